@@ -1,0 +1,41 @@
+// What the batch driver and the jobs need of whoever runs them: the main
+// window, headless mode, or a test's fake. The jobs run the same code in
+// all three; only this interface differs.
+//
+// In the window the jobs run on a worker thread and every call below is
+// carried over to the GUI thread (the blocking ones wait for the answer).
+#pragma once
+
+#include <string>
+
+#include "app/core/FileChoices.h"
+
+class JobHost {
+ public:
+  virtual ~JobHost() = default;
+
+  // The controls as they stand now; read anew for every file.
+  virtual FileChoices CurrentChoices() = 0;
+  // FilterBox's chosen item (0 "sharp - slow", 1 "normal - slow",
+  // 2 "very sharp - fast", -1 none); read once per batch.
+  virtual int FilterChoice() = 0;
+
+  // "Do you want to overwrite the files?" (title "Confirm", Yes/No).
+  // True for Yes; No or closing the box give false.
+  virtual bool AskOverwrite() = 0;
+  // Puts a new text into the name-addition field (after No: "_").
+  virtual void SetAddition(const std::string& addition) = 0;
+
+  // The progress bar (Minimum 0, Step 1), with its clamping rules.
+  virtual void SetProgressMaximum(int maximum) = 0;
+  virtual void SetProgressPosition(int position) = 0;
+  virtual void StepProgress() = 0;
+
+  // Busy cursor on and off around a batch.
+  virtual void BatchStarted() = 0;
+  virtual void BatchFinished() = 0;
+
+  // A message for the user that does not end the batch (e.g. the
+  // plane-mapped stretcher refusing its input).
+  virtual void ShowError(const std::string& message) = 0;
+};

@@ -1,0 +1,70 @@
+#include "image/Bitmap.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "image/Errors.h"
+
+int TBitmap::StrideFor(int width, TPixelFormat format) {
+  const long long bits = static_cast<long long>(width) * (format == pf24bit ? 24 : 8);
+  return static_cast<int>((bits + 31) / 32 * 4);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
+  width_ = width;
+  height_ = height;
+  pixels_.Resize(static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height_));
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == format_) return;
+  if (format == pf8bit) {
+    format_ = pf8bit;
+    SetSize(width_, height_);
+    return;
+  }
+  // Palette to 24-bit: convert into a new buffer, row by row.
+  TBitmap converted;
+  converted.SetSize(width_, height_);
+  for (int row = 0; row < height_; ++row) {
+    const std::uint8_t* from = ScanLine(row);
+    std::uint8_t* to = converted.ScanLine(row);
+    for (int x = 0; x < width_; ++x) {
+      const std::uint8_t index = from[x];
+      const TPaletteEntry colour = index < palette_.size() ? palette_[index] : TPaletteEntry{};
+      to[3 * x + 0] = colour.Blue;
+      to[3 * x + 1] = colour.Green;
+      to[3 * x + 2] = colour.Red;
+    }
+  }
+  format_ = pf24bit;
+  palette_.clear();
+  pixels_ = std::move(converted.pixels_);
+}
+
+void TBitmap::CheckRow(int row) const {
+  if (row < 0 || row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+}
+
+std::uint8_t* TBitmap::ScanLine(int row) {
+  CheckRow(row);
+  return pixels_.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Stride());
+}
+
+const std::uint8_t* TBitmap::ScanLine(int row) const {
+  CheckRow(row);
+  return pixels_.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Stride());
+}
+
+void TBitmap::Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  SetPixelFormat(pf24bit);
+  for (int row = 0; row < height_; ++row) {
+    std::uint8_t* pixel = ScanLine(row);
+    for (int x = 0; x < width_; ++x, pixel += 3) {
+      pixel[0] = blue;
+      pixel[1] = green;
+      pixel[2] = red;
+    }
+  }
+}

@@ -1,0 +1,39 @@
+// TJPEGImage: the Resample page's way into and out of the JPEG format,
+// through libjpeg's classic API with the float DCT both ways.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/Bitmap.h"
+
+class TJPEGImage {
+ public:
+  // Replaces the held data with the file's bytes and parses the header;
+  // sets ProgressiveOutput from it (a non-empty file only). The file is
+  // closed when this returns. EFOpenError, EJPEG.
+  void ReadJpegFile(const std::string& fileName);
+
+  // The bitmap takes size, format, palette and pixels of the held data's
+  // picture: pf24bit for colour files, pf8bit with 236 grays for grayscale.
+  void DecodeToBitmap(TBitmap& bitmap);
+
+  // Drops the held data and keeps a copy of the bitmap's picture to encode.
+  void TakeBitmap(const TBitmap& bitmap);
+
+  // Encodes the held picture when there is no held data, then writes the
+  // held data to the file. EJPEG, EFCreateError.
+  void WriteJpegFile(const std::string& fileName);
+
+  std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
+  bool ProgressiveOutput = false;  // next encoding writes a progressive file
+
+  // The compressed bytes of the last file read or the last encoding.
+  const std::optional<std::vector<std::uint8_t>>& HeldData() const { return heldData_; }
+
+ private:
+  std::optional<std::vector<std::uint8_t>> heldData_;
+  std::optional<TBitmap> heldPicture_;
+};

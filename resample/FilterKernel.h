@@ -1,0 +1,5 @@
+// A filter kernel: weight of a source sample at a (single-precision)
+// distance from the sampling point.
+#pragma once
+
+using FilterKernel = float (*)(float x);

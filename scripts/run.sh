@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up, then starts Skalora - Resize with the given photos
+# (or none). Pass --no-window first to resize without a window.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/setup.sh" >&2
+exec "$here/build/app/ui/skalora-resize" "$@"
