@@ -1,7 +1,20 @@
 #include "app/core/Headless.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
 #include <optional>
+
+#include "app/core/BatchDriver.h"
+#include "app/core/ExecutableLocation.h"
+#include "app/core/HeadlessHost.h"
+#include "app/core/ResampleJob.h"
+#include "app/core/Settings.h"
 
 namespace {
 
@@ -43,6 +56,39 @@ int Number(const std::string& option, const std::string& value, int low, int hig
                          " to " + std::to_string(high) + ")");
   return number;
 }
+
+// The settings file's values as the window's controls would hold them.
+FileChoices StoredChoices(const StoredSettings& stored) {
+  FileChoices choices;
+  choices.ActivePage = stored.ActivePage;
+  choices.Addition = stored.AddToFilename;
+  choices.ResizeTo = stored.ResizeTo;
+  choices.Size = stored.Size;
+  choices.Quality = stored.JpegQuality;
+  choices.Scale = stored.Scale;
+  choices.FastDct = stored.FastDct;
+  choices.DontUpsample = stored.DontUpsample;
+  choices.OnePass = stored.OnePass;
+  return choices;
+}
+
+// A job that also reports its file's failure on stderr at once, before the
+// driver notes it and goes on with the next file.
+using FileJob = std::function<void(WorkingState&, JobHost&, const std::string&)>;
+FileJob ReportingFailures(FileJob job, HeadlessHost& host) {
+  return [job = std::move(job), &host](WorkingState& state, JobHost& jobHost,
+                                       const std::string& fileName) {
+    try {
+      job(state, jobHost, fileName);
+    } catch (const std::exception& error) {
+      host.ShowError(fileName + ": " + error.what());
+      throw;
+    }
+  };
+}
+
+int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+               std::ostream& out, std::ostream& err);
 
 }  // namespace
 
@@ -152,4 +198,93 @@ one line "FILE: reason" on stderr, and the run goes on with the next file.
 Exit status: 0 when every JPEG file was written, 1 when a file failed,
 2 on a usage error (the message names the option or value).
 )";
+}
+
+namespace {
+
+int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+               std::ostream& out, std::ostream& err) {
+  const StoredSettings stored = ReadSettings(environment.SettingsPath);
+  HeadlessRequest request;
+  try {
+    request = ParseHeadlessArguments(arguments, StoredChoices(stored), stored.Filter);
+  } catch (const EHeadlessUsage& error) {
+    err << "skalora-resize: " << error.what()
+        << "\nTry \"skalora-resize --no-window --help\" for more information.\n";
+    return 2;
+  }
+  if (request.Help) {
+    out << HeadlessUsage();
+    return 0;
+  }
+
+  WorkingState state;
+  state.DjpegPath = environment.DjpegPath;
+  state.CjpegPath = environment.CjpegPath;
+  // Whether outputs may replace their inputs is this command line's
+  // decision (--overwrite), not a confirmation stored by the window.
+  state.OverwriteConfirmed = false;
+
+  // As in the window, the Fixed Ratio page exists only when both tools do.
+  FileChoices& choices = request.Choices;
+  if (choices.ActivePage != kResamplePage && (state.DjpegPath.empty() || state.CjpegPath.empty())) {
+    if (request.MethodGiven) {
+      err << "skalora-resize: --method fixed needs djpeg and cjpeg beside the program or on PATH\n";
+      return 2;
+    }
+    choices.ActivePage = kResamplePage;
+  }
+
+  // Only a hand-edited settings file leaves a choice empty; say which option
+  // fills it rather than failing every file.
+  if (choices.ActivePage == kResamplePage) {
+    PrepareResampleBatch(state, request.FilterChoice);
+    if (!ResampleRefusal(state, choices).empty()) {
+      err << "skalora-resize: the settings file chooses no "
+          << (request.FilterChoice < 0 ? "filter; give --filter sharp|normal|fast"
+                                       : "side to resize; give --resize-to longest|height|width")
+          << '\n';
+      return 2;
+    }
+  }
+
+  HeadlessHost host(choices, request.FilterChoice, request.Overwrite,
+                    environment.ProgressOnTerminal, err);
+  for (const std::string& name : request.Files)
+    if (!HasJpgExtension(name)) host.ShowError(name + ": skipped (not a .jpg file)");
+
+  BatchJobs jobs = DefaultBatchJobs();
+  jobs.ResampleFile = ReportingFailures(std::move(jobs.ResampleFile), host);
+  jobs.ConvertWithTools = ReportingFailures(std::move(jobs.ConvertWithTools), host);
+  BatchDriver driver(state, host, std::move(jobs));
+  const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError);
+  for (const FileFailure& failure : outcome.Failures)
+    if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
+  return outcome.Failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+                std::ostream& out, std::ostream& err) {
+  try {
+    return RunRequest(arguments, environment, out, err);
+  } catch (const std::exception& error) {
+    err << "skalora-resize: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+int RunHeadless(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 2), argv + argc);
+  const std::string executableDir = ExecutableDirectory();
+  const char* searchPath = std::getenv("PATH");
+  const ToolPaths tools = FindTools(executableDir, searchPath != nullptr ? searchPath : "");
+
+  HeadlessEnvironment environment;
+  environment.SettingsPath = SettingsFilePath(executableDir);
+  environment.DjpegPath = tools.DjpegPath;
+  environment.CjpegPath = tools.CjpegPath;
+  environment.ProgressOnTerminal = isatty(STDERR_FILENO) == 1;
+  return RunHeadless(arguments, environment, std::cout, std::cerr);
 }

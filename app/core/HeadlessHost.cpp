@@ -1,7 +1,5 @@
 #include "app/core/HeadlessHost.h"
 
-#include <algorithm>
-
 HeadlessHost::HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite,
                            bool showProgress, std::ostream& err)
     : choices_(choices),
@@ -17,18 +15,12 @@ bool HeadlessHost::AskOverwrite() {
   return overwrite_;
 }
 
-void HeadlessHost::SetProgressMaximum(int maximum) {
-  if (maximum == maximum_) return;
-  maximum_ = std::max(maximum, 0);
-  position_ = std::min(position_, maximum_);
-}
+void HeadlessHost::SetProgressMaximum(int maximum) { progress_.SetMaximum(maximum); }
 
-void HeadlessHost::SetProgressPosition(int position) {
-  position_ = std::clamp(position, 0, maximum_);
-}
+void HeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
 
 void HeadlessHost::StepProgress() {
-  position_ = std::min(position_ + 1, maximum_);
+  progress_.Step();
   DrawProgress();
 }
 
@@ -41,8 +33,8 @@ void HeadlessHost::ShowError(const std::string& message) {
 }
 
 void HeadlessHost::DrawProgress() {
-  if (!showProgress_ || maximum_ == 0) return;
-  const int percent = static_cast<int>(100LL * position_ / maximum_);
+  if (!showProgress_ || progress_.Maximum() == 0) return;
+  const int percent = static_cast<int>(100LL * progress_.Position() / progress_.Maximum());
   err_ << "\rskalora-resize: " << percent << "% " << std::flush;
   progressShown_ = true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/JobHost.h"
+#include "app/core/Progress.h"
 
 class HeadlessHost : public JobHost {
  public:
@@ -28,9 +29,7 @@ class HeadlessHost : public JobHost {
   // One line on stderr; clears the progress line first.
   void ShowError(const std::string& message) override;
 
-  // The progress bar's state, with the window's clamping rules.
-  int ProgressMaximum() const { return maximum_; }
-  int ProgressPosition() const { return position_; }
+  const TProgress& Progress() const { return progress_; }
 
  private:
   void DrawProgress();
@@ -41,7 +40,6 @@ class HeadlessHost : public JobHost {
   bool overwrite_;
   bool showProgress_;
   std::ostream& err_;
-  int maximum_ = 100;
-  int position_ = 0;
+  TProgress progress_;
   bool progressShown_ = false;
 };
