@@ -10,6 +10,7 @@
 // (enlarged, with a fixed-seed grain so they compress like photos) and
 // encoded by cjpeg at quality 90 in a temporary directory. The program is
 // copied there too, so no settings file of a build or user applies.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,12 +103,14 @@ Usage Measure(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
+  std::fflush(nullptr);  // the child must not write our buffered output again
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -162,13 +165,16 @@ struct Row {
   Usage usage;
 };
 
-void Print(const std::string& title, const std::vector<Row>& rows, double decodeWall, int files) {
+// Ratios against the first row (djpeg's decode), in wall and in CPU time.
+void Print(const std::string& title, const std::vector<Row>& rows, int files) {
+  const Usage& decode = rows.front().usage;
   std::printf("\n%s\n", title.c_str());
-  std::printf("  %-34s %9s %9s %9s %10s %6s\n", "run", "wall s", "CPU s", "per file", "peak MB", "x djpeg");
+  std::printf("  %-34s %8s %8s %9s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MB", "x wall",
+              "x CPU");
   for (const Row& row : rows) {
-    std::printf("  %-34s %9.3f %9.3f %9.3f %10.1f %6.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
-                row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decodeWall,
-                row.usage.exitCode == 0 ? "" : "  (failed)");
+    std::printf("  %-34s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
+                row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decode.wall,
+                row.usage.cpu / decode.cpu, row.usage.exitCode == 0 ? "" : "  (failed)");
   }
 }
 
@@ -234,20 +240,26 @@ int main(int argc, char** argv) {
     const Usage decode = Best(decodes(files), repeat);
     rows.push_back({"djpeg -dct float (full decode)", decode});
     for (const auto& run : runs) rows.push_back({run.name, Best({headless(run.options, files)}, repeat)});
-    Print(title, rows, decode.wall, static_cast<int>(files.size()));
+    Print(title, rows, static_cast<int>(files.size()));
     return rows;
   };
   const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
   measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
 
-  const double decodeWall = single[0].usage.wall;
-  std::printf("\nGoals on the 12 MP photo:\n");
-  std::printf("  sharp - slow      %.2f x djpeg (goal 2.0)\n", single[1].usage.wall / decodeWall);
-  std::printf("  very sharp - fast %.2f x djpeg (goal 1.3)\n", single[3].usage.wall / decodeWall);
+  const Usage& decode = single[0].usage;
+  std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");
+  std::printf("  sharp - slow      %.2f / %.2f x (goal 2.0)\n", single[1].usage.wall / decode.wall,
+              single[1].usage.cpu / decode.cpu);
+  std::printf("  very sharp - fast %.2f / %.2f x (goal 1.3)\n", single[3].usage.wall / decode.wall,
+              single[3].usage.cpu / decode.cpu);
   long peak = 0;
   for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
   std::printf("  peak memory       %.1f MB (goal < 120 MB)\n", peak / 1024.0);
-  std::printf("(best of %d runs after a warm-up; times are wall-clock)\n", repeat);
+  std::printf("(best of %d runs after a warm-up, by wall time)\n", repeat);
+  // What starting the program costs by itself, in every run above.
+  const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
+  std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MB\n", start.wall, start.cpu,
+              start.peakKiB / 1024.0);
 
   fs::remove_all(dir);
   return 0;
