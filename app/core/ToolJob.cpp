@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "app/core/AtomicWrite.h"
@@ -92,6 +93,10 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
       host.SetAddition(addition);
     }
   }
+
+  // Every file would fail the same way: this ends the batch.
+  if (state.DjpegPath.empty() || state.CjpegPath.empty())
+    throw std::runtime_error("djpeg and cjpeg were not found, neither beside the program nor on PATH");
 
   int stepsLeft = 3;
   auto step = [&] {

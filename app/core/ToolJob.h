@@ -13,5 +13,5 @@
 // missing scale ratio, throws ToolFailure after the three steps and leaves
 // no output and no temporary file; an existing file of the output's name,
 // the input included, is replaced only by a complete output. A tool that
-// cannot be started at all throws std::runtime_error.
+// was not found or cannot be started at all throws std::runtime_error.
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName);

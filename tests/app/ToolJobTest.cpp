@@ -234,6 +234,16 @@ TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
     EXPECT_NE(std::string(e.what()).find(tools.Path("nowhere/djpeg")), std::string::npos) << e.what();
   }
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+
+  state.DjpegPath.clear();  // not found at start
+  try {
+    ConvertWithTools(state, host, pics.Path("a.jpg"));
+    ADD_FAILURE() << "no error";
+  } catch (const ToolFailure&) {
+    ADD_FAILURE() << "missing tools are not a per-file failure";
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
 }
 
 TEST(FindTools, BothBesideTheExecutableOrEachFromPath) {

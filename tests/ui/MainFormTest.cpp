@@ -315,6 +315,20 @@ class MainFormTest : public QObject {
     QVERIFY(!form.isVisible());
   }
 
+  void tabOrderFollowsTheDesign() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.AddtoFileEdit->setFocus();
+    QWidget* expected[] = {form.QuitBtn, form.JPEGQualSlider, form.Button1};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form.PageControl->isAncestorOf(QApplication::focusWidget()));
+  }
+
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
