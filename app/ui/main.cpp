@@ -1,14 +1,18 @@
 #include <QApplication>
-#include <QMainWindow>
 
-QMainWindow* CreateMainWindow();
+#include <string>
+#include <vector>
+
+#include "app/ui/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Skalora - Resize");
-  QMainWindow* window = CreateMainWindow();
-  window->show();
-  const int result = app.exec();
-  delete window;
-  return result;
+
+  MainFormOptions options;
+  // The names as the system passed them: file names are bytes here.
+  for (int i = 1; i < argc; ++i) options.CommandLine.emplace_back(argv[i]);
+  TMainForm mainForm(std::move(options));
+  mainForm.show();
+  return app.exec();
 }
