@@ -289,14 +289,41 @@ bool Compress(j_compress_ptr cinfo, VectorDestination* destination, JSAMPROW* ro
 
 // ---- C++ side ---------------------------------------------------------------
 
-// Destroys a library context on every way out of a C++ scope.
-struct DecompressGuard {
-  jpeg_decompress_struct* cinfo;
-  ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
+// A decompressor over held data with an error manager of its own, destroyed
+// on every way out of the C++ scope that owns it.
+struct Decompressor {
+  ErrorManager errors;
+  MemorySource source;
+  jpeg_decompress_struct cinfo{};
+
+  explicit Decompressor(const std::vector<std::uint8_t>* data) {
+    InitErrorManager(errors);
+    cinfo.err = &errors.pub;
+    InitMemorySource(source, data);
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
 };
-struct CompressGuard {
-  jpeg_compress_struct* cinfo;
-  ~CompressGuard() { jpeg_destroy_compress(cinfo); }
+
+// A compressor writing into `out`; see Decompressor.
+struct Compressor {
+  ErrorManager errors;
+  VectorDestination destination;
+  jpeg_compress_struct cinfo{};
+
+  Compressor(std::vector<std::uint8_t>* out, std::size_t initialSize) {
+    InitErrorManager(errors);
+    cinfo.err = &errors.pub;
+    InitVectorDestination(destination, out, initialSize);
+  }
+  ~Compressor() { jpeg_destroy_compress(&cinfo); }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
 };
 
 struct FileDescriptor {
@@ -341,29 +368,17 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   heldData_ = ReadWholeFile(fileName);
   if (heldData_->empty()) return;  // held as it is; decoding reports it
 
-  ErrorManager errors;
-  InitErrorManager(errors);
-  jpeg_decompress_struct cinfo{};
-  cinfo.err = &errors.pub;
-  DecompressGuard guard{&cinfo};
-  MemorySource source;
-  InitMemorySource(source, &*heldData_);
+  Decompressor decompressor(&*heldData_);
   bool multipleScans = false;
-  if (!ParseHeader(&cinfo, &source, &multipleScans)) throw EJPEG(errors.pub.msg_code);
+  if (!ParseHeader(&decompressor.cinfo, &decompressor.source, &multipleScans)) decompressor.Fail();
   ProgressiveOutput = multipleScans;
 }
 
 void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
-  ErrorManager errors;
-  InitErrorManager(errors);
-  jpeg_decompress_struct cinfo{};
-  cinfo.err = &errors.pub;
-  DecompressGuard guard{&cinfo};
-  MemorySource source;
-  InitMemorySource(source, heldData_ ? &*heldData_ : nullptr);
-
+  Decompressor decompressor(heldData_ ? &*heldData_ : nullptr);
+  const jpeg_decompress_struct& cinfo = decompressor.cinfo;
   DecodedKind kind = DecodedKind::Colour;
-  if (!StartDecoding(&cinfo, &source, &kind)) throw EJPEG(errors.pub.msg_code);
+  if (!StartDecoding(&decompressor.cinfo, &decompressor.source, &kind)) decompressor.Fail();
 
   const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
   if (bitmap.PixelFormat() != format) {
@@ -385,7 +400,7 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
-  if (!ReadAllRows(&cinfo, rows.data(), kind)) throw EJPEG(errors.pub.msg_code);
+  if (!ReadAllRows(&decompressor.cinfo, rows.data(), kind)) decompressor.Fail();
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
@@ -414,16 +429,10 @@ std::vector<std::uint8_t> TJPEGImage::Encode() const {
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()),
       JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput};
-  ErrorManager errors;
-  InitErrorManager(errors);
-  jpeg_compress_struct cinfo{};
-  cinfo.err = &errors.pub;
-  CompressGuard guard{&cinfo};
-  VectorDestination destination;
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
-  InitVectorDestination(destination, &encoded, pixels / 4 + 65536);
-  if (!Compress(&cinfo, &destination, rows.data(), &settings)) throw EJPEG(errors.pub.msg_code);
+  Compressor compressor(&encoded, pixels / 4 + 65536);
+  if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
   return encoded;
 }
 

@@ -17,7 +17,9 @@ class TJPEGImage {
   void ReadJpegFile(const std::string& fileName);
 
   // The bitmap takes size, format, palette and pixels of the held data's
-  // picture: pf24bit for colour files, pf8bit with 236 grays for grayscale.
+  // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
+  // to blue, green, red), pf8bit with 236 grays for grayscale. Other component
+  // counts fail with EJPEG (the library's "unsupported conversion" code).
   void DecodeToBitmap(TBitmap& bitmap);
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
