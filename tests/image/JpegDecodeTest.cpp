@@ -50,7 +50,7 @@ TEST(JpegDecodeTest, ColourSamplesDecodeBlueFirstWithFloatDctAndSmoothing) {
     ASSERT_EQ(bitmap.Height(), 149);
     const RawImage reference = ReferenceDecode(ReadBytes(TestData(c.file)), JDCT_FLOAT, true, false);
     EXPECT_TRUE(ToRgb(bitmap).pixels == reference.pixels);
-    EXPECT_LT(MeanAbsDiff(bitmap, original), 4.0);
+    EXPECT_LT(MeanAbsDiff(bitmap, original), 1.5);
   }
 }
 
@@ -103,7 +103,7 @@ TEST(JpegDecodeTest, YcckSampleConvertsToItsColours) {
   const TBitmap bitmap = Decode(TestData("testimg-ycck.jpg"), &multipleScans);
   EXPECT_FALSE(multipleScans);
   // Made by another program from the PPM, so compared loosely.
-  EXPECT_LT(MeanAbsDiff(bitmap, ReadPpm(TestData("testorig.ppm"))), 4.0);
+  EXPECT_LT(MeanAbsDiff(bitmap, ReadPpm(TestData("testorig.ppm"))), 2.5);
 }
 
 TEST(JpegDecodeTest, CmykInksConvertWithAndWithoutAdobeInversion) {
