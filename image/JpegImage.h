@@ -17,14 +17,18 @@ class TJPEGImage {
   void ReadJpegFile(const std::string& fileName);
 
   // The bitmap takes size, format, palette and pixels of the held data's
-  // picture: pf24bit for colour files, pf8bit with 236 grays for grayscale.
+  // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
+  // to blue, green, red), pf8bit with 236 grays for grayscale. Other component
+  // counts fail with EJPEG (the library's "unsupported conversion" code).
   void DecodeToBitmap(TBitmap& bitmap);
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   void TakeBitmap(const TBitmap& bitmap);
 
   // Encodes the held picture when there is no held data, then writes the
-  // held data to the file. EJPEG, EFCreateError.
+  // held data to the file through a temporary file beside it that replaces
+  // the file only when complete (the file may be the input just read).
+  // EJPEG, EFCreateError.
   void WriteJpegFile(const std::string& fileName);
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
@@ -34,6 +38,9 @@ class TJPEGImage {
   const std::optional<std::vector<std::uint8_t>>& HeldData() const { return heldData_; }
 
  private:
+  // The held picture as JPEG bytes; empty for no picture or a 0-pixel one.
+  std::vector<std::uint8_t> Encode() const;
+
   std::optional<std::vector<std::uint8_t>> heldData_;
   std::optional<TBitmap> heldPicture_;
 };

@@ -1,0 +1,62 @@
+#include "app/core/BatchDriver.h"
+
+#include <utility>
+
+#include "app/core/ResampleJob.h"
+#include "app/core/ToolJob.h"
+
+BatchJobs DefaultBatchJobs() {
+  return {PrepareResampleBatch, ProcessResampleFile, ConvertWithTools};
+}
+
+bool HasJpgExtension(const std::string& name) {
+  const auto slash = name.rfind('/');
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const std::string extension = name.substr(dot);
+  if (extension.size() != 4) return false;
+  static constexpr char kJpg[] = ".jpg";
+  for (std::size_t i = 0; i < 4; ++i) {
+    char c = extension[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kJpg[i]) return false;
+  }
+  return true;
+}
+
+BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
+    : state_(state), host_(host), jobs_(std::move(jobs)) {}
+
+BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy) {
+  BatchOutcome outcome;
+  host_.BatchStarted();
+  try {
+    jobs_.PrepareResampleBatch(state_, host_.FilterChoice());
+  } catch (const std::exception& e) {
+    outcome.Failures.push_back({std::string(), e.what()});
+    outcome.Stopped = true;
+  }
+  if (!outcome.Stopped) {
+    host_.SetProgressMaximum(3 * static_cast<int>(names.size()));
+    for (const std::string& name : names) {
+      if (!HasJpgExtension(name)) continue;
+      // The page may change during a batch; the next file follows it.
+      const bool resample = host_.CurrentChoices().ActivePage == kResamplePage;
+      try {
+        (resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(state_, host_, name);
+        ++outcome.Processed;
+      } catch (const ToolFailure& e) {
+        outcome.Failures.push_back({name, e.what()});
+      } catch (const std::exception& e) {
+        outcome.Failures.push_back({name, e.what()});
+        if (policy == ErrorPolicy::StopAtError) {
+          outcome.Stopped = true;
+          break;
+        }
+      }
+    }
+  }
+  host_.BatchFinished();
+  host_.SetProgressPosition(0);
+  return outcome;
+}

@@ -1,0 +1,67 @@
+// The batch driver: walks a list of dropped or command-line names, hands
+// every ".jpg" file to the job of the active page, and keeps the progress
+// bar and the busy cursor. The jobs plug in through BatchJobs, so the
+// window, headless mode and tests all run this same walk.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/JobHost.h"
+#include "app/core/WorkingState.h"
+
+// A file that one of the external tools could not convert. The batch goes
+// on with the next file; the failure is reported at the end.
+class ToolFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BatchJobs {
+  // Once per batch, before the first name, whatever the active page.
+  std::function<void(WorkingState&, int filterChoice)> PrepareResampleBatch;
+  // One file on the "Resample" page / on any other page. Each takes three
+  // progress steps, or throws.
+  std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
+  std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
+};
+
+// The jobs of the program itself.
+BatchJobs DefaultBatchJobs();
+
+enum class ErrorPolicy {
+  StopAtError,        // the window: an error ends the batch at that file (ToolFailure does not)
+  ContinueAfterError  // headless mode: every failure is noted and the batch goes on
+};
+
+struct FileFailure {
+  std::string FileName;
+  std::string Message;
+};
+
+struct BatchOutcome {
+  std::vector<FileFailure> Failures;  // in list order
+  bool Stopped = false;               // the last failure ended the batch
+  int Processed = 0;                  // JPEG files whose job returned normally
+};
+
+// True when the extension of the name's last component is ".jpg" in any
+// ASCII letter case. "/" is the only separator: "\" and ":" are ordinary
+// characters in a file name here.
+bool HasJpgExtension(const std::string& name);
+
+class BatchDriver {
+ public:
+  BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs);
+
+  // Runs one batch. The busy cursor and the progress position are reset at
+  // the end on every path, also after an error that stopped the batch.
+  BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy);
+
+ private:
+  WorkingState& state_;
+  JobHost& host_;
+  BatchJobs jobs_;
+};

@@ -1,0 +1,36 @@
+// The settings file "Skalora.ini": every choice of the main window, read
+// when the window opens and written when it closes.
+#pragma once
+
+#include <string>
+
+// The stored values, as the controls hold them once applied: out-of-range
+// numbers are already brought into each control's range, and -1 stands for
+// "no item chosen" / "no page active".
+struct StoredSettings {
+  int Top = 200;
+  int Left = 200;
+  int ActivePage = 0;                 // 0 Resample, 1 Fixed Ratio, -1 none
+  std::string AddToFilename = "# ";
+  int ResizeTo = 0;                   // -1..2
+  int Size = 600;                     // 10..10000
+  int Filter = 0;                     // -1..2
+  int Scale = 1;                      // -1..2
+  int JpegQuality = 60;               // 0..100
+  bool Overwrite = false;             // OverwriteConfirmed
+  bool FastDct = false;
+  bool DontUpsample = false;
+  bool OnePass = false;
+};
+
+// Reads the file (missing file, section or key: the defaults above).
+StoredSettings ReadSettings(const std::string& path);
+
+// Writes every value, replacing those already in the file and keeping the
+// rest of it. Atomic; throws std::runtime_error naming the file.
+void WriteSettings(const std::string& path, const StoredSettings& settings);
+
+// Where the settings file lives: beside the executable when a file is
+// already there or that directory is writable; otherwise under
+// $XDG_CONFIG_HOME/skalora (default ~/.config/skalora).
+std::string SettingsFilePath(const std::string& executableDir);

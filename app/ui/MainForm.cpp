@@ -1,0 +1,534 @@
+#include "app/ui/MainForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <type_traits>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/core/ExecutableLocation.h"
+#include "app/core/Settings.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Skalora - Resize");
+
+// The design's client area, in pixels at the design font's size.
+constexpr int kClientWidth = 241;
+constexpr int kClientHeight = 351;
+// Line height of the design font (8 points at 96 dpi).
+constexpr double kDesignLineHeight = 13.0;
+
+QString QualityBand(int position) {
+  if (position <= 10) return QStringLiteral(" JPEG-Quality: worst ");
+  if (position <= 30) return QStringLiteral(" JPEG-Quality: bad ");
+  if (position <= 40) return QStringLiteral(" JPEG-Quality: nearly usable ");
+  if (position <= 50) return QStringLiteral(" JPEG-Quality: usable ");
+  if (position <= 70) return QStringLiteral(" JPEG-Quality: good ");
+  if (position <= 94) return QStringLiteral(" JPEG-Quality: best ");
+  return QStringLiteral(" JPEG-Quality: insane ");
+}
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+// Runs on the worker thread; every call waits for, or is queued to, the GUI
+// thread, which owns the controls. Queued calls keep their order.
+class TMainForm::WorkerHost : public JobHost {
+ public:
+  explicit WorkerHost(TMainForm* form) : form_(form) {}
+
+  FileChoices CurrentChoices() override { return Blocking([this] { return form_->ReadChoices(); }); }
+  int FilterChoice() override { return Blocking([this] { return form_->FilterBox->currentIndex(); }); }
+  bool AskOverwrite() override {
+    return Blocking([this] {
+      return QMessageBox::question(form_, QStringLiteral("Confirm"),
+                                   QStringLiteral("Do you want to overwrite the files?"),
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    });
+  }
+  void SetAddition(const std::string& addition) override {
+    Blocking([this, addition] {
+      form_->AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(addition)));
+      return 0;
+    });
+  }
+  void SetProgressMaximum(int maximum) override { Queued([this, maximum] { form_->SetProgressMaximum(maximum); }); }
+  void SetProgressPosition(int position) override {
+    Queued([this, position] { form_->SetProgressPosition(position); });
+  }
+  void StepProgress() override { Queued([this] { form_->StepProgress(); }); }
+  void BatchStarted() override { Queued([] { QApplication::setOverrideCursor(Qt::WaitCursor); }); }
+  void BatchFinished() override { Queued([] { QApplication::restoreOverrideCursor(); }); }
+  void ShowError(const std::string& message) override {
+    Queued([this, message] { QMessageBox::critical(form_, kTitle, QString::fromStdString(message)); });
+  }
+
+ private:
+  template <typename F>
+  std::invoke_result_t<F> Blocking(F function) {
+    std::invoke_result_t<F> result{};
+    QMetaObject::invokeMethod(form_, std::move(function), Qt::BlockingQueuedConnection, &result);
+    return result;
+  }
+  template <typename F>
+  void Queued(F function) {
+    QMetaObject::invokeMethod(form_, std::move(function), Qt::QueuedConnection);
+  }
+
+  TMainForm* form_;
+};
+
+TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), host_(std::make_unique<WorkerHost>(this)) {
+  BatchJobs defaults = DefaultBatchJobs();
+  if (!options_.Jobs.PrepareResampleBatch) options_.Jobs.PrepareResampleBatch = defaults.PrepareResampleBatch;
+  if (!options_.Jobs.ResampleFile) options_.Jobs.ResampleFile = defaults.ResampleFile;
+  if (!options_.Jobs.ConvertWithTools) options_.Jobs.ConvertWithTools = defaults.ConvertWithTools;
+
+  const std::string exeDir = ExecutableDirectory();
+  settingsPath_ = options_.SettingsPath.empty() ? SettingsFilePath(exeDir) : options_.SettingsPath;
+  if (options_.ToolDirectory.empty()) options_.ToolDirectory = exeDir;
+  if (!options_.SearchPath) {
+    const char* path = std::getenv("PATH");
+    options_.SearchPath = path != nullptr ? path : "";
+  }
+
+  CreateControls();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // The worker may be waiting for this thread; let it finish its batch.
+  while (worker_.joinable() || !pendingBatches_.empty()) {
+    pendingBatches_.clear();
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  FormDestroy();
+  qApp->removeEventFilter(this);
+}
+
+void TMainForm::CreateControls() {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(kTitle);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  // The design is laid out for an 8-point font. With a larger desktop font
+  // every place and size grows by the same factor, so texts keep fitting
+  // their frames and the window keeps its proportions.
+  const QFontMetricsF metrics(font());
+  const double byHeight = metrics.height() / kDesignLineHeight;
+  const double byWidth = (metrics.horizontalAdvance(QStringLiteral("Don't use high-quality upsampling")) + 24) / 183.0;
+  const double f = std::max({1.0, byHeight, byWidth});
+  auto s = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+  auto place = [&](QWidget* w, int x, int y, int width, int height) { w->setGeometry(s(x), s(y), s(width), s(height)); };
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Client"));
+  setCentralWidget(client);
+
+  auto named = [](auto* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+  };
+  // An etched frame whose title is a label laid over its top edge.
+  auto frame = [&](QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* bevel = named(new QFrame(parent), name);
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    place(bevel, x, y, w, h);
+    return bevel;
+  };
+  auto label = [&](QWidget* parent, const char* name, const QString& text, int x, int y, bool overFrame) {
+    auto* l = named(new QLabel(text, parent), name);
+    l->move(s(x), s(y));
+    l->adjustSize();
+    if (overFrame) {
+      // Hides the frame's line behind the title.
+      l->setAutoFillBackground(true);
+      l->raise();
+    }
+    return l;
+  };
+
+  Bevel4 = frame(client, "Bevel4", 8, 8, 225, 38);
+  Label8 = label(client, "Label8", QStringLiteral(" Filename "), 16, 2, true);
+  Label3 = label(client, "Label3", QStringLiteral("Add to Filename:"), 20, 20, false);
+  AddtoFileEdit = named(new QLineEdit(QStringLiteral("# "), client), "AddtoFileEdit");
+  place(AddtoFileEdit, 112, 16, 113, 23);
+  // A line edit takes dropped files as text; here they are for the window.
+  AddtoFileEdit->setAcceptDrops(false);
+
+  PageControl = named(new QTabWidget(client), "PageControl");
+  place(PageControl, 8, 56, 225, 169);
+
+  Free = named(new QWidget, "Free");
+  // Pages in the window's colour, like the titles laid over their frames.
+  Free->setAutoFillBackground(true);
+  ResizeGroup = named(new QGroupBox(QStringLiteral(" Resize to "), Free), "ResizeGroup");
+  place(ResizeGroup, 8, 1, 97, 72);
+  // Drawn like the other frames: an etched line with the title on it.
+  ResizeGroup->setStyleSheet(QStringLiteral(
+      "QGroupBox#ResizeGroup { border: 2px groove palette(mid); margin-top: 0.6em; }"
+      "QGroupBox#ResizeGroup::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
+      " background-color: palette(window); }").arg(s(6)));
+  auto* groupLayout = new QVBoxLayout(ResizeGroup);
+  groupLayout->setContentsMargins(s(6), s(4), s(4), s(2));
+  groupLayout->setSpacing(0);
+  resizeButtons_ = new QButtonGroup(this);
+  int id = 0;
+  for (const char* item : {"Longest Side", "Height", "Width"}) {
+    auto* button = new QRadioButton(QLatin1String(item), ResizeGroup);
+    groupLayout->addWidget(button);
+    resizeButtons_->addButton(button, id++);
+  }
+  resizeButtons_->button(0)->setChecked(true);
+  Bevel1 = frame(Free, "Bevel1", 112, 6, 97, 67);
+  Label1 = label(Free, "Label1", QStringLiteral(" Pixels "), 120, 0, true);
+  SizeEdit = named(new QSpinBox(Free), "SizeEdit");
+  SizeEdit->setRange(10, 10000);
+  SizeEdit->setSingleStep(100);
+  SizeEdit->setValue(600);
+  place(SizeEdit, 120, 28, 81, 22);
+  Bevel5 = frame(Free, "Bevel5", 8, 84, 201, 49);
+  Label2 = label(Free, "Label2", QStringLiteral(" Filter "), 16, 78, true);
+  FilterBox = named(new QComboBox(Free), "FilterBox");
+  FilterBox->addItems({QStringLiteral("sharp - slow"), QStringLiteral("normal - slow"),
+                       QStringLiteral("very sharp - fast")});
+  FilterBox->setCurrentIndex(0);
+  place(FilterBox, 24, 98, 169, 22);
+  PageControl->addTab(Free, QStringLiteral("Resample"));
+
+  TabSheet2 = named(new QWidget, "TabSheet2");
+  TabSheet2->setAutoFillBackground(true);
+  Bevel6 = frame(TabSheet2, "Bevel6", 8, 6, 201, 43);
+  Label5 = label(TabSheet2, "Label5", QStringLiteral(" Using IJG library "), 16, 0, true);
+  StaticText1 = label(TabSheet2, "StaticText1", QStringLiteral("Scale Ratio"), 16, 24, false);
+  djpegBox = named(new QComboBox(TabSheet2), "djpegBox");
+  djpegBox->addItems({QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/8")});
+  djpegBox->setCurrentIndex(-1);
+  place(djpegBox, 88, 20, 109, 22);
+  Bevel7 = frame(TabSheet2, "Bevel7", 8, 60, 201, 75);
+  StaticText2 = label(TabSheet2, "StaticText2", QStringLiteral(" Options for even more speed"), 16, 54, true);
+  auto check = [&](const char* name, const char* text, int y) {
+    auto* box = named(new QCheckBox(QLatin1String(text), TabSheet2), name);
+    place(box, 16, y, 189, 19);
+    return box;
+  };
+  FastDctBox = check("FastDctBox", "Use fast integer DCT", 71);
+  DontUpsampleBox = check("DontUpsampleBox", "Don't use high-quality upsampling", 91);
+  OnePassBox = check("OnePassBox", "Use 1-pass quantization", 111);
+  PageControl->addTab(TabSheet2, QStringLiteral("Fixed Ratio (much faster)"));
+
+  // No page of the design is active: a blank page without a tab stands in.
+  noPage_ = new QWidget;
+  PageControl->addTab(noPage_, QString());
+  PageControl->setTabVisible(2, false);
+
+  Bevel2 = frame(client, "Bevel2", 8, 240, 225, 57);
+  Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234, true);
+  JPEGQualSlider = named(new QSlider(Qt::Horizontal, client), "JPEGQualSlider");
+  JPEGQualSlider->setRange(0, 100);
+  JPEGQualSlider->setValue(60);
+  JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
+  JPEGQualSlider->setTickInterval(10);
+  place(JPEGQualSlider, 16, 256, 169, 33);
+  connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
+  Bevel3 = named(new QFrame(client), "Bevel3");
+  Bevel3->setFrameShape(QFrame::Panel);
+  Bevel3->setFrameShadow(QFrame::Sunken);
+  place(Bevel3, 190, 258, 33, 25);
+  JPGQualLabel = named(new QLabel(QStringLiteral("60"), client), "JPGQualLabel");
+  JPGQualLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(JPGQualLabel, 192, 259, 27, 23);
+
+  Progress = named(new QProgressBar(client), "Progress");
+  Progress->setTextVisible(false);
+  place(Progress, 8, 304, 225, 12);
+  ShowProgress();
+
+  Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
+  place(Button1, 8, 320, 75, 25);
+  connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+  QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
+  place(QuitBtn, 158, 320, 75, 25);
+  connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
+
+  // Tab order: the edit, Quit, the slider, About, then the pages.
+  QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
+                      resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
+                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  Timer = named(new QTimer(this), "Timer");
+  Timer->setInterval(200);
+  connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+
+  // Escape closes the window whichever control has the focus.
+  qApp->installEventFilter(this);
+  // Spin box and combo boxes would take drops as text too.
+  for (auto* edit : findChildren<QLineEdit*>()) edit->setAcceptDrops(false);
+
+  setFixedSize(s(kClientWidth), s(kClientHeight));
+}
+
+void TMainForm::FormCreate() {
+  ApplySettings();
+  setAcceptDrops(true);
+  // The resample job's working objects live in state_ from here on.
+  const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
+  state_.DjpegPath = tools.DjpegPath;
+  state_.CjpegPath = tools.CjpegPath;
+  // Hiding the active tab makes "Resample" the active page.
+  if (!tools.BothFound()) {
+    const bool wasActive = PageControl->currentIndex() == kFixedRatioPage;
+    PageControl->setTabVisible(kFixedRatioPage, false);
+    if (wasActive) PageControl->setCurrentIndex(kResamplePage);
+  }
+  // Runs the command-line batch once, also when there are no arguments.
+  Timer->start();
+}
+
+void TMainForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StoredSettings s;
+  s.Top = y();
+  s.Left = x();
+  s.ActivePage = ActivePageIndex();
+  s.AddToFilename = FileNameBytes(AddtoFileEdit->text());
+  s.ResizeTo = ResizeToItem();
+  s.Size = SizeEdit->value();
+  s.Filter = FilterBox->currentIndex();
+  s.Scale = djpegBox->currentIndex();
+  s.JpegQuality = JPEGQualSlider->value();
+  s.Overwrite = state_.OverwriteConfirmed;
+  s.FastDct = FastDctBox->isChecked();
+  s.DontUpsample = DontUpsampleBox->isChecked();
+  s.OnePass = OnePassBox->isChecked();
+  try {
+    WriteSettings(settingsPath_, s);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, kTitle, QString::fromStdString(e.what()));
+  }
+  setAcceptDrops(false);
+}
+
+void TMainForm::ApplySettings() {
+  const StoredSettings s = ReadSettings(settingsPath_);
+  move(s.Left, s.Top);
+  SetActivePageIndex(s.ActivePage);
+  AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(s.AddToFilename)));
+  SetResizeTo(s.ResizeTo);
+  SizeEdit->setValue(s.Size);
+  FilterBox->setCurrentIndex(s.Filter);
+  djpegBox->setCurrentIndex(s.Scale);
+  // Fires JPEGQualSliderChange only when the value differs from 60.
+  JPEGQualSlider->setValue(s.JpegQuality);
+  state_.OverwriteConfirmed = s.Overwrite;
+  FastDctBox->setChecked(s.FastDct);
+  DontUpsampleBox->setChecked(s.DontUpsample);
+  OnePassBox->setChecked(s.OnePass);
+}
+
+int TMainForm::ActivePageIndex() const {
+  const int index = PageControl->currentIndex();
+  return index == kResamplePage || index == kFixedRatioPage ? index : -1;
+}
+
+void TMainForm::SetActivePageIndex(int index) {
+  PageControl->setCurrentWidget(index == kResamplePage ? Free : index == kFixedRatioPage ? TabSheet2 : noPage_);
+}
+
+void TMainForm::SetResizeTo(int item) {
+  if (item >= 0 && item <= 2) {
+    resizeButtons_->button(item)->setChecked(true);
+    return;
+  }
+  resizeButtons_->setExclusive(false);
+  for (auto* button : resizeButtons_->buttons()) button->setChecked(false);
+  resizeButtons_->setExclusive(true);
+}
+
+int TMainForm::ResizeToItem() const { return resizeButtons_->checkedId(); }
+
+FileChoices TMainForm::ReadChoices() const {
+  FileChoices c;
+  c.ActivePage = ActivePageIndex();
+  c.Addition = FileNameBytes(AddtoFileEdit->text());
+  c.ResizeTo = ResizeToItem();
+  c.Size = SizeEdit->value();
+  c.Quality = JPEGQualSlider->value();
+  c.Scale = djpegBox->currentIndex();
+  c.FastDct = FastDctBox->isChecked();
+  c.DontUpsample = DontUpsampleBox->isChecked();
+  c.OnePass = OnePassBox->isChecked();
+  return c;
+}
+
+void TMainForm::JPEGQualSliderChange(int position) {
+  JPGQualLabel->setText(QString::number(position));
+  Label4->setText(QualityBand(position));
+  Label4->adjustSize();
+}
+
+void TMainForm::Button1Click() {
+  if (infoForm_ != nullptr) {
+    infoForm_->exec();
+    return;
+  }
+  QMessageBox::about(this, kTitle, QStringLiteral("Skalora - Resize\nResizes JPEG photos in batches."));
+}
+
+void TMainForm::QuitBtnClick() { close(); }
+
+void TMainForm::TimerTimer() {
+  Timer->stop();
+  StartBatch(options_.CommandLine);
+}
+
+void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { StartBatch(names); }
+
+// --- Progress ---------------------------------------------------------
+
+void TMainForm::SetProgressMaximum(int maximum) {
+  progress_.SetMaximum(maximum);
+  ShowProgress();
+}
+
+void TMainForm::SetProgressPosition(int position) {
+  progress_.SetPosition(position);
+  ShowProgress();
+}
+
+void TMainForm::StepProgress() {
+  progress_.Step();
+  ShowProgress();
+}
+
+void TMainForm::ShowProgress() {
+  // A range of 0..0 would make QProgressBar run its busy animation; an
+  // empty bar is what a maximum of 0 means.
+  Progress->setRange(0, std::max(progress_.Maximum(), 1));
+  Progress->setValue(progress_.Position());
+}
+
+// --- Batches ------------------------------------------------------------
+
+void TMainForm::StartBatch(std::vector<std::string> names) {
+  if (worker_.joinable()) {
+    // Never disturb the running batch: this one comes next.
+    pendingBatches_.push_back(std::move(names));
+    return;
+  }
+  worker_ = std::thread([this, names = std::move(names)] {
+    const BatchOutcome outcome = BatchDriver(state_, *host_, options_.Jobs).Run(names, ErrorPolicy::StopAtError);
+    QMetaObject::invokeMethod(this, [this, outcome] { BatchDone(outcome); }, Qt::QueuedConnection);
+  });
+}
+
+void TMainForm::BatchDone(const BatchOutcome& outcome) {
+  worker_.join();
+  ReportFailures(outcome);
+  emit BatchCompleted();
+  if (!pendingBatches_.empty()) {
+    std::vector<std::string> next = std::move(pendingBatches_.front());
+    pendingBatches_.pop_front();
+    StartBatch(std::move(next));
+  } else if (closeRequested_) {
+    close();
+  }
+}
+
+void TMainForm::ReportFailures(const BatchOutcome& outcome) {
+  if (outcome.Failures.empty()) return;
+  auto line = [](const FileFailure& failure) {
+    const QString message = QString::fromStdString(failure.Message);
+    return failure.FileName.empty() ? message
+                                    : QFile::decodeName(QByteArray::fromStdString(failure.FileName)) + ":\n" + message;
+  };
+  QString text;
+  if (outcome.Stopped && outcome.Failures.size() == 1) {
+    text = line(outcome.Failures.back());
+  } else {
+    text = outcome.Stopped ? QStringLiteral("The batch stopped with an error.\n\n")
+                           : QStringLiteral("These files were not converted:\n\n");
+    for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
+    text = text.trimmed();
+  }
+  QMessageBox box(outcome.Stopped ? QMessageBox::Critical : QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("FailureBox"));
+  box.exec();
+}
+
+// --- Window events --------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (worker_.joinable() || !pendingBatches_.empty()) {
+    // The batch runs to its end; then the window closes.
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  FormDestroy();
+  event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> names;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) names.push_back(FileNameBytes(url.toLocalFile()));
+  if (names.empty()) return;
+  event->acceptProposedAction();
+  DropFileTargetDrop(names);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      watched->isWidgetType()) {
+    // A popup (an open combo list) takes its own Escape first.
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() == this) {
+      close();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,442 @@
+// TJPEGImage over libjpeg(-turbo)'s jpeglib.h interface.
+//
+// libjpeg reports fatal errors through error_exit, which must not return.
+// Ours longjmps back to the one C-style function that called the library;
+// each such function holds no C++ object with a destructor, returns false
+// after the jump, and its C++ caller destroys the library context and throws
+// EJPEG with the library's message code. Warnings and trace messages are
+// dropped: a file cut short decodes as far as its data goes.
+#include "image/JpegImage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "image/AtomicFile.h"
+#include "image/Errors.h"
+
+namespace {
+
+// ---- Error manager ---------------------------------------------------------
+
+struct ErrorManager {
+  jpeg_error_mgr pub;  // first, so that cinfo->err converts back to this
+  std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings and traces are of no interest to anyone here.
+void EmitMessage(j_common_ptr, int) {}
+void OutputMessage(j_common_ptr) {}
+
+void InitErrorManager(ErrorManager& manager) {
+  jpeg_std_error(&manager.pub);
+  manager.pub.error_exit = ErrorExit;
+  manager.pub.emit_message = EmitMessage;
+  manager.pub.output_message = OutputMessage;
+}
+
+// ---- Source manager: the held data, then end-of-image markers -----------
+
+struct MemorySource {
+  jpeg_source_mgr pub;
+  const JOCTET* data;
+  std::size_t size;
+  bool deliveredAny;  // the library has been handed the held bytes
+};
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+  if (!source->deliveredAny) {
+    if (source->size == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    source->deliveredAny = true;
+    source->pub.next_input_byte = source->data;
+    source->pub.bytes_in_buffer = source->size;
+    return TRUE;
+  }
+  // The data ran out early: pretend the file ends here, so that the library
+  // finishes the picture with what it has.
+  WARNMS(cinfo, JWRN_JPEG_EOF);
+  source->pub.next_input_byte = kEndOfImage;
+  source->pub.bytes_in_buffer = sizeof kEndOfImage;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long numBytes) {
+  jpeg_source_mgr* source = cinfo->src;
+  if (numBytes <= 0) return;
+  while (numBytes > static_cast<long>(source->bytes_in_buffer)) {
+    numBytes -= static_cast<long>(source->bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  source->next_input_byte += numBytes;
+  source->bytes_in_buffer -= static_cast<std::size_t>(numBytes);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void InitMemorySource(MemorySource& source, const std::vector<std::uint8_t>* data) {
+  source.pub.init_source = InitSource;
+  source.pub.fill_input_buffer = FillInputBuffer;
+  source.pub.skip_input_data = SkipInputData;
+  source.pub.resync_to_restart = jpeg_resync_to_restart;
+  source.pub.term_source = TermSource;
+  source.pub.next_input_byte = nullptr;
+  source.pub.bytes_in_buffer = 0;
+  source.data = data != nullptr ? data->data() : nullptr;
+  source.size = data != nullptr ? data->size() : 0;
+  source.deliveredAny = false;
+}
+
+// ---- Destination manager: a growing byte vector --------------------------
+
+struct VectorDestination {
+  jpeg_destination_mgr pub;
+  std::vector<std::uint8_t>* out;
+  std::size_t initialSize;
+};
+
+// Makes the buffer larger (doubling) and points the library past the `used`
+// bytes already written. False when memory runs out.
+bool GrowDestination(VectorDestination& destination, std::size_t used) noexcept {
+  std::vector<std::uint8_t>& out = *destination.out;
+  try {
+    out.resize(out.empty() ? destination.initialSize : out.size() * 2);
+  } catch (...) {
+    return false;
+  }
+  destination.pub.next_output_byte = out.data() + used;
+  destination.pub.free_in_buffer = out.size() - used;
+  return true;
+}
+
+void InitDestination(j_compress_ptr cinfo) {
+  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  destination->out->clear();
+  if (!GrowDestination(*destination, 0)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+}
+
+// Called when the whole buffer is full.
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  if (!GrowDestination(*destination, destination->out->size())) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
+  destination->out->resize(destination->out->size() - destination->pub.free_in_buffer);
+}
+
+void InitVectorDestination(VectorDestination& destination, std::vector<std::uint8_t>* out,
+                           std::size_t initialSize) {
+  destination.pub.init_destination = InitDestination;
+  destination.pub.empty_output_buffer = EmptyOutputBuffer;
+  destination.pub.term_destination = TermDestination;
+  destination.out = out;
+  destination.initialSize = initialSize;
+}
+
+// ---- Library calls under setjmp -------------------------------------------
+// Each returns false after a fatal library error; the message code is then
+// in cinfo->err->msg_code. No C++ object with a destructor may live here.
+
+bool ParseHeader(j_decompress_ptr cinfo, MemorySource* source, bool* multipleScans) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_create_decompress(cinfo);
+  cinfo->src = &source->pub;
+  jpeg_read_header(cinfo, TRUE);
+  *multipleScans = jpeg_has_multiple_scans(cinfo) != FALSE;
+  return true;
+}
+
+enum class DecodedKind { Gray, Colour, Cmyk };
+
+// Reads the header, sets the decoding parameters and starts decompression.
+bool StartDecoding(j_decompress_ptr cinfo, MemorySource* source, DecodedKind* kind) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_create_decompress(cinfo);
+  cinfo->src = &source->pub;
+  jpeg_read_header(cinfo, TRUE);
+
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = 1;
+  cinfo->do_block_smoothing = TRUE;
+  cinfo->dct_method = JDCT_FLOAT;
+  switch (cinfo->out_color_space) {
+    case JCS_GRAYSCALE:
+      // One component: the one-pass quantizer makes a palette of grays.
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = 236;
+      *kind = DecodedKind::Gray;
+      break;
+    case JCS_RGB:
+      // YCbCr or RGB files alike: the library writes blue, green, red, the
+      // bitmap's own order, straight into its rows.
+      cinfo->out_color_space = JCS_EXT_BGR;
+      *kind = DecodedKind::Colour;
+      break;
+    case JCS_CMYK:
+      // CMYK, or YCCK that the library converts to CMYK; turned into blue,
+      // green, red row by row.
+      *kind = DecodedKind::Cmyk;
+      break;
+    default:
+      // Two components, five or more: no colour meaning to convert from.
+      ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+  }
+  jpeg_start_decompress(cinfo);
+  return true;
+}
+
+// Ink values to one colour channel: (1 - c) (1 - k) in 0..255, rounded.
+// Adobe's files store the inks inverted (255 means no ink).
+void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    // (a * b + 127) / 255 rounds a * b / 255 to nearest (255 is odd: no ties).
+    bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+  }
+}
+
+// Decodes every row into rows[0 .. output_height - 1] and finishes.
+bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  if (kind != DecodedKind::Cmyk) {
+    // The library writes as many rows per call as it has ready.
+    while (cinfo->output_scanline < cinfo->output_height) {
+      jpeg_read_scanlines(cinfo, rows + cinfo->output_scanline,
+                          cinfo->output_height - cinfo->output_scanline);
+    }
+  } else {
+    const bool inverted = cinfo->saw_Adobe_marker != FALSE;
+    const JDIMENSION bandHeight = cinfo->rec_outbuf_height > 16 ? cinfo->rec_outbuf_height : 16;
+    JSAMPARRAY band = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                  cinfo->output_width * 4, bandHeight);
+    while (cinfo->output_scanline < cinfo->output_height) {
+      const JDIMENSION first = cinfo->output_scanline;
+      const JDIMENSION count = jpeg_read_scanlines(cinfo, band, bandHeight);
+      for (JDIMENSION i = 0; i < count; ++i) {
+        CmykRowToBgr(band[i], rows[first + i], cinfo->output_width, inverted);
+      }
+    }
+  }
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
+
+struct EncodeSettings {
+  JDIMENSION width;
+  JDIMENSION height;
+  int quality;  // 1..100
+  bool progressive;
+};
+
+bool Compress(j_compress_ptr cinfo, VectorDestination* destination, JSAMPROW* rows,
+              const EncodeSettings* settings) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_create_compress(cinfo);
+  cinfo->dest = &destination->pub;
+  cinfo->image_width = settings->width;
+  cinfo->image_height = settings->height;
+  cinfo->input_components = 3;
+  // The bitmap's rows as they are: byte 0 blue, byte 2 red.
+  cinfo->in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(cinfo);
+  cinfo->dct_method = JDCT_FLOAT;
+  jpeg_set_quality(cinfo, settings->quality, TRUE);
+  if (settings->progressive) jpeg_simple_progression(cinfo);
+  // A plain JFIF 1.01 header without a physical size, whatever the library's
+  // defaults; no Adobe segment.
+  cinfo->write_JFIF_header = TRUE;
+  cinfo->JFIF_major_version = 1;
+  cinfo->JFIF_minor_version = 1;
+  cinfo->density_unit = 0;
+  cinfo->X_density = 1;
+  cinfo->Y_density = 1;
+  cinfo->write_Adobe_marker = FALSE;
+
+  jpeg_start_compress(cinfo, TRUE);
+  while (cinfo->next_scanline < cinfo->image_height) {
+    jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline, cinfo->image_height - cinfo->next_scanline);
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
+}
+
+// ---- C++ side ---------------------------------------------------------------
+
+// A decompressor over held data with an error manager of its own, destroyed
+// on every way out of the C++ scope that owns it.
+struct Decompressor {
+  ErrorManager errors;
+  MemorySource source;
+  jpeg_decompress_struct cinfo{};
+
+  explicit Decompressor(const std::vector<std::uint8_t>* data) {
+    InitErrorManager(errors);
+    cinfo.err = &errors.pub;
+    InitMemorySource(source, data);
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+};
+
+// A compressor writing into `out`; see Decompressor.
+struct Compressor {
+  ErrorManager errors;
+  VectorDestination destination;
+  jpeg_compress_struct cinfo{};
+
+  Compressor(std::vector<std::uint8_t>* out, std::size_t initialSize) {
+    InitErrorManager(errors);
+    cinfo.err = &errors.pub;
+    InitVectorDestination(destination, out, initialSize);
+  }
+  ~Compressor() { jpeg_destroy_compress(&cinfo); }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+};
+
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// The file's whole content. The file is closed when this returns.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat status;
+  if (file.fd < 0 || fstat(file.fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    throw EFOpenError(fileName);
+  }
+  // Room for the whole file and one byte more, so that a regular file comes
+  // in with one read and the next read confirms its end.
+  std::vector<std::uint8_t> data(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1
+                                                         : 65536);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t got = read(file.fd, data.data() + used, data.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EFOpenError(fileName);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  data.resize(used);
+  return data;
+}
+
+}  // namespace
+
+void TJPEGImage::ReadJpegFile(const std::string& fileName) {
+  // Nothing of the previous file survives a failed read.
+  heldData_.reset();
+  heldPicture_.reset();
+  heldData_ = ReadWholeFile(fileName);
+  if (heldData_->empty()) return;  // held as it is; decoding reports it
+
+  Decompressor decompressor(&*heldData_);
+  bool multipleScans = false;
+  if (!ParseHeader(&decompressor.cinfo, &decompressor.source, &multipleScans)) decompressor.Fail();
+  ProgressiveOutput = multipleScans;
+}
+
+void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
+  Decompressor decompressor(heldData_ ? &*heldData_ : nullptr);
+  const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  DecodedKind kind = DecodedKind::Colour;
+  if (!StartDecoding(&decompressor.cinfo, &decompressor.source, &kind)) decompressor.Fail();
+
+  const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
+  if (bitmap.PixelFormat() != format) {
+    bitmap.SetSize(0, 0);  // nothing to convert: every pixel is decoded anew
+    bitmap.SetPixelFormat(format);
+  }
+  bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  std::vector<TPaletteEntry> palette;
+  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+    palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const std::uint8_t gray = cinfo.colormap[0][i];
+      palette[i] = TPaletteEntry{gray, gray, gray};
+    }
+  }
+  bitmap.SetPalette(std::move(palette));
+
+  std::vector<JSAMPROW> rows(cinfo.output_height);
+  for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
+    rows[row] = bitmap.ScanLine(static_cast<int>(row));
+  }
+  if (!ReadAllRows(&decompressor.cinfo, rows.data(), kind)) decompressor.Fail();
+}
+
+void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
+  heldData_.reset();
+  heldPicture_ = bitmap;
+}
+
+std::vector<std::uint8_t> TJPEGImage::Encode() const {
+  std::vector<std::uint8_t> encoded;
+  if (!heldPicture_ || heldPicture_->Width() == 0 || heldPicture_->Height() == 0) return encoded;
+
+  // The library takes 24-bit rows only; a palette picture is converted.
+  std::optional<TBitmap> converted;
+  const TBitmap* picture = &*heldPicture_;
+  if (picture->PixelFormat() != pf24bit) {
+    converted = *picture;
+    converted->SetPixelFormat(pf24bit);
+    picture = &*converted;
+  }
+  std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture->Height()));
+  for (int row = 0; row < picture->Height(); ++row) {
+    // The library only reads the rows it is given.
+    rows[static_cast<std::size_t>(row)] = const_cast<JSAMPROW>(picture->ScanLine(row));
+  }
+
+  const EncodeSettings settings{
+      static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()),
+      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput};
+  // A first guess of the output size; the buffer doubles when it fills up.
+  const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
+  Compressor compressor(&encoded, pixels / 4 + 65536);
+  if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
+  return encoded;
+}
+
+void TJPEGImage::WriteJpegFile(const std::string& fileName) {
+  if (!heldData_) heldData_ = Encode();
+  WriteFileAtomically(fileName, heldData_->data(), heldData_->size());
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "app/core/BatchDriver.h"
+#include "tests/app/TestSupport.h"
+
+namespace {
+
+TEST(HasJpgExtension, LooksOnlyAtTheLastNameComponent) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/p/a.jpg", true},        {"/p/a.JPG", true},      {"/p/a.Jpg", true},
+      {"a.jpg", true},           {"/p/x.y.jpg", true},    {"/p/.jpg", true},
+      {"/p/a.jpeg", false},      {"/p/a.jpg.bak", false}, {"/p/a", false},
+      {"/Pics.jpg/e", false},    {"/p/a.jpg/", false},    {"/p/a.jp", false},
+      {"/p/a.jpgx", false},      {"", false},
+      // "\" and ":" are ordinary characters of a file name here.
+      {"/p/a\\b.jpg", true},     {"/p/x.jpg\\e", false},  {"/p/c:e.jpg", true},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(HasJpgExtension(name), expected) << name;
+}
+
+// Jobs that record their calls and take the usual three steps.
+struct RecordingJobs {
+  std::vector<std::string> Resampled, Converted;
+  std::vector<int> Filters;
+
+  BatchJobs Jobs() {
+    return {[this](WorkingState&, int filter) { Filters.push_back(filter); },
+            [this](WorkingState&, JobHost& host, const std::string& name) {
+              Resampled.push_back(name);
+              for (int i = 0; i < 3; ++i) host.StepProgress();
+            },
+            [this](WorkingState&, JobHost& host, const std::string& name) {
+              Converted.push_back(name);
+              for (int i = 0; i < 3; ++i) host.StepProgress();
+            }};
+  }
+};
+
+TEST(BatchDriver, DropOfTwoJpegsAndAText) {
+  WorkingState state;
+  FakeHost host;
+  host.Filter = 2;
+  RecordingJobs jobs;
+  const auto outcome = BatchDriver(state, host, jobs.Jobs()).Run({"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"},
+                                                                  ErrorPolicy::StopAtError);
+  EXPECT_EQ(jobs.Filters, std::vector<int>{2});
+  EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
+  EXPECT_TRUE(jobs.Converted.empty());
+  EXPECT_EQ(host.Progress.Maximum(), 9);
+  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(host.Progress.Position(), 0);
+  EXPECT_EQ(host.BusyDepth, 0);
+  EXPECT_EQ(outcome.Processed, 2);
+  EXPECT_TRUE(outcome.Failures.empty());
+}
+
+TEST(BatchDriver, EmptyListStillPreparesAndEmptiesTheBar) {
+  WorkingState state;
+  FakeHost host;
+  host.Progress.SetPosition(40);
+  RecordingJobs jobs;
+  BatchDriver(state, host, jobs.Jobs()).Run({}, ErrorPolicy::StopAtError);
+  EXPECT_EQ(jobs.Filters.size(), 1u);
+  EXPECT_EQ(host.Batches, 1);
+  EXPECT_EQ(host.Progress.Maximum(), 0);
+  EXPECT_EQ(host.Progress.Position(), 0);
+}
+
+TEST(BatchDriver, ActivePageIsReadForEveryFile) {
+  WorkingState state;
+  FakeHost host;
+  host.Choices.ActivePage = kFixedRatioPage;
+  int reads = 0;
+  // The user switches to "Resample" while the first file is converted;
+  // a page index of -1 (no page active) also goes to the tool job.
+  host.OnChoicesRead = [&](FakeHost& h) {
+    const int pages[] = {kFixedRatioPage, kResamplePage, -1};
+    h.Choices.ActivePage = pages[std::min(reads++, 2)];
+  };
+  RecordingJobs jobs;
+  BatchDriver(state, host, jobs.Jobs()).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
+  EXPECT_EQ(jobs.Converted, (std::vector<std::string>{"/a.jpg", "/c.jpg"}));
+  EXPECT_EQ(jobs.Resampled, std::vector<std::string>{"/b.jpg"});
+}
+
+// A job that fails on "/bad.jpg" with the given kind of error.
+template <typename Error>
+BatchJobs FailingOnBad(std::vector<std::string>& done) {
+  auto job = [&done](WorkingState&, JobHost& host, const std::string& name) {
+    host.StepProgress();
+    if (name == "/bad.jpg") throw Error("cannot read " + name);
+    host.StepProgress();
+    host.StepProgress();
+    done.push_back(name);
+  };
+  return {[](WorkingState&, int) {}, job, job};
+}
+
+TEST(BatchDriver, AnErrorEndsTheWindowsBatchAtThatFile) {
+  WorkingState state;
+  FakeHost host;
+  std::vector<std::string> done;
+  const auto outcome = BatchDriver(state, host, FailingOnBad<std::runtime_error>(done))
+                           .Run({"/a.jpg", "/bad.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
+  EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
+  ASSERT_EQ(outcome.Failures.size(), 1u);
+  EXPECT_EQ(outcome.Failures[0].FileName, "/bad.jpg");
+  EXPECT_EQ(outcome.Failures[0].Message, "cannot read /bad.jpg");
+  EXPECT_TRUE(outcome.Stopped);
+  EXPECT_EQ(outcome.Processed, 1);
+  EXPECT_EQ(host.BusyDepth, 0) << "busy cursor restored after the error";
+  EXPECT_EQ(host.Progress.Position(), 0);
+}
+
+TEST(BatchDriver, ToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
+  {
+    WorkingState state;
+    FakeHost host;
+    std::vector<std::string> done;
+    const auto outcome = BatchDriver(state, host, FailingOnBad<ToolFailure>(done))
+                             .Run({"/a.jpg", "/bad.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
+    EXPECT_EQ(done, (std::vector<std::string>{"/a.jpg", "/c.jpg"}));
+    ASSERT_EQ(outcome.Failures.size(), 1u);
+    EXPECT_FALSE(outcome.Stopped);
+  }
+  {
+    WorkingState state;
+    FakeHost host;
+    std::vector<std::string> done;
+    const auto outcome = BatchDriver(state, host, FailingOnBad<std::runtime_error>(done))
+                             .Run({"/bad.jpg", "/a.jpg", "/bad.jpg"}, ErrorPolicy::ContinueAfterError);
+    EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
+    EXPECT_EQ(outcome.Failures.size(), 2u);
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_EQ(outcome.Processed, 1);
+  }
+}
+
+TEST(Progress, ClampingRules) {
+  TProgress p;
+  EXPECT_EQ(p.Maximum(), 100);
+  p.SetPosition(150);
+  EXPECT_EQ(p.Position(), 100);
+  p.SetMaximum(9);
+  EXPECT_EQ(p.Position(), 9) << "lowered to the new maximum";
+  p.SetPosition(-3);
+  EXPECT_EQ(p.Position(), 0);
+  for (int i = 0; i < 12; ++i) p.Step();
+  EXPECT_EQ(p.Position(), 9) << "steps stop at the maximum";
+  p.SetMaximum(-5);
+  EXPECT_EQ(p.Maximum(), 0);
+  EXPECT_EQ(p.Position(), 0);
+  p.Step();
+  EXPECT_EQ(p.Position(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "app/core/IniFile.h"
+#include "app/core/Settings.h"
+#include "tests/app/TestSupport.h"
+
+namespace {
+
+constexpr const char* kFirstWrite =
+    "[Window]\n"
+    "Top=200\n"
+    "Left=200\n"
+    "ActivePage=0\n"
+    "[Settings]\n"
+    "Add to Filename=# \n"
+    "Resize to=0\n"
+    "Size=600\n"
+    "Jpeg-Quality=60\n"
+    "Scale=1\n"
+    "Filter=0\n"
+    "Overwrite=0\n"
+    "FastDct=0\n"
+    "DontUpsample=0\n"
+    "OnePass=0\n";
+
+TEST(Settings, NoFileGivesTheDefaults) {
+  TempDir dir;
+  const StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
+  EXPECT_EQ(s.Top, 200);
+  EXPECT_EQ(s.Left, 200);
+  EXPECT_EQ(s.ActivePage, 0);
+  EXPECT_EQ(s.AddToFilename, "# ");
+  EXPECT_EQ(s.ResizeTo, 0);
+  EXPECT_EQ(s.Size, 600);
+  EXPECT_EQ(s.Filter, 0);
+  EXPECT_EQ(s.Scale, 1);
+  EXPECT_EQ(s.JpegQuality, 60);
+  EXPECT_FALSE(s.Overwrite || s.FastDct || s.DontUpsample || s.OnePass);
+}
+
+TEST(Settings, FirstWriteHoldsBothSectionsInWriteOrder) {
+  TempDir dir;
+  WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
+  EXPECT_EQ(ReadAll(dir.Path("Skalora.ini")), kFirstWrite);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Skalora.ini"}) << "no temporary file left";
+}
+
+TEST(Settings, AdditionLosesItsTrailingBlankAfterARoundTrip) {
+  TempDir dir;
+  WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
+  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).AddToFilename, "#");
+}
+
+TEST(Settings, RoundTripKeepsEveryValue) {
+  TempDir dir;
+  StoredSettings s;
+  s.Top = -5;
+  s.Left = 1700;
+  s.ActivePage = 1;
+  s.AddToFilename = "small ";
+  s.ResizeTo = 2;
+  s.Size = 1234;
+  s.Filter = 2;
+  s.Scale = -1;
+  s.JpegQuality = 0;
+  s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
+  WriteSettings(dir.Path("Skalora.ini"), s);
+  const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
+  EXPECT_EQ(r.Top, -5);
+  EXPECT_EQ(r.Left, 1700);
+  EXPECT_EQ(r.ActivePage, 1);
+  EXPECT_EQ(r.AddToFilename, "small");
+  EXPECT_EQ(r.ResizeTo, 2);
+  EXPECT_EQ(r.Size, 1234);
+  EXPECT_EQ(r.Filter, 2);
+  EXPECT_EQ(r.Scale, -1);
+  EXPECT_EQ(r.JpegQuality, 0);
+  EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
+}
+
+// Stored values outside a control's range: the value the control ends up with.
+TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
+  const struct {
+    const char* line;
+    int StoredSettings::*field;
+    int expected;
+  } cases[] = {{"[Settings]\nFilter=5", &StoredSettings::Filter, -1},
+               {"[Settings]\nFilter=-1", &StoredSettings::Filter, -1},
+               {"[Settings]\nScale=3", &StoredSettings::Scale, -1},
+               {"[Settings]\nJpeg-Quality=150", &StoredSettings::JpegQuality, 100},
+               {"[Settings]\nJpeg-Quality=-4", &StoredSettings::JpegQuality, 0},
+               {"[Settings]\nSize=5", &StoredSettings::Size, 10},
+               {"[Settings]\nSize=20000", &StoredSettings::Size, 10000},
+               {"[Settings]\nResize to=7", &StoredSettings::ResizeTo, 2},
+               {"[Settings]\nResize to=-3", &StoredSettings::ResizeTo, -1},
+               {"[Window]\nTop=0x10", &StoredSettings::Top, 16},
+               {"[Window]\nTop=$1F", &StoredSettings::Top, 31},
+               {"[Window]\nTop=12px", &StoredSettings::Top, 200},
+               {"[Window]\nActivePage=2", &StoredSettings::ActivePage, -1},
+               {"[Window]\nActivePage=1", &StoredSettings::ActivePage, 1}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    WriteAll(dir.Path("Skalora.ini"), std::string(c.line) + "\n");
+    EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).*c.field, c.expected) << c.line;
+  }
+}
+
+TEST(Settings, BooleansAreReadAsIntegers) {
+  TempDir dir;
+  WriteAll(dir.Path("Skalora.ini"), "[Settings]\nOverwrite=true\nFastDct=2\nDontUpsample=0x0\nOnePass=-1\n");
+  const StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
+  EXPECT_FALSE(s.Overwrite) << "a word is no number: the default";
+  EXPECT_TRUE(s.FastDct);
+  EXPECT_FALSE(s.DontUpsample);
+  EXPECT_TRUE(s.OnePass);
+}
+
+TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
+  TempDir dir;
+  WriteAll(dir.Path("Skalora.ini"),
+           "; my settings\n"
+           "[settings]\n"
+           "SIZE = 800\n"
+           "Colour=blue\n"
+           "\n"
+           "[Other]\n"
+           "x=1\n");
+  StoredSettings s;
+  s.Size = 900;
+  WriteSettings(dir.Path("Skalora.ini"), s);
+  EXPECT_EQ(ReadAll(dir.Path("Skalora.ini")),
+            "; my settings\n"
+            "[settings]\n"
+            "Size=900\n"
+            "Colour=blue\n"
+            "Add to Filename=# \n"
+            "Resize to=0\n"
+            "Jpeg-Quality=60\n"
+            "Scale=1\n"
+            "Filter=0\n"
+            "Overwrite=0\n"
+            "FastDct=0\n"
+            "DontUpsample=0\n"
+            "OnePass=0\n"
+            "\n"
+            "[Other]\n"
+            "x=1\n"
+            "[Window]\n"
+            "Top=200\n"
+            "Left=200\n"
+            "ActivePage=0\n");
+}
+
+TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {
+  TempDir dir;
+  // A directory where the file should be: the rename over it fails.
+  std::filesystem::create_directory(dir.Path("Skalora.ini"));
+  try {
+    WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(dir.Path("Skalora.ini")), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Skalora.ini"}) << "temporary file removed";
+
+  // A parent that is a file: nothing can be created there at all.
+  WriteAll(dir.Path("plain"), "x");
+  EXPECT_THROW(WriteSettings(dir.Path("plain/Skalora.ini"), StoredSettings{}), std::runtime_error);
+}
+
+TEST(Settings, FileLivesBesideTheExecutableWhenItCan) {
+  TempDir dir;
+  EXPECT_EQ(SettingsFilePath(dir.Path()), dir.Path("Skalora.ini"));
+  EXPECT_EQ(SettingsFilePath(dir.Path().substr(0, dir.Path().size() - 1)), dir.Path("Skalora.ini"));
+
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
+  EXPECT_EQ(SettingsFilePath(dir.Path("missing/")), dir.Path("config/skalora/Skalora.ini"));
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsFilePath(dir.Path("missing/")), std::string(std::getenv("HOME")) + "/.config/skalora/Skalora.ini");
+  if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+
+  // WriteSettings creates the config directory on the first write.
+  WriteSettings(dir.Path("config/skalora/Skalora.ini"), StoredSettings{});
+  EXPECT_EQ(ReadAll(dir.Path("config/skalora/Skalora.ini")), kFirstWrite);
+}
+
+TEST(IniFile, ReadsThePrivateProfileWay) {
+  TempDir dir;
+  WriteAll(dir.Path("a.ini"),
+           "  [ Sec ]  \r\n"
+           "  Key One  =   spaced value   \r\n"
+           "dq=\"  quoted  \"\n"
+           "sq='x'\n"
+           "half=\"open\n"
+           "dup=first\n"
+           "dup=second\n"
+           "long=" + std::string(3000, 'v') + "\n"
+           "[Next]\n"
+           "only=here\n");
+  const TIniFile ini(dir.Path("a.ini"));
+  EXPECT_EQ(ini.ReadString("SEC", "key one", "?"), "spaced value");
+  EXPECT_EQ(ini.ReadString("Sec", "dq", "?"), "  quoted  ");
+  EXPECT_EQ(ini.ReadString("Sec", "sq", "?"), "x");
+  EXPECT_EQ(ini.ReadString("Sec", "half", "?"), "\"open");
+  EXPECT_EQ(ini.ReadString("Sec", "dup", "?"), "first");
+  EXPECT_EQ(ini.ReadString("Sec", "long", "?").size(), 2047u);
+  EXPECT_EQ(ini.ReadString("Sec", "only", "?"), "?") << "keys belong to their own section";
+  EXPECT_EQ(ini.ReadString("Missing", "only", "?"), "?");
+}
+
+TEST(IniFile, IntegerForms) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {{"42", true, 42},           {"-42", true, -42},         {"+7", true, 7},
+                        {"0x1f", true, 31},         {"0X1F", true, 31},         {"$ff", true, 255},
+                        {"-$10", true, -16},        {"$FFFFFFFF", true, -1},    {"2147483647", true, 2147483647},
+                        {"2147483648", false, 0},   {"-2147483648", true, -2147483647 - 1},
+                        {"", false, 0},             {"-", false, 0},            {"0x", false, 0},
+                        {"12 3", false, 0},         {"1.5", false, 0},          {"true", false, 0}};
+  for (const auto& c : cases) {
+    int value = 0;
+    EXPECT_EQ(ParseProfileInteger(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace

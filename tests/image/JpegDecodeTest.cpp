@@ -1,0 +1,243 @@
+// Reading and decoding: what each kind of input turns into, and how bad
+// input fails.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "JpegTestTools.h"
+#include "image/Errors.h"
+#include "image/JpegImage.h"
+
+#include <jerror.h>
+
+namespace {
+
+using namespace jpegtest;
+
+TBitmap Decode(const std::string& path, bool* multipleScans = nullptr) {
+  TJPEGImage jpeg;
+  jpeg.ReadJpegFile(path);
+  if (multipleScans != nullptr) *multipleScans = jpeg.ProgressiveOutput;
+  TBitmap bitmap;
+  jpeg.DecodeToBitmap(bitmap);
+  return bitmap;
+}
+
+// Every colour sample decodes to exactly what the library gives with the
+// float DCT and block smoothing, blue first, and looks like the source PPM.
+TEST(JpegDecodeTest, ColourSamplesDecodeBlueFirstWithFloatDctAndSmoothing) {
+  const RawImage original = ReadPpm(TestData("testorig.ppm"));
+  const struct {
+    const char* file;
+    bool multipleScans;
+  } cases[] = {
+      {"testorig.jpg", false},       // baseline, 4:2:0
+      {"testimgint.jpg", false},     // baseline, other bytes
+      {"testimgp.jpg", true},        // progressive
+      {"testimg-3scan.jpg", true},   // sequential, one scan per component
+      {"testimgari.jpg", false},     // arithmetic coding
+      {"testimg-rgb.jpg", false},    // stored as RGB (Adobe transform 0)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    bool multipleScans = !c.multipleScans;
+    const TBitmap bitmap = Decode(TestData(c.file), &multipleScans);
+    EXPECT_EQ(multipleScans, c.multipleScans);
+    ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
+    ASSERT_EQ(bitmap.Width(), 227);
+    ASSERT_EQ(bitmap.Height(), 149);
+    const RawImage reference = ReferenceDecode(ReadBytes(TestData(c.file)), JDCT_FLOAT, true, false);
+    EXPECT_TRUE(ToRgb(bitmap).pixels == reference.pixels);
+    EXPECT_LT(MeanAbsDiff(bitmap, original), 1.5);
+  }
+}
+
+// The reference comparisons would not notice other settings unless they
+// change the pixels of the files used: make sure that they do. (Block
+// smoothing only acts where coefficients are missing: in a progressive file
+// cut short.)
+TEST(JpegDecodeTest, SettingsOfTheReferenceMatter) {
+  const auto baseline = ReadBytes(TestData("testorig.jpg"));
+  auto progressive = ReadBytes(TestData("testimgp.jpg"));
+  progressive.resize(2500);
+  EXPECT_NE(ReferenceDecode(baseline, JDCT_FLOAT, true, false).pixels,
+            ReferenceDecode(baseline, JDCT_ISLOW, true, false).pixels);
+  EXPECT_NE(ReferenceDecode(progressive, JDCT_FLOAT, true, false).pixels,
+            ReferenceDecode(progressive, JDCT_FLOAT, false, false).pixels);
+}
+
+TEST(JpegDecodeTest, GrayscaleDecodesToA236GrayPalettePicture) {
+  const TBitmap bitmap = Decode(TestData("testimggray.jpg"));
+  ASSERT_EQ(bitmap.PixelFormat(), pf8bit);
+  ASSERT_EQ(bitmap.Width(), 227);
+  ASSERT_EQ(bitmap.Height(), 149);
+
+  const auto bytes = ReadBytes(TestData("testimggray.jpg"));
+  const RawImage reference = ReferenceDecode(bytes, JDCT_FLOAT, true, true);
+  ASSERT_EQ(reference.grayMap.size(), 236u);
+  const auto& palette = bitmap.Palette();
+  ASSERT_EQ(palette.size(), 236u);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::uint8_t gray = reference.grayMap[i];
+    EXPECT_EQ(palette[i], (TPaletteEntry{gray, gray, gray})) << "entry " << i;
+  }
+  EXPECT_EQ(palette.front().Red, 0);
+  EXPECT_EQ(palette.back().Red, 255);
+
+  // Indices as the quantizer dithers them; their grays stay close to the
+  // plain decode.
+  const RawImage plain = ReferenceDecode(bytes, JDCT_FLOAT, true, false);
+  double diff = 0;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    ASSERT_EQ(std::memcmp(row, reference.Pixel(0, y), 227), 0) << "row " << y;
+    for (int x = 0; x < 227; ++x) diff += std::abs(palette[row[x]].Red - plain.Pixel(x, y)[0]);
+  }
+  EXPECT_LT(diff / (227 * 149), 1.0);
+}
+
+TEST(JpegDecodeTest, YcckSampleConvertsToItsColours) {
+  bool multipleScans = true;
+  const TBitmap bitmap = Decode(TestData("testimg-ycck.jpg"), &multipleScans);
+  EXPECT_FALSE(multipleScans);
+  // Made by another program from the PPM, so compared loosely.
+  EXPECT_LT(MeanAbsDiff(bitmap, ReadPpm(TestData("testorig.ppm"))), 2.5);
+}
+
+TEST(JpegDecodeTest, CmykInksConvertWithAndWithoutAdobeInversion) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    J_COLOR_SPACE space;
+    bool adobe;
+    std::uint8_t stored[4];
+    std::uint8_t bgr[3];
+  } cases[] = {
+      {"plain red", JCS_CMYK, false, {0, 255, 255, 0}, {0, 0, 255}},
+      {"plain half black", JCS_CMYK, false, {0, 0, 0, 128}, {127, 127, 127}},
+      {"plain mixed", JCS_CMYK, false, {51, 102, 0, 51}, {204, 122, 163}},
+      {"Adobe red", JCS_CMYK, true, {255, 0, 0, 255}, {0, 0, 255}},
+      {"Adobe mixed", JCS_CMYK, true, {204, 153, 255, 204}, {204, 122, 163}},
+      {"Adobe YCCK mixed", JCS_YCCK, true, {204, 153, 255, 204}, {204, 122, 163}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawImage inks;
+    inks.width = 16;
+    inks.height = 8;
+    inks.components = 4;
+    for (int i = 0; i < 16 * 8; ++i) inks.pixels.insert(inks.pixels.end(), c.stored, c.stored + 4);
+    const std::vector<std::uint8_t> bytes = EncodeRaw(inks, JCS_CMYK, c.space, c.adobe);
+    ASSERT_EQ(InspectJpeg(bytes).colorSpace, c.space);
+    ASSERT_EQ(InspectJpeg(bytes).adobe, c.adobe);
+    WriteBytes(dir.File("inks.jpg"), bytes);
+    const TBitmap bitmap = Decode(dir.File("inks.jpg"));
+    ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+          ASSERT_NEAR(bitmap.ScanLine(y)[3 * x + channel], c.bgr[channel], 1) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+struct ExpectedFailure {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  bool failsInRead;  // else ReadJpegFile passes and DecodeToBitmap fails
+  int code;          // -1: any code
+};
+
+TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
+  RawImage twoComponents;
+  twoComponents.width = 8;
+  twoComponents.height = 8;
+  twoComponents.components = 2;
+  twoComponents.pixels.assign(8 * 8 * 2, 100);
+  const auto orig = ReadBytes(TestData("testorig.jpg"));
+
+  const ExpectedFailure cases[] = {
+      {"empty file", {}, false, JERR_INPUT_EMPTY},
+      {"not a JPEG file", ReadBytes(TestData("testorig.ppm")), true, JERR_NO_SOI},
+      {"12-bit samples", ReadBytes(TestData("testorig12.jpg")), true, JERR_BAD_PRECISION},
+      {"cut inside the header", {orig.begin(), orig.begin() + 100}, true, -1},
+      {"two components", EncodeRaw(twoComponents, JCS_UNKNOWN, JCS_UNKNOWN, false), false, JERR_CONVERSION_NOTIMPL},
+  };
+  TempDir dir;
+  TJPEGImage jpeg;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("input.jpg");
+    WriteBytes(path, c.bytes);
+    jpeg.ProgressiveOutput = true;
+    TBitmap bitmap;
+    try {
+      jpeg.ReadJpegFile(path);
+      EXPECT_FALSE(c.failsInRead) << "read passed";
+      if (c.bytes.empty()) {
+        EXPECT_TRUE(jpeg.ProgressiveOutput);  // kept: nothing was parsed
+      }
+      jpeg.DecodeToBitmap(bitmap);
+      ADD_FAILURE() << "decode passed";
+    } catch (const EJPEG& error) {
+      if (c.code >= 0) {
+        EXPECT_EQ(error.Code(), c.code);
+      }
+      EXPECT_EQ(std::string(error.what()), "JPEG-Fehler #" + std::to_string(error.Code()));
+    }
+    // The object stays usable.
+    jpeg.ReadJpegFile(TestData("testorig.jpg"));
+    jpeg.DecodeToBitmap(bitmap);
+    EXPECT_EQ(bitmap.Width(), 227);
+  }
+}
+
+TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
+  TempDir dir;
+  for (const std::string& path : {dir.File("missing.jpg"), dir.Path()}) {
+    TJPEGImage jpeg;
+    jpeg.ReadJpegFile(TestData("testorig.jpg"));
+    try {
+      jpeg.ReadJpegFile(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden");
+    }
+    // Nothing of the earlier file is left to decode.
+    TBitmap bitmap;
+    EXPECT_THROW(jpeg.DecodeToBitmap(bitmap), EJPEG);
+  }
+}
+
+TEST(JpegDecodeTest, FileCutShortInItsDataStillDecodes) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    std::size_t keep;
+    int intactRows;  // rows that lie wholly before the cut
+  } cases[] = {{"testorig.jpg", 3000, 32}, {"testimgp.jpg", 2500, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto whole = ReadBytes(TestData(c.file));
+    WriteBytes(dir.File("cut.jpg"), {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep)});
+    TBitmap cut;
+    ASSERT_NO_THROW(cut = Decode(dir.File("cut.jpg")));
+    ASSERT_EQ(cut.Width(), 227);
+    ASSERT_EQ(cut.Height(), 149);
+    const TBitmap full = Decode(TestData(c.file));
+    for (int y = 0; y < c.intactRows; ++y) {
+      EXPECT_EQ(std::memcmp(cut.ScanLine(y), full.ScanLine(y), 227 * 3), 0) << "row " << y;
+    }
+    // Something is missing further down, and what is there comes out as the
+    // library renders it with the missing data (with block smoothing).
+    const RawImage reference = ReferenceDecode(ReadBytes(dir.File("cut.jpg")), JDCT_FLOAT, true, false);
+    EXPECT_TRUE(ToRgb(cut).pixels == reference.pixels);
+    EXPECT_NE(ToRgb(cut).pixels, ToRgb(full).pixels);
+  }
+}
+
+}  // namespace

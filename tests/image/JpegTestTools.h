@@ -1,0 +1,92 @@
+// Helpers for the JPEG tests: files and folders, and libjpeg used directly
+// (not through TJPEGImage) to inspect outputs, to make reference decodes and
+// encodes, and to make inputs of kinds the sample set lacks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>  // before jpeglib.h, which needs FILE
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "image/Bitmap.h"
+
+namespace jpegtest {
+
+std::string TestData(const std::string& name);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::vector<std::string> Names() const;  // sorted entry names
+
+ private:
+  std::string path_;
+};
+
+// A picture as libjpeg gives and takes it: rows packed, no padding.
+struct RawImage {
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> grayMap;  // the quantizer's colour map, if any
+  const std::uint8_t* Pixel(int x, int y) const {
+    return pixels.data() + (static_cast<std::size_t>(y) * width + x) * components;
+  }
+};
+
+// What a JPEG file holds, as libjpeg reads it.
+struct JpegFacts {
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  J_COLOR_SPACE colorSpace = JCS_UNKNOWN;
+  bool progressive = false;
+  bool multipleScans = false;
+  bool arithmetic = false;
+  unsigned restartInterval = 0;
+  std::vector<std::array<int, 2>> sampling;  // h, v per component
+  std::vector<int> quantTableOfComponent;
+  std::vector<std::array<int, 64>> quantTables;  // natural order, by slot
+  bool jfif = false;
+  int jfifMajor = 0, jfifMinor = 0, densityUnit = -1, xDensity = 0, yDensity = 0;
+  bool adobe = false;
+  std::vector<int> savedMarkers;  // COM and APP1..APP15 codes found
+};
+JpegFacts InspectJpeg(const std::vector<std::uint8_t>& bytes);
+
+// Library decode with the given settings, output in JCS_RGB (red first) or,
+// for grayscale with `quantize`, indices into the 236-gray colour map.
+RawImage ReferenceDecode(const std::vector<std::uint8_t>& bytes, J_DCT_METHOD dct, bool blockSmoothing,
+                         bool quantize);
+
+// Library encode of red-first pixels with the object's settings.
+std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, int quality, bool progressive);
+
+// Encodes pixels of any component count given in `inSpace` into a file in
+// `fileSpace`, with or without an Adobe segment, at quality 100 with 1x1
+// sampling throughout.
+std::vector<std::uint8_t> EncodeRaw(const RawImage& image, J_COLOR_SPACE inSpace, J_COLOR_SPACE fileSpace,
+                                    bool adobeMarker);
+
+RawImage ReadPpm(const std::string& path);
+
+// Mean absolute difference per channel between a 24-bit bitmap (blue first)
+// and a red-first picture of the same size.
+double MeanAbsDiff(const TBitmap& bitmap, const RawImage& rgb);
+
+// The bitmap's pixels as a red-first picture.
+RawImage ToRgb(const TBitmap& bitmap);
+
+}  // namespace jpegtest

@@ -1,0 +1,470 @@
+// The main window on the offscreen platform: controls after start, the
+// quality read-out, closing, and batches started by drops and by the
+// command line (with recording jobs, and once with the real tools).
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <atomic>
+#include <mutex>
+
+#include "app/core/Settings.h"
+#include "app/ui/MainForm.h"
+#include "tests/app/TestSupport.h"
+
+namespace {
+
+const std::string kSample = std::string(SKALORA_TESTDATA_DIR) + "/testorig.jpg";
+
+// Jobs that record the names they get (on the worker thread) and take
+// their three steps. A job can be held until the test lets it go.
+struct RecordingJobs {
+  std::mutex mutex;
+  std::vector<std::string> names;
+  int batches = 0;
+  std::atomic<bool> hold{false};
+  std::atomic<bool> holding{false};
+
+  BatchJobs Jobs() {
+    auto job = [this](WorkingState&, JobHost& host, const std::string& name) {
+      while (hold) {
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      holding = false;
+      {
+        std::lock_guard lock(mutex);
+        names.push_back(name);
+      }
+      for (int i = 0; i < 3; ++i) host.StepProgress();
+    };
+    return {[this](WorkingState&, int) {
+              std::lock_guard lock(mutex);
+              ++batches;
+            },
+            job, job};
+  }
+  std::vector<std::string> Names() {
+    std::lock_guard lock(mutex);
+    return names;
+  }
+};
+
+void Drop(TMainForm& form, const std::vector<std::string>& names) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const auto& name : names) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(name)));
+  mime.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+}
+
+// Answers the next modal message box with `button`; its text lands in `text`.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, button, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (text != nullptr) *text = box->text();
+    box->button(button)->click();
+    poll->deleteLater();
+  });
+  poll->start(10);
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TempDir> dir_;   // settings file and pictures
+  std::unique_ptr<TempDir> tools_; // empty unless a test puts tools there
+
+  std::string Ini() const { return dir_->Path("Skalora.ini"); }
+  MainFormOptions Options(BatchJobs jobs = {}) const {
+    MainFormOptions o;
+    o.SettingsPath = Ini();
+    o.ToolDirectory = tools_->Path();
+    o.SearchPath = "";
+    o.Jobs = std::move(jobs);
+    return o;
+  }
+  void AddFakeTool(const char* name) { WriteScript(tools_->Path(name), "exit 0\n"); }
+  // Waits for the start-up batch, which runs about 200 ms after start.
+  static void WaitForStart(TMainForm& form) {
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QVERIFY(done.wait(3000));
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<TempDir>();
+    tools_ = std::make_unique<TempDir>();
+  }
+  void cleanup() {
+    dir_.reset();
+    tools_.reset();
+  }
+
+  void startsWithTheDefaults() {
+    TMainForm form(Options());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Skalora - Resize"));
+    QCOMPARE(form.pos(), QPoint(200, 200));
+    QCOMPARE(form.ActivePageIndex(), 0);
+    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("# "));
+    QCOMPARE(form.ResizeGroup->findChildren<QRadioButton*>().at(0)->isChecked(), true);
+    QCOMPARE(form.SizeEdit->value(), 600);
+    QCOMPARE(form.SizeEdit->minimum(), 10);
+    QCOMPARE(form.SizeEdit->maximum(), 10000);
+    QCOMPARE(form.SizeEdit->singleStep(), 100);
+    QCOMPARE(form.FilterBox->currentText(), QStringLiteral("sharp - slow"));
+    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/4"));
+    QCOMPARE(form.JPEGQualSlider->value(), 60);
+    QVERIFY(!form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && !form.OnePassBox->isChecked());
+    QVERIFY(!form.State().OverwriteConfirmed);
+    QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Resample"));
+    QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!form.Progress->isTextVisible());
+    WaitForStart(form);
+    QCOMPARE(form.ProgressModel().Maximum(), 0);
+    QCOMPARE(form.ProgressModel().Position(), 0);
+    QCOMPARE(form.Progress->value(), 0);
+  }
+
+  void fixedRatioTabNeedsBothTools_data() {
+    QTest::addColumn<QStringList>("toolsBeside");
+    QTest::addColumn<bool>("onPath");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no tool") << QStringList{} << false << false;
+    QTest::newRow("djpeg only") << QStringList{"djpeg"} << false << false;
+    QTest::newRow("cjpeg only") << QStringList{"cjpeg"} << false << false;
+    QTest::newRow("both") << QStringList{"djpeg", "cjpeg"} << false << true;
+    QTest::newRow("both on PATH") << QStringList{} << true << true;
+  }
+  void fixedRatioTabNeedsBothTools() {
+    QFETCH(QStringList, toolsBeside);
+    QFETCH(bool, onPath);
+    QFETCH(bool, shown);
+    for (const auto& tool : toolsBeside) AddFakeTool(tool.toUtf8().constData());
+    MainFormOptions options = Options();
+    if (onPath) options.SearchPath = "/usr/bin";
+    TMainForm form(options);
+    QCOMPARE(form.PageControl->isTabVisible(0), true);
+    QCOMPARE(form.PageControl->isTabVisible(1), shown);
+    QCOMPARE(form.State().DjpegPath.empty() || form.State().CjpegPath.empty(), !shown);
+  }
+
+  void storedFixedRatioPageWithAToolMissing() {
+    WriteAll(Ini(), "[Window]\nActivePage=1\n");
+    AddFakeTool("djpeg");
+    {
+      TMainForm form(Options());
+      QCOMPARE(form.ActivePageIndex(), 0);
+      QCOMPARE(form.PageControl->currentWidget(), form.Free);
+    }
+    QCOMPARE(ReadSettings(Ini()).ActivePage, 0);
+
+    AddFakeTool("cjpeg");
+    WriteAll(Ini(), "[Window]\nActivePage=1\n");
+    TMainForm form(Options());
+    QCOMPARE(form.ActivePageIndex(), 1);
+  }
+
+  void noActivePageIsKeptAndWrittenBack() {
+    WriteAll(Ini(), "[Window]\nActivePage=7\n");
+    AddFakeTool("djpeg");
+    AddFakeTool("cjpeg");
+    {
+      TMainForm form(Options());
+      QCOMPARE(form.ActivePageIndex(), -1);
+      QCOMPARE(form.PageControl->currentWidget()->isAncestorOf(form.SizeEdit), false);
+    }
+    QCOMPARE(ReadSettings(Ini()).ActivePage, -1);
+  }
+
+  void storedValuesReachTheControls() {
+    WriteAll(Ini(),
+             "[Window]\nTop=0x10\nLeft=$20\n[Settings]\nAdd to Filename=\"small \"\nResize to=-3\nSize=20000\n"
+             "Filter=5\nScale=2\nOverwrite=2\nFastDct=1\nOnePass=1\n");
+    TMainForm form(Options());
+    QCOMPARE(form.pos(), QPoint(32, 16));
+    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("small "));
+    for (auto* button : form.ResizeGroup->findChildren<QRadioButton*>()) QVERIFY(!button->isChecked());
+    QCOMPARE(form.SizeEdit->value(), 10000);
+    QCOMPARE(form.FilterBox->currentIndex(), -1);
+    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/8"));
+    QVERIFY(form.State().OverwriteConfirmed);
+    QVERIFY(form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && form.OnePassBox->isChecked());
+  }
+
+  void closingWritesTheSettings() {
+    {
+      TMainForm form(Options());
+      form.AddtoFileEdit->setText("x ");
+      form.JPEGQualSlider->setValue(75);
+      form.SizeEdit->setValue(1200);
+      form.show();
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QCOMPARE(s.AddToFilename, std::string("x"));
+    QCOMPARE(s.JpegQuality, 75);
+    QCOMPARE(s.Size, 1200);
+    QCOMPARE(s.Filter, 0);
+    QCOMPARE(s.Scale, 1);
+  }
+
+  void unwritableSettingsFileIsReported() {
+    std::filesystem::create_directory(Ini());  // nothing can replace a directory
+    QString text;
+    {
+      TMainForm form(Options());
+      AnswerNextBox(QMessageBox::Ok, &text);
+    }
+    QVERIFY2(text.contains(QString::fromStdString(Ini())), qPrintable(text));
+  }
+
+  void qualityReadoutAfterStart_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("band");
+    QTest::newRow("60: design caption kept") << "60" << "60" << " JPEG-Quality ";
+    QTest::newRow("no file") << "" << "60" << " JPEG-Quality ";
+    QTest::newRow("80") << "80" << "80" << " JPEG-Quality: best ";
+    QTest::newRow("150") << "150" << "100" << " JPEG-Quality: insane ";
+  }
+  void qualityReadoutAfterStart() {
+    QFETCH(QString, stored);
+    QFETCH(QString, number);
+    QFETCH(QString, band);
+    if (!stored.isEmpty()) WriteAll(Ini(), "[Settings]\nJpeg-Quality=" + stored.toStdString() + "\n");
+    TMainForm form(Options());
+    QCOMPARE(form.JPGQualLabel->text(), number);
+    QCOMPARE(form.Label4->text(), band);
+  }
+
+  void qualityBands_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("band");
+    const std::pair<int, const char*> rows[] = {
+        {0, "worst"},          {10, "worst"},          {11, "bad"},  {30, "bad"},  {31, "nearly usable"},
+        {40, "nearly usable"}, {41, "usable"},         {50, "usable"}, {51, "good"}, {70, "good"},
+        {71, "best"},          {94, "best"},           {95, "insane"}, {100, "insane"}};
+    for (const auto& [position, band] : rows)
+      QTest::addRow("%d", position) << position << QStringLiteral(" JPEG-Quality: %1 ").arg(band);
+  }
+  void qualityBands() {
+    QFETCH(int, position);
+    QFETCH(QString, band);
+    TMainForm form(Options());
+    // Away and back, so that 60 itself changes the position too.
+    form.JPEGQualSlider->setValue(position == 60 ? 61 : 60);
+    form.JPEGQualSlider->setValue(position);
+    QCOMPARE(form.Label4->text(), band);
+    QCOMPARE(form.JPGQualLabel->text(), QString::number(position));
+  }
+
+  void settingTheSamePositionChangesNothing() {
+    TMainForm form(Options());
+    form.JPEGQualSlider->setValue(60);
+    QCOMPARE(form.Label4->text(), QStringLiteral(" JPEG-Quality "));
+  }
+
+  void escapeClosesFromAnyControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("edit") << "AddtoFileEdit";
+    QTest::newRow("filter box") << "FilterBox";
+    QTest::newRow("slider") << "JPEGQualSlider";
+    QTest::newRow("spin edit") << "SizeEdit";
+  }
+  void escapeClosesFromAnyControl() {
+    QFETCH(QString, control);
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QVERIFY2(std::filesystem::exists(Ini()), "closing wrote the settings");
+  }
+
+  void quitButtonCloses() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.QuitBtn, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+  }
+
+  void tabOrderFollowsTheDesign() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.AddtoFileEdit->setFocus();
+    QWidget* expected[] = {form.QuitBtn, form.JPEGQualSlider, form.Button1};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form.PageControl->isAncestorOf(QApplication::focusWidget()));
+  }
+
+  void otherKeysReachTheControl() {
+    TMainForm form(Options());
+    form.show();
+    form.AddtoFileEdit->setFocus();
+    form.AddtoFileEdit->clear();
+    QTest::keyClicks(form.AddtoFileEdit, "ab");
+    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("ab"));
+    QVERIFY(form.isVisible());
+  }
+
+  void dropOfTwoJpegsAndAText() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    int highest = 0;
+    connect(form.Progress, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"});
+    QVERIFY(done.wait(3000));
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
+    QCOMPARE(form.ProgressModel().Maximum(), 9);
+    QCOMPARE(highest, 6);
+    QCOMPARE(form.ProgressModel().Position(), 0);
+    QCOMPARE(form.Progress->value(), 0);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void onlyJpgExtensionsAreProcessed() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg", "/p/d.jpg.bak", "/p/nodot", "/p/Pics.jpg/e"});
+    QVERIFY(done.wait(3000));
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg"}));
+    QCOMPARE(form.ProgressModel().Maximum(), 18);
+  }
+
+  void commandLineBatchRunsOnce() {
+    RecordingJobs jobs;
+    MainFormOptions options = Options(jobs.Jobs());
+    options.CommandLine = {"/p/one.jpg", "/p/two.txt", "/p/three.JPG"};
+    TMainForm form(options);
+    QVERIFY2(jobs.Names().empty(), "not before the event loop runs");
+    WaitForStart(form);
+    QTest::qWait(500);
+    QCOMPARE(jobs.batches, 1);
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/one.jpg", "/p/three.JPG"}));
+    QCOMPARE(form.ProgressModel().Maximum(), 9);
+  }
+
+  void dropDuringABatchIsQueued() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    jobs.hold = true;
+    Drop(form, {"/p/a.jpg", "/p/b.jpg"});
+    QTRY_VERIFY(jobs.holding);
+    Drop(form, {"/q/c.jpg"});
+    QTest::qWait(100);
+    QVERIFY(jobs.Names().empty());
+    QCOMPARE(form.ProgressModel().Maximum(), 6);  // the running batch is undisturbed
+    jobs.hold = false;
+    QTRY_COMPARE(done.count(), 2);
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg", "/q/c.jpg"}));
+    QCOMPARE(jobs.batches, 3);  // start-up batch, then the two drops
+    QCOMPARE(form.ProgressModel().Maximum(), 3);
+  }
+
+  void closingDuringABatchLetsItFinish() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    form.show();
+    WaitForStart(form);
+    jobs.hold = true;
+    Drop(form, {"/p/a.jpg", "/p/b.jpg"});
+    QTRY_VERIFY(jobs.holding);
+    QTest::keyClick(form.AddtoFileEdit, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    QVERIFY(!std::filesystem::exists(Ini()));
+    jobs.hold = false;
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(jobs.Names().size(), std::size_t{2});
+    QVERIFY(std::filesystem::exists(Ini()));
+  }
+
+  void resampleErrorEndsTheBatchWithAMessage() {
+    RecordingJobs jobs;
+    BatchJobs failing = jobs.Jobs();
+    failing.ResampleFile = [](WorkingState&, JobHost& host, const std::string& name) {
+      host.StepProgress();
+      if (name == "/p/b.jpg") throw std::runtime_error("JPEG-Fehler #53");
+    };
+    TMainForm form(Options(failing));
+    WaitForStart(form);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
+    QVERIFY(done.wait(3000));
+    QCOMPARE(text, QStringLiteral("/p/b.jpg:\nJPEG-Fehler #53"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(form.ProgressModel().Position(), 0);
+  }
+
+  // The real tool job through the window: the overwrite question is asked
+  // on the GUI thread, No puts "_" into the edit, and a failing file is
+  // listed at the end while the batch goes on.
+  void fixedRatioBatchWithTheRealTools() {
+    WriteAll(Ini(), "[Window]\nActivePage=1\n[Settings]\nAdd to Filename=\"\"\n");
+    MainFormOptions options = Options();
+    options.SearchPath = "/usr/bin";
+    TMainForm form(options);
+    QCOMPARE(form.ActivePageIndex(), 1);
+    QCOMPARE(form.AddtoFileEdit->text(), QString());
+    WaitForStart(form);
+
+    WriteAll(dir_->Path("a.jpg"), ReadAll(kSample));
+    WriteAll(dir_->Path("broken.jpg"), "not a picture");
+    WriteAll(dir_->Path("c.jpg"), ReadAll(kSample));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QString question, report;
+    AnswerNextBox(QMessageBox::No, &question);
+    Drop(form, {dir_->Path("a.jpg"), dir_->Path("broken.jpg"), dir_->Path("c.jpg")});
+    QTRY_VERIFY(!question.isEmpty());
+    AnswerNextBox(QMessageBox::Ok, &report);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
+    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
+    QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
+    QVERIFY2(report.contains("djpeg: Not a JPEG file"), qPrintable(report));
+    QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
+                                                        "c.jpg"}));
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
