@@ -18,11 +18,11 @@ inline void CopyPixel(std::uint8_t* to, const std::uint8_t* from) { std::memcpy(
 
 // What the copy learns about a run before it touches a pixel.
 struct RunShape {
-  bool valid;             // every sample inside the source, no target position negative
-  std::int32_t failX;     // where an invalid run stops
+  bool valid;          // every sample inside the source, no target position negative
+  std::int32_t failX;  // where an invalid run stops
   std::int32_t failY;
-  bool upright;           // x steps all (+1, 0), y steps all (0, +1)
-  bool identityColumns;   // x step j samples column j
+  bool upright;          // x steps all (+1, 0), y steps all (0, +1)
+  bool identityColumns;  // x step j samples column j
 };
 
 // Index of the first entry whose sample Start + Offset falls outside
@@ -141,8 +141,7 @@ void Walk(const TMapWork& w, std::int32_t& XPos, std::int32_t& YPos) {
           const std::int32_t y = (holeY - step.DY) >> 1;
           if (x < width && y < height) {
             const std::int32_t column = (step.Offset + xSteps[j - 1].Offset) >> 1;
-            CopyPixel(targetRows[y] + std::ptrdiff_t{x} * 3,
-                      holeRow + std::ptrdiff_t{column} * 3);
+            CopyPixel(targetRows[y] + std::ptrdiff_t{x} * 3, holeRow + std::ptrdiff_t{column} * 3);
           }
         }
       }
@@ -165,6 +164,27 @@ void Walk(const TMapWork& w, std::int32_t& XPos, std::int32_t& YPos) {
   }
 }
 
+// One line of an upright plane: pixel j samples column xSteps[j].Offset of
+// the source row at `from`. A shrinking line touches most cache lines of its
+// source row; with kPrefetchNext it asks for the same places of the next
+// line's row meanwhile, so that the fetches overlap the copying.
+template <bool kPrefetchNext>
+void GatherLine(std::uint8_t* to, const std::uint8_t* from, const std::uint8_t* next,
+                const TAxisStep* xSteps, std::int32_t columns) {
+  // Each pixel but the last is stored as four bytes; the fourth is
+  // overwritten by the next pixel, so one store does the work of two.
+  std::uint8_t* pixel = to;
+  for (std::int32_t j = 0; j + 1 < columns; ++j, pixel += 3) {
+    const std::ptrdiff_t at = std::ptrdiff_t{xSteps[j].Offset} * 3;
+    if constexpr (kPrefetchNext) __builtin_prefetch(next + at);
+    std::uint16_t blueGreen;
+    std::memcpy(&blueGreen, from + at, 2);
+    const std::uint32_t bytes = blueGreen | std::uint32_t{from[at + 2]} << 16;
+    std::memcpy(pixel, &bytes, 4);
+  }
+  CopyPixel(pixel, from + std::ptrdiff_t{xSteps[columns - 1].Offset} * 3);
+}
+
 // The walk of an upright plane, the nearest-pixel resize: target line k is
 // target row Origin.y + k, pixel j is column Origin.x + j, so a line is a
 // gather along one source row through the column offsets, a plain copy when
@@ -174,9 +194,13 @@ void WalkRows(const TMapWork& w, std::int32_t& XPos, std::int32_t& YPos, bool id
   const std::int32_t left = w.TargetOrigin.x;
   const std::int32_t top = w.TargetOrigin.y;
   const std::int32_t columns =
-      left >= w.TargetWidth ? 0 : (w.XStepCount < w.TargetWidth - left ? w.XStepCount : w.TargetWidth - left);
+      left >= w.TargetWidth
+          ? 0
+          : (w.XStepCount < w.TargetWidth - left ? w.XStepCount : w.TargetWidth - left);
   const std::int32_t rows =
-      top >= w.TargetHeight ? 0 : (w.YStepCount < w.TargetHeight - top ? w.YStepCount : w.TargetHeight - top);
+      top >= w.TargetHeight
+          ? 0
+          : (w.YStepCount < w.TargetHeight - top ? w.YStepCount : w.TargetHeight - top);
   const std::size_t lineBytes = std::size_t(columns) * 3;
   const TAxisStep* const xSteps = w.XSteps;
   const std::uint8_t* const* const sourceRows = w.SourceRows + w.SourceTop;
@@ -193,9 +217,11 @@ void WalkRows(const TMapWork& w, std::int32_t& XPos, std::int32_t& YPos, bool id
       if (identityColumns) {
         std::memcpy(to, from, lineBytes);
       } else {
-        std::uint8_t* pixel = to;
-        for (std::int32_t j = 0; j < columns; ++j, pixel += 3)
-          CopyPixel(pixel, from + std::ptrdiff_t{xSteps[j].Offset} * 3);
+        const std::int32_t nextSample = k + 1 < rows ? w.YSteps[k + 1].Offset : sample;
+        if (nextSample != sample)
+          GatherLine<true>(to, from, sourceRows[nextSample] + sourceLeft, xSteps, columns);
+        else
+          GatherLine<false>(to, from, from, xSteps, columns);
       }
     }
     previous = to;

@@ -147,10 +147,10 @@ bool TStretchBitmap::MapPlanes(const TBitmap& Source, TBitmap& Target, TMapWork 
   Work.SpanX = Work.SourceRight - Work.SourceLeft;
   Work.SpanY = Work.SourceBottom - Work.SourceTop;
 
-  std::vector<TAxisStep> xSteps(static_cast<std::size_t>(
-      AxisStepCount(Work.TargetOrigin.x, Work.TargetXEnd.x, Work.TargetOrigin.y, Work.TargetXEnd.y)));
-  std::vector<TAxisStep> ySteps(static_cast<std::size_t>(
-      AxisStepCount(Work.TargetOrigin.x, Work.TargetYEnd.x, Work.TargetOrigin.y, Work.TargetYEnd.y)));
+  std::vector<TAxisStep> xSteps(static_cast<std::size_t>(AxisStepCount(
+      Work.TargetOrigin.x, Work.TargetXEnd.x, Work.TargetOrigin.y, Work.TargetXEnd.y)));
+  std::vector<TAxisStep> ySteps(static_cast<std::size_t>(AxisStepCount(
+      Work.TargetOrigin.x, Work.TargetYEnd.x, Work.TargetOrigin.y, Work.TargetYEnd.y)));
   BuildAxisSteps(Work.TargetOrigin.x, Work.TargetXEnd.x, Work.TargetOrigin.y, Work.TargetXEnd.y,
                  Work.SpanX, Work.XStepCount, xSteps);
   BuildAxisSteps(Work.TargetOrigin.x, Work.TargetYEnd.x, Work.TargetOrigin.y, Work.TargetYEnd.y,

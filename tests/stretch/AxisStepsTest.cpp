@@ -33,9 +33,16 @@ std::vector<std::int32_t> Offsets(std::int32_t count, std::int32_t span) {
 
 TEST(AxisStepsTest, LinesOfKnownAxes) {
   // (0,0) to (9,3): x is major, the error term starts at 4/2 = 2.
-  EXPECT_EQ(Build({0, 0}, {9, 3}, 9),
-            (std::vector<Step>{{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {1, 0, 3}, {1, 0, 4},
-                               {1, 1, 5}, {1, 0, 6}, {1, 1, 7}, {1, 0, 8}, {1, 0, 9}}));
+  EXPECT_EQ(Build({0, 0}, {9, 3}, 9), (std::vector<Step>{{0, 0, 0},
+                                                         {1, 0, 1},
+                                                         {1, 1, 2},
+                                                         {1, 0, 3},
+                                                         {1, 0, 4},
+                                                         {1, 1, 5},
+                                                         {1, 0, 6},
+                                                         {1, 1, 7},
+                                                         {1, 0, 8},
+                                                         {1, 0, 9}}));
   // A tie goes to x; every step is diagonal.
   EXPECT_EQ(Build({0, 0}, {3, 3}, 3),
             (std::vector<Step>{{0, 0, 0}, {1, 1, 1}, {1, 1, 2}, {1, 1, 3}}));

@@ -60,7 +60,9 @@ std::vector<std::uint8_t> Bytes(const TBitmap& bitmap) {
 // byte for byte, clipped or not, shrunk, grown or copied one to one.
 TEST(CopyPixelsTest, RowWalkMatchesStepwiseWalk) {
   std::mt19937 random(20240611);
-  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   for (int trial = 0; trial < 400; ++trial) {
     const int sw = between(1, 40), sh = between(1, 30);
     const TBitmap source = MakeSource(sw, sh);
@@ -117,7 +119,9 @@ PlaneCoordinates Locate(const TPlane& plane, double x, double y) {
 // nothing is read or written outside the two bitmaps.
 TEST(CopyPixelsTest, EveryPixelInsideAParallelogramIsFilled) {
   std::mt19937 random(77);
-  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int trial = 0; trial < 2000; ++trial) {
     const int sw = between(1, 40), sh = between(1, 40);

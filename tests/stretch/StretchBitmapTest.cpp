@@ -55,12 +55,20 @@ TEST(StretchBitmapTest, RefusedInputGetsItsMessageAndTouchesNothing) {
   };
   const Case cases[] = {
       {"nothing set", [](TStretchBitmap& s, TBitmap&) { s.Target = nullptr; }, "No source bitmap."},
-      {"no target", [&](TStretchBitmap& s, TBitmap&) { s.Target = nullptr; s.Source = &otherSource; },
+      {"no target",
+       [&](TStretchBitmap& s, TBitmap&) {
+         s.Target = nullptr;
+         s.Source = &otherSource;
+       },
        "No target bitmap."},
       {"one bitmap both ways, not even 24-bit",
        [&](TStretchBitmap& s, TBitmap&) { s.Source = s.Target = &palette; },
        "Source and Target bitmaps cannot be the same."},
-      {"8-bit target", [&](TStretchBitmap& s, TBitmap&) { s.Source = &otherSource; s.Target = &palette; },
+      {"8-bit target",
+       [&](TStretchBitmap& s, TBitmap&) {
+         s.Source = &otherSource;
+         s.Target = &palette;
+       },
        "Both bitmaps must be 24bit."},
       {"8-bit source", [&](TStretchBitmap& s, TBitmap&) { s.Source = &palette; },
        "Both bitmaps must be 24bit."},
@@ -83,7 +91,10 @@ TEST(StretchBitmapTest, RefusedInputGetsItsMessageAndTouchesNothing) {
        },
        "Source plane out of bitmap bounds."},
       {"empty source",
-       [&](TStretchBitmap& s, TBitmap&) { s.Source = &empty; s.SourcePlane = Whole(1, 1); },
+       [&](TStretchBitmap& s, TBitmap&) {
+         s.Source = &empty;
+         s.SourcePlane = Whole(1, 1);
+       },
        "Source plane out of bitmap bounds."},
       {"source plane right to left",
        [&](TStretchBitmap& s, TBitmap&) {
@@ -144,7 +155,9 @@ TEST(StretchBitmapTest, WidestSourcePlaneAndObliqueTargetAreAccepted) {
 // The job sizes the target first; the stretcher keeps that size and fills
 // every pixel with the source pixel its two offsets select.
 TEST(StretchBitmapTest, ResizeSamplesTheSelectedSourcePixels) {
-  const struct { int sw, sh, tw, th; } cases[] = {
+  const struct {
+    int sw, sh, tw, th;
+  } cases[] = {
       {37, 23, 37, 23},  // same size: the identity
       {40, 30, 6, 4},    // shrinking both ways
       {4, 3, 10, 7},     // growing both ways
@@ -272,13 +285,16 @@ TEST(StretchBitmapTest, TurnedPlaneLeavesTheCornersWhite) {
   stretch.Target = &target;
   stretch.SourcePlane = Whole(40, 30);
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
-  stretch.TargetPlane = {false, {0, 0}, {int(std::lround(39 * c)), int(std::lround(39 * s))},
+  stretch.TargetPlane = {false,
+                         {0, 0},
+                         {int(std::lround(39 * c)), int(std::lround(39 * s))},
                          {int(std::lround(-29 * s)), int(std::lround(29 * c))}};
   ASSERT_TRUE(stretch.Execute());
   const int w = target.Width(), h = target.Height();
   ASSERT_GT(w, 40);
   ASSERT_GT(h, 30);
-  for (const TPoint corner : {TPoint{0, 0}, TPoint{w - 1, 0}, TPoint{0, h - 1}, TPoint{w - 1, h - 1}})
+  for (const TPoint corner :
+       {TPoint{0, 0}, TPoint{w - 1, 0}, TPoint{0, h - 1}, TPoint{w - 1, h - 1}})
     EXPECT_EQ(PixelAt(target, corner.x, corner.y), kWhite) << corner.x << "," << corner.y;
   // The middle of the picture lands in the middle of the target.
   EXPECT_NE(PixelAt(target, w / 2, h / 2), kWhite);
@@ -304,7 +320,7 @@ TEST(StretchBitmapTest, CopyThatWouldReadOutsideTheSourceFails) {
     return w;
   };
   const Case cases[] = {
-      {"two columns too wide", work(0, 0, 5, 2), 4, 0},  // x step 4 samples column 4 of 4
+      {"two columns too wide", work(0, 0, 5, 2), 4, 0},    // x step 4 samples column 4 of 4
       {"rows beyond the bottom", work(0, 1, 3, 4), 0, 2},  // y step 2 samples row 1 + 2 = 3
       {"right to left", work(3, 0, 0, 2), 0, 0},
   };
