@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,102 +24,91 @@ struct Recorder {
 
 TPlane Whole(int width, int height) { return {false, {0, 0}, {width - 1, 0}, {0, height - 1}}; }
 
-// Runs the resample job's planes over a width x height target.
-TBitmap Resize(const TBitmap& source, int width, int height) {
-  TBitmap source24 = source;
+// One run with AutoSize over a source plane of `source`.
+struct Run {
   TBitmap target;
-  target.SetSize(width, height);
+  TPlane fitted;  // the target plane after the run
+};
+Run Stretch(TBitmap source, TPlane sourcePlane, TPlane targetPlane) {
+  Run run;
   Recorder recorder;
   TStretchBitmap stretch = recorder.Make();
-  stretch.Source = &source24;
-  stretch.Target = &target;
-  stretch.SourcePlane = Whole(source.Width(), source.Height());
-  stretch.TargetPlane = Whole(width, height);
+  stretch.Source = &source;
+  stretch.Target = &run.target;
+  stretch.SourcePlane = sourcePlane;
+  stretch.TargetPlane = targetPlane;
   EXPECT_TRUE(stretch.Execute());
   EXPECT_TRUE(recorder.messages.empty());
-  return target;
+  run.fitted = stretch.TargetPlane;
+  return run;
+}
+
+// The resample job's planes over a width x height target.
+TBitmap Resize(const TBitmap& source, int width, int height) {
+  return Stretch(source, Whole(source.Width(), source.Height()), Whole(width, height)).target;
 }
 
 TEST(StretchBitmapTest, RefusedInputGetsItsMessageAndTouchesNothing) {
   TBitmap hundredWide = MakeSource(100, 4);
-  TBitmap otherSource = MakeSource(6, 3);
   TBitmap palette;
   palette.SetPixelFormat(pf8bit);
   palette.SetSize(3, 3);
   TBitmap empty;
-  struct Case {
+  TBitmap target = MakeSource(5, 4);
+  MarkPadding(target);
+  const TBitmap before = target;
+  const char* const backwards =
+      "Source plane runs backwards: XEnd lies left of Origin or YEnd above it.";
+  const struct {
     const char* name;
-    std::function<void(TStretchBitmap&, TBitmap& target)> setUp;
+    TBitmap* source;
+    TBitmap* target;
+    TPlane sourcePlane;
     const char* message;
-  };
-  const Case cases[] = {
-      {"nothing set", [](TStretchBitmap& s, TBitmap&) { s.Target = nullptr; }, "No source bitmap."},
-      {"no target",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Target = nullptr;
-         s.Source = &otherSource;
-       },
-       "No target bitmap."},
-      {"one bitmap both ways, not even 24-bit",
-       [&](TStretchBitmap& s, TBitmap&) { s.Source = s.Target = &palette; },
+  } cases[] = {
+      {"nothing set", nullptr, nullptr, Whole(1, 1), "No source bitmap."},
+      {"no target", &hundredWide, nullptr, Whole(1, 1), "No target bitmap."},
+      {"one bitmap both ways, not even 24-bit", &palette, &palette, Whole(1, 1),
        "Source and Target bitmaps cannot be the same."},
-      {"8-bit target",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &otherSource;
-         s.Target = &palette;
-       },
-       "Both bitmaps must be 24bit."},
-      {"8-bit source", [&](TStretchBitmap& s, TBitmap&) { s.Source = &palette; },
-       "Both bitmaps must be 24bit."},
+      {"8-bit target", &hundredWide, &palette, Whole(1, 1), "Both bitmaps must be 24bit."},
+      {"8-bit source", &palette, &target, Whole(1, 1), "Both bitmaps must be 24bit."},
       {"slanted source plane, even when declared oblique",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &hundredWide;
-         s.SourcePlane = {true, {0, 0}, {10, 3}, {0, 3}};
-       },
+       &hundredWide,
+       &target,
+       {true, {0, 0}, {10, 3}, {0, 3}},
        "Othogonal plane not properly set."},
       {"one column too far",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &hundredWide;
-         s.SourcePlane = {false, {0, 0}, {100, 0}, {0, 3}};
-       },
+       &hundredWide,
+       &target,
+       {false, {0, 0}, {100, 0}, {0, 3}},
        "Source plane out of bitmap bounds."},
       {"YEnd below the picture",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &hundredWide;
-         s.SourcePlane = {false, {0, 0}, {99, 0}, {0, 4}};
-       },
+       &hundredWide,
+       &target,
+       {false, {0, 0}, {99, 0}, {0, 4}},
        "Source plane out of bitmap bounds."},
-      {"empty source",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &empty;
-         s.SourcePlane = Whole(1, 1);
-       },
-       "Source plane out of bitmap bounds."},
+      {"empty source", &empty, &target, Whole(1, 1), "Source plane out of bitmap bounds."},
       {"source plane right to left",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &hundredWide;
-         s.SourcePlane = {false, {9, 0}, {2, 0}, {9, 3}};
-       },
-       "Source plane runs backwards: XEnd lies left of Origin or YEnd above it."},
+       &hundredWide,
+       &target,
+       {false, {9, 0}, {2, 0}, {9, 3}},
+       backwards},
       {"source plane bottom to top",
-       [&](TStretchBitmap& s, TBitmap&) {
-         s.Source = &hundredWide;
-         s.SourcePlane = {false, {0, 3}, {99, 3}, {0, 1}};
-       },
-       "Source plane runs backwards: XEnd lies left of Origin or YEnd above it."},
+       &hundredWide,
+       &target,
+       {false, {0, 3}, {99, 3}, {0, 1}},
+       backwards},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TBitmap target = MakeSource(5, 4);
-    MarkPadding(target);
-    const TBitmap before = target;
     Recorder recorder;
     TStretchBitmap stretch = recorder.Make();
-    stretch.Target = &target;
+    stretch.Source = c.source;
+    stretch.Target = c.target;
+    stretch.SourcePlane = c.sourcePlane;
     stretch.TargetPlane = {true, {0, 0}, {30, 2}, {1, 20}};
     stretch.FailX = 7;
     stretch.FailY = 8;
-    c.setUp(stretch, target);
     EXPECT_FALSE(stretch.Execute());
     EXPECT_EQ(recorder.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(recorder.beeps, 0);
@@ -152,8 +140,8 @@ TEST(StretchBitmapTest, WidestSourcePlaneAndObliqueTargetAreAccepted) {
   EXPECT_EQ(stretch.FailY, 0);
 }
 
-// The job sizes the target first; the stretcher keeps that size and fills
-// every pixel with the source pixel its two offsets select.
+// With the resample job's planes the target is the size the job asked for,
+// and every pixel holds the source pixel that its two offsets select.
 TEST(StretchBitmapTest, ResizeSamplesTheSelectedSourcePixels) {
   const struct {
     int sw, sh, tw, th;
@@ -180,44 +168,26 @@ TEST(StretchBitmapTest, ResizeSamplesTheSelectedSourcePixels) {
 }
 
 TEST(StretchBitmapTest, ReadsOnlyTheSourceRectangle) {
-  TBitmap source = MakeSource(20, 10);
-  TBitmap target;
-  TStretchBitmap stretch = Recorder().Make();
-  stretch.Source = &source;
-  stretch.Target = &target;
-  stretch.SourcePlane = {false, {5, 2}, {8, 2}, {5, 3}};
-  stretch.TargetPlane = Whole(4, 2);
-  ASSERT_TRUE(stretch.Execute());
+  const TBitmap target =
+      Stretch(MakeSource(20, 10), {false, {5, 2}, {8, 2}, {5, 3}}, Whole(4, 2)).target;
   EXPECT_EQ(PixelAt(target, 0, 0), SourcePixel(5, 2));
   EXPECT_EQ(PixelAt(target, 3, 1), SourcePixel(8, 3));
 }
 
 TEST(StretchBitmapTest, TargetPlaneIsMovedToTheCornerAndSized) {
-  TBitmap source = MakeSource(10, 10);
-  TBitmap target;
-  TStretchBitmap stretch = Recorder().Make();
-  stretch.Source = &source;
-  stretch.Target = &target;
-  stretch.SourcePlane = Whole(10, 10);
-  stretch.TargetPlane = {false, {10, 10}, {19, 10}, {10, 19}};
-  ASSERT_TRUE(stretch.Execute());
+  const auto [target, fitted] =
+      Stretch(MakeSource(10, 10), Whole(10, 10), {false, {10, 10}, {19, 10}, {10, 19}});
   EXPECT_EQ(target.Width(), 10);
   EXPECT_EQ(target.Height(), 10);
-  EXPECT_EQ(stretch.TargetPlane.Origin, (TPoint{0, 0}));
-  EXPECT_EQ(stretch.TargetPlane.XEnd, (TPoint{9, 0}));
-  EXPECT_EQ(stretch.TargetPlane.YEnd, (TPoint{0, 9}));
+  EXPECT_EQ(fitted.Origin, (TPoint{0, 0}));
+  EXPECT_EQ(fitted.XEnd, (TPoint{9, 0}));
+  EXPECT_EQ(fitted.YEnd, (TPoint{0, 9}));
   EXPECT_EQ(PixelAt(target, 9, 9), SourcePixel(9, 9));
 }
 
 TEST(StretchBitmapTest, QuarterTurn) {
-  TBitmap source = MakeSource(4, 3);
-  TBitmap target;
-  TStretchBitmap stretch = Recorder().Make();
-  stretch.Source = &source;
-  stretch.Target = &target;
-  stretch.SourcePlane = Whole(4, 3);
-  stretch.TargetPlane = {false, {0, 0}, {0, 3}, {-2, 0}};
-  ASSERT_TRUE(stretch.Execute());
+  const TBitmap target =
+      Stretch(MakeSource(4, 3), Whole(4, 3), {false, {0, 0}, {0, 3}, {-2, 0}}).target;
   ASSERT_EQ(target.Width(), 3);
   ASSERT_EQ(target.Height(), 4);
   // Source row r runs down target column 2 - r, its columns from top to bottom.
@@ -227,17 +197,11 @@ TEST(StretchBitmapTest, QuarterTurn) {
 
 // The resample job's target plane for a height of 0 points upwards.
 TEST(StretchBitmapTest, UpwardTargetPlaneSwapsTheRows) {
-  TBitmap source = MakeSource(6, 3);
-  TBitmap target;
-  TStretchBitmap stretch = Recorder().Make();
-  stretch.Source = &source;
-  stretch.Target = &target;
-  stretch.SourcePlane = Whole(6, 3);
-  stretch.TargetPlane = {false, {0, 0}, {5, 0}, {0, -1}};
-  ASSERT_TRUE(stretch.Execute());
-  EXPECT_EQ(stretch.TargetPlane.Origin, (TPoint{0, 1}));
-  EXPECT_EQ(stretch.TargetPlane.XEnd, (TPoint{5, 1}));
-  EXPECT_EQ(stretch.TargetPlane.YEnd, (TPoint{0, 0}));
+  const auto [target, fitted] =
+      Stretch(MakeSource(6, 3), Whole(6, 3), {false, {0, 0}, {5, 0}, {0, -1}});
+  EXPECT_EQ(fitted.Origin, (TPoint{0, 1}));
+  EXPECT_EQ(fitted.XEnd, (TPoint{5, 1}));
+  EXPECT_EQ(fitted.YEnd, (TPoint{0, 0}));
   ASSERT_EQ(target.Width(), 6);
   ASSERT_EQ(target.Height(), 2);
   for (int x = 0; x < 6; ++x) {
@@ -256,7 +220,8 @@ TEST(StretchBitmapTest, FixedTargetClipsOrKeepsThePaint) {
     TBitmap target;
     target.SetSize(size.tw, size.th);
     MarkPadding(target);
-    TStretchBitmap stretch = Recorder().Make();
+    Recorder recorder;
+    TStretchBitmap stretch = recorder.Make();
     stretch.Source = &source;
     stretch.Target = &target;
     stretch.AutoSize = false;
@@ -264,6 +229,7 @@ TEST(StretchBitmapTest, FixedTargetClipsOrKeepsThePaint) {
     stretch.SourcePlane = Whole(16, 12);
     stretch.TargetPlane = {false, {3, 3}, {10, 3}, {3, 8}};  // 8 x 6, moved to (0, 0)
     ASSERT_TRUE(stretch.Execute());
+    EXPECT_TRUE(recorder.messages.empty());
     ASSERT_EQ(target.Width(), size.tw);
     ASSERT_EQ(target.Height(), size.th);
     EXPECT_TRUE(PaddingIntact(target));
@@ -278,18 +244,13 @@ TEST(StretchBitmapTest, FixedTargetClipsOrKeepsThePaint) {
 }
 
 TEST(StretchBitmapTest, TurnedPlaneLeavesTheCornersWhite) {
-  TBitmap source = MakeSource(40, 30);
-  TBitmap target;
-  TStretchBitmap stretch = Recorder().Make();
-  stretch.Source = &source;
-  stretch.Target = &target;
-  stretch.SourcePlane = Whole(40, 30);
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
-  stretch.TargetPlane = {false,
-                         {0, 0},
-                         {int(std::lround(39 * c)), int(std::lround(39 * s))},
-                         {int(std::lround(-29 * s)), int(std::lround(29 * c))}};
-  ASSERT_TRUE(stretch.Execute());
+  const TBitmap target = Stretch(MakeSource(40, 30), Whole(40, 30),
+                                 {false,
+                                  {0, 0},
+                                  {int(std::lround(39 * c)), int(std::lround(39 * s))},
+                                  {int(std::lround(-29 * s)), int(std::lround(29 * c))}})
+                             .target;
   const int w = target.Width(), h = target.Height();
   ASSERT_GT(w, 40);
   ASSERT_GT(h, 30);
