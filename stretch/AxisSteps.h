@@ -58,8 +58,9 @@ std::int32_t AxisStepCount(std::int32_t FromX, std::int32_t ToX, std::int32_t Fr
                            std::int32_t ToY);
 
 // Fills Steps (zero-filled, AxisStepCount entries) with the line from
-// (FromX, FromY) to (ToX, ToY) and the source offsets 0..Span (Span >= 0) that
-// its pixels sample, and sets Count to the number of entries.
+// (FromX, FromY) to (ToX, ToY) and the source offsets 0..Span that its pixels
+// sample, and sets Count to the number of entries. The offsets are meant for
+// a Span of 0 or more; below that they are all 0 and CopyPixels refuses the run.
 void BuildAxisSteps(std::int32_t FromX, std::int32_t ToX, std::int32_t FromY, std::int32_t ToY,
                     std::int32_t Span, std::int32_t& Count, std::span<TAxisStep> Steps);
 
@@ -67,11 +68,11 @@ void BuildAxisSteps(std::int32_t FromX, std::int32_t ToX, std::int32_t FromY, st
 // Work describe. XPos and YPos name the x step and the y step being processed;
 // after a complete copy they hold the last ones.
 //
-// Before it writes anything the copy checks that every sample lies inside the
-// source and that no target position is negative. If not, it copies nothing,
-// leaves XPos and YPos at the first step whose sample would fall outside (or
-// at 0, 0 for a plane that reaches left of or above the target) and returns
-// false. Upright planes, the nearest-pixel resize, go row by row; every other
+// Before it writes anything the copy checks that both spans are 0 or more,
+// that every sample lies inside the source and that no target position is
+// negative. If not, it copies nothing, leaves XPos and YPos at the first step
+// whose sample would fall outside (at 0, 0 for a negative span or a plane that
+// reaches left of or above the target) and returns false. Upright planes, the nearest-pixel resize, go row by row; every other
 // plane takes CopyPixelsStepwise. Both give the same bytes.
 bool CopyPixels(TMapWork Work, std::int32_t& XPos, std::int32_t& YPos);
 
