@@ -51,7 +51,6 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InfoForm"));
   setWindowTitle(QStringLiteral("About ..."));
   setFixedSize(253, 190);  // grown to fit the texts below (FitToTexts)
-  setSizeGripEnabled(false);
 
   AppIcon = Place(new QLabel(this), "AppIcon", 8, 8, 32, 32);
   AppIcon->setPixmap(ProgramIcon().pixmap(32, 32));
