@@ -1,0 +1,172 @@
+// The passes on AVX2 lanes with single-precision fused multiply-adds.
+//
+// Every lane is one output byte and adds its entries in list order, exactly
+// as the reference does; only the number of bytes in flight differs. The
+// functions carry their own target attribute, so the rest of the program
+// stays runnable on processors without AVX2: callers check
+// VectorPassesAvailable first.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "resample/Passes.h"
+
+#define SKALORA_AVX2 __attribute__((target("avx2,fma")))
+
+namespace {
+
+// Clamps eight sums to 0..255 and rounds them to integers, ties to even (the
+// default rounding mode of the conversion).
+SKALORA_AVX2 inline __m256i RoundToBytes(__m256 sums) {
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sums, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_cvtps_epi32(clamped);
+}
+
+// 32 output bytes from four vectors of eight sums, in lane order a, b, c, d.
+SKALORA_AVX2 inline __m256i PackBytes(__m256 a, __m256 b, __m256 c, __m256 d) {
+  const __m256i ab = _mm256_packus_epi32(RoundToBytes(a), RoundToBytes(b));
+  const __m256i cd = _mm256_packus_epi32(RoundToBytes(c), RoundToBytes(d));
+  // packus works within 128-bit halves; put the 4-byte groups back in order.
+  return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// Eight bytes as eight floats (exact).
+SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// Converts two source rows to floats, pixel by pixel side by side:
+// scratch[8x .. 8x+7] = a.blue a.green a.red 0 b.blue b.green b.red 0.
+// One 8-lane load of scratch then feeds the same pixel of both rows.
+SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int width, float* scratch) {
+  const __m256i pixelBytes = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t pa = 0;
+    std::uint32_t pb = 0;
+    // Four bytes at once, the fourth belonging to the next pixel and masked
+    // off; the last pixel of a row is read with exactly its three bytes.
+    const std::size_t n = x + 1 < width ? 4 : 3;
+    std::memcpy(&pa, a + 3 * x, n);
+    std::memcpy(&pb, b + 3 * x, n);
+    const __m128i bytes = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(pa)), static_cast<int>(pb), 1);
+    const __m256i ints = _mm256_and_si256(_mm256_cvtepu8_epi32(bytes), pixelBytes);
+    _mm256_storeu_ps(scratch + 8 * static_cast<std::ptrdiff_t>(x), _mm256_cvtepi32_ps(ints));
+  }
+}
+
+SKALORA_AVX2 inline void AddEntry(__m256& sums, const float* scratch, const Contributor& entry) {
+  sums = _mm256_fmadd_ps(_mm256_loadu_ps(scratch + 8 * static_cast<std::ptrdiff_t>(entry.SourceIndex)),
+                         _mm256_set1_ps(entry.Weight), sums);
+}
+
+// Writes the pixel of the two rows held in the lanes 0-2 and 4-6.
+SKALORA_AVX2 inline void StorePixelPair(__m256 sums, std::uint8_t* a, std::uint8_t* b) {
+  const __m256i firstBytes =
+      _mm256_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                       0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i bytes = _mm256_shuffle_epi8(RoundToBytes(sums), firstBytes);
+  const auto pa = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+  std::memcpy(a, &pa, 3);
+  if (b != nullptr) {
+    const auto pb = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+    std::memcpy(b, &pb, 3);
+  }
+}
+
+}  // namespace
+
+bool VectorPassesAvailable() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+std::size_t HorizontalScratchFloats(int sourceWidth) { return 8 * static_cast<std::size_t>(sourceWidth); }
+
+SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
+                                       int rowBegin, int rowEnd, float* scratch) {
+  const int width = work.Width;
+  for (int r = rowBegin; r < rowEnd; r += 2) {
+    const bool pair = r + 1 < rowEnd;
+    const std::uint8_t* a = source.Row(r);
+    WidenRowPair(a, pair ? source.Row(r + 1) : a, source.Width, scratch);
+    std::uint8_t* outA = work.Row(r);
+    std::uint8_t* outB = pair ? work.Row(r + 1) : nullptr;
+    auto out = [&](std::uint8_t* row, int i) { return row == nullptr ? nullptr : row + 3 * i; };
+
+    // Four target columns at a time: four independent chains of FMAs keep
+    // the units busy while each chain waits for its previous sum.
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+      const ContributorList& l0 = columns[i];
+      const ContributorList& l1 = columns[i + 1];
+      const ContributorList& l2 = columns[i + 2];
+      const ContributorList& l3 = columns[i + 3];
+      __m256 s0 = _mm256_setzero_ps();
+      __m256 s1 = _mm256_setzero_ps();
+      __m256 s2 = _mm256_setzero_ps();
+      __m256 s3 = _mm256_setzero_ps();
+      const int common = std::min({l0.Count, l1.Count, l2.Count, l3.Count});
+      for (int e = 0; e < common; ++e) {
+        AddEntry(s0, scratch, l0.Entries[e]);
+        AddEntry(s1, scratch, l1.Entries[e]);
+        AddEntry(s2, scratch, l2.Entries[e]);
+        AddEntry(s3, scratch, l3.Entries[e]);
+      }
+      for (int e = common; e < l0.Count; ++e) AddEntry(s0, scratch, l0.Entries[e]);
+      for (int e = common; e < l1.Count; ++e) AddEntry(s1, scratch, l1.Entries[e]);
+      for (int e = common; e < l2.Count; ++e) AddEntry(s2, scratch, l2.Entries[e]);
+      for (int e = common; e < l3.Count; ++e) AddEntry(s3, scratch, l3.Entries[e]);
+      StorePixelPair(s0, out(outA, i), out(outB, i));
+      StorePixelPair(s1, out(outA, i + 1), out(outB, i + 1));
+      StorePixelPair(s2, out(outA, i + 2), out(outB, i + 2));
+      StorePixelPair(s3, out(outA, i + 3), out(outB, i + 3));
+    }
+    for (; i < width; ++i) {
+      const ContributorList& list = columns[i];
+      __m256 sums = _mm256_setzero_ps();
+      for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
+      StorePixelPair(sums, out(outA, i), out(outB, i));
+    }
+  }
+}
+
+SKALORA_AVX2 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                                     int rowBegin, int rowEnd) {
+  const int bytes = 3 * target.Width;
+  for (int i = rowBegin; i < rowEnd; ++i) {
+    const ContributorList& list = rows[i];
+    std::uint8_t* out = target.Row(i);
+    int b = 0;
+    // 64 bytes of the row at a time: eight chains of eight lanes.
+    for (; b + 64 <= bytes; b += 64) {
+      __m256 s[8];
+      for (__m256& sums : s) sums = _mm256_setzero_ps();
+      for (int e = 0; e < list.Count; ++e) {
+        const std::uint8_t* in = work.Row(list.Entries[e].SourceIndex) + b;
+        const __m256 weight = _mm256_set1_ps(list.Entries[e].Weight);
+        for (int q = 0; q < 8; ++q) s[q] = _mm256_fmadd_ps(LoadBytes(in + 8 * q), weight, s[q]);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), PackBytes(s[0], s[1], s[2], s[3]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b + 32), PackBytes(s[4], s[5], s[6], s[7]));
+    }
+    for (; b + 8 <= bytes; b += 8) {
+      __m256 sums = _mm256_setzero_ps();
+      for (int e = 0; e < list.Count; ++e) {
+        sums = _mm256_fmadd_ps(LoadBytes(work.Row(list.Entries[e].SourceIndex) + b),
+                               _mm256_set1_ps(list.Entries[e].Weight), sums);
+      }
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(PackBytes(sums, sums, sums, sums)));
+    }
+    // The last few bytes one at a time, with the scalar form of the same FMA.
+    for (; b < bytes; ++b) {
+      float sum = 0.0f;
+      for (int e = 0; e < list.Count; ++e) {
+        sum = std::fma(static_cast<float>(work.Row(list.Entries[e].SourceIndex)[b]), list.Entries[e].Weight, sum);
+      }
+      const float clamped = std::min(std::max(sum, 0.0f), 255.0f);
+      out[b] = static_cast<std::uint8_t>(std::nearbyint(clamped));
+    }
+  }
+}
