@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,6 +87,39 @@ TEST_P(FilteredStretchTest, HardEdgeRingsAndClamps) {
   const TBitmap target = Stretched(GreyRows({0, 0, 0, 0, 255, 255, 255, 255}, 4), 15, 4, Lanczos3Kernel);
   const std::vector<int> expected = {0, 0, 0, 6, 0, 0, 0, 127, 255, 255, 255, 247, 255, 254, 255};
   for (int y = 0; y < 4; ++y) EXPECT_EQ(RowBytes(target, y), expected) << y;
+}
+
+// Triangle weights 0.5 and 0.5 halfway between two pixels: 2.5 rounds to 2,
+// 3.5 to 4, 126.5 to 126.
+TEST_P(FilteredStretchTest, HalfwaySumsRoundToEven) {
+  TBitmap source = MakePicture(2, 1, [](int x, int, int b) { return (b == 0 ? 2 : b == 1 ? 3 : 126) + x; });
+  TBitmap target;
+  target.SetSize(3, 1);
+  FilteredStretch(source, target, TriangleKernel, 1.0f, StretchOptions{GetParam(), 0});
+  EXPECT_EQ(RowBytes(target, 0, 0), (std::vector<int>{2, 2, 3}));
+  EXPECT_EQ(RowBytes(target, 0, 1), (std::vector<int>{3, 4, 4}));
+  EXPECT_EQ(RowBytes(target, 0, 2), (std::vector<int>{126, 126, 127}));
+}
+
+// A kernel whose weights, halfway between two pixels, are 0.5, 0.5 and
+// then w = 11184811 x 2^-48, so that 3 x w = (1 + 2^-25) x 2^-23 lies just
+// above half a unit of 2.5 in single precision. On the pixel it is 1.
+float HalfAndSliver(float x) {
+  if (x == 0.0f) return 1.0f;
+  if (x == 0.5f || x == -0.5f) return 0.5f;
+  if (x == -1.5f) return std::ldexp(11184811.0f, -48);
+  return 0.0f;
+}
+
+// 2 x 0.5 + 3 x 0.5 = 2.5, then + 3 x w. Formed exactly and rounded once, the
+// sum is 2.5 + 2^-22 and gives 3. Rounding 3 x w first would give 2^-23, a
+// sum of exactly 2.5 + half a unit, rounded to even: 2.5, and the byte 2.
+TEST_P(FilteredStretchTest, ProductsAreNotRoundedBeforeTheyAreAdded) {
+  TBitmap source = MakePicture(2, 1, [](int x, int, int) { return 2 + x; });
+  TBitmap target;
+  target.SetSize(3, 1);
+  FilteredStretch(source, target, HalfAndSliver, 2.0f, StretchOptions{GetParam(), 0});
+  EXPECT_EQ(RowBytes(target, 0)[1], 3);
 }
 
 TEST_P(FilteredStretchTest, ChannelsPassThroughInTheirOrder) {
