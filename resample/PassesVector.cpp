@@ -41,18 +41,27 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
 // scratch[8x .. 8x+7] = a.blue a.green a.red 0 b.blue b.green b.red 0.
 // One 8-lane load of scratch then feeds the same pixel of both rows.
 SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int width, float* scratch) {
-  const __m256i pixelBytes = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
-  for (int x = 0; x < width; ++x) {
-    std::uint32_t pa = 0;
-    std::uint32_t pb = 0;
-    // Four bytes at once, the fourth belonging to the next pixel and masked
-    // off; the last pixel of a row is read with exactly its three bytes.
-    const std::size_t n = x + 1 < width ? 4 : 3;
-    std::memcpy(&pa, a + 3 * x, n);
-    std::memcpy(&pb, b + 3 * x, n);
-    const __m128i bytes = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(pa)), static_cast<int>(pb), 1);
-    const __m256i ints = _mm256_and_si256(_mm256_cvtepu8_epi32(bytes), pixelBytes);
-    _mm256_storeu_ps(scratch + 8 * static_cast<std::ptrdiff_t>(x), _mm256_cvtepi32_ps(ints));
+  // Two pixels of each row per step, from 8-byte loads that stay inside the
+  // row (3x + 8 <= 3 width); the fourth byte of each pixel becomes 0.
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 8, 9, 10, -1, 3, 4, 5, -1, 11, 12, 13, -1);
+  int x = 0;
+  for (; x + 3 <= width; x += 2) {
+    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + 3 * x)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 3 * x)));
+    const __m128i pixels = _mm_shuffle_epi8(both, spread);
+    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(x);
+    _mm256_storeu_ps(to, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pixels)));
+    _mm256_storeu_ps(to + 8, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(pixels, 8))));
+  }
+  // The last one or two pixels byte by byte.
+  for (; x < width; ++x) {
+    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(x);
+    for (int c = 0; c < 3; ++c) {
+      to[c] = a[3 * x + c];
+      to[4 + c] = b[3 * x + c];
+    }
+    to[3] = 0.0f;
+    to[7] = 0.0f;
   }
 }
 
