@@ -51,6 +51,7 @@ AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
 
 void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
   assert(sourceExtent >= 1 && targetExtent >= 1);
+  key_ = {};  // until the lists are complete
   mapping_ = MapAxis(sourceExtent, targetExtent, radius);
   const float scale = mapping_.Scale;
   const float reach = mapping_.Reach;
@@ -64,7 +65,6 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
   entries_.clear();
   entries_.reserve(perList * static_cast<std::size_t>(targetExtent));
   lists_.resize(static_cast<std::size_t>(targetExtent));
-  maxCount_ = 0;
 
   for (int i = 0; i < targetExtent; ++i) {
     const float centre = mapping_.Centred ? static_cast<float>(Extended(sourceExtent - 1) / 2)
@@ -90,12 +90,20 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     const auto count = static_cast<std::int32_t>(entries_.size() - first);
     assert(static_cast<std::size_t>(count) <= perList);
     lists_[static_cast<std::size_t>(i)] = {count, room, entries_.data() + first};
-    maxCount_ = std::max(maxCount_, static_cast<int>(count));
   }
+  key_ = {sourceExtent, targetExtent, kernel, radius};
+}
+
+bool ContributorTable::Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) const {
+  return key_.kernel != nullptr && key_ == Key{sourceExtent, targetExtent, kernel, radius};
+}
+
+void ContributorTable::Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
+  if (!Holds(sourceExtent, targetExtent, kernel, radius)) Build(sourceExtent, targetExtent, kernel, radius);
 }
 
 void ContributorTable::Release() {
+  key_ = {};
   entries_ = {};
   lists_ = {};
-  maxCount_ = 0;
 }

@@ -52,19 +52,28 @@ class ContributorTable {
   // Fills the table for an axis of `sourceExtent` source pixels and
   // `targetExtent` target pixels, with the kernel and its radius.
   void Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius);
+  // The same, unless the table already holds the lists of exactly these
+  // arguments: kernels are pure, so they would come out the same. A batch
+  // of photos from one camera needs them built only once.
+  void Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius);
+  bool Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) const;
 
   int Size() const { return static_cast<int>(lists_.size()); }
   const ContributorList& operator[](int index) const { return lists_[static_cast<std::size_t>(index)]; }
   const AxisMapping& Mapping() const { return mapping_; }
-  // The longest list, for sizing scratch space.
-  int MaxCount() const { return maxCount_; }
-
   // Gives the memory back (the next Build allocates afresh).
   void Release();
 
  private:
+  struct Key {
+    int sourceExtent = 0;
+    int targetExtent = 0;
+    FilterKernel kernel = nullptr;
+    float radius = 0.0f;
+    bool operator==(const Key&) const = default;
+  };
+  Key key_{};  // what the lists were built for; a null kernel when none
   AxisMapping mapping_{};
   std::vector<Contributor> entries_;
   std::vector<ContributorList> lists_;
-  int maxCount_ = 0;
 };

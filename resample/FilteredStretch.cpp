@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <system_error>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -13,6 +15,10 @@
 #include "resample/Passes.h"
 
 namespace {
+
+// Below this many kernel evaluations both axes' lists are built on the
+// caller's thread.
+constexpr long long MinEvaluationsForThread = 2000;
 
 // Below this many pixel-entries (pixels times list entries) a pass runs on the
 // caller's thread alone: starting a thread costs more than it saves.
@@ -27,7 +33,8 @@ constexpr std::size_t KeepWorkBytes = std::size_t{64} << 20;
 // than the work done in it. Each calling thread has its own.
 struct StretchMemory {
   TBitmap Work;
-  ContributorTable Lists;
+  ContributorTable Columns;  // horizontal pass: one list per target column
+  ContributorTable Rows;     // vertical pass: one list per target row
   std::vector<std::vector<float>> Scratch;  // one per pass thread
 };
 
@@ -76,6 +83,45 @@ void RunSplit(int count, int threads, int grain, Part part) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+// Builds the lists of both axes, the rows' on a second thread when both need
+// building and there is enough of it: the kernels are the costly part.
+void PrepareLists(StretchMemory& memory, int width, int height, int targetWidth, int targetHeight,
+                  FilterKernel kernel, float radius, bool mayUseThread) {
+  auto prepareRows = [&] { memory.Rows.Prepare(height, targetHeight, kernel, radius); };
+  const bool both = !memory.Columns.Holds(width, targetWidth, kernel, radius) &&
+                    !memory.Rows.Holds(height, targetHeight, kernel, radius);
+  const long long evaluations = (static_cast<long long>(targetWidth) + targetHeight) * (2 * radius + 1) *
+                                std::max(1.0f, std::max(static_cast<float>(width) / targetWidth,
+                                                        static_cast<float>(height) / targetHeight));
+  std::thread helper;
+  std::exception_ptr failure;
+  if (mayUseThread && both && evaluations >= MinEvaluationsForThread) {
+    try {
+      helper = std::thread([&] {
+        try {
+          prepareRows();
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // no thread to be had: build them here below
+    }
+  }
+  try {
+    memory.Columns.Prepare(width, targetWidth, kernel, radius);
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) {
+    helper.join();
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    prepareRows();
+  }
+}
+
 }  // namespace
 
 bool VectorStretchAvailable() { return VectorPassesAvailable(); }
@@ -114,7 +160,8 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
       const TBitmap& work = memory.Work;
       if (static_cast<std::size_t>(work.Stride()) * static_cast<std::size_t>(work.Height()) > KeepWorkBytes) {
         memory.Work = TBitmap();
-        memory.Lists.Release();
+        memory.Columns.Release();
+        memory.Rows.Release();
         memory.Scratch.clear();
       }
     }
@@ -128,35 +175,35 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   const OutputPlane workOut = ViewOf<std::uint8_t>(work);
   const InputPlane workIn = ViewOf<const std::uint8_t>(work);
   const OutputPlane target = ViewOf<std::uint8_t>(Target);
-  ContributorTable& lists = memory.Lists;
+  PrepareLists(memory, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Threads != 1);
+  const ContributorTable& columns = memory.Columns;
+  const ContributorTable& rows = memory.Rows;
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
-  // threads in pairs, the unit of the vector pass.
-  lists.Build(width, targetWidth, Kernel, Radius);
-  int threads = ThreadsFor(Options, TotalEntries(lists) * height);
+  // threads in groups of four, the unit of the vector pass.
+  int threads = ThreadsFor(Options, TotalEntries(columns) * height);
   if (vector) {
     memory.Scratch.resize(static_cast<std::size_t>(std::max<int>(threads, memory.Scratch.size())));
     for (int t = 0; t < threads; ++t) memory.Scratch[t].resize(HorizontalScratchFloats(width));
-    RunSplit(height, threads, 2, [&](int begin, int end, int t) {
-      HorizontalPassVector(source, workOut, lists, begin, end, memory.Scratch[t].data());
+    RunSplit(height, threads, 4, [&](int begin, int end, int t) {
+      HorizontalPassVector(source, workOut, columns, begin, end, memory.Scratch[t].data());
     });
   } else {
     RunSplit(height, threads, 1, [&](int begin, int end, int) {
-      HorizontalPassReference(source, workOut, lists, begin, end);
+      HorizontalPassReference(source, workOut, columns, begin, end);
     });
   }
 
   // Vertical pass: the work bitmap's columns into the target, by target rows
   // (vector) or target columns (reference).
-  lists.Build(height, targetHeight, Kernel, Radius);
-  threads = ThreadsFor(Options, TotalEntries(lists) * targetWidth);
+  threads = ThreadsFor(Options, TotalEntries(rows) * targetWidth);
   if (vector) {
     RunSplit(targetHeight, threads, 1, [&](int begin, int end, int) {
-      VerticalPassVector(workIn, target, lists, begin, end);
+      VerticalPassVector(workIn, target, rows, begin, end);
     });
   } else {
     RunSplit(targetWidth, threads, 1, [&](int begin, int end, int) {
-      VerticalPassReference(workIn, target, lists, begin, end);
+      VerticalPassReference(workIn, target, rows, begin, end);
     });
   }
 }

@@ -37,10 +37,11 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
 }
 
-// Converts two source rows to floats, pixel by pixel side by side:
-// scratch[8x .. 8x+7] = a.blue a.green a.red 0 b.blue b.green b.red 0.
+// Converts two source rows to floats, pixel by pixel side by side: from
+// scratch + stride x on, a.blue a.green a.red 0 b.blue b.green b.red 0.
 // One 8-lane load of scratch then feeds the same pixel of both rows.
-SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int width, float* scratch) {
+SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int width, float* scratch,
+                               std::ptrdiff_t stride) {
   // Two pixels of each row per step, from 8-byte loads that stay inside the
   // row (3x + 8 <= 3 width); the fourth byte of each pixel becomes 0.
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 8, 9, 10, -1, 3, 4, 5, -1, 11, 12, 13, -1);
@@ -49,13 +50,13 @@ SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int
     const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + 3 * x)),
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 3 * x)));
     const __m128i pixels = _mm_shuffle_epi8(both, spread);
-    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(x);
+    float* to = scratch + stride * x;
     _mm256_storeu_ps(to, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pixels)));
-    _mm256_storeu_ps(to + 8, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(pixels, 8))));
+    _mm256_storeu_ps(to + stride, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(pixels, 8))));
   }
   // The last one or two pixels byte by byte.
   for (; x < width; ++x) {
-    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(x);
+    float* to = scratch + stride * x;
     for (int c = 0; c < 3; ++c) {
       to[c] = a[3 * x + c];
       to[4 + c] = b[3 * x + c];
@@ -65,23 +66,44 @@ SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int
   }
 }
 
-SKALORA_AVX2 inline void AddEntry(__m256& sums, const float* scratch, const Contributor& entry) {
-  sums = _mm256_fmadd_ps(_mm256_loadu_ps(scratch + 8 * static_cast<std::ptrdiff_t>(entry.SourceIndex)),
-                         _mm256_set1_ps(entry.Weight), sums);
+// The sums of one target column in four rows: lanes 0-2 and 4-6 of `near`
+// for the first two rows, of `far` for the other two.
+struct FourRowSums {
+  __m256 near;
+  __m256 far;
+};
+
+// Scratch floats per source pixel: four rows of four lanes.
+constexpr std::ptrdiff_t PixelFloats = 16;
+
+SKALORA_AVX2 inline void AddEntry(FourRowSums& sums, const float* scratch, const Contributor& entry) {
+  const float* pixel = scratch + PixelFloats * entry.SourceIndex;
+  const __m256 weight = _mm256_set1_ps(entry.Weight);
+  sums.near = _mm256_fmadd_ps(_mm256_loadu_ps(pixel), weight, sums.near);
+  sums.far = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 8), weight, sums.far);
 }
 
-// Writes the pixel of the two rows held in the lanes 0-2 and 4-6.
+// Writes the pixel of the two rows held in the lanes 0-2 and 4-6; a row
+// without a destination (past the end of the range) is dropped.
 SKALORA_AVX2 inline void StorePixelPair(__m256 sums, std::uint8_t* a, std::uint8_t* b) {
   const __m256i firstBytes =
       _mm256_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
                        0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m256i bytes = _mm256_shuffle_epi8(RoundToBytes(sums), firstBytes);
-  const auto pa = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
-  std::memcpy(a, &pa, 3);
+  if (a != nullptr) {
+    const auto pa = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+    std::memcpy(a, &pa, 3);
+  }
   if (b != nullptr) {
     const auto pb = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
     std::memcpy(b, &pb, 3);
   }
+}
+
+SKALORA_AVX2 inline void StoreColumn(const FourRowSums& sums, std::uint8_t* const out[4], int i) {
+  auto at = [i](std::uint8_t* row) { return row == nullptr ? nullptr : row + 3 * i; };
+  StorePixelPair(sums.near, at(out[0]), at(out[1]));
+  StorePixelPair(sums.far, at(out[2]), at(out[3]));
 }
 
 }  // namespace
@@ -91,31 +113,36 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-std::size_t HorizontalScratchFloats(int sourceWidth) { return 8 * static_cast<std::size_t>(sourceWidth); }
+std::size_t HorizontalScratchFloats(int sourceWidth) { return PixelFloats * static_cast<std::size_t>(sourceWidth); }
 
 SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
                                        int rowBegin, int rowEnd, float* scratch) {
   const int width = work.Width;
-  for (int r = rowBegin; r < rowEnd; r += 2) {
-    const bool pair = r + 1 < rowEnd;
-    const std::uint8_t* a = source.Row(r);
-    WidenRowPair(a, pair ? source.Row(r + 1) : a, source.Width, scratch);
-    std::uint8_t* outA = work.Row(r);
-    std::uint8_t* outB = pair ? work.Row(r + 1) : nullptr;
-    auto out = [&](std::uint8_t* row, int i) { return row == nullptr ? nullptr : row + 3 * i; };
+  // Four rows at a time share each weight and each list walk; a range that
+  // ends inside a group repeats its last row and drops the extra results.
+  for (int r = rowBegin; r < rowEnd; r += 4) {
+    const int rows = std::min(4, rowEnd - r);
+    const std::uint8_t* in[4];
+    std::uint8_t* out[4];
+    for (int q = 0; q < 4; ++q) {
+      in[q] = source.Row(r + std::min(q, rows - 1));
+      out[q] = q < rows ? work.Row(r + q) : nullptr;
+    }
+    WidenRowPair(in[0], in[1], source.Width, scratch, PixelFloats);
+    WidenRowPair(in[2], in[3], source.Width, scratch + 8, PixelFloats);
 
-    // Four target columns at a time: four independent chains of FMAs keep
-    // the units busy while each chain waits for its previous sum.
+    // Four target columns at a time: independent chains of FMAs keep the
+    // units busy while each chain waits for its previous sum.
     int i = 0;
     for (; i + 4 <= width; i += 4) {
       const ContributorList& l0 = columns[i];
       const ContributorList& l1 = columns[i + 1];
       const ContributorList& l2 = columns[i + 2];
       const ContributorList& l3 = columns[i + 3];
-      __m256 s0 = _mm256_setzero_ps();
-      __m256 s1 = _mm256_setzero_ps();
-      __m256 s2 = _mm256_setzero_ps();
-      __m256 s3 = _mm256_setzero_ps();
+      FourRowSums s0{_mm256_setzero_ps(), _mm256_setzero_ps()};
+      FourRowSums s1 = s0;
+      FourRowSums s2 = s0;
+      FourRowSums s3 = s0;
       const int common = std::min({l0.Count, l1.Count, l2.Count, l3.Count});
       for (int e = 0; e < common; ++e) {
         AddEntry(s0, scratch, l0.Entries[e]);
@@ -127,16 +154,16 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
       for (int e = common; e < l1.Count; ++e) AddEntry(s1, scratch, l1.Entries[e]);
       for (int e = common; e < l2.Count; ++e) AddEntry(s2, scratch, l2.Entries[e]);
       for (int e = common; e < l3.Count; ++e) AddEntry(s3, scratch, l3.Entries[e]);
-      StorePixelPair(s0, out(outA, i), out(outB, i));
-      StorePixelPair(s1, out(outA, i + 1), out(outB, i + 1));
-      StorePixelPair(s2, out(outA, i + 2), out(outB, i + 2));
-      StorePixelPair(s3, out(outA, i + 3), out(outB, i + 3));
+      StoreColumn(s0, out, i);
+      StoreColumn(s1, out, i + 1);
+      StoreColumn(s2, out, i + 2);
+      StoreColumn(s3, out, i + 3);
     }
     for (; i < width; ++i) {
       const ContributorList& list = columns[i];
-      __m256 sums = _mm256_setzero_ps();
+      FourRowSums sums{_mm256_setzero_ps(), _mm256_setzero_ps()};
       for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
-      StorePixelPair(sums, out(outA, i), out(outB, i));
+      StoreColumn(sums, out, i);
     }
   }
 }
