@@ -2,8 +2,9 @@
 // float-DCT decode of the same photo: the resize should cost well under the
 // decode that precedes it in a batch.
 //
-// The photo is testorig.ppm enlarged bilinearly to 4000 x 3000 with a little
-// grain, so that it compresses like a camera picture. Its JPEG is also
+// The photo is testorig.ppm enlarged bilinearly to 4000 x 3000 with sensor-like
+// grain (sigma 7), so that it compresses like a camera picture (about 2.8 MB
+// at quality 90). Its JPEG is also
 // written to /tmp/skalora-bench-12mp.jpg for timing `djpeg -dct float`.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -55,7 +56,7 @@ const TBitmap& Photo() {
       small = {2, 2, {200, 40, 30, 20, 180, 60, 30, 60, 220, 240, 230, 200}};
     }
     std::mt19937 random(1);
-    std::uniform_int_distribution<int> grain(-6, 6);
+    std::normal_distribution<double> grain(0.0, 7.0);
     TBitmap bitmap;
     bitmap.SetSize(PhotoWidth, PhotoHeight);
     for (int y = 0; y < PhotoHeight; ++y) {

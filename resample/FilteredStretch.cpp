@@ -180,12 +180,12 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   const ContributorTable& rows = memory.Rows;
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
-  // threads in groups of four, the unit of the vector pass.
+  // threads in groups of eight, the unit of the vector pass.
   int threads = ThreadsFor(Options, TotalEntries(columns) * height);
   if (vector) {
     memory.Scratch.resize(static_cast<std::size_t>(std::max<int>(threads, memory.Scratch.size())));
     for (int t = 0; t < threads; ++t) memory.Scratch[t].resize(HorizontalScratchFloats(width));
-    RunSplit(height, threads, 4, [&](int begin, int end, int t) {
+    RunSplit(height, threads, 8, [&](int begin, int end, int t) {
       HorizontalPassVector(source, workOut, columns, begin, end, memory.Scratch[t].data());
     });
   } else {

@@ -37,73 +37,79 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
 }
 
-// Converts two source rows to floats, pixel by pixel side by side: from
-// scratch + stride x on, a.blue a.green a.red 0 b.blue b.green b.red 0.
-// One 8-lane load of scratch then feeds the same pixel of both rows.
-SKALORA_AVX2 void WidenRowPair(const std::uint8_t* a, const std::uint8_t* b, int width, float* scratch,
-                               std::ptrdiff_t stride) {
-  // Two pixels of each row per step, from 8-byte loads that stay inside the
-  // row (3x + 8 <= 3 width); the fourth byte of each pixel becomes 0.
-  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 8, 9, 10, -1, 3, 4, 5, -1, 11, 12, 13, -1);
-  int x = 0;
-  for (; x + 3 <= width; x += 2) {
-    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + 3 * x)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 3 * x)));
-    const __m128i pixels = _mm_shuffle_epi8(both, spread);
-    float* to = scratch + stride * x;
-    _mm256_storeu_ps(to, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pixels)));
-    _mm256_storeu_ps(to + stride, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(pixels, 8))));
-  }
-  // The last one or two pixels byte by byte.
-  for (; x < width; ++x) {
-    float* to = scratch + stride * x;
-    for (int c = 0; c < 3; ++c) {
-      to[c] = a[3 * x + c];
-      to[4 + c] = b[3 * x + c];
+// Rows handled together by the horizontal pass: one lane each.
+constexpr int GroupRows = 8;
+
+// Transposes eight rows of bytes into floats, one vector per byte position:
+// scratch[8k + q] = row q's byte k, for the byte positions k of `bytes`.
+// Byte k of a row is channel k mod 3 of pixel k / 3, so one 8-lane load at
+// 8 (3x + c) holds channel c of pixel x in all eight rows.
+SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[GroupRows], int bytes, float* scratch) {
+  int k = 0;
+  for (; k + 8 <= bytes; k += 8) {
+    // An 8 x 8 block of bytes: rows q, positions k .. k+7.
+    __m128i r[GroupRows];
+    for (int q = 0; q < GroupRows; ++q) r[q] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[q] + k));
+    const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]);  // 0,1 interleaved by byte
+    const __m128i a1 = _mm_unpacklo_epi8(r[2], r[3]);
+    const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]);
+    const __m128i a3 = _mm_unpacklo_epi8(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi16(a0, a1);  // positions 0-3 of rows 0-3
+    const __m128i b1 = _mm_unpackhi_epi16(a0, a1);  // positions 4-7 of rows 0-3
+    const __m128i b2 = _mm_unpacklo_epi16(a2, a3);
+    const __m128i b3 = _mm_unpackhi_epi16(a2, a3);
+    const __m128i columns[4] = {
+        _mm_unpacklo_epi32(b0, b2),  // positions 0, 1: eight rows each
+        _mm_unpackhi_epi32(b0, b2),  // positions 2, 3
+        _mm_unpacklo_epi32(b1, b3),  // positions 4, 5
+        _mm_unpackhi_epi32(b1, b3),  // positions 6, 7
+    };
+    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(k);
+    for (int pair = 0; pair < 4; ++pair) {
+      _mm256_storeu_ps(to + 16 * pair, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(columns[pair])));
+      _mm256_storeu_ps(to + 16 * pair + 8,
+                       _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(columns[pair], 8))));
     }
-    to[3] = 0.0f;
-    to[7] = 0.0f;
+  }
+  // The last few positions of the rows one by one, so nothing past a row is read.
+  for (; k < bytes; ++k) {
+    for (int q = 0; q < GroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = rows[q][k];
   }
 }
 
-// The sums of one target column in four rows: lanes 0-2 and 4-6 of `near`
-// for the first two rows, of `far` for the other two.
-struct FourRowSums {
-  __m256 near;
-  __m256 far;
+// The sums of one target column in eight rows, one vector per channel.
+struct ColumnSums {
+  __m256 blue;
+  __m256 green;
+  __m256 red;
 };
 
-// Scratch floats per source pixel: four rows of four lanes.
-constexpr std::ptrdiff_t PixelFloats = 16;
+SKALORA_AVX2 inline ColumnSums NoSums() {
+  return {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+}
 
-SKALORA_AVX2 inline void AddEntry(FourRowSums& sums, const float* scratch, const Contributor& entry) {
-  const float* pixel = scratch + PixelFloats * entry.SourceIndex;
+SKALORA_AVX2 inline void AddEntry(ColumnSums& sums, const float* scratch, const Contributor& entry) {
+  const float* pixel = scratch + 24 * static_cast<std::ptrdiff_t>(entry.SourceIndex);
   const __m256 weight = _mm256_set1_ps(entry.Weight);
-  sums.near = _mm256_fmadd_ps(_mm256_loadu_ps(pixel), weight, sums.near);
-  sums.far = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 8), weight, sums.far);
+  sums.blue = _mm256_fmadd_ps(_mm256_loadu_ps(pixel), weight, sums.blue);
+  sums.green = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 8), weight, sums.green);
+  sums.red = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 16), weight, sums.red);
 }
 
-// Writes the pixel of the two rows held in the lanes 0-2 and 4-6; a row
-// without a destination (past the end of the range) is dropped.
-SKALORA_AVX2 inline void StorePixelPair(__m256 sums, std::uint8_t* a, std::uint8_t* b) {
-  const __m256i firstBytes =
-      _mm256_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                       0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i bytes = _mm256_shuffle_epi8(RoundToBytes(sums), firstBytes);
-  if (a != nullptr) {
-    const auto pa = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
-    std::memcpy(a, &pa, 3);
+// Writes pixel i of the eight rows; rows without a destination (past the
+// end of the range) are dropped.
+SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const out[GroupRows], int i) {
+  const __m256i blueGreen = _mm256_packus_epi32(RoundToBytes(sums.blue), RoundToBytes(sums.green));
+  const __m256i red = RoundToBytes(sums.red);
+  // Per 128-bit half (rows 0-3, rows 4-7): b b b b g g g g r r r r r r r r.
+  const __m256i grouped = _mm256_packus_epi16(blueGreen, _mm256_packus_epi32(red, red));
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
+                                              0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
+  alignas(32) std::uint8_t pixels[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), _mm256_shuffle_epi8(grouped, interleave));
+  for (int q = 0; q < GroupRows; ++q) {
+    if (out[q] != nullptr) std::memcpy(out[q] + 3 * i, pixels + (q / 4) * 16 + (q % 4) * 3, 3);
   }
-  if (b != nullptr) {
-    const auto pb = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
-    std::memcpy(b, &pb, 3);
-  }
-}
-
-SKALORA_AVX2 inline void StoreColumn(const FourRowSums& sums, std::uint8_t* const out[4], int i) {
-  auto at = [i](std::uint8_t* row) { return row == nullptr ? nullptr : row + 3 * i; };
-  StorePixelPair(sums.near, at(out[0]), at(out[1]));
-  StorePixelPair(sums.far, at(out[2]), at(out[3]));
 }
 
 }  // namespace
@@ -113,55 +119,50 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-std::size_t HorizontalScratchFloats(int sourceWidth) { return PixelFloats * static_cast<std::size_t>(sourceWidth); }
+std::size_t HorizontalScratchFloats(int sourceWidth) { return 3 * GroupRows * static_cast<std::size_t>(sourceWidth); }
 
 SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
                                        int rowBegin, int rowEnd, float* scratch) {
   const int width = work.Width;
-  // Four rows at a time share each weight and each list walk; a range that
-  // ends inside a group repeats its last row and drops the extra results.
-  for (int r = rowBegin; r < rowEnd; r += 4) {
-    const int rows = std::min(4, rowEnd - r);
-    const std::uint8_t* in[4];
-    std::uint8_t* out[4];
-    for (int q = 0; q < 4; ++q) {
+  // Eight rows at a time, one per lane, share each weight and each list
+  // walk; a range that ends inside a group repeats its last row and drops
+  // the extra results.
+  for (int r = rowBegin; r < rowEnd; r += GroupRows) {
+    const int rows = std::min(GroupRows, rowEnd - r);
+    const std::uint8_t* in[GroupRows];
+    std::uint8_t* out[GroupRows];
+    for (int q = 0; q < GroupRows; ++q) {
       in[q] = source.Row(r + std::min(q, rows - 1));
       out[q] = q < rows ? work.Row(r + q) : nullptr;
     }
-    WidenRowPair(in[0], in[1], source.Width, scratch, PixelFloats);
-    WidenRowPair(in[2], in[3], source.Width, scratch + 8, PixelFloats);
+    TransposeRows(in, 3 * source.Width, scratch);
 
-    // Four target columns at a time: independent chains of FMAs keep the
-    // units busy while each chain waits for its previous sum.
+    // Three target columns at a time: nine independent chains of FMAs keep
+    // the units busy while each chain waits for its previous sum.
     int i = 0;
-    for (; i + 4 <= width; i += 4) {
+    for (; i + 3 <= width; i += 3) {
       const ContributorList& l0 = columns[i];
       const ContributorList& l1 = columns[i + 1];
       const ContributorList& l2 = columns[i + 2];
-      const ContributorList& l3 = columns[i + 3];
-      FourRowSums s0{_mm256_setzero_ps(), _mm256_setzero_ps()};
-      FourRowSums s1 = s0;
-      FourRowSums s2 = s0;
-      FourRowSums s3 = s0;
-      const int common = std::min({l0.Count, l1.Count, l2.Count, l3.Count});
+      ColumnSums s0 = NoSums();
+      ColumnSums s1 = NoSums();
+      ColumnSums s2 = NoSums();
+      const int common = std::min({l0.Count, l1.Count, l2.Count});
       for (int e = 0; e < common; ++e) {
         AddEntry(s0, scratch, l0.Entries[e]);
         AddEntry(s1, scratch, l1.Entries[e]);
         AddEntry(s2, scratch, l2.Entries[e]);
-        AddEntry(s3, scratch, l3.Entries[e]);
       }
       for (int e = common; e < l0.Count; ++e) AddEntry(s0, scratch, l0.Entries[e]);
       for (int e = common; e < l1.Count; ++e) AddEntry(s1, scratch, l1.Entries[e]);
       for (int e = common; e < l2.Count; ++e) AddEntry(s2, scratch, l2.Entries[e]);
-      for (int e = common; e < l3.Count; ++e) AddEntry(s3, scratch, l3.Entries[e]);
       StoreColumn(s0, out, i);
       StoreColumn(s1, out, i + 1);
       StoreColumn(s2, out, i + 2);
-      StoreColumn(s3, out, i + 3);
     }
     for (; i < width; ++i) {
       const ContributorList& list = columns[i];
-      FourRowSums sums{_mm256_setzero_ps(), _mm256_setzero_ps()};
+      ColumnSums sums = NoSums();
       for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
       StoreColumn(sums, out, i);
     }
