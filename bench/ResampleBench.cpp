@@ -163,6 +163,23 @@ BENCHMARK(BM_FilteredStretch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A call whose contributor lists cannot be taken from the previous call:
+// the target size alternates between 600 x 450 and 601 x 451.
+void BM_FilteredStretchNewSize(benchmark::State& state) {
+  TBitmap source = Photo();
+  TBitmap target;
+  int call = 0;
+  for (auto _ : state) {
+    const int odd = call++ % 2;
+    target.SetSize(600 + odd, 450 + odd);
+    FilteredStretch(source, target, Lanczos3Kernel, 3.0f);
+    benchmark::DoNotOptimize(target.ScanLine(0));
+  }
+  state.SetLabel("Lanczos3, lists built afresh");
+  PerSourceMegapixel(state);
+}
+BENCHMARK(BM_FilteredStretchNewSize)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 // The decode that precedes the resize: full size, float DCT, RGB out.
 void BM_DecodeFloatDct(benchmark::State& state) {
   const std::vector<std::uint8_t>& jpeg = PhotoJpeg();
