@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
-#include "app/core/AtomicWrite.h"
+#include "image/AtomicFile.h"
 
 namespace {
 
@@ -175,4 +176,11 @@ std::string TIniFile::Text() const {
   return text;
 }
 
-void TIniFile::UpdateFile() const { WriteFileAtomically(fileName_, Text()); }
+void TIniFile::UpdateFile() const {
+  // The settings folder under ~/.config may not exist yet.
+  const std::filesystem::path parent = std::filesystem::path(fileName_).parent_path();
+  std::error_code ignored;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  const std::string text = Text();
+  WriteFileAtomically(fileName_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}

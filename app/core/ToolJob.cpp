@@ -10,9 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/core/AtomicWrite.h"
 #include "app/core/BatchDriver.h"
 #include "app/core/ChildProcess.h"
+#include "image/AtomicFile.h"
+#include "image/Errors.h"
 
 namespace {
 
@@ -22,40 +23,6 @@ constexpr const char* kScaleRatios[] = {"1/2", "1/4", "1/8"};
 // The IJG tools end with 2 when they only had warnings (for instance a
 // truncated input, whose missing part comes out grey); the output is there.
 constexpr int kExitWarning = 2;
-
-// A temporary file this job created; removed again unless kept.
-class OwnTempFile {
- public:
-  // Creates a fresh, empty file named like ".skalora-XXXXXX<suffix>" in dir.
-  OwnTempFile(const std::string& dir, const std::string& suffix) {
-    std::string name = dir + ".skalora-XXXXXX" + suffix;
-    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    if (fd < 0)
-      throw ToolFailure("Cannot create a temporary file in " + (dir.empty() ? std::string(".") : dir) + ": " +
-                        std::strerror(errno));
-    // The tools open the file by its name; the output takes the permission
-    // bits a newly created file would have.
-    fchmod(fd, NewFileMode());
-    close(fd);
-    path_ = name;
-  }
-  ~OwnTempFile() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  OwnTempFile(const OwnTempFile&) = delete;
-  OwnTempFile& operator=(const OwnTempFile&) = delete;
-
-  const std::string& Path() const { return path_; }
-  // Renames the file over `target`; afterwards it is no longer ours.
-  void CommitAs(const std::string& target) {
-    if (rename(path_.c_str(), target.c_str()) != 0)
-      throw ToolFailure("Cannot write " + target + ": " + std::strerror(errno));
-    path_.clear();
-  }
-
- private:
-  std::string path_;
-};
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -114,15 +81,16 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const std::string inputDir = input.substr(0, input.rfind('/') + 1);
     const std::string inputName = input.substr(inputDir.size());
     const std::string output = inputDir + addition + inputName;
-    const std::string outputDir = output.substr(0, output.rfind('/') + 1);
 
     std::vector<std::string> djpeg{state.DjpegPath};
     if (choices.FastDct) djpeg.insert(djpeg.end(), {"-dct", "int"});
     if (choices.DontUpsample) djpeg.push_back("-nosmooth");
     if (choices.OnePass) djpeg.push_back("-onepass");
 
-    OwnTempFile pnm(inputDir, ".pnm");
-    djpeg.insert(djpeg.end(), {"-scale", kScaleRatios[choices.Scale], "-outfile", pnm.Path(), input});
+    // A scratch file of our own for the decoded picture, deleted at the end
+    // (never the user's "tmp.pnm").
+    TAtomicFileReplacement pnm(inputDir + "tmp.pnm");
+    djpeg.insert(djpeg.end(), {"-scale", kScaleRatios[choices.Scale], "-outfile", pnm.TempPath(), input});
 
     step();
     RunTool(djpeg, inputDir);
@@ -130,14 +98,19 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
 
     // cjpeg writes to a name of its own; only a complete output replaces
     // an existing file, which may be the input itself.
-    OwnTempFile jpeg(outputDir, ".jpg");
+    TAtomicFileReplacement jpeg(output);
     RunTool({state.CjpegPath, "-dct", "fast", "-quality", std::to_string(choices.Quality), "-outfile",
-             jpeg.Path(), pnm.Path()},
+             jpeg.TempPath(), pnm.TempPath()},
             inputDir);
-    jpeg.CommitAs(output);
+    jpeg.Commit();
     step();
   } catch (const ToolFailure&) {
     while (stepsLeft > 0) step();
     throw;
+  } catch (const EFCreateError& error) {
+    // No scratch file or output could be made in that folder: this file
+    // fails, the batch goes on.
+    while (stepsLeft > 0) step();
+    throw ToolFailure(error.what());
   }
 }

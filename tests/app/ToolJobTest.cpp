@@ -86,7 +86,6 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithTheDocumentedArguments) {
     EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.end()),
               (std::vector<std::string>{"-scale", c.ratio, "-outfile", temp, input}));
     EXPECT_EQ(temp.rfind(pics.Path(".skalora-"), 0), 0u) << temp;
-    EXPECT_EQ(temp.substr(temp.size() - 4), ".pnm");
 
     const auto cjpeg = CjpegLog();
     ASSERT_EQ(cjpeg.size(), 8u);

@@ -1,0 +1,13 @@
+#include "app/ui/LinkDateText.h"
+
+#include <QDate>
+
+#include "app/core/LinkTimeStamp.h"
+
+QString LinkDateText() { return LinkDateText(RunningProgramTimeStamp()); }
+
+QString LinkDateText(std::uint32_t seconds, const QLocale& locale) {
+  constexpr std::uint32_t kSecondsPerDay = 86400;
+  const QDate date = QDate(1970, 1, 1).addDays(seconds / kSecondsPerDay);
+  return locale.toString(date, QLocale::ShortFormat);
+}

@@ -1,0 +1,109 @@
+// The axis procedure: scale, reach and centre of every target pixel, then the
+// weighted source pixels under the filter window.
+#include "resample/Contributors.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+using Extended = long double;
+
+// Brings a window position j onto the axis 0..n-1. The reflection is not
+// symmetric: at the start it mirrors about the first pixel without repeating
+// it (-1 reads 1), at the end about the border behind the last pixel,
+// repeating it (n reads n - 1). Windows wider than the axis (tiny sources,
+// strong reductions) reach past even the reflection; such positions read the
+// nearest edge pixel, as do all positions past the ends without `reflect`.
+std::int32_t AxisIndex(long long j, long long n, bool reflect) {
+  long long m = j;
+  if (reflect && j < 0) {
+    m = -j;
+  } else if (reflect && j >= n) {
+    m = 2 * n - 1 - j;
+  }
+  return static_cast<std::int32_t>(std::clamp(m, 0LL, n - 1));
+}
+
+}  // namespace
+
+AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
+  AxisMapping mapping{};
+  if (sourceExtent == 1) {
+    mapping.Scale = static_cast<float>(targetExtent);
+  } else if (targetExtent == 1) {
+    mapping.Scale = static_cast<float>(Extended{1} / sourceExtent);
+    mapping.Centred = true;
+  } else {
+    mapping.Scale = static_cast<float>(Extended(targetExtent - 1) / (sourceExtent - 1));
+  }
+  mapping.Reduction = mapping.Scale < 1.0f;
+  if (mapping.Reduction) {
+    mapping.Reach = static_cast<float>(Extended{radius} / mapping.Scale);
+    mapping.Inverse = static_cast<float>(Extended{1} / mapping.Scale);
+  } else {
+    mapping.Reach = radius;
+    mapping.Inverse = 1.0f;
+  }
+  return mapping;
+}
+
+void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
+  assert(sourceExtent >= 1 && targetExtent >= 1);
+  key_ = {};  // until the lists are complete
+  mapping_ = MapAxis(sourceExtent, targetExtent, radius);
+  const float scale = mapping_.Scale;
+  const float reach = mapping_.Reach;
+  const float inverse = mapping_.Inverse;
+  const auto room = static_cast<std::int32_t>(2 * Extended{reach} + 1);
+
+  // A window [c - R, c + R] widened to whole pixels holds at most
+  // Trunc(2R) + 3 = room + 2 positions; reserving that for every list keeps
+  // the entries in place while they are appended.
+  const std::size_t perList = static_cast<std::size_t>(room) + 2;
+  entries_.clear();
+  entries_.reserve(perList * static_cast<std::size_t>(targetExtent));
+  lists_.resize(static_cast<std::size_t>(targetExtent));
+
+  for (int i = 0; i < targetExtent; ++i) {
+    const float centre = mapping_.Centred ? static_cast<float>(Extended(sourceExtent - 1) / 2)
+                                          : static_cast<float>(Extended(i) / scale);
+    const auto left = static_cast<long long>(std::floor(Extended{centre} - reach));
+    const auto right = static_cast<long long>(std::ceil(Extended{centre} + reach));
+    const std::size_t first = entries_.size();
+    for (long long j = left; j <= right; ++j) {
+      float weight;
+      if (mapping_.Reduction) {
+        // Evaluate on the target grid and scale by s, so the weights still
+        // sum to about 1 over the wider window.
+        const float v = static_cast<float>((Extended{centre} - j) / inverse);
+        weight = static_cast<float>(Extended{kernel(v)} / inverse);
+      } else {
+        weight = kernel(static_cast<float>(Extended{centre} - j));
+      }
+      if (weight == 0.0f) continue;
+      // The window of a centred pixel spans the axis several times over; a
+      // one-sided reflection would tilt its mean, so it reads the edge pixels.
+      entries_.push_back({AxisIndex(j, sourceExtent, !mapping_.Centred), weight});
+    }
+    const auto count = static_cast<std::int32_t>(entries_.size() - first);
+    assert(static_cast<std::size_t>(count) <= perList);
+    lists_[static_cast<std::size_t>(i)] = {count, room, entries_.data() + first};
+  }
+  key_ = {sourceExtent, targetExtent, kernel, radius};
+}
+
+bool ContributorTable::Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) const {
+  return key_.kernel != nullptr && key_ == Key{sourceExtent, targetExtent, kernel, radius};
+}
+
+void ContributorTable::Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
+  if (!Holds(sourceExtent, targetExtent, kernel, radius)) Build(sourceExtent, targetExtent, kernel, radius);
+}
+
+void ContributorTable::Release() {
+  key_ = {};
+  entries_ = {};
+  lists_ = {};
+}

@@ -1,0 +1,41 @@
+// FilteredStretch: resizes a 24-bit picture to the size the target already
+// has, with a separable reconstruction filter in two passes (rows into a work
+// bitmap as high as the source and as wide as the target, then columns into
+// the target).
+#pragma once
+
+#include "image/Bitmap.h"
+#include "resample/FilterKernel.h"
+
+// Resamples `Source` onto `Target` with `Kernel`, whose support radius in
+// pixels of the coarser grid is `Radius` (at least the kernel's own radius;
+// the resample job passes 3.0 for both Lanczos3 and Mitchell).
+//
+// The target's size is not changed; every pixel of it is written and it ends
+// up in pf24bit, as does the source (otherwise unchanged). A target with a
+// width or height of 0 is left as it is.
+//
+// Throws EInvalidGraphicOperation "Source bitmap too small" for a source
+// without pixels, before anything is changed.
+void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius);
+
+// Which implementation of the pixel passes to run. All give the same bytes.
+enum class StretchPath {
+  Automatic,  // the vector passes where the processor has AVX2 and FMA, else the reference
+  Reference,  // the plain passes, the definition of the output
+  Vector,     // the AVX2/FMA passes; only where VectorPassesAvailable()
+};
+
+struct StretchOptions {
+  StretchPath Path = StretchPath::Automatic;
+  // Threads for the pixel passes: 0 uses the processor's cores where the
+  // picture is large enough to pay for them, 1 only the caller's thread.
+  int Threads = 0;
+};
+
+// The same with an explicit choice of passes and threads (tests, benchmarks).
+void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius,
+                     const StretchOptions& Options);
+
+// True when this processor can run StretchPath::Vector.
+bool VectorStretchAvailable();

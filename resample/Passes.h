@@ -1,0 +1,54 @@
+// The two pixel passes of the filtered stretch, in two implementations that
+// give the same bytes:
+//
+// - Reference: the plain form, one byte at a time. Each entry adds
+//   byte x weight to a single-precision sum; product and sum are formed in
+//   long double and the sum is stored back as float after every entry.
+// - Vector: AVX2 lanes of single-precision fused multiply-adds, each lane one
+//   output byte summing its entries in the same order. byte x weight is exact
+//   in 32 bits (8 x 24 significant bits), so an FMA rounds sum + byte x weight
+//   once, to the float that the long double product and sum round to. Needs a
+//   processor with AVX2 and FMA (VectorPassesAvailable).
+//
+// A pixel's three bytes are treated alike, so the order blue, green, red
+// passes through. Sums above 255 give 255, below 0 give 0, everything else
+// rounds to the nearest byte, ties to even.
+//
+// Each function handles a range of rows or columns so that callers can split
+// the work between threads; ranges of different calls never write the same
+// bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "resample/Contributors.h"
+
+// Rows of a 24-bit picture reached from row 0 by a signed byte step.
+template <typename Byte>
+struct PlaneView {
+  Byte* Row0;
+  std::ptrdiff_t Step;  // ScanLine(1) - ScanLine(0); unused (0) for one row
+  int Width;
+  int Height;
+  Byte* Row(int row) const { return Row0 + row * Step; }
+};
+using InputPlane = PlaneView<const std::uint8_t>;
+using OutputPlane = PlaneView<std::uint8_t>;
+
+// Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
+// work column.
+void HorizontalPassReference(InputPlane source, OutputPlane work, const ContributorTable& columns,
+                             int rowBegin, int rowEnd);
+// Work columns [columnBegin, columnEnd) into the target, one list per target row.
+void VerticalPassReference(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                           int columnBegin, int columnEnd);
+
+bool VectorPassesAvailable();
+// Floats of scratch space that HorizontalPassVector needs for a source width.
+std::size_t HorizontalScratchFloats(int sourceWidth);
+void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
+                          int rowBegin, int rowEnd, float* scratch);
+// Target rows [rowBegin, rowEnd), every column.
+void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                        int rowBegin, int rowEnd);

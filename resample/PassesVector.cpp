@@ -1,0 +1,209 @@
+// The passes on AVX2 lanes with single-precision fused multiply-adds.
+//
+// Every lane is one output byte and adds its entries in list order, exactly
+// as the reference does; only the number of bytes in flight differs. The
+// functions carry their own target attribute, so the rest of the program
+// stays runnable on processors without AVX2: callers check
+// VectorPassesAvailable first.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "resample/Passes.h"
+
+#define SKALORA_AVX2 __attribute__((target("avx2,fma")))
+
+namespace {
+
+// Clamps eight sums to 0..255 and rounds them to integers, ties to even (the
+// default rounding mode of the conversion).
+SKALORA_AVX2 inline __m256i RoundToBytes(__m256 sums) {
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sums, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_cvtps_epi32(clamped);
+}
+
+// 32 output bytes from four vectors of eight sums, in lane order a, b, c, d.
+SKALORA_AVX2 inline __m256i PackBytes(__m256 a, __m256 b, __m256 c, __m256 d) {
+  const __m256i ab = _mm256_packus_epi32(RoundToBytes(a), RoundToBytes(b));
+  const __m256i cd = _mm256_packus_epi32(RoundToBytes(c), RoundToBytes(d));
+  // packus works within 128-bit halves; put the 4-byte groups back in order.
+  return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// Eight bytes as eight floats (exact).
+SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// Rows handled together by the horizontal pass: one lane each.
+constexpr int GroupRows = 8;
+
+// Transposes eight rows of bytes into floats, one vector per byte position:
+// scratch[8k + q] = row q's byte k, for the byte positions k of `bytes`.
+// Byte k of a row is channel k mod 3 of pixel k / 3, so one 8-lane load at
+// 8 (3x + c) holds channel c of pixel x in all eight rows.
+SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[GroupRows], int bytes, float* scratch) {
+  int k = 0;
+  for (; k + 8 <= bytes; k += 8) {
+    // An 8 x 8 block of bytes: rows q, positions k .. k+7.
+    __m128i r[GroupRows];
+    for (int q = 0; q < GroupRows; ++q) r[q] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[q] + k));
+    const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]);  // 0,1 interleaved by byte
+    const __m128i a1 = _mm_unpacklo_epi8(r[2], r[3]);
+    const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]);
+    const __m128i a3 = _mm_unpacklo_epi8(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi16(a0, a1);  // positions 0-3 of rows 0-3
+    const __m128i b1 = _mm_unpackhi_epi16(a0, a1);  // positions 4-7 of rows 0-3
+    const __m128i b2 = _mm_unpacklo_epi16(a2, a3);
+    const __m128i b3 = _mm_unpackhi_epi16(a2, a3);
+    const __m128i columns[4] = {
+        _mm_unpacklo_epi32(b0, b2),  // positions 0, 1: eight rows each
+        _mm_unpackhi_epi32(b0, b2),  // positions 2, 3
+        _mm_unpacklo_epi32(b1, b3),  // positions 4, 5
+        _mm_unpackhi_epi32(b1, b3),  // positions 6, 7
+    };
+    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(k);
+    for (int pair = 0; pair < 4; ++pair) {
+      _mm256_storeu_ps(to + 16 * pair, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(columns[pair])));
+      _mm256_storeu_ps(to + 16 * pair + 8,
+                       _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(columns[pair], 8))));
+    }
+  }
+  // The last few positions of the rows one by one, so nothing past a row is read.
+  for (; k < bytes; ++k) {
+    for (int q = 0; q < GroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = rows[q][k];
+  }
+}
+
+// The sums of one target column in eight rows, one vector per channel.
+struct ColumnSums {
+  __m256 blue;
+  __m256 green;
+  __m256 red;
+};
+
+SKALORA_AVX2 inline ColumnSums NoSums() {
+  return {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+}
+
+SKALORA_AVX2 inline void AddEntry(ColumnSums& sums, const float* scratch, const Contributor& entry) {
+  const float* pixel = scratch + 24 * static_cast<std::ptrdiff_t>(entry.SourceIndex);
+  const __m256 weight = _mm256_set1_ps(entry.Weight);
+  sums.blue = _mm256_fmadd_ps(_mm256_loadu_ps(pixel), weight, sums.blue);
+  sums.green = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 8), weight, sums.green);
+  sums.red = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 16), weight, sums.red);
+}
+
+// Writes pixel i of the eight rows; rows without a destination (past the
+// end of the range) are dropped.
+SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const out[GroupRows], int i) {
+  const __m256i blueGreen = _mm256_packus_epi32(RoundToBytes(sums.blue), RoundToBytes(sums.green));
+  const __m256i red = RoundToBytes(sums.red);
+  // Per 128-bit half (rows 0-3, rows 4-7): b b b b g g g g r r r r r r r r.
+  const __m256i grouped = _mm256_packus_epi16(blueGreen, _mm256_packus_epi32(red, red));
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
+                                              0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
+  alignas(32) std::uint8_t pixels[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), _mm256_shuffle_epi8(grouped, interleave));
+  for (int q = 0; q < GroupRows; ++q) {
+    if (out[q] != nullptr) std::memcpy(out[q] + 3 * i, pixels + (q / 4) * 16 + (q % 4) * 3, 3);
+  }
+}
+
+}  // namespace
+
+bool VectorPassesAvailable() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+std::size_t HorizontalScratchFloats(int sourceWidth) { return 3 * GroupRows * static_cast<std::size_t>(sourceWidth); }
+
+SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
+                                       int rowBegin, int rowEnd, float* scratch) {
+  const int width = work.Width;
+  // Eight rows at a time, one per lane, share each weight and each list
+  // walk; a range that ends inside a group repeats its last row and drops
+  // the extra results.
+  for (int r = rowBegin; r < rowEnd; r += GroupRows) {
+    const int rows = std::min(GroupRows, rowEnd - r);
+    const std::uint8_t* in[GroupRows];
+    std::uint8_t* out[GroupRows];
+    for (int q = 0; q < GroupRows; ++q) {
+      in[q] = source.Row(r + std::min(q, rows - 1));
+      out[q] = q < rows ? work.Row(r + q) : nullptr;
+    }
+    TransposeRows(in, 3 * source.Width, scratch);
+
+    // Three target columns at a time: nine independent chains of FMAs keep
+    // the units busy while each chain waits for its previous sum.
+    int i = 0;
+    for (; i + 3 <= width; i += 3) {
+      const ContributorList& l0 = columns[i];
+      const ContributorList& l1 = columns[i + 1];
+      const ContributorList& l2 = columns[i + 2];
+      ColumnSums s0 = NoSums();
+      ColumnSums s1 = NoSums();
+      ColumnSums s2 = NoSums();
+      const int common = std::min({l0.Count, l1.Count, l2.Count});
+      for (int e = 0; e < common; ++e) {
+        AddEntry(s0, scratch, l0.Entries[e]);
+        AddEntry(s1, scratch, l1.Entries[e]);
+        AddEntry(s2, scratch, l2.Entries[e]);
+      }
+      for (int e = common; e < l0.Count; ++e) AddEntry(s0, scratch, l0.Entries[e]);
+      for (int e = common; e < l1.Count; ++e) AddEntry(s1, scratch, l1.Entries[e]);
+      for (int e = common; e < l2.Count; ++e) AddEntry(s2, scratch, l2.Entries[e]);
+      StoreColumn(s0, out, i);
+      StoreColumn(s1, out, i + 1);
+      StoreColumn(s2, out, i + 2);
+    }
+    for (; i < width; ++i) {
+      const ContributorList& list = columns[i];
+      ColumnSums sums = NoSums();
+      for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
+      StoreColumn(sums, out, i);
+    }
+  }
+}
+
+SKALORA_AVX2 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                                     int rowBegin, int rowEnd) {
+  const int bytes = 3 * target.Width;
+  for (int i = rowBegin; i < rowEnd; ++i) {
+    const ContributorList& list = rows[i];
+    std::uint8_t* out = target.Row(i);
+    int b = 0;
+    // 64 bytes of the row at a time: eight chains of eight lanes.
+    for (; b + 64 <= bytes; b += 64) {
+      __m256 s[8];
+      for (__m256& sums : s) sums = _mm256_setzero_ps();
+      for (int e = 0; e < list.Count; ++e) {
+        const std::uint8_t* in = work.Row(list.Entries[e].SourceIndex) + b;
+        const __m256 weight = _mm256_set1_ps(list.Entries[e].Weight);
+        for (int q = 0; q < 8; ++q) s[q] = _mm256_fmadd_ps(LoadBytes(in + 8 * q), weight, s[q]);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), PackBytes(s[0], s[1], s[2], s[3]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b + 32), PackBytes(s[4], s[5], s[6], s[7]));
+    }
+    for (; b + 8 <= bytes; b += 8) {
+      __m256 sums = _mm256_setzero_ps();
+      for (int e = 0; e < list.Count; ++e) {
+        sums = _mm256_fmadd_ps(LoadBytes(work.Row(list.Entries[e].SourceIndex) + b),
+                               _mm256_set1_ps(list.Entries[e].Weight), sums);
+      }
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + b), _mm256_castsi256_si128(PackBytes(sums, sums, sums, sums)));
+    }
+    // The last few bytes one at a time, with the scalar form of the same FMA.
+    for (; b < bytes; ++b) {
+      float sum = 0.0f;
+      for (int e = 0; e < list.Count; ++e) {
+        sum = std::fma(static_cast<float>(work.Row(list.Entries[e].SourceIndex)[b]), list.Entries[e].Weight, sum);
+      }
+      const float clamped = std::min(std::max(sum, 0.0f), 255.0f);
+      out[b] = static_cast<std::uint8_t>(std::nearbyint(clamped));
+    }
+  }
+}

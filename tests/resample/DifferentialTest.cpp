@@ -1,0 +1,71 @@
+// The vector passes and the threaded split against the reference passes:
+// every byte equal, over many random sizes, pictures and kernels.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+#include "Pictures.h"
+#include "resample/FilteredStretch.h"
+#include "resample/Kernels.h"
+
+namespace {
+
+std::vector<std::uint8_t> Stretched(const TBitmap& picture, int width, int height, const FilterEntry& filter,
+                              float radius, StretchOptions options) {
+  TBitmap source = picture;
+  TBitmap target;
+  target.SetSize(width, height);
+  FilteredStretch(source, target, filter.Kernel, radius, options);
+  return PixelBytes(target);
+}
+
+// Random bytes, or hard stripes of 0 and 255 that drive the sums past both
+// ends of the byte range.
+TBitmap TestPicture(int width, int height, std::mt19937& random) {
+  if (random() % 3 != 0) return RandomPicture(width, height, random);
+  const int period = 1 + static_cast<int>(random() % 5);
+  return MakePicture(width, height, [&](int x, int y, int b) { return ((x + 2 * y + b) / period) % 2 * 255; });
+}
+
+TEST(VectorPasses, MatchTheReferenceByteForByte) {
+  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+  std::mt19937 random(20240611);
+  auto extent = [&](int most) { return 1 + static_cast<int>(random() % static_cast<unsigned>(most)); };
+  for (int round = 0; round < 400; ++round) {
+    const int width = extent(round % 10 == 0 ? 300 : 70);
+    const int height = extent(round % 10 == 0 ? 200 : 70);
+    const int targetWidth = extent(round % 4 == 0 ? 3 * width : 120);
+    const int targetHeight = extent(round % 4 == 1 ? 3 * height : 120);
+    const FilterEntry& filter = FilterTable[round % FilterCount];
+    // The program's own choice (3 for every kernel) and the table's radius.
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    const TBitmap picture = TestPicture(width, height, random);
+    SCOPED_TRACE(testing::Message() << filter.Name << " " << width << "x" << height << " -> " << targetWidth << "x"
+                                    << targetHeight << " radius " << radius);
+
+    const auto reference = Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Reference, 1});
+    ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Vector, 1}), reference);
+    ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Vector, 2}), reference);
+    if (round % 8 == 0) {
+      ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Reference, 3}), reference);
+    }
+  }
+}
+
+// Large enough for the automatic choice to split the passes between threads.
+TEST(VectorPasses, AutomaticChoiceMatchesOnLargerPictures) {
+  std::mt19937 random(5);
+  for (auto [width, height, targetWidth, targetHeight] :
+       {std::array{1200, 900, 181, 137}, {640, 480, 1001, 750}, {3001, 7, 450, 2}}) {
+    const TBitmap picture = RandomPicture(width, height, random);
+    for (int k : {5, 6}) {
+      const FilterEntry& filter = FilterTable[k];
+      SCOPED_TRACE(testing::Message() << filter.Name << " " << width << "x" << height);
+      EXPECT_EQ(Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {}),
+                Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {StretchPath::Reference, 1}));
+    }
+  }
+}
+
+}  // namespace
