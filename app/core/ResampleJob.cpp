@@ -1,11 +1,120 @@
-// Stand-in until the resample job is built: every file reports that the
-// method is not available, so nothing is written.
 #include "app/core/ResampleJob.h"
 
+#include <algorithm>
 #include <stdexcept>
 
-void PrepareResampleBatch(WorkingState&, int) {}
+#include "app/core/OutputName.h"
+#include "app/core/TargetSize.h"
+#include "resample/FilteredStretch.h"
+#include "resample/Kernels.h"
+#include "stretch/StretchBitmap.h"
 
-void ProcessResampleFile(WorkingState&, JobHost&, const std::string&) {
-  throw std::runtime_error("Resampling is not available yet");
+namespace {
+
+// The support radius handed to the filtered stretch, for Lanczos3 and
+// Mitchell alike.
+constexpr float kStretchRadius = 3.0f;
+
+// The addition that a No to the overwrite question puts in.
+const std::string kKeepOriginalsAddition = "_";
+
+// The plane that covers a whole width × height bitmap (end points inclusive).
+TPlane WholePlane(int width, int height) {
+  TPlane plane{};
+  plane.Origin = {0, 0};
+  plane.XEnd = {width - 1, 0};
+  plane.YEnd = {0, height - 1};
+  return plane;
+}
+
+// The nearest-pixel resize of "very sharp - fast". A refusal of the
+// stretcher leaves TargetBitmap without this file's picture, so it must not
+// be saved: the refusal becomes this file's error.
+void PlaneStretch(WorkingState& state) {
+  // Grayscale files decode to a palette picture, which the stretcher
+  // refuses; as 24-bit it is resized like any other.
+  state.SourceBitmap.SetPixelFormat(pf24bit);
+
+  std::string refusal;
+  TStretchBitmap stretcher([&refusal](const std::string& message) { refusal = message; });
+  stretcher.Source = &state.SourceBitmap;
+  stretcher.Target = &state.TargetBitmap;
+  stretcher.AutoSize = true;
+  stretcher.SourcePlane = WholePlane(state.SourceBitmap.Width(), state.SourceBitmap.Height());
+  stretcher.TargetPlane = WholePlane(state.TargetBitmap.Width(), state.TargetBitmap.Height());
+  if (!stretcher.Execute())
+    throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
+}
+
+}  // namespace
+
+void PrepareResampleBatch(WorkingState& state, int filterChoice) {
+  state.UsePlaneStretcher = false;
+  switch (filterChoice) {
+    case kFilterSharp: state.SelectedKernel = Lanczos3Kernel; break;
+    case kFilterNormal: state.SelectedKernel = MitchellKernel; break;
+    case kFilterVerySharp: state.UsePlaneStretcher = true; break;
+    default: break;  // no item chosen: the kernel keeps its value
+  }
+}
+
+std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices) {
+  if (!state.UsePlaneStretcher && state.SelectedKernel == nullptr)
+    return "No filter chosen. Choose \"sharp - slow\", \"normal - slow\" or "
+           "\"very sharp - fast\" in the Filter box.";
+  if (choices.ResizeTo < kResizeLongestSide || choices.ResizeTo > kResizeWidth)
+    return "No side chosen to resize. Choose \"Longest Side\", \"Height\" or \"Width\" "
+           "under \"Resize to\".";
+  return {};
+}
+
+void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
+  const FileChoices choices = host.CurrentChoices();
+  if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
+    throw std::runtime_error(refusal);
+  state.JpegImage.ReadJpegFile(fileName);
+  state.JpegImage.DecodeToBitmap(state.SourceBitmap);
+  ResampleAndSave(state, host, choices, fileName);
+}
+
+void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
+                     const std::string& fileName) {
+  // 1. With an empty addition the output replaces the input: ask once.
+  std::string addition = choices.Addition;
+  if (addition.empty() && !state.OverwriteConfirmed) {
+    if (host.AskOverwrite()) {
+      state.OverwriteConfirmed = true;
+    } else {
+      addition = kKeepOriginalsAddition;
+      host.SetAddition(addition);
+    }
+  }
+
+  // 2. The output size. An extreme aspect ratio rounds a side to 0; such a
+  // side becomes 1 so the output is a real picture, never an empty file.
+  TBitmap& target = state.TargetBitmap;
+  SetTargetSize(target, choices.ResizeTo, state.SourceBitmap.Height(), state.SourceBitmap.Width(),
+                choices.Size);
+  if (target.Width() < 1 || target.Height() < 1)
+    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  host.StepProgress();
+
+  // 3. The resize.
+  if (state.UsePlaneStretcher)
+    PlaneStretch(state);
+  else
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+  host.StepProgress();
+
+  // 4. Encode and write; the third step is taken whatever happens.
+  const std::string outputName = OutputName(fileName, addition);
+  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
+  try {
+    state.JpegImage.TakeBitmap(target);
+    state.JpegImage.WriteJpegFile(outputName);
+  } catch (...) {
+    host.StepProgress();
+    throw;
+  }
+  host.StepProgress();
 }

@@ -1,13 +1,17 @@
 #include <QApplication>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/core/Headless.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ProgramIcon.h"
 
 int main(int argc, char** argv) {
+  // Headless mode needs no display: it runs before any Qt object exists.
+  if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Skalora - Resize");
   QApplication::setWindowIcon(ProgramIcon());

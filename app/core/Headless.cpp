@@ -1,0 +1,290 @@
+#include "app/core/Headless.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "app/core/BatchDriver.h"
+#include "app/core/ExecutableLocation.h"
+#include "app/core/HeadlessHost.h"
+#include "app/core/ResampleJob.h"
+#include "app/core/Settings.h"
+
+namespace {
+
+// Index of `value` in `names`, or nothing.
+template <std::size_t N>
+std::optional<int> IndexOf(const char* const (&names)[N], const std::string& value) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (value == names[i]) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+constexpr const char* kMethods[] = {"resample", "fixed"};        // page 0, page 1
+constexpr const char* kSides[] = {"longest", "height", "width"};  // ResizeGroup
+constexpr const char* kFilters[] = {"sharp", "normal", "fast"};   // FilterBox
+constexpr const char* kScales[] = {"1/2", "1/4", "1/8"};          // djpegBox
+
+template <std::size_t N>
+std::string Alternatives(const char* const (&names)[N]) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) text += (i == 0 ? "" : "|") + std::string(names[i]);
+  return text;
+}
+
+template <std::size_t N>
+int Choice(const std::string& option, const std::string& value, const char* const (&names)[N]) {
+  if (const auto index = IndexOf(names, value)) return *index;
+  throw EHeadlessUsage(option + ": unknown value \"" + value + "\" (use " + Alternatives(names) +
+                       ")");
+}
+
+int Number(const std::string& option, const std::string& value, int low, int high) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (value.empty() || error != std::errc() || stop != end)
+    throw EHeadlessUsage(option + ": \"" + value + "\" is not a number");
+  if (number < low || number > high)
+    throw EHeadlessUsage(option + ": " + value + " is out of range (" + std::to_string(low) +
+                         " to " + std::to_string(high) + ")");
+  return number;
+}
+
+// The settings file's values as the window's controls would hold them.
+FileChoices StoredChoices(const StoredSettings& stored) {
+  FileChoices choices;
+  choices.ActivePage = stored.ActivePage;
+  choices.Addition = stored.AddToFilename;
+  choices.ResizeTo = stored.ResizeTo;
+  choices.Size = stored.Size;
+  choices.Quality = stored.JpegQuality;
+  choices.Scale = stored.Scale;
+  choices.FastDct = stored.FastDct;
+  choices.DontUpsample = stored.DontUpsample;
+  choices.OnePass = stored.OnePass;
+  return choices;
+}
+
+// A job that also reports its file's failure on stderr at once, before the
+// driver notes it and goes on with the next file.
+using FileJob = std::function<void(WorkingState&, JobHost&, const std::string&)>;
+FileJob ReportingFailures(FileJob job, HeadlessHost& host) {
+  return [job = std::move(job), &host](WorkingState& state, JobHost& jobHost,
+                                       const std::string& fileName) {
+    try {
+      job(state, jobHost, fileName);
+    } catch (const std::exception& error) {
+      host.ShowError(fileName + ": " + error.what());
+      throw;
+    }
+  };
+}
+
+int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+               std::ostream& out, std::ostream& err);
+
+}  // namespace
+
+HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments,
+                                       const FileChoices& defaults, int defaultFilter) {
+  HeadlessRequest request;
+  request.Choices = defaults;
+  request.FilterChoice = defaultFilter;
+
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      request.Files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+
+    // "--name value" or "--name=value".
+    std::string name = argument;
+    std::optional<std::string> inlineValue;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      inlineValue = argument.substr(equals + 1);
+    }
+    const auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= arguments.size()) throw EHeadlessUsage(name + ": a value is missing");
+      return arguments[++i];
+    };
+    const auto flag = [&]() {
+      if (inlineValue) throw EHeadlessUsage(name + " takes no value");
+      return true;
+    };
+
+    FileChoices& choices = request.Choices;
+    if (name == "--method") {
+      choices.ActivePage = Choice(name, value(), kMethods);
+      request.MethodGiven = true;
+    } else if (name == "--resize-to") {
+      choices.ResizeTo = Choice(name, value(), kSides);
+    } else if (name == "--size") {
+      choices.Size = Number(name, value(), 10, 10000);
+    } else if (name == "--filter") {
+      request.FilterChoice = Choice(name, value(), kFilters);
+    } else if (name == "--scale") {
+      choices.Scale = Choice(name, value(), kScales);
+    } else if (name == "--fast-dct") {
+      choices.FastDct = flag();
+    } else if (name == "--dont-upsample") {
+      choices.DontUpsample = flag();
+    } else if (name == "--one-pass") {
+      choices.OnePass = flag();
+    } else if (name == "--quality") {
+      choices.Quality = Number(name, value(), 0, 100);
+    } else if (name == "--prefix") {
+      choices.Addition = value();
+    } else if (name == "--overwrite") {
+      request.Overwrite = flag();
+    } else if (name == "--help" || name == "-h") {
+      request.Help = flag();
+    } else {
+      throw EHeadlessUsage("unknown option \"" + argument + "\"");
+    }
+  }
+  if (!request.Help && request.Files.empty()) throw EHeadlessUsage("no files given");
+  return request;
+}
+
+std::string HeadlessUsage() {
+  return R"(Usage: skalora-resize --no-window [options] FILE...
+       skalora-resize [FILE...]
+
+Resizes JPEG photos and writes each result beside its input, named with an
+addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
+window opens and resizes the FILEs given. Only names ending in ".jpg" (any
+letter case) are resized; other names are skipped.
+
+Every choice starts from the window's settings file (Skalora.ini); these
+options override it for this run, and the settings file is never written:
+
+  --method resample|fixed    "Resample" page, or "Fixed Ratio" (djpeg and
+                             cjpeg beside the program or on PATH)
+  --resize-to longest|height|width
+                             the side that gets --size pixels
+  --size N                   pixels, 10 to 10000
+  --filter sharp|normal|fast "sharp - slow" (Lanczos3), "normal - slow"
+                             (Mitchell), "very sharp - fast" (nearest pixel)
+  --scale 1/2|1/4|1/8        Fixed Ratio: scale ratio
+  --fast-dct                 Fixed Ratio: use fast integer DCT
+  --dont-upsample            Fixed Ratio: don't use high-quality upsampling
+  --one-pass                 Fixed Ratio: use 1-pass quantization
+  --quality N                JPEG quality, 0 to 100
+  --prefix TEXT              the addition put in front of every output
+                             name; may be empty ("")
+  --overwrite                with an empty --prefix, let the outputs replace
+                             their inputs; without it "_" is put in front
+  --help                     show this text
+  --                         every later argument is a FILE
+
+Progress is shown on stderr when that is a terminal. A file that fails gets
+one line "FILE: reason" on stderr, and the run goes on with the next file.
+
+Exit status: 0 when every JPEG file was written, 1 when a file failed,
+2 on a usage error (the message names the option or value).
+)";
+}
+
+namespace {
+
+int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+               std::ostream& out, std::ostream& err) {
+  const StoredSettings stored = ReadSettings(environment.SettingsPath);
+  HeadlessRequest request;
+  try {
+    request = ParseHeadlessArguments(arguments, StoredChoices(stored), stored.Filter);
+  } catch (const EHeadlessUsage& error) {
+    err << "skalora-resize: " << error.what()
+        << "\nTry \"skalora-resize --no-window --help\" for more information.\n";
+    return 2;
+  }
+  if (request.Help) {
+    out << HeadlessUsage();
+    return 0;
+  }
+
+  WorkingState state;
+  state.DjpegPath = environment.DjpegPath;
+  state.CjpegPath = environment.CjpegPath;
+  // Whether outputs may replace their inputs is this command line's
+  // decision (--overwrite), not a confirmation stored by the window.
+  state.OverwriteConfirmed = false;
+
+  // As in the window, the Fixed Ratio page exists only when both tools do.
+  FileChoices& choices = request.Choices;
+  if (choices.ActivePage != kResamplePage && (state.DjpegPath.empty() || state.CjpegPath.empty())) {
+    if (request.MethodGiven) {
+      err << "skalora-resize: --method fixed needs djpeg and cjpeg beside the program or on PATH\n";
+      return 2;
+    }
+    choices.ActivePage = kResamplePage;
+  }
+
+  // Only a hand-edited settings file leaves a choice empty; say which option
+  // fills it rather than failing every file.
+  if (choices.ActivePage == kResamplePage) {
+    PrepareResampleBatch(state, request.FilterChoice);
+    if (!ResampleRefusal(state, choices).empty()) {
+      err << "skalora-resize: the settings file chooses no "
+          << (request.FilterChoice < 0 ? "filter; give --filter sharp|normal|fast"
+                                       : "side to resize; give --resize-to longest|height|width")
+          << '\n';
+      return 2;
+    }
+  }
+
+  HeadlessHost host(choices, request.FilterChoice, request.Overwrite,
+                    environment.ProgressOnTerminal, err);
+  for (const std::string& name : request.Files)
+    if (!HasJpgExtension(name)) host.ShowError(name + ": skipped (not a .jpg file)");
+
+  BatchJobs jobs = DefaultBatchJobs();
+  jobs.ResampleFile = ReportingFailures(std::move(jobs.ResampleFile), host);
+  jobs.ConvertWithTools = ReportingFailures(std::move(jobs.ConvertWithTools), host);
+  BatchDriver driver(state, host, std::move(jobs));
+  const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError);
+  for (const FileFailure& failure : outcome.Failures)
+    if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
+  return outcome.Failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+                std::ostream& out, std::ostream& err) {
+  try {
+    return RunRequest(arguments, environment, out, err);
+  } catch (const std::exception& error) {
+    err << "skalora-resize: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+int RunHeadless(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 2), argv + argc);
+  const std::string executableDir = ExecutableDirectory();
+  const char* searchPath = std::getenv("PATH");
+  const ToolPaths tools = FindTools(executableDir, searchPath != nullptr ? searchPath : "");
+
+  HeadlessEnvironment environment;
+  environment.SettingsPath = SettingsFilePath(executableDir);
+  environment.DjpegPath = tools.DjpegPath;
+  environment.CjpegPath = tools.CjpegPath;
+  environment.ProgressOnTerminal = isatty(STDERR_FILENO) == 1;
+  return RunHeadless(arguments, environment, std::cout, std::cerr);
+}

@@ -1,0 +1,46 @@
+#include "app/core/HeadlessHost.h"
+
+HeadlessHost::HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite,
+                           bool showProgress, std::ostream& err)
+    : choices_(choices),
+      filterChoice_(filterChoice),
+      overwrite_(overwrite),
+      showProgress_(showProgress),
+      err_(err) {}
+
+bool HeadlessHost::AskOverwrite() {
+  if (!overwrite_)
+    ShowError("The name addition is empty; writing with \"_\" in front instead "
+              "(--overwrite replaces the originals).");
+  return overwrite_;
+}
+
+void HeadlessHost::SetProgressMaximum(int maximum) { progress_.SetMaximum(maximum); }
+
+void HeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
+
+void HeadlessHost::StepProgress() {
+  progress_.Step();
+  DrawProgress();
+}
+
+void HeadlessHost::BatchFinished() { ClearProgress(); }
+
+void HeadlessHost::ShowError(const std::string& message) {
+  ClearProgress();
+  err_ << message << '\n' << std::flush;
+  DrawProgress();
+}
+
+void HeadlessHost::DrawProgress() {
+  if (!showProgress_ || progress_.Maximum() == 0) return;
+  const int percent = static_cast<int>(100LL * progress_.Position() / progress_.Maximum());
+  err_ << "\rskalora-resize: " << percent << "% " << std::flush;
+  progressShown_ = true;
+}
+
+void HeadlessHost::ClearProgress() {
+  if (!progressShown_) return;
+  err_ << "\r\033[K" << std::flush;
+  progressShown_ = false;
+}

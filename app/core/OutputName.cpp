@@ -1,0 +1,26 @@
+#include "app/core/OutputName.h"
+
+#include <algorithm>
+
+std::string CutTail(const std::string& text, int front, int back) {
+  // First the rightmost length - front characters, then the leftmost
+  // (their length - back) of those; negative counts take nothing.
+  const int length = static_cast<int>(text.size());
+  const int right = std::clamp(length - front, 0, length);
+  const std::string tail = text.substr(static_cast<std::size_t>(length - right));
+  const int left = std::clamp(right - back, 0, right);
+  return tail.substr(0, static_cast<std::size_t>(left));
+}
+
+std::string DirectoryPart(const std::string& fileName) {
+  const std::size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string FileNamePart(const std::string& fileName) {
+  return fileName.substr(DirectoryPart(fileName).size());
+}
+
+std::string OutputName(const std::string& inputName, const std::string& addition) {
+  return DirectoryPart(inputName) + addition + CutTail(FileNamePart(inputName), 0, 3) + "jpg";
+}

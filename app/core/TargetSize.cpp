@@ -1,0 +1,35 @@
+#include "app/core/TargetSize.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Round(pixels × side / other) as the original arithmetic does it: a
+// wrapping 32-bit product, an extended-precision quotient, and the FPU's
+// default rounding (to nearest, ties to even), which std::nearbyint follows.
+std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t other) {
+  // A picture without rows or columns has no aspect ratio to keep.
+  if (other == 0) throw std::domain_error("Floating point division by zero");
+  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(pixels) *
+                                                 static_cast<std::uint32_t>(side));
+  const long double quotient = static_cast<long double>(product) / static_cast<long double>(other);
+  return static_cast<std::int32_t>(std::nearbyint(quotient));
+}
+
+}  // namespace
+
+void SetTargetSize(TBitmap& TargetBitmap, int resizeTo, std::int32_t sourceHeight,
+                   std::int32_t sourceWidth, std::int32_t pixels) {
+  bool widthGetsPixels;
+  switch (resizeTo) {
+    case kResizeLongestSide: widthGetsPixels = sourceHeight < sourceWidth; break;
+    case kResizeHeight: widthGetsPixels = false; break;
+    case kResizeWidth: widthGetsPixels = true; break;
+    default: return;  // no item chosen: the bitmap keeps its present size
+  }
+  if (widthGetsPixels)
+    TargetBitmap.SetSize(pixels, ScaledSide(pixels, sourceHeight, sourceWidth));
+  else
+    TargetBitmap.SetSize(ScaledSide(pixels, sourceWidth, sourceHeight), pixels);
+}

@@ -1,0 +1,266 @@
+// End-to-end benchmark of headless mode: the whole program over one 12 MP
+// photo and over a batch of twenty 3 MP photos, for each filter, beside a
+// full float-DCT decode of the same files by djpeg and beside the Fixed Ratio
+// pipeline (djpeg + cjpeg). Every run is a child process measured with
+// wait4(): wall time, CPU time (user + system) and peak resident memory.
+//
+//   bench_end_to_end [--repeat N] [--program PATH]
+//
+// The photos are made at run time from the sample picture testorig.ppm
+// (enlarged, with a fixed-seed grain so they compress like photos) and
+// encoded by cjpeg at quality 90 in a temporary directory. The program is
+// copied there too, so no settings file of a build or user applies.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // red first, rows packed
+};
+
+Picture ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  Picture picture;
+  in >> magic >> picture.width >> picture.height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255) throw std::runtime_error("not an 8-bit PPM: " + path);
+  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+  if (!in) throw std::runtime_error("PPM cut short: " + path);
+  return picture;
+}
+
+// Bilinear enlargement plus a fixed-seed grain of +-6, so that the JPEG has
+// the entropy of a photo rather than of a smooth gradient.
+Picture Enlarge(const Picture& source, int width, int height, unsigned seed) {
+  Picture result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> grain(-6, 6);
+  for (int y = 0; y < height; ++y) {
+    const double sy = (y + 0.5) * source.height / height - 0.5;
+    const int y0 = std::clamp(static_cast<int>(sy), 0, source.height - 1);
+    const int y1 = std::min(y0 + 1, source.height - 1);
+    const double fy = std::clamp(sy - y0, 0.0, 1.0);
+    for (int x = 0; x < width; ++x) {
+      const double sx = (x + 0.5) * source.width / width - 0.5;
+      const int x0 = std::clamp(static_cast<int>(sx), 0, source.width - 1);
+      const int x1 = std::min(x0 + 1, source.width - 1);
+      const double fx = std::clamp(sx - x0, 0.0, 1.0);
+      for (int c = 0; c < 3; ++c) {
+        const auto at = [&](int px, int py) {
+          return source.rgb[(static_cast<std::size_t>(py) * source.width + px) * 3 + c];
+        };
+        const double value = (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) +
+                             fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
+        result.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
+            static_cast<std::uint8_t>(std::clamp(static_cast<int>(value + 0.5) + grain(random), 0, 255));
+      }
+    }
+  }
+  return result;
+}
+
+void WritePpm(const std::string& path, const Picture& picture) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << picture.width << ' ' << picture.height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+}
+
+struct Usage {
+  double wall = 0;  // seconds
+  double cpu = 0;   // seconds, user + system
+  long peakKiB = 0;
+  int exitCode = 0;
+};
+
+// Runs one command (no shell) with stdout and stderr to /dev/null.
+Usage Measure(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);  // the child must not write our buffered output again
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
+  const auto end = std::chrono::steady_clock::now();
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return {std::chrono::duration<double>(end - start).count(),
+          seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
+          WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A series of commands counted as one run (djpeg takes one file at a time):
+// times add up, the peak is the largest.
+Usage MeasureAll(const std::vector<std::vector<std::string>>& commands) {
+  Usage total;
+  for (const auto& command : commands) {
+    const Usage one = Measure(command);
+    total.wall += one.wall;
+    total.cpu += one.cpu;
+    total.peakKiB = std::max(total.peakKiB, one.peakKiB);
+    if (one.exitCode != 0) total.exitCode = one.exitCode;
+  }
+  return total;
+}
+
+// The best of `repeat` runs (least wall time), after one warm-up run.
+Usage Best(const std::vector<std::vector<std::string>>& commands, int repeat) {
+  MeasureAll(commands);
+  Usage best;
+  best.wall = 1e300;
+  for (int i = 0; i < repeat; ++i) {
+    const Usage run = MeasureAll(commands);
+    if (run.wall < best.wall) best = run;
+  }
+  return best;
+}
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+struct Row {
+  std::string name;
+  Usage usage;
+};
+
+// Ratios against the first row (djpeg's decode), in wall and in CPU time.
+void Print(const std::string& title, const std::vector<Row>& rows, int files) {
+  const Usage& decode = rows.front().usage;
+  std::printf("\n%s\n", title.c_str());
+  std::printf("  %-34s %8s %8s %9s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MB", "x wall",
+              "x CPU");
+  for (const Row& row : rows) {
+    std::printf("  %-34s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
+                row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decode.wall,
+                row.usage.cpu / decode.cpu, row.usage.exitCode == 0 ? "" : "  (failed)");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int repeat = 3;
+  std::string program = SKALORA_PROGRAM;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--program") program = argv[i + 1];
+  }
+  const std::string djpeg = FindOnPath("djpeg");
+  const std::string cjpeg = FindOnPath("cjpeg");
+  if (djpeg.empty() || cjpeg.empty()) {
+    std::cerr << "djpeg and cjpeg are needed on PATH (libjpeg-turbo-progs)\n";
+    return 1;
+  }
+
+  char pattern[] = "/tmp/skalora-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const fs::path binary = dir / "skalora-resize";
+  fs::copy_file(program, binary);
+
+  std::cout << "Making the photos in " << dir << " ...\n" << std::flush;
+  const Picture sample = ReadPpm(SKALORA_TESTDATA_DIR "/testorig.ppm");
+  WritePpm(dir / "12mp.ppm", Enlarge(sample, 4000, 3000, 1));
+  MeasureAll({{cjpeg, "-quality", "90", "-outfile", dir / "12mp.jpg", dir / "12mp.ppm"}});
+  fs::remove(dir / "12mp.ppm");
+  std::vector<std::string> batch;
+  for (int i = 0; i < 20; ++i) {
+    const fs::path ppm = dir / "3mp.ppm";
+    WritePpm(ppm, Enlarge(sample, 2000, 1500, 100 + i));
+    batch.push_back(dir / ("3mp-" + std::to_string(i) + ".jpg"));
+    MeasureAll({{cjpeg, "-quality", "90", "-outfile", batch.back(), ppm}});
+    fs::remove(ppm);
+  }
+
+  const auto headless = [&](const std::vector<std::string>& options, const std::vector<std::string>& files) {
+    std::vector<std::string> command{binary, "--no-window"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"--prefix", "out_", "--size", "600", "--quality", "60", "--"});
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
+  };
+  const auto decodes = [&](const std::vector<std::string>& files) {
+    std::vector<std::vector<std::string>> commands;
+    for (const std::string& file : files)
+      commands.push_back({djpeg, "-dct", "float", "-outfile", "/dev/null", file});
+    return commands;
+  };
+  const struct { const char* name; std::vector<std::string> options; } runs[] = {
+      {"Resample, sharp - slow", {"--method", "resample", "--filter", "sharp"}},
+      {"Resample, normal - slow", {"--method", "resample", "--filter", "normal"}},
+      {"Resample, very sharp - fast", {"--method", "resample", "--filter", "fast"}},
+      {"Fixed Ratio 1/4 (djpeg + cjpeg)", {"--method", "fixed", "--scale", "1/4"}},
+  };
+
+  const auto measureSet = [&](const std::string& title, const std::vector<std::string>& files) {
+    std::vector<Row> rows;
+    const Usage decode = Best(decodes(files), repeat);
+    rows.push_back({"djpeg -dct float (full decode)", decode});
+    for (const auto& run : runs) rows.push_back({run.name, Best({headless(run.options, files)}, repeat)});
+    Print(title, rows, static_cast<int>(files.size()));
+    return rows;
+  };
+  const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
+  measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
+
+  const Usage& decode = single[0].usage;
+  std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");
+  std::printf("  sharp - slow      %.2f / %.2f x (goal 2.0)\n", single[1].usage.wall / decode.wall,
+              single[1].usage.cpu / decode.cpu);
+  std::printf("  very sharp - fast %.2f / %.2f x (goal 1.3)\n", single[3].usage.wall / decode.wall,
+              single[3].usage.cpu / decode.cpu);
+  long peak = 0;
+  for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
+  std::printf("  peak memory       %.1f MB (goal < 120 MB)\n", peak / 1024.0);
+  std::printf("(best of %d runs after a warm-up, by wall time)\n", repeat);
+  // What starting the program costs by itself, in every run above.
+  const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
+  std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MB\n", start.wall, start.cpu,
+              start.peakKiB / 1024.0);
+
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/Headless.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+FileChoices StoredChoices() {
+  FileChoices stored;
+  stored.ActivePage = kFixedRatioPage;
+  stored.Addition = "small ";
+  stored.ResizeTo = 2;
+  stored.Size = 1024;
+  stored.Quality = 85;
+  stored.Scale = 2;
+  return stored;
+}
+
+TEST(HeadlessArgumentsTest, StoredChoicesStandWhenNoOptionOverridesThem) {
+  const HeadlessRequest request = ParseHeadlessArguments({"a.jpg", "b.JPG"}, StoredChoices(), 1);
+  EXPECT_EQ(request.Choices.ActivePage, kFixedRatioPage);
+  EXPECT_EQ(request.Choices.Addition, "small ");
+  EXPECT_EQ(request.Choices.ResizeTo, 2);
+  EXPECT_EQ(request.Choices.Size, 1024);
+  EXPECT_EQ(request.Choices.Quality, 85);
+  EXPECT_EQ(request.Choices.Scale, 2);
+  EXPECT_EQ(request.FilterChoice, 1);
+  EXPECT_FALSE(request.Overwrite);
+  EXPECT_FALSE(request.MethodGiven);
+  EXPECT_EQ(request.Files, (Arguments{"a.jpg", "b.JPG"}));
+}
+
+TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
+  const HeadlessRequest request = ParseHeadlessArguments(
+      {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
+       "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
+       "--prefix", "", "--overwrite", "--", "--second.jpg", "-"},
+      StoredChoices(), 1);
+  const FileChoices& c = request.Choices;
+  EXPECT_EQ(c.ActivePage, kResamplePage);
+  EXPECT_TRUE(request.MethodGiven);
+  EXPECT_EQ(c.ResizeTo, 1);
+  EXPECT_EQ(c.Size, 10000);
+  EXPECT_EQ(request.FilterChoice, 2);
+  EXPECT_EQ(c.Scale, 0);
+  EXPECT_TRUE(c.FastDct && c.DontUpsample && c.OnePass);
+  EXPECT_EQ(c.Quality, 0);
+  EXPECT_EQ(c.Addition, "");
+  EXPECT_TRUE(request.Overwrite);
+  EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
+
+  const auto other = ParseHeadlessArguments(
+      {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
+       "--size=10", "--quality=100", "--prefix=", "x.jpg"},
+      FileChoices{}, 0);
+  EXPECT_EQ(other.Choices.ActivePage, kFixedRatioPage);
+  EXPECT_EQ(other.Choices.ResizeTo, 0);
+  EXPECT_EQ(other.FilterChoice, 1);
+  EXPECT_EQ(other.Choices.Scale, 2);
+  EXPECT_EQ(other.Choices.Size, 10);
+  EXPECT_EQ(other.Choices.Quality, 100);
+  EXPECT_EQ(other.Choices.Addition, "");
+}
+
+TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
+  const struct { Arguments arguments; const char* message; } cases[] = {
+      {{"--colour", "a.jpg"}, "unknown option \"--colour\""},
+      {{"-x", "a.jpg"}, "unknown option \"-x\""},
+      {{"--size", "9", "a.jpg"}, "--size: 9 is out of range (10 to 10000)"},
+      {{"--size=10001", "a.jpg"}, "--size: 10001 is out of range (10 to 10000)"},
+      {{"--size", "6OO", "a.jpg"}, "--size: \"6OO\" is not a number"},
+      {{"--quality", "101", "a.jpg"}, "--quality: 101 is out of range (0 to 100)"},
+      {{"--quality", "-1", "a.jpg"}, "--quality: -1 is out of range (0 to 100)"},
+      {{"--filter", "lanczos", "a.jpg"},
+       "--filter: unknown value \"lanczos\" (use sharp|normal|fast)"},
+      {{"--scale", "1/3", "a.jpg"}, "--scale: unknown value \"1/3\" (use 1/2|1/4|1/8)"},
+      {{"--method", "magic", "a.jpg"}, "--method: unknown value \"magic\" (use resample|fixed)"},
+      {{"--resize-to", "diagonal", "a.jpg"},
+       "--resize-to: unknown value \"diagonal\" (use longest|height|width)"},
+      {{"a.jpg", "--prefix"}, "--prefix: a value is missing"},
+      {{"--overwrite=yes", "a.jpg"}, "--overwrite takes no value"},
+      {{"--size", "600"}, "no files given"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseHeadlessArguments(c.arguments, FileChoices{}, 0);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const EHeadlessUsage& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
+  EXPECT_TRUE(ParseHeadlessArguments({"--help"}, FileChoices{}, 0).Help);
+  const std::string usage = HeadlessUsage();
+  for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
+                             "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
+                             "--quality", "--prefix", "--overwrite", "--help", "Exit status"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#!/bin/sh
+# The installed program in headless mode on a machine without a display:
+# no DISPLAY, no WAYLAND_DISPLAY, no Qt platform chosen.
+#   HeadlessCliTest.sh PROGRAM TESTDATA_DIR
+set -eu
+program=$1
+samples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy of the program, so that no settings file of the build applies.
+cp "$program" "$work/skalora-resize"
+mkdir "$work/my photos"
+cp "$samples/testorig.jpg" "$work/my photos/Beach Day.JPG"
+cp "$samples/testimgp.jpg" "$work/my photos/progressive.jpg"
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/skalora-resize" "$@"; }
+
+cd "$work/my photos"
+run --no-window --size 120 "Beach Day.JPG" progressive.jpg
+test -s "# Beach Day.jpg"
+test -s "# progressive.jpg"
+test ! -e "$work/Skalora.ini"
+
+status=0
+run --no-window --quality 101 x.jpg 2>"$work/err" || status=$?
+test "$status" -eq 2
+grep -q -- "--quality: 101 is out of range" "$work/err"
+
+status=0
+run --no-window --size 50 missing.jpg progressive.jpg 2>"$work/err" || status=$?
+test "$status" -eq 1
+grep -q "^missing.jpg: " "$work/err"
+test -s "# progressive.jpg"
+
+run --no-window --help | grep -q -- "--resize-to"
+echo "headless mode ran without a display"

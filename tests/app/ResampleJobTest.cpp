@@ -1,0 +1,211 @@
+// The resample job over real files: the overwrite question, the progress
+// steps on every path, the mended cases (grayscale with the plane-mapped
+// stretcher, a side rounded to 0, no chosen filter or side).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../image/JpegTestTools.h"
+#include "TestSupport.h"
+#include "app/core/ResampleJob.h"
+#include "image/JpegImage.h"
+
+namespace {
+
+using jpegtest::InspectJpeg;
+using jpegtest::ReadBytes;
+using Names = std::vector<std::string>;
+
+class ResampleJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.Choices.Size = 60;
+    host.Choices.Quality = 75;
+  }
+
+  // A copy of a sample file in the scratch directory.
+  std::string Sample(const std::string& sample, const std::string& name) {
+    std::filesystem::copy_file(jpegtest::TestData(sample), dir.Path(name));
+    return dir.Path(name);
+  }
+
+  void RunBatch(int filter, const Names& names) {
+    PrepareResampleBatch(state, filter);
+    for (const std::string& name : names) ProcessResampleFile(state, host, name);
+  }
+
+  jpegtest::JpegFacts Facts(const std::string& name) { return InspectJpeg(ReadBytes(dir.Path(name))); }
+
+  TempDir dir;
+  WorkingState state;
+  FakeHost host;
+};
+
+TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
+  const std::string a = Sample("testorig.jpg", "a.jpg");
+  const std::string b = Sample("testimgint.jpg", "b.JPG");
+  const auto bBytes = ReadBytes(b);
+  host.Choices.Addition = "";
+  host.OverwriteAnswer = true;
+
+  RunBatch(kFilterSharp, {a, b});
+  EXPECT_EQ(host.Questions, 1);
+  EXPECT_TRUE(state.OverwriteConfirmed);
+  EXPECT_TRUE(host.Additions.empty());
+  // a.jpg was replaced by a complete new picture; b.JPG gave b.jpg beside it.
+  EXPECT_EQ(Facts("a.jpg").width, 60);
+  EXPECT_EQ(Facts("b.jpg").width, 60);
+  EXPECT_EQ(ReadBytes(b), bBytes);
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG", "b.jpg"}));  // no temporary file left
+
+  // The confirmation holds for later batches.
+  RunBatch(kFilterSharp, {b});
+  EXPECT_EQ(host.Questions, 1);
+}
+
+TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
+  const std::string a = Sample("testorig.jpg", "a.jpg");
+  const std::string b = Sample("testimgp.jpg", "b.jpg");
+  const auto aBytes = ReadBytes(a);
+  host.Choices.Addition = "";
+  host.OverwriteAnswer = false;
+
+  RunBatch(kFilterNormal, {a, b});
+  EXPECT_EQ(host.Questions, 1);
+  EXPECT_FALSE(state.OverwriteConfirmed);
+  EXPECT_EQ(host.Additions, (Names{"_"}));
+  EXPECT_EQ(ReadBytes(a), aBytes);
+  EXPECT_EQ(dir.Entries(), (Names{"_a.jpg", "_b.jpg", "a.jpg", "b.jpg"}));
+  EXPECT_EQ(host.Steps, 6);
+}
+
+TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
+  const std::string a = Sample("testorig.jpg", "a.jpg");
+  std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
+  host.Choices.Addition = "# ";
+  PrepareResampleBatch(state, kFilterSharp);
+  EXPECT_THROW(ProcessResampleFile(state, host, a), std::exception);
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
+  EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
+}
+
+TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {
+  WriteAll(dir.Path("notes.jpg"), "not a picture");
+  PrepareResampleBatch(state, kFilterSharp);
+  EXPECT_THROW(ProcessResampleFile(state, host, dir.Path("notes.jpg")), std::exception);
+  EXPECT_EQ(host.Steps, 0);
+  EXPECT_EQ(dir.Entries(), (Names{"notes.jpg"}));
+}
+
+TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
+  for (int filter : {kFilterSharp, kFilterVerySharp}) {
+    SCOPED_TRACE(filter);
+    host.Steps = 0;
+    // TargetBitmap still holds an earlier picture, which must not be saved.
+    state.TargetBitmap.SetSize(60, 39);
+    state.TargetBitmap.Fill(1, 2, 3);
+    // A source without rows: the filtered stretch raises "Source bitmap too
+    // small", the plane-mapped stretcher refuses the plane.
+    state.SourceBitmap.SetSize(5, 0);
+    PrepareResampleBatch(state, filter);
+    EXPECT_THROW(ResampleAndSave(state, host, host.Choices, dir.Path("a.jpg")), std::exception);
+    EXPECT_EQ(host.Steps, 1);
+    EXPECT_TRUE(dir.Entries().empty());
+  }
+}
+
+TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
+  const std::string gray = Sample("testimggray.jpg", "gray.jpg");
+  TJPEGImage reader;
+  TBitmap input;
+  reader.ReadJpegFile(gray);
+  reader.DecodeToBitmap(input);
+  input.SetPixelFormat(pf24bit);
+  double inputMean = 0;
+  for (int y = 0; y < input.Height(); ++y)
+    for (int x = 0; x < input.Width(); ++x) inputMean += input.ScanLine(y)[3 * x];
+  inputMean /= input.Width() * input.Height();
+
+  const char* prefixes[] = {"sharp ", "normal ", "fast "};
+  for (int filter : {kFilterSharp, kFilterNormal, kFilterVerySharp}) {
+    SCOPED_TRACE(prefixes[filter]);
+    host.Choices.Addition = prefixes[filter];
+    RunBatch(filter, {gray});
+    TBitmap output;
+    reader.ReadJpegFile(dir.Path(std::string(prefixes[filter]) + "gray.jpg"));
+    reader.DecodeToBitmap(output);
+    ASSERT_EQ(output.PixelFormat(), pf24bit);  // encoded with three components
+    EXPECT_EQ(output.Width(), 60);
+    EXPECT_EQ(output.Height(), 39);  // 60 × 149 / 227 = 39.4
+    double mean = 0;
+    for (int y = 0; y < output.Height(); ++y) {
+      const std::uint8_t* pixel = output.ScanLine(y);
+      for (int x = 0; x < output.Width(); ++x, pixel += 3) {
+        EXPECT_LE(std::abs(pixel[0] - pixel[1]) + std::abs(pixel[1] - pixel[2]), 2) << x << "," << y;
+        mean += pixel[1];
+      }
+    }
+    EXPECT_NEAR(mean / (60 * 39), inputMean, 4.0);
+  }
+  EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
+  const std::string progressive = Sample("testimgp.jpg", "p.jpg");
+  const std::string baseline = Sample("testorig.jpg", "s.jpg");
+  host.Choices.Addition = "# ";
+  RunBatch(kFilterSharp, {progressive, baseline});
+  EXPECT_TRUE(Facts("# p.jpg").progressive);
+  EXPECT_FALSE(Facts("# s.jpg").progressive);
+}
+
+TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
+  // 10000 × 5 to a longest side of 600: 600 × 0.3 rounds to 0.
+  TBitmap strip;
+  strip.SetSize(10000, 5);
+  strip.Fill(200, 100, 50);
+  TJPEGImage writer;
+  writer.JpegQuality = 90;
+  writer.TakeBitmap(strip);
+  writer.WriteJpegFile(dir.Path("strip.jpg"));
+
+  host.Choices.Size = 600;
+  RunBatch(kFilterSharp, {dir.Path("strip.jpg")});
+  const auto facts = Facts("# strip.jpg");
+  EXPECT_EQ(facts.width, 600);
+  EXPECT_EQ(facts.height, 1);
+}
+
+TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
+  const std::string a = Sample("testorig.jpg", "a.jpg");
+  PrepareResampleBatch(state, -1);  // a fresh state: no kernel was ever chosen
+  try {
+    ProcessResampleFile(state, host, a);
+    ADD_FAILURE() << "ran without a filter";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("Filter box"), std::string::npos) << error.what();
+  }
+
+  PrepareResampleBatch(state, kFilterSharp);
+  host.Choices.ResizeTo = -1;
+  try {
+    ProcessResampleFile(state, host, a);
+    ADD_FAILURE() << "ran without a side";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("\"Resize to\""), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(host.Steps, 0);
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg"}));
+
+  // A kernel chosen by an earlier batch stays when the box has no choice.
+  host.Choices.ResizeTo = 0;
+  PrepareResampleBatch(state, -1);
+  ProcessResampleFile(state, host, a);
+  EXPECT_EQ(Facts("# a.jpg").width, 60);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/core/OutputName.h"
+#include "app/core/TargetSize.h"
+
+namespace {
+
+struct SizeCase {
+  const char* name;
+  int resizeTo;
+  int sourceWidth, sourceHeight, pixels;
+  int width, height;  // expected target size
+};
+
+TEST(SetTargetSizeTest, SizesTheTargetFromTheChosenSide) {
+  const SizeCase cases[] = {
+      {"longest side, landscape", kResizeLongestSide, 4000, 3000, 600, 600, 450},
+      {"longest side, portrait", kResizeLongestSide, 3000, 4000, 600, 450, 600},
+      {"longest side, square", kResizeLongestSide, 1000, 1000, 600, 600, 600},
+      {"height", kResizeHeight, 4000, 3000, 600, 800, 600},
+      {"width", kResizeWidth, 4000, 3000, 600, 600, 450},
+      {"enlarges as readily", kResizeWidth, 300, 200, 600, 600, 400},
+      // Ties go to the even integer.
+      {"7.5 rounds up to 8", kResizeLongestSide, 400, 300, 10, 10, 8},
+      {"2.5 rounds down to 2", kResizeLongestSide, 400, 100, 10, 10, 2},
+      {"5.5 rounds up to 6", kResizeLongestSide, 600, 300, 11, 11, 6},
+      {"height, 12.5 rounds to 12", kResizeHeight, 125, 1000, 100, 12, 100},
+      // The other side may round to nothing; the job raises it, not this.
+      {"extreme aspect ratio", kResizeLongestSide, 10000, 5, 600, 600, 0},
+      // 65536 × 65537 wraps in 32 bits to 65536, and 65536 / 70000 rounds to 1
+      // (the true quotient would give 61357).
+      {"32-bit product wraps", kResizeWidth, 70000, 65537, 65536, 65536, 1},
+  };
+  for (const SizeCase& c : cases) {
+    TBitmap target;
+    SetTargetSize(target, c.resizeTo, c.sourceHeight, c.sourceWidth, c.pixels);
+    EXPECT_EQ(target.Width(), c.width) << c.name;
+    EXPECT_EQ(target.Height(), c.height) << c.name;
+  }
+}
+
+TEST(SetTargetSizeTest, NoChosenSideKeepsThePresentSize) {
+  TBitmap target;
+  target.SetSize(33, 44);
+  SetTargetSize(target, -1, 3000, 4000, 600);
+  EXPECT_EQ(target.Width(), 33);
+  EXPECT_EQ(target.Height(), 44);
+}
+
+TEST(SetTargetSizeTest, ASourceWithoutRowsHasNoAspectRatio) {
+  TBitmap target;
+  EXPECT_THROW(SetTargetSize(target, kResizeHeight, 0, 5, 600), std::domain_error);
+}
+
+TEST(CutTailTest, DropsCharactersFromBothEnds) {
+  const struct { const char* text; int front, back; const char* result; } cases[] = {
+      {"IMG_01.JPG", 0, 3, "IMG_01."}, {"abcdef", 2, 1, "cde"}, {"abc", 0, 3, ""},
+      {"ab", 0, 3, ""},                {"abc", 5, 0, ""},       {"abc", 0, 0, "abc"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CutTail(c.text, c.front, c.back), c.result)
+        << c.text << " " << c.front << " " << c.back;
+}
+
+TEST(OutputNameTest, PutsTheAdditionBeforeTheNameAndLowerCasesTheExtension) {
+  const struct { const char* input; const char* addition; const char* output; } cases[] = {
+      {"/pics/IMG_01.JPG", "# ", "/pics/# IMG_01.jpg"},
+      {"/pics/IMG_01.jpg", "", "/pics/IMG_01.jpg"},
+      {"/pics/IMG_01.Jpg", "_", "/pics/_IMG_01.jpg"},
+      {"/my pics/holiday at sea.jpg", "# ", "/my pics/# holiday at sea.jpg"},
+      // Names from the command line may be relative.
+      {"photo.jpg", "# ", "# photo.jpg"},
+      {"sub/dir/photo.jpg", "small-", "sub/dir/small-photo.jpg"},
+      // Backslash and colon are ordinary characters in a file name here.
+      {"/pics/C:\\old\\a.jpg", "# ", "/pics/# C:\\old\\a.jpg"},
+      {"/pics.jpg/e.jpg", "# ", "/pics.jpg/# e.jpg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OutputName(c.input, c.addition), c.output) << c.input;
+}
+
+}  // namespace
