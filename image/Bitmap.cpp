@@ -24,13 +24,18 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     SetSize(width_, height_);
     return;
   }
-  // Palette to 24-bit: convert into a new buffer, row by row.
-  TBitmap converted;
-  converted.SetSize(width_, height_);
-  for (int row = 0; row < height_; ++row) {
-    const std::uint8_t* from = ScanLine(row);
-    std::uint8_t* to = converted.ScanLine(row);
-    for (int x = 0; x < width_; ++x) {
+  // Palette to 24-bit, in place: the buffer grows (keeping the indices) and
+  // the rows are widened from the last pixel of the last row backwards. A
+  // pixel's three bytes lie at or after its index byte (both the row start
+  // and the offset in the row grow), so no index is overwritten before it
+  // is read. The buffer's memory is kept for the next picture.
+  const std::size_t fromStride = static_cast<std::size_t>(Stride());
+  const std::size_t toStride = static_cast<std::size_t>(StrideFor(width_, pf24bit));
+  pixels_.Resize(toStride * static_cast<std::size_t>(height_), true);
+  for (int row = height_ - 1; row >= 0; --row) {
+    const std::uint8_t* from = pixels_.Data() + static_cast<std::size_t>(row) * fromStride;
+    std::uint8_t* to = pixels_.Data() + static_cast<std::size_t>(row) * toStride;
+    for (int x = width_ - 1; x >= 0; --x) {
       const std::uint8_t index = from[x];
       const TPaletteEntry colour = index < palette_.size() ? palette_[index] : TPaletteEntry{};
       to[3 * x + 0] = colour.Blue;
@@ -40,7 +45,6 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   }
   format_ = pf24bit;
   palette_.clear();
-  pixels_ = std::move(converted.pixels_);
 }
 
 void TBitmap::CheckRow(int row) const {

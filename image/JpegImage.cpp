@@ -14,8 +14,11 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <new>
+#include <optional>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -90,7 +93,7 @@ void SkipInputData(j_decompress_ptr cinfo, long numBytes) {
 
 void TermSource(j_decompress_ptr) {}
 
-void InitMemorySource(MemorySource& source, const std::vector<std::uint8_t>* data) {
+void InitMemorySource(MemorySource& source, const JOCTET* data, std::size_t size) {
   source.pub.init_source = InitSource;
   source.pub.fill_input_buffer = FillInputBuffer;
   source.pub.skip_input_data = SkipInputData;
@@ -98,53 +101,53 @@ void InitMemorySource(MemorySource& source, const std::vector<std::uint8_t>* dat
   source.pub.term_source = TermSource;
   source.pub.next_input_byte = nullptr;
   source.pub.bytes_in_buffer = 0;
-  source.data = data != nullptr ? data->data() : nullptr;
-  source.size = data != nullptr ? data->size() : 0;
+  source.data = data;
+  source.size = data != nullptr ? size : 0;
   source.deliveredAny = false;
 }
 
-// ---- Destination manager: a growing byte vector --------------------------
+// ---- Destination manager: a growing buffer ---------------------------------
 
-struct VectorDestination {
+struct BufferDestination {
   jpeg_destination_mgr pub;
-  std::vector<std::uint8_t>* out;
+  PixelBuffer* out;
   std::size_t initialSize;
 };
 
 // Makes the buffer larger (doubling) and points the library past the `used`
 // bytes already written. False when memory runs out.
-bool GrowDestination(VectorDestination& destination, std::size_t used) noexcept {
-  std::vector<std::uint8_t>& out = *destination.out;
+bool GrowDestination(BufferDestination& destination, std::size_t used) noexcept {
+  PixelBuffer& out = *destination.out;
   try {
-    out.resize(out.empty() ? destination.initialSize : out.size() * 2);
+    out.Resize(used == 0 ? destination.initialSize : out.Size() * 2, used != 0);
   } catch (...) {
     return false;
   }
-  destination.pub.next_output_byte = out.data() + used;
-  destination.pub.free_in_buffer = out.size() - used;
+  destination.pub.next_output_byte = out.Data() + used;
+  destination.pub.free_in_buffer = out.Size() - used;
   return true;
 }
 
 void InitDestination(j_compress_ptr cinfo) {
-  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
-  destination->out->clear();
+  auto* destination = reinterpret_cast<BufferDestination*>(cinfo->dest);
+  // All the room the buffer has from earlier files, at least the first guess.
+  destination->initialSize = std::max(destination->initialSize, destination->out->Capacity());
   if (!GrowDestination(*destination, 0)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
 }
 
 // Called when the whole buffer is full.
 boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
-  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
-  if (!GrowDestination(*destination, destination->out->size())) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  auto* destination = reinterpret_cast<BufferDestination*>(cinfo->dest);
+  if (!GrowDestination(*destination, destination->out->Size())) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
   return TRUE;
 }
 
 void TermDestination(j_compress_ptr cinfo) {
-  auto* destination = reinterpret_cast<VectorDestination*>(cinfo->dest);
-  destination->out->resize(destination->out->size() - destination->pub.free_in_buffer);
+  auto* destination = reinterpret_cast<BufferDestination*>(cinfo->dest);
+  destination->out->Resize(destination->out->Size() - destination->pub.free_in_buffer);
 }
 
-void InitVectorDestination(VectorDestination& destination, std::vector<std::uint8_t>* out,
-                           std::size_t initialSize) {
+void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std::size_t initialSize) {
   destination.pub.init_destination = InitDestination;
   destination.pub.empty_output_buffer = EmptyOutputBuffer;
   destination.pub.term_destination = TermDestination;
@@ -255,7 +258,7 @@ struct EncodeSettings {
   bool progressive;
 };
 
-bool Compress(j_compress_ptr cinfo, VectorDestination* destination, JSAMPROW* rows,
+bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
               const EncodeSettings* settings) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   jpeg_create_compress(cinfo);
@@ -296,10 +299,10 @@ struct Decompressor {
   MemorySource source;
   jpeg_decompress_struct cinfo{};
 
-  explicit Decompressor(const std::vector<std::uint8_t>* data) {
+  Decompressor(const std::uint8_t* data, std::size_t size) {
     InitErrorManager(errors);
     cinfo.err = &errors.pub;
-    InitMemorySource(source, data);
+    InitMemorySource(source, data, size);
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
   Decompressor(const Decompressor&) = delete;
@@ -311,13 +314,13 @@ struct Decompressor {
 // A compressor writing into `out`; see Decompressor.
 struct Compressor {
   ErrorManager errors;
-  VectorDestination destination;
+  BufferDestination destination;
   jpeg_compress_struct cinfo{};
 
-  Compressor(std::vector<std::uint8_t>* out, std::size_t initialSize) {
+  Compressor(PixelBuffer* out, std::size_t initialSize) {
     InitErrorManager(errors);
     cinfo.err = &errors.pub;
-    InitVectorDestination(destination, out, initialSize);
+    InitBufferDestination(destination, out, initialSize);
   }
   ~Compressor() { jpeg_destroy_compress(&cinfo); }
   Compressor(const Compressor&) = delete;
@@ -333,8 +336,9 @@ struct FileDescriptor {
   }
 };
 
-// The file's whole content. The file is closed when this returns.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+// The file's whole content into `data`, whose memory is used again. The file
+// is closed when this returns.
+void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
   FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
   struct stat status;
   if (file.fd < 0 || fstat(file.fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -342,12 +346,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
   }
   // Room for the whole file and one byte more, so that a regular file comes
   // in with one read and the next read confirms its end.
-  std::vector<std::uint8_t> data(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1
-                                                         : 65536);
+  data.Resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
   std::size_t used = 0;
   for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t got = read(file.fd, data.data() + used, data.size() - used);
+    if (used == data.Size()) data.Resize(data.Size() * 2, true);
+    const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(fileName);
@@ -355,27 +358,27 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  data.resize(used);
-  return data;
+  data.Resize(used);
 }
 
 }  // namespace
 
 void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   // Nothing of the previous file survives a failed read.
-  heldData_.reset();
-  heldPicture_.reset();
-  heldData_ = ReadWholeFile(fileName);
-  if (heldData_->empty()) return;  // held as it is; decoding reports it
+  hasData_ = false;
+  hasPicture_ = false;
+  ReadWholeFile(fileName, data_);
+  hasData_ = true;
+  if (data_.Size() == 0) return;  // held as it is; decoding reports it
 
-  Decompressor decompressor(&*heldData_);
+  Decompressor decompressor(data_.Data(), data_.Size());
   bool multipleScans = false;
   if (!ParseHeader(&decompressor.cinfo, &decompressor.source, &multipleScans)) decompressor.Fail();
   ProgressiveOutput = multipleScans;
 }
 
 void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
-  Decompressor decompressor(heldData_ ? &*heldData_ : nullptr);
+  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0);
   const jpeg_decompress_struct& cinfo = decompressor.cinfo;
   DecodedKind kind = DecodedKind::Colour;
   if (!StartDecoding(&decompressor.cinfo, &decompressor.source, &kind)) decompressor.Fail();
@@ -404,17 +407,21 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
-  heldData_.reset();
-  heldPicture_ = bitmap;
+  hasData_ = false;
+  // Assignment copies into the memory the held picture already has.
+  picture_ = bitmap;
+  hasPicture_ = true;
 }
 
-std::vector<std::uint8_t> TJPEGImage::Encode() const {
-  std::vector<std::uint8_t> encoded;
-  if (!heldPicture_ || heldPicture_->Width() == 0 || heldPicture_->Height() == 0) return encoded;
+void TJPEGImage::EncodeHeldPicture() {
+  if (!hasPicture_ || picture_.Width() == 0 || picture_.Height() == 0) {
+    data_.Resize(0);
+    return;
+  }
 
   // The library takes 24-bit rows only; a palette picture is converted.
   std::optional<TBitmap> converted;
-  const TBitmap* picture = &*heldPicture_;
+  const TBitmap* picture = &picture_;
   if (picture->PixelFormat() != pf24bit) {
     converted = *picture;
     converted->SetPixelFormat(pf24bit);
@@ -431,12 +438,14 @@ std::vector<std::uint8_t> TJPEGImage::Encode() const {
       JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput};
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
-  Compressor compressor(&encoded, pixels / 4 + 65536);
+  Compressor compressor(&data_, pixels / 4 + 65536);
   if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
-  return encoded;
 }
 
 void TJPEGImage::WriteJpegFile(const std::string& fileName) {
-  if (!heldData_) heldData_ = Encode();
-  WriteFileAtomically(fileName, heldData_->data(), heldData_->size());
+  if (!hasData_) {
+    EncodeHeldPicture();
+    hasData_ = true;
+  }
+  WriteFileAtomically(fileName, data_.Data(), data_.Size());
 }

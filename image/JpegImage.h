@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "image/Bitmap.h"
+#include "image/PixelBuffer.h"
 
 class TJPEGImage {
  public:
@@ -34,13 +34,22 @@ class TJPEGImage {
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
 
-  // The compressed bytes of the last file read or the last encoding.
-  const std::optional<std::vector<std::uint8_t>>& HeldData() const { return heldData_; }
+  // The compressed bytes of the last file read or the last encoding; none
+  // after TakeBitmap or a failed read.
+  bool HasHeldData() const { return hasData_; }
+  std::span<const std::uint8_t> HeldData() const {
+    return hasData_ ? std::span<const std::uint8_t>(data_.Data(), data_.Size()) : std::span<const std::uint8_t>();
+  }
 
  private:
-  // The held picture as JPEG bytes; empty for no picture or a 0-pixel one.
-  std::vector<std::uint8_t> Encode() const;
+  // Encodes the held picture into the held data; no bytes for no picture or
+  // a 0-pixel one.
+  void EncodeHeldPicture();
 
-  std::optional<std::vector<std::uint8_t>> heldData_;
-  std::optional<TBitmap> heldPicture_;
+  // Both keep their memory from one file of a batch to the next, whether
+  // they hold anything or not: fresh memory costs more to touch than reuse.
+  PixelBuffer data_;
+  bool hasData_ = false;
+  TBitmap picture_;
+  bool hasPicture_ = false;
 };

@@ -3,7 +3,8 @@
 // A batch decodes one photo after another into the same bitmaps, so the
 // buffer keeps its memory when the picture shrinks and grows only when a
 // larger picture arrives: touching fresh memory costs more than decoding.
-// Large blocks are aligned to 2 MiB and offered to the kernel as huge pages.
+// Large blocks are whole 2 MiB pieces, aligned, offered to the kernel as huge
+// pages.
 #pragma once
 
 #include <cstddef>

@@ -4,4 +4,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh" >&2
-exec "$here/build/app/ui/skalora-resize" "$@"
+exec "$here/build/bin/skalora-resize" "$@"

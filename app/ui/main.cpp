@@ -10,7 +10,9 @@
 #include "app/ui/ProgramIcon.h"
 
 int main(int argc, char** argv) {
-  // Headless mode needs no display: it runs before any Qt object exists.
+  // `skalora-resize` serves headless runs itself, without Qt; this is for a
+  // window program started directly. It needs no display: it runs before
+  // any Qt object exists.
   if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Skalora - Resize");

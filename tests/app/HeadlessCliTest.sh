@@ -33,3 +33,28 @@ test -s "# progressive.jpg"
 
 run --no-window --help | grep -q -- "--resize-to"
 echo "headless mode ran without a display"
+
+# Without --no-window the window program beside the program takes over.
+# Missing, it is named in a clear message.
+status=0
+run "Beach Day.JPG" 2>"$work/err" || status=$?
+test "$status" -eq 1
+grep -q "cannot start the window program \"$work/skalora-resize-window\"" "$work/err"
+# Present (here a stand-in that records its command line), it gets the
+# command line unchanged, and its exit status is the program's.
+cat >"$work/skalora-resize-window" <<'STANDIN'
+#!/bin/sh
+printf '[%s]' "$0" "$@" >"$(dirname "$0")/started"
+exit 7
+STANDIN
+chmod +x "$work/skalora-resize-window"
+status=0
+run "Beach Day.JPG" "" --size 5 2>"$work/err" || status=$?
+test "$status" -eq 7
+test "$(cat "$work/started")" = "[$work/skalora-resize-window][Beach Day.JPG][][--size][5]"
+rm "$work/started"
+status=0
+run || status=$?
+test "$status" -eq 7
+test "$(cat "$work/started")" = "[$work/skalora-resize-window]"
+echo "the window program was started with the command line unchanged"

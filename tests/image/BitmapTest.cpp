@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "image/Bitmap.h"
 #include "image/Errors.h"
@@ -86,6 +87,46 @@ TEST(BitmapTest, PaletteConversionTakesEachPixelsColour) {
       EXPECT_EQ(pixel[0], 30 + 30 * i) << "blue";
       EXPECT_EQ(pixel[1], 20 + 30 * i) << "green";
       EXPECT_EQ(pixel[2], 10 + 30 * i) << "red";
+    }
+  }
+}
+
+// The conversion widens the rows where they lie; every width's padding and
+// rows of many pixels must come out right, in fresh memory and in memory a
+// larger picture left behind. Indices past the palette's end are black.
+TEST(BitmapTest, PaletteConversionOfManySizesInFreshAndUsedMemory) {
+  std::vector<TPaletteEntry> palette;
+  for (int i = 0; i < 200; ++i)
+    palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)});
+  const auto indexAt = [](int x, int y) { return static_cast<std::uint8_t>((x * 31 + y * 17) % 256); };
+  for (const bool used : {false, true}) {
+    for (const int width : {1, 2, 3, 4, 5, 7, 333}) {
+      const int height = 5;
+      TBitmap bitmap;
+      if (used) {
+        bitmap.SetSize(400, 9);
+        bitmap.Fill(1, 2, 3);
+      }
+      bitmap.SetPixelFormat(pf8bit);
+      bitmap.SetSize(width, height);
+      bitmap.SetPalette(palette);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.ScanLine(y)[x] = indexAt(x, y);
+
+      bitmap.SetPixelFormat(pf24bit);
+
+      ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
+      EXPECT_TRUE(bitmap.Palette().empty());
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const int i = indexAt(x, y);
+          const TPaletteEntry colour = i < 200 ? palette[i] : TPaletteEntry{};
+          const std::uint8_t* pixel = bitmap.ScanLine(y) + 3 * x;
+          ASSERT_EQ(pixel[0], colour.Blue) << "width " << width << " x " << x << " y " << y << " used " << used;
+          ASSERT_EQ(pixel[1], colour.Green) << "width " << width << " x " << x << " y " << y;
+          ASSERT_EQ(pixel[2], colour.Red) << "width " << width << " x " << x << " y " << y;
+        }
+      }
     }
   }
 }

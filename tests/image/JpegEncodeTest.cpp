@@ -255,6 +255,70 @@ TEST(JpegEncodeTest, ObjectKeepsItsOwnCopies) {
   EXPECT_TRUE(ReadBytes(dir.File("copy.jpg")) == ReadBytes(TestData("testorig.jpg")));
 }
 
+// The pixel bytes of every row, without the padding.
+std::vector<std::uint8_t> RowBytes(const TBitmap& bitmap) {
+  const int width = bitmap.Width() * (bitmap.PixelFormat() == pf24bit ? 3 : 1);
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < bitmap.Height(); ++y) bytes.insert(bytes.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + width);
+  return bytes;
+}
+
+// A batch runs every file through one object, which keeps its memory from
+// file to file. Each file's output must be what a fresh object writes,
+// whether the file or picture before it was larger, smaller or empty.
+TEST(JpegEncodeTest, OneObjectWritesWhatFreshObjectsWrite) {
+  TempDir dir;
+  // A picture whose encoding is far larger than the small files'.
+  TBitmap large;
+  large.SetSize(640, 480);
+  for (int y = 0; y < large.Height(); ++y) {
+    std::uint8_t* pixel = large.ScanLine(y);
+    for (int x = 0; x < large.Width() * 3; ++x) pixel[x] = static_cast<std::uint8_t>((x * 7919 + y * 104729) >> 3);
+  }
+  const TBitmap small = Uniform(40, 30, 200, 100, 50);
+  const TBitmap gray = DecodeFile(TestData("testimggray.jpg"));
+  const TBitmap empty;
+
+  TJPEGImage batch;
+  int step = 0;
+  const auto readAndCopy = [&](const std::string& name) {
+    const std::string output = dir.File(std::to_string(++step) + ".jpg");
+    batch.ReadJpegFile(TestData(name));
+    TBitmap decoded;
+    batch.DecodeToBitmap(decoded);
+    const TBitmap fresh = DecodeFile(TestData(name));
+    EXPECT_EQ(decoded.PixelFormat(), fresh.PixelFormat()) << name;
+    EXPECT_EQ(decoded.Palette(), fresh.Palette()) << name;
+    EXPECT_EQ(RowBytes(decoded), RowBytes(fresh)) << name;
+    batch.WriteJpegFile(output);
+    EXPECT_TRUE(ReadBytes(output) == ReadBytes(TestData(name))) << name;
+  };
+  const auto encode = [&](const TBitmap& picture, int quality) {
+    const std::string output = dir.File(std::to_string(++step) + ".jpg");
+    batch.JpegQuality = static_cast<std::uint8_t>(quality);
+    batch.ProgressiveOutput = false;
+    batch.TakeBitmap(picture);
+    batch.WriteJpegFile(output);
+    EXPECT_TRUE(ReadBytes(output) == EncodeToFile(picture, dir.File("fresh.jpg"), quality, false))
+        << "step " << step;
+  };
+
+  readAndCopy("testimgp.jpg");
+  encode(large, 95);
+  readAndCopy("testorig.jpg");
+  encode(small, 90);
+  encode(large, 100);
+  encode(empty, 90);
+  readAndCopy("testimggray.jpg");
+  encode(gray, 75);
+  encode(small, 50);
+
+  // A failed read leaves nothing of the file before.
+  EXPECT_THROW(batch.ReadJpegFile(dir.File("missing.jpg")), EFOpenError);
+  EXPECT_FALSE(batch.HasHeldData());
+  EXPECT_TRUE(batch.HeldData().empty());
+}
+
 TEST(JpegEncodeTest, OutputMayReplaceItsInput) {
   TempDir dir;
   const std::string path = dir.File("photo.jpg");

@@ -1,0 +1,44 @@
+// The program `skalora-resize`. Headless runs are served here, by a program
+// that never loads Qt (starting Qt costs more than decoding a photo);
+// everything else is handed to the window program installed beside it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/ExecutableLocation.h"
+#include "app/core/Headless.h"
+
+namespace {
+
+// The window program's file name, in the directory of this one.
+constexpr const char* kWindowProgram = "skalora-resize-window";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
+
+  // Only beside this program, never from the current directory or PATH.
+  const std::string directory = ExecutableDirectory();
+  const std::string window = directory + kWindowProgram;
+  if (!directory.empty()) {
+    // The command line goes on unchanged, argv[0] included: the window
+    // program then carries the name it was started by, as the desktop
+    // entry knows it.
+    std::vector<char*> arguments(argv, argv + argc);
+    if (arguments.empty()) arguments.push_back(const_cast<char*>(kWindowProgram));
+    arguments.push_back(nullptr);
+    execv(window.c_str(), arguments.data());
+  }
+  const char* reason = directory.empty() ? "the program's own directory is unknown" : std::strerror(errno);
+  std::cerr << "skalora-resize: cannot start the window program \""
+            << (directory.empty() ? std::string(kWindowProgram) : window) << "\": " << reason
+            << "\nWithout a window: skalora-resize --no-window [options] FILE... "
+               "(see skalora-resize --no-window --help)\n";
+  return 1;
+}
