@@ -458,12 +458,15 @@ void TMainForm::BatchDone(const BatchOutcome& outcome) {
   worker_.join();
   ReportFailures(outcome);
   emit BatchCompleted();
-  if (!pendingBatches_.empty()) {
+  if (closeRequested_) {
+    // The user closed the window during the batch: it ends now, and drops
+    // that came in meanwhile are not started.
+    pendingBatches_.clear();
+    close();
+  } else if (!pendingBatches_.empty()) {
     std::vector<std::string> next = std::move(pendingBatches_.front());
     pendingBatches_.pop_front();
     StartBatch(std::move(next));
-  } else if (closeRequested_) {
-    close();
   }
 }
 

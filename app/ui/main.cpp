@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/core/Headless.h"
+#include "app/ui/Application.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/ProgramIcon.h"
 
 int main(int argc, char** argv) {
   // `skalora-resize` serves headless runs itself, without Qt; this is for a
@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
   // any Qt object exists.
   if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Skalora - Resize");
-  QApplication::setWindowIcon(ProgramIcon());
+  SetUpApplication();
 
   MainFormOptions options;
   // The names as the system passed them: file names are bytes here.

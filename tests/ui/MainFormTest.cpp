@@ -22,6 +22,7 @@
 #include <mutex>
 
 #include "app/core/Settings.h"
+#include "app/ui/Application.h"
 #include "app/ui/MainForm.h"
 #include "tests/app/TestSupport.h"
 
@@ -120,6 +121,14 @@ class MainFormTest : public QObject {
   void cleanup() {
     dir_.reset();
     tools_.reset();
+  }
+
+  // Every window keeps its own caption: no application display name, which
+  // the X11 and Wayland platforms append to each title.
+  void applicationLeavesCaptionsAlone() {
+    SetUpApplication();
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    QVERIFY(!QApplication::windowIcon().isNull());
   }
 
   void startsWithTheDefaults() {
@@ -410,9 +419,10 @@ class MainFormTest : public QObject {
     QTest::keyClick(form.AddtoFileEdit, Qt::Key_Escape);
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
+    Drop(form, {"/q/c.jpg"});  // after the close: never started
     jobs.hold = false;
     QTRY_VERIFY(!form.isVisible());
-    QCOMPARE(jobs.Names().size(), std::size_t{2});
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}));
     QVERIFY(std::filesystem::exists(Ini()));
   }
 
