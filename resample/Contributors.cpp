@@ -26,6 +26,25 @@ std::int32_t AxisIndex(long long j, long long n, bool reflect) {
   return static_cast<std::int32_t>(std::clamp(m, 0LL, n - 1));
 }
 
+// See ContributorList::FusedExact. Every product byte x w is a multiple of
+// the last place of w, so every sum (also after its rounding to float) is a
+// multiple of the smallest such place; no sum exceeds 255 times the sum of
+// |w| (doubled for the roundings on the way). Such a sum is exact in long
+// double's 64-bit significand when that bound is below 2^63 places.
+bool SumsExactInExtended(const Contributor* entries, std::int32_t count) {
+  Extended total = 0;
+  int lowestPlace = 0;
+  for (std::int32_t e = 0; e < count; ++e) {
+    const float weight = entries[e].Weight;
+    total += std::fabs(weight);
+    int exponent;
+    std::frexp(weight, &exponent);  // |weight| < 2^exponent, 24 bits below that
+    const int place = std::max(exponent - 24, -149);  // subnormals: the smallest place
+    lowestPlace = e == 0 ? place : std::min(lowestPlace, place);
+  }
+  return 2 * 255 * total < std::ldexp(Extended{1}, 63 + lowestPlace);
+}
+
 }  // namespace
 
 AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
@@ -89,7 +108,8 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     }
     const auto count = static_cast<std::int32_t>(entries_.size() - first);
     assert(static_cast<std::size_t>(count) <= perList);
-    lists_[static_cast<std::size_t>(i)] = {count, room, entries_.data() + first};
+    const Contributor* const entries = entries_.data() + first;
+    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count)};
   }
   key_ = {sourceExtent, targetExtent, kernel, radius};
 }

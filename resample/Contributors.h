@@ -22,6 +22,12 @@ struct ContributorList {
   std::int32_t Count;  // entries in use
   std::int32_t Room;   // Trunc(2R + 1): what a list can need when the radius covers the kernel
   const Contributor* Entries;
+  // Every sum the list forms, running sum + byte x weight, is exact in long
+  // double for any bytes, so rounding it once to float (a fused multiply-add)
+  // gives the float that the long double arithmetic gives. Not so where a
+  // weight near 0 sits beside ordinary ones: a tiny running sum can then
+  // decide the rounding of the next, which long double would first drop.
+  bool FusedExact;
 };
 
 // How one axis maps onto the source, all in single precision.

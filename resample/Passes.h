@@ -36,6 +36,12 @@ struct PlaneView {
 using InputPlane = PlaneView<const std::uint8_t>;
 using OutputPlane = PlaneView<std::uint8_t>;
 
+// One output pixel the reference way: entry e of the list reads the pixel at
+// `first` + SourceIndex x `step` bytes. The vector passes use it for the
+// lists that are not FusedExact.
+void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
+                    std::uint8_t* out);
+
 // Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
 // work column.
 void HorizontalPassReference(InputPlane source, OutputPlane work, const ContributorTable& columns,

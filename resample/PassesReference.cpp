@@ -31,19 +31,19 @@ struct PixelSums {
 
 }  // namespace
 
+void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
+                    std::uint8_t* out) {
+  PixelSums sums;
+  for (int e = 0; e < list.Count; ++e) sums.Add(first + list.Entries[e].SourceIndex * step, list.Entries[e].Weight);
+  sums.Store(out);
+}
+
 void HorizontalPassReference(InputPlane source, OutputPlane work, const ContributorTable& columns,
                              int rowBegin, int rowEnd) {
   for (int r = rowBegin; r < rowEnd; ++r) {
     const std::uint8_t* from = source.Row(r);
     std::uint8_t* to = work.Row(r);
-    for (int i = 0; i < work.Width; ++i) {
-      const ContributorList& list = columns[i];
-      PixelSums sums;
-      for (int e = 0; e < list.Count; ++e) {
-        sums.Add(from + 3 * list.Entries[e].SourceIndex, list.Entries[e].Weight);
-      }
-      sums.Store(to + 3 * i);
-    }
+    for (int i = 0; i < work.Width; ++i) ReferencePixel(columns[i], from, 3, to + 3 * i);
   }
 }
 
@@ -52,13 +52,6 @@ void VerticalPassReference(InputPlane work, OutputPlane target, const Contributo
   for (int k = columnBegin; k < columnEnd; ++k) {
     const std::uint8_t* column = work.Row0 + 3 * k;
     std::uint8_t* out = target.Row0 + 3 * k;
-    for (int i = 0; i < target.Height; ++i) {
-      const ContributorList& list = rows[i];
-      PixelSums sums;
-      for (int e = 0; e < list.Count; ++e) {
-        sums.Add(column + list.Entries[e].SourceIndex * work.Step, list.Entries[e].Weight);
-      }
-      sums.Store(out + i * target.Step);
-    }
+    for (int i = 0; i < target.Height; ++i) ReferencePixel(rows[i], column, work.Step, out + i * target.Step);
   }
 }

@@ -1,7 +1,9 @@
 // The passes on AVX2 lanes with single-precision fused multiply-adds.
 //
 // Every lane is one output byte and adds its entries in list order, exactly
-// as the reference does; only the number of bytes in flight differs. The
+// as the reference does; only the number of bytes in flight differs. Lists
+// whose sums are not FusedExact (rare: a weight near 0 beside ordinary ones)
+// take the reference arithmetic instead. The
 // functions carry their own target attribute, so the rest of the program
 // stays runnable on processors without AVX2: callers check
 // VectorPassesAvailable first.
@@ -112,6 +114,19 @@ SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const
   }
 }
 
+// Target column i of the eight rows: on the lanes, or where the list's sums
+// may need long double to come out right, the reference way, row by row.
+SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch, const std::uint8_t* const in[GroupRows],
+                            std::uint8_t* const out[GroupRows], int rows, int i) {
+  if (!list.FusedExact) {
+    for (int q = 0; q < rows; ++q) ReferencePixel(list, in[q], 3, out[q] + 3 * i);
+    return;
+  }
+  ColumnSums sums = NoSums();
+  for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
+  StoreColumn(sums, out, i);
+}
+
 }  // namespace
 
 bool VectorPassesAvailable() {
@@ -144,6 +159,10 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
       const ContributorList& l0 = columns[i];
       const ContributorList& l1 = columns[i + 1];
       const ContributorList& l2 = columns[i + 2];
+      if (!(l0.FusedExact && l1.FusedExact && l2.FusedExact)) {
+        for (int c = i; c < i + 3; ++c) OneColumn(columns[c], scratch, in, out, rows, c);
+        continue;
+      }
       ColumnSums s0 = NoSums();
       ColumnSums s1 = NoSums();
       ColumnSums s2 = NoSums();
@@ -160,12 +179,7 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
       StoreColumn(s1, out, i + 1);
       StoreColumn(s2, out, i + 2);
     }
-    for (; i < width; ++i) {
-      const ContributorList& list = columns[i];
-      ColumnSums sums = NoSums();
-      for (int e = 0; e < list.Count; ++e) AddEntry(sums, scratch, list.Entries[e]);
-      StoreColumn(sums, out, i);
-    }
+    for (; i < width; ++i) OneColumn(columns[i], scratch, in, out, rows, i);
   }
 }
 
@@ -175,6 +189,10 @@ SKALORA_AVX2 void VerticalPassVector(InputPlane work, OutputPlane target, const 
   for (int i = rowBegin; i < rowEnd; ++i) {
     const ContributorList& list = rows[i];
     std::uint8_t* out = target.Row(i);
+    if (!list.FusedExact) {
+      for (int k = 0; k < target.Width; ++k) ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k);
+      continue;
+    }
     int b = 0;
     // 64 bytes of the row at a time: eight chains of eight lanes.
     for (; b + 64 <= bytes; b += 64) {

@@ -122,6 +122,33 @@ TEST_P(FilteredStretchTest, ProductsAreNotRoundedBeforeTheyAreAdded) {
   EXPECT_EQ(RowBytes(target, 0)[1], 3);
 }
 
+// Halfway between two pixels: first a weight of -2^-70 (pixel 1, mirrored),
+// then 1 + 2^-23 (pixel 0), then -(0.5 + 2^-22) (pixel 1).
+float SliverThenMidpoint(float x) {
+  if (x == 0.0f) return 1.0f;
+  if (x == 1.5f) return -std::ldexp(1.0f, -70);
+  if (x == 0.5f) return 1.0f + std::ldexp(1.0f, -23);
+  if (x == -0.5f) return -(0.5f + std::ldexp(1.0f, -22));
+  return 0.0f;
+}
+
+// Pixels 3 and 1: the sum is -2^-70, then 3 + 3 x 2^-23 - 2^-70. In long
+// double that is the midpoint 3 + 1.5 x 2^-22 (the sliver is below its last
+// place), stored as float to even: 3 + 2^-21. Then 2.5 + 2^-22, the byte 3.
+// Rounded once from the exact value (a fused multiply-add) it would be
+// 3 + 2^-22, then exactly 2.5, the byte 2. Along both axes.
+TEST_P(FilteredStretchTest, SumsRoundFromLongDoubleNotFromTheExactValue) {
+  TBitmap across = MakePicture(2, 2, [](int x, int, int) { return x == 0 ? 3 : 1; });
+  TBitmap wide = Canvas(3, 2, 0, 0);
+  FilteredStretch(across, wide, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1});
+  for (int y = 0; y < 2; ++y) EXPECT_EQ(RowBytes(wide, y), (std::vector<int>{3, 3, 1})) << y;
+
+  TBitmap down = MakePicture(2, 2, [](int, int y, int) { return y == 0 ? 3 : 1; });
+  TBitmap tall = Canvas(2, 3, 0, 0);
+  FilteredStretch(down, tall, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1});
+  EXPECT_EQ(RowBytes(tall, 1), (std::vector<int>{3, 3}));
+}
+
 TEST_P(FilteredStretchTest, ChannelsPassThroughInTheirOrder) {
   const TBitmap source = MakePicture(5, 5, [](int x, int, int b) { return b == 0 ? 10 : b == 1 ? 100 + x : 250; });
   const TBitmap target = Stretched(source, 5, 5, Lanczos3Kernel);
