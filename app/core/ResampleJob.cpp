@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/OutputName.h"
+#include "app/core/OverwriteQuestion.h"
 #include "app/core/TargetSize.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
@@ -14,9 +15,6 @@ namespace {
 // The support radius handed to the filtered stretch, for Lanczos3 and
 // Mitchell alike.
 constexpr float kStretchRadius = 3.0f;
-
-// The addition that a No to the overwrite question puts in.
-const std::string kKeepOriginalsAddition = "_";
 
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
@@ -80,15 +78,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
                      const std::string& fileName) {
   // 1. With an empty addition the output replaces the input: ask once.
-  std::string addition = choices.Addition;
-  if (addition.empty() && !state.OverwriteConfirmed) {
-    if (host.AskOverwrite()) {
-      state.OverwriteConfirmed = true;
-    } else {
-      addition = kKeepOriginalsAddition;
-      host.SetAddition(addition);
-    }
-  }
+  const std::string addition = SettleAddition(state, host, choices.Addition);
 
   // 2. The output size. An extreme aspect ratio rounds a side to 0; such a
   // side becomes 1 so the output is a real picture, never an empty file.

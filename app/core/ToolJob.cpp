@@ -12,6 +12,7 @@
 
 #include "app/core/BatchDriver.h"
 #include "app/core/ChildProcess.h"
+#include "app/core/OverwriteQuestion.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 
@@ -51,15 +52,7 @@ void RunTool(const std::vector<std::string>& args, const std::string& workDir) {
 
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName) {
   const FileChoices choices = host.CurrentChoices();
-  std::string addition = choices.Addition;
-  if (addition.empty() && !state.OverwriteConfirmed) {
-    if (host.AskOverwrite()) {
-      state.OverwriteConfirmed = true;
-    } else {
-      addition = "_";
-      host.SetAddition(addition);
-    }
-  }
+  const std::string addition = SettleAddition(state, host, choices.Addition);
 
   // Every file would fail the same way: this ends the batch.
   if (state.DjpegPath.empty() || state.CjpegPath.empty())

@@ -1,0 +1,18 @@
+#include "app/core/OverwriteQuestion.h"
+
+namespace {
+
+// The addition that a No to the overwrite question puts in.
+const std::string kKeepOriginalsAddition = "_";
+
+}  // namespace
+
+std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition) {
+  if (!addition.empty() || state.OverwriteConfirmed) return addition;
+  if (host.AskOverwrite()) {
+    state.OverwriteConfirmed = true;
+    return addition;
+  }
+  host.SetAddition(kKeepOriginalsAddition);
+  return kKeepOriginalsAddition;
+}

@@ -1,0 +1,13 @@
+// The overwrite question that both jobs ask before they write a file.
+#pragma once
+
+#include <string>
+
+#include "app/core/JobHost.h"
+#include "app/core/WorkingState.h"
+
+// The addition to put in front of the output name. An empty addition makes
+// the output replace its input, so the user is asked once ("Do you want to
+// overwrite the files?"): Yes is remembered in state.OverwriteConfirmed;
+// No turns the addition into "_", also in the window's name-addition field.
+std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition);
