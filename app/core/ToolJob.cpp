@@ -12,6 +12,7 @@
 
 #include "app/core/BatchDriver.h"
 #include "app/core/ChildProcess.h"
+#include "app/core/OutputName.h"
 #include "app/core/OverwriteQuestion.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
@@ -24,8 +25,6 @@ constexpr const char* kScaleRatios[] = {"1/2", "1/4", "1/8"};
 // The IJG tools end with 2 when they only had warnings (for instance a
 // truncated input, whose missing part comes out grey); the output is there.
 constexpr int kExitWarning = 2;
-
-std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Runs one tool; a failure becomes a ToolFailure with the tool's own words.
 void RunTool(const std::vector<std::string>& args, const std::string& workDir) {
@@ -45,7 +44,7 @@ void RunTool(const std::vector<std::string>& args, const std::string& workDir) {
   if (reason.empty())
     reason = result.Exited ? "ended with exit code " + std::to_string(result.ExitCode)
                            : "ended by signal " + std::to_string(result.Signal);
-  throw ToolFailure(BaseName(args[0]) + ": " + reason);
+  throw ToolFailure(FileNamePart(args[0]) + ": " + reason);
 }
 
 }  // namespace
@@ -71,8 +70,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     std::error_code ec;
     const std::string input = std::filesystem::absolute(fileName, ec).string();
     if (ec) throw ToolFailure("Cannot find the directory of " + fileName + ": " + ec.message());
-    const std::string inputDir = input.substr(0, input.rfind('/') + 1);
-    const std::string inputName = input.substr(inputDir.size());
+    const std::string inputDir = DirectoryPart(input);
+    const std::string inputName = FileNamePart(input);
     const std::string output = inputDir + addition + inputName;
 
     std::vector<std::string> djpeg{state.DjpegPath};
