@@ -2,6 +2,7 @@
 // user sees; the callers (batch driver, headless mode) show it as it stands.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -12,25 +13,52 @@ class EInvalidGraphicOperation : public std::runtime_error {
 };
 
 // A fatal error of the JPEG library: "JPEG-Fehler #<code>", code being the
-// library's own message number.
+// library's own message number, followed by the library's own words when
+// they are known ("JPEG-Fehler #41: Not a JPEG file: starts with 0x00 0x00").
 class EJPEG : public std::runtime_error {
  public:
-  explicit EJPEG(int code);
+  explicit EJPEG(int code, const std::string& libraryText = std::string());
   int Code() const { return code_; }
 
  private:
   int code_;
 };
 
-// An input file that cannot be opened: "Datei <name> kann nicht geöffnet werden".
+// A picture larger than the pixel limit, refused before anything of its size
+// is allocated: "the picture is 65500 × 65500 pixels, more than the limit of
+// 268435456 pixels".
+class EPictureTooLarge : public std::runtime_error {
+ public:
+  EPictureTooLarge(std::uint64_t width, std::uint64_t height, std::uint64_t limit);
+  std::uint64_t Width() const { return width_; }
+  std::uint64_t Height() const { return height_; }
+  std::uint64_t Limit() const { return limit_; }
+
+ private:
+  std::uint64_t width_, height_, limit_;
+};
+
+// Memory ran out for a picture of the given size: "not enough memory for a
+// 20000 × 15000 picture".
+class ENotEnoughMemory : public std::runtime_error {
+ public:
+  ENotEnoughMemory(std::uint64_t width, std::uint64_t height);
+};
+
+// An input file that cannot be opened: "Datei <name> kann nicht geöffnet
+// werden", followed by the reason when one is known (": it is a folder",
+// ": No such file or directory").
 class EFOpenError : public std::runtime_error {
  public:
-  explicit EFOpenError(const std::string& fileName);
+  explicit EFOpenError(const std::string& fileName, const std::string& reason = std::string());
 };
 
 // An output file that cannot be created or completely written:
-// "Datei <name> kann nicht erstellt werden".
+// "Datei <name> kann nicht erstellt werden", followed by the system's reason
+// when one is known (": Read-only file system", ": No space left on device").
 class EFCreateError : public std::runtime_error {
  public:
-  explicit EFCreateError(const std::string& fileName);
+  explicit EFCreateError(const std::string& fileName, const std::string& reason = std::string());
+  // The reason is the system's text for `errorNumber` (an errno value).
+  EFCreateError(const std::string& fileName, int errorNumber);
 };

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "image/Bitmap.h"
 #include "image/PixelBuffer.h"
+
+// The largest picture the JPEG object decodes unless told otherwise: 2^28
+// pixels (a 20000 × 13000 picture), well above any camera's photos.
+inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
 
 class TJPEGImage {
  public:
@@ -33,6 +38,13 @@ class TJPEGImage {
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
+  // Pictures of more pixels than this are refused (EPictureTooLarge) as soon
+  // as their header is read, before anything of their size is allocated.
+  std::uint64_t MaxPixels = kDefaultMaxPixels;
+
+  // The library's warnings about the file last read (damaged or cut-short
+  // data that still decoded), in its own words; emptied by ReadJpegFile.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // The compressed bytes of the last file read or the last encoding; none
   // after TakeBitmap or a failed read.
@@ -52,4 +64,5 @@ class TJPEGImage {
   bool hasData_ = false;
   TBitmap picture_;
   bool hasPicture_ = false;
+  std::vector<std::string> warnings_;
 };
