@@ -40,7 +40,7 @@ namespace {
 // A photo-like picture of the size as a JPEG file at quality 90 (4:2:0).
 void WritePhoto(const fs::path& path, int width, int height, std::uint32_t seed) {
   const auto bytes =
-      testsupport::MakeJpeg(testsupport::SampleKind::Baseline, testsupport::PhotoLike(width, height, seed, 6), 90);
+      testsupport::MakeJpeg(testsupport::SampleKind::Baseline, testsupport::PhotoLike(width, height, seed, 9), 90);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());

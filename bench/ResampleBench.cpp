@@ -3,9 +3,9 @@
 // decode that precedes it in a batch.
 //
 // The photo is made here: the tests' photo-like scene at 4000 x 3000 with a
-// fixed-seed grain of about +-7, so that it compresses like a camera picture
-// at quality 90. Its JPEG is also written to /tmp/skalora-bench-12mp.jpg for
-// timing `djpeg -dct float`.
+// fixed-seed grain (standard deviation about 7), so that it compresses like
+// a camera picture (about 3 MB at quality 90). Its JPEG is also written to
+// /tmp/skalora-bench-12mp.jpg for timing `djpeg -dct float`.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -26,7 +26,7 @@ constexpr int PhotoHeight = 3000;
 constexpr double PhotoMegapixels = PhotoWidth * PhotoHeight / 1e6;
 
 const testsupport::RawImage& PhotoPixels() {
-  static const testsupport::RawImage photo = testsupport::PhotoLike(PhotoWidth, PhotoHeight, 1, 7);
+  static const testsupport::RawImage photo = testsupport::PhotoLike(PhotoWidth, PhotoHeight, 1, 17);
   return photo;
 }
 
