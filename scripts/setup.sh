@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  help2man dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -167,8 +167,8 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
 
 std::string HeadlessUsage() {
   return R"(Usage: skalora-resize --no-window [options] FILE...
-       skalora-resize [FILE...]
-       skalora-resize --help | --version
+  or:  skalora-resize [FILE...]
+  or:  skalora-resize --help | --version
 
 Resizes JPEG photos and writes each result beside its input, named with an
 addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
@@ -183,7 +183,8 @@ options override it for this run, and the settings file is never written:
   --resize-to longest|height|width
                              the side that gets --size pixels
   --size N                   pixels, 10 to 10000
-  --filter sharp|normal|fast "sharp - slow" (Lanczos3), "normal - slow"
+  --filter sharp|normal|fast
+                             "sharp - slow" (Lanczos3), "normal - slow"
                              (Mitchell), "very sharp - fast" (nearest pixel)
   --scale 1/2|1/4|1/8        Fixed Ratio: scale ratio
   --fast-dct                 Fixed Ratio: use fast integer DCT
