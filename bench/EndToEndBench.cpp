@@ -6,10 +6,10 @@
 //
 //   bench_end_to_end [--repeat N] [--program PATH]
 //
-// The photos are made at run time from the sample picture testorig.ppm
-// (enlarged, with a fixed-seed grain so they compress like photos) and
-// encoded by cjpeg at quality 90 in a temporary directory. The program is
-// copied there too, so no settings file of a build or user applies.
+// The photos are made at run time (the tests' photo-like scene with a
+// fixed-seed grain, so they compress like photos) and encoded by libjpeg at
+// quality 90 in a temporary directory. The program is copied there too, so
+// no settings file of a build or user applies.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,70 +25,25 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "SampleJpegs.h"
+#include "TestPicture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // red first, rows packed
-};
-
-Picture ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  Picture picture;
-  in >> magic >> picture.width >> picture.height >> maxValue;
-  in.get();
-  if (magic != "P6" || maxValue != 255) throw std::runtime_error("not an 8-bit PPM: " + path);
-  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-  if (!in) throw std::runtime_error("PPM cut short: " + path);
-  return picture;
-}
-
-// Bilinear enlargement plus a fixed-seed grain of +-6, so that the JPEG has
-// the entropy of a photo rather than of a smooth gradient.
-Picture Enlarge(const Picture& source, int width, int height, unsigned seed) {
-  Picture result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> grain(-6, 6);
-  for (int y = 0; y < height; ++y) {
-    const double sy = (y + 0.5) * source.height / height - 0.5;
-    const int y0 = std::clamp(static_cast<int>(sy), 0, source.height - 1);
-    const int y1 = std::min(y0 + 1, source.height - 1);
-    const double fy = std::clamp(sy - y0, 0.0, 1.0);
-    for (int x = 0; x < width; ++x) {
-      const double sx = (x + 0.5) * source.width / width - 0.5;
-      const int x0 = std::clamp(static_cast<int>(sx), 0, source.width - 1);
-      const int x1 = std::min(x0 + 1, source.width - 1);
-      const double fx = std::clamp(sx - x0, 0.0, 1.0);
-      for (int c = 0; c < 3; ++c) {
-        const auto at = [&](int px, int py) {
-          return source.rgb[(static_cast<std::size_t>(py) * source.width + px) * 3 + c];
-        };
-        const double value = (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) +
-                             fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
-        result.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
-            static_cast<std::uint8_t>(std::clamp(static_cast<int>(value + 0.5) + grain(random), 0, 255));
-      }
-    }
-  }
-  return result;
-}
-
-void WritePpm(const std::string& path, const Picture& picture) {
+// A photo-like picture of the size as a JPEG file at quality 90 (4:2:0).
+void WritePhoto(const fs::path& path, int width, int height, std::uint32_t seed) {
+  const auto bytes =
+      testsupport::MakeJpeg(testsupport::SampleKind::Baseline, testsupport::PhotoLike(width, height, seed, 9), 90);
   std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << picture.width << ' ' << picture.height << "\n255\n";
-  out.write(reinterpret_cast<const char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
 struct Usage {
@@ -202,17 +157,11 @@ int main(int argc, char** argv) {
   fs::copy_file(program, binary);
 
   std::cout << "Making the photos in " << dir << " ...\n" << std::flush;
-  const Picture sample = ReadPpm(SKALORA_TESTDATA_DIR "/testorig.ppm");
-  WritePpm(dir / "12mp.ppm", Enlarge(sample, 4000, 3000, 1));
-  MeasureAll({{cjpeg, "-quality", "90", "-outfile", dir / "12mp.jpg", dir / "12mp.ppm"}});
-  fs::remove(dir / "12mp.ppm");
+  WritePhoto(dir / "12mp.jpg", 4000, 3000, 1);
   std::vector<std::string> batch;
   for (int i = 0; i < 20; ++i) {
-    const fs::path ppm = dir / "3mp.ppm";
-    WritePpm(ppm, Enlarge(sample, 2000, 1500, 100 + i));
     batch.push_back(dir / ("3mp-" + std::to_string(i) + ".jpg"));
-    MeasureAll({{cjpeg, "-quality", "90", "-outfile", batch.back(), ppm}});
-    fs::remove(ppm);
+    WritePhoto(batch.back(), 2000, 1500, 100 + i);
   }
 
   const auto headless = [&](const std::vector<std::string>& options, const std::vector<std::string>& files) {

@@ -10,5 +10,5 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKALORA_SANITIZE=ON \
   -DSKALORA_BUILD_GUI=OFF -DSKALORA_BUILD_BENCH=OFF
-cmake --build build-asan --parallel
+cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"

@@ -1,13 +1,13 @@
-// The program `skalora-resize`. Headless runs are served here, by a program
-// that never loads Qt (starting Qt costs more than decoding a photo);
-// everything else is handed to the window program installed beside it.
+// The program `skalora-resize`. Headless runs, --help and --version are
+// served here, by a program that never loads Qt (starting Qt costs more than
+// decoding a photo); everything else is handed to the window program
+// installed beside it.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/core/ExecutableLocation.h"
@@ -21,7 +21,7 @@ constexpr const char* kWindowProgram = "skalora-resize-window";
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
+  if (IsHeadlessCommandLine(argc, argv)) return RunHeadless(argc, argv);
 
   // Only beside this program, never from the current directory or PATH.
   const std::string directory = ExecutableDirectory();

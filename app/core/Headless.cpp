@@ -9,12 +9,14 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "app/core/BatchDriver.h"
 #include "app/core/ExecutableLocation.h"
 #include "app/core/HeadlessHost.h"
 #include "app/core/ResampleJob.h"
 #include "app/core/Settings.h"
+#include "app/core/Version.h"
 
 namespace {
 
@@ -153,17 +155,20 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       request.Overwrite = flag();
     } else if (name == "--help" || name == "-h") {
       request.Help = flag();
+    } else if (name == "--version") {
+      request.Version = flag();
     } else {
       throw EHeadlessUsage("unknown option \"" + argument + "\"");
     }
   }
-  if (!request.Help && request.Files.empty()) throw EHeadlessUsage("no files given");
+  if (!request.Help && !request.Version && request.Files.empty()) throw EHeadlessUsage("no files given");
   return request;
 }
 
 std::string HeadlessUsage() {
   return R"(Usage: skalora-resize --no-window [options] FILE...
-       skalora-resize [FILE...]
+  or:  skalora-resize [FILE...]
+  or:  skalora-resize --help | --version
 
 Resizes JPEG photos and writes each result beside its input, named with an
 addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
@@ -178,7 +183,8 @@ options override it for this run, and the settings file is never written:
   --resize-to longest|height|width
                              the side that gets --size pixels
   --size N                   pixels, 10 to 10000
-  --filter sharp|normal|fast "sharp - slow" (Lanczos3), "normal - slow"
+  --filter sharp|normal|fast
+                             "sharp - slow" (Lanczos3), "normal - slow"
                              (Mitchell), "very sharp - fast" (nearest pixel)
   --scale 1/2|1/4|1/8        Fixed Ratio: scale ratio
   --fast-dct                 Fixed Ratio: use fast integer DCT
@@ -190,6 +196,7 @@ options override it for this run, and the settings file is never written:
   --overwrite                with an empty --prefix, let the outputs replace
                              their inputs; without it "_" is put in front
   --help                     show this text
+  --version                  show the program's version
   --                         every later argument is a FILE
 
 Progress is shown on stderr when that is a terminal. A file that fails gets
@@ -215,6 +222,10 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   }
   if (request.Help) {
     out << HeadlessUsage();
+    return 0;
+  }
+  if (request.Version) {
+    out << VersionLine() << '\n';
     return 0;
   }
 
@@ -275,8 +286,17 @@ int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnviron
   }
 }
 
+bool IsHeadlessCommandLine(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string_view first = argv[1];
+  return first == kNoWindowOption || first == "--help" || first == "-h" || first == "--version";
+}
+
 int RunHeadless(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + std::min(argc, 2), argv + argc);
+  // The arguments after "--no-window"; --help and --version stand first
+  // without it.
+  const int skipped = argc > 1 && std::string_view(argv[1]) == kNoWindowOption ? 2 : 1;
+  const std::vector<std::string> arguments(argv + std::min(argc, skipped), argv + argc);
   const std::string executableDir = ExecutableDirectory();
   const char* searchPath = std::getenv("PATH");
   const ToolPaths tools = FindTools(executableDir, searchPath != nullptr ? searchPath : "");

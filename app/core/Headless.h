@@ -27,6 +27,7 @@ struct HeadlessRequest {
   bool MethodGiven = false;       // --method was on the command line
   bool Overwrite = false;         // --overwrite: the overwrite question is answered Yes
   bool Help = false;              // --help
+  bool Version = false;           // --version
   std::vector<std::string> Files;
 };
 
@@ -54,6 +55,11 @@ struct HeadlessEnvironment {
 int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                 std::ostream& out, std::ostream& err);
 
-// The program's entry for headless mode: argv[1] is "--no-window". Needs no
-// display; no Qt object is created.
+// Whether both programs serve the command line without a window: headless
+// mode ("--no-window" first), or a first argument --help, -h or --version,
+// which is answered as in headless mode.
+bool IsHeadlessCommandLine(int argc, char** argv);
+
+// The program's entry for a command line that IsHeadlessCommandLine accepts.
+// Needs no display; no Qt object is created.
 int RunHeadless(int argc, char** argv);

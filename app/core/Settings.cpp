@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/core/IniFile.h"
 
@@ -60,8 +61,15 @@ void WriteSettings(const std::string& path, const StoredSettings& s) {
 std::string SettingsFilePath(const std::string& executableDir) {
   std::string dir = executableDir;
   if (!dir.empty() && dir.back() != '/') dir += '/';
+  // A program installed for every user (a package in /usr/bin, an admin's
+  // install under /usr/local or /opt) keeps each user's settings in their
+  // own configuration, even when root could write beside it.
+  bool installedForEveryone = false;
+  for (const std::string_view system : {"/usr/", "/bin/", "/sbin/", "/opt/"})
+    installedForEveryone = installedForEveryone || dir.starts_with(system);
   const std::string beside = dir + kFileName;
-  if (!executableDir.empty() && (access(beside.c_str(), F_OK) == 0 || access(dir.c_str(), W_OK) == 0))
+  if (!executableDir.empty() && !installedForEveryone &&
+      (access(beside.c_str(), F_OK) == 0 || access(dir.c_str(), W_OK) == 0))
     return beside;
   std::string config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {

@@ -31,6 +31,8 @@ StoredSettings ReadSettings(const std::string& path);
 void WriteSettings(const std::string& path, const StoredSettings& settings);
 
 // Where the settings file lives: beside the executable when a file is
-// already there or that directory is writable; otherwise under
-// $XDG_CONFIG_HOME/skalora (default ~/.config/skalora).
+// already there or that directory is writable (a build, or an install in the
+// user's own folders); otherwise, and always for a program installed for
+// every user (under /usr, /bin, /sbin or /opt), under $XDG_CONFIG_HOME/skalora
+// (default ~/.config/skalora).
 std::string SettingsFilePath(const std::string& executableDir);

@@ -1,19 +1,25 @@
 #include <QApplication>
 
+#include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/core/Headless.h"
 #include "app/ui/Application.h"
+#include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 
 int main(int argc, char** argv) {
-  // `skalora-resize` serves headless runs itself, without Qt; this is for a
-  // window program started directly. It needs no display: it runs before
-  // any Qt object exists.
-  if (argc > 1 && std::string_view(argv[1]) == kNoWindowOption) return RunHeadless(argc, argv);
+  // `skalora-resize` serves headless runs, --help and --version itself,
+  // without Qt; this is for a window program started directly. It needs no
+  // display: it runs before any Qt object exists.
+  if (IsHeadlessCommandLine(argc, argv)) return RunHeadless(argc, argv);
+  // Without a display Qt would abort; say what to do instead.
+  if (!DisplayAvailable(CurrentDisplayEnvironment())) {
+    std::cerr << kNoDisplayMessage << '\n';
+    return 2;
+  }
   QApplication app(argc, argv);
   SetUpApplication();
 

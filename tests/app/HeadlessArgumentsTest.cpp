@@ -104,4 +104,9 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
+TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsDocumented) {
+  EXPECT_TRUE(ParseHeadlessArguments({"--version"}, FileChoices{}, 0).Version);
+  EXPECT_NE(HeadlessUsage().find("--version"), std::string::npos);
+}
+
 }  // namespace

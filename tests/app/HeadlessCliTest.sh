@@ -1,17 +1,17 @@
 #!/bin/sh
 # The installed program in headless mode on a machine without a display:
 # no DISPLAY, no WAYLAND_DISPLAY, no Qt platform chosen.
-#   HeadlessCliTest.sh PROGRAM TESTDATA_DIR
+#   HeadlessCliTest.sh PROGRAM MAKE_TEST_PHOTO
 set -eu
 program=$1
-samples=$2
+make_photo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of the program, so that no settings file of the build applies.
 cp "$program" "$work/skalora-resize"
 mkdir "$work/my photos"
-cp "$samples/testorig.jpg" "$work/my photos/Beach Day.JPG"
-cp "$samples/testimgp.jpg" "$work/my photos/progressive.jpg"
+"$make_photo" baseline 227x149 "$work/my photos/Beach Day.JPG"
+"$make_photo" progressive 227x149 "$work/my photos/progressive.jpg"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/skalora-resize" "$@"; }
 
 cd "$work/my photos"

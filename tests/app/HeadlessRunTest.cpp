@@ -13,13 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "../image/JpegTestTools.h"
+#include "JpegTestTools.h"
 #include "TestSupport.h"
 #include "app/core/Headless.h"
 #include "image/JpegImage.h"
 
 namespace {
 
+using testsupport::SampleKind;
 using Names = std::vector<std::string>;
 
 // The quantization tables libjpeg makes for a quality (luminance, chrominance).
@@ -86,6 +87,17 @@ TBitmap TentResize(const TBitmap& source, int width, int height) {
   return result;
 }
 
+// The picture moved by (dx, dy) pixels, its edge pixels repeated.
+TBitmap Moved(const TBitmap& picture, int dx, int dy) {
+  TBitmap moved = picture;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* from = picture.ScanLine(std::clamp(y - dy, 0, picture.Height() - 1));
+    for (int x = 0; x < picture.Width(); ++x)
+      std::copy_n(from + 3 * std::clamp(x - dx, 0, picture.Width() - 1), 3, moved.ScanLine(y) + 3 * x);
+  }
+  return moved;
+}
+
 double MeanDifference(const TBitmap& a, const TBitmap& b) {
   double total = 0;
   for (int y = 0; y < a.Height(); ++y)
@@ -97,9 +109,11 @@ class HeadlessRunTest : public ::testing::Test {
  protected:
   HeadlessRunTest() { environment.SettingsPath = dir.Path("Skalora.ini"); }
 
-  std::string Sample(const std::string& sample, const std::string& name = std::string()) {
-    const std::string target = dir.Path(name.empty() ? sample : name);
-    std::filesystem::copy_file(jpegtest::TestData(sample), target);
+  // A sample file in the scratch directory, by default under the sample's
+  // own file name.
+  std::string Sample(SampleKind kind, const std::string& name = std::string()) {
+    const std::string target = dir.Path(name.empty() ? testsupport::SampleFileName(kind) : name);
+    jpegtest::WriteBytes(target, testsupport::SampleJpeg(kind));
     return target;
   }
 
@@ -116,8 +130,8 @@ class HeadlessRunTest : public ::testing::Test {
 
 TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
   Names inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(SKALORA_TESTDATA_DIR))
-    if (entry.path().extension() == ".jpg") inputs.push_back(Sample(entry.path().filename()));
+  for (const SampleKind kind : testsupport::AllSampleKinds()) inputs.push_back(Sample(kind));
+  const std::string twelveBit = testsupport::SampleFileName(SampleKind::TwelveBit);
   inputs.push_back(dir.Path("notes.txt"));
   WriteAll(inputs.back(), "not a photo");
   const auto tables = TablesForQuality(75);
@@ -132,14 +146,14 @@ TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
     // The 12-bit sample cannot be decoded by this libjpeg: exit code 1, one
     // line naming it, and the other files are written all the same.
     EXPECT_EQ(Run(arguments), 1);
-    EXPECT_NE(err.str().find(dir.Path("testorig12.jpg") + ": JPEG-Fehler #"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(dir.Path(twelveBit) + ": JPEG-Fehler #"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(dir.Path("notes.txt") + ": skipped"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.Path(prefix + "testorig12.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(prefix + twelveBit)));
 
     for (const std::string& input : inputs) {
       const std::string name = std::filesystem::path(input).filename();
-      if (name == "testorig12.jpg" || name == "notes.txt") continue;
+      if (name == twelveBit || name == "notes.txt") continue;
       SCOPED_TRACE(name);
       const std::string output = dir.Path(prefix + name);
       const auto facts = jpegtest::InspectJpeg(jpegtest::ReadBytes(output));
@@ -149,18 +163,23 @@ TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
       ASSERT_GE(facts.quantTables.size(), 2u);
       EXPECT_EQ(facts.quantTables[0], tables[0]);
       EXPECT_EQ(facts.quantTables[1], tables[1]);
-      // The same picture as the test's own resize of the decoded input. The
-      // right picture lies within 6 (filter and quality 75 differ); shifted
-      // by one column it lies 6.8 or more away, mirrored or colour-swapped 45.
-      const double difference = MeanDifference(Decode(output), TentResize(Decode(input), 100, 66));
-      EXPECT_LT(difference, 6.5);
+      // The same picture as the test's own resize of the decoded input: near
+      // it (filter and quality 75 differ; "fast" picks single pixels, so grain
+      // and fine texture keep it furthest, about 8.3), and nearer than the
+      // output moved by one pixel either way, which lies 1.7 or more further
+      // off. Mirrored or colour-swapped it would lie 23 or more away.
+      const TBitmap resized = Decode(output), expected = TentResize(Decode(input), 100, 66);
+      const double difference = MeanDifference(resized, expected);
+      EXPECT_LT(difference, 9.0);
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        EXPECT_LT(difference + 1.0, MeanDifference(Moved(resized, dx, dy), expected)) << dx << "," << dy;
     }
   }
   EXPECT_FALSE(std::filesystem::exists(environment.SettingsPath));  // never written
 }
 
 TEST_F(HeadlessRunTest, SettingsFileGivesTheDefaultsAndStaysAsItWas) {
-  const std::string input = Sample("testorig.jpg", "photo.JPG");
+  const std::string input = Sample(SampleKind::Baseline, "photo.JPG");
   const std::string settings =
       "[Window]\nActivePage=0\n[Settings]\nAdd to Filename=small-\nSize=50\nFilter=2\n"
       "Jpeg-Quality=90\nResize to=1\n";
@@ -176,7 +195,7 @@ TEST_F(HeadlessRunTest, SettingsFileGivesTheDefaultsAndStaysAsItWas) {
 }
 
 TEST_F(HeadlessRunTest, EmptyPrefixReplacesInputsOnlyWithOverwrite) {
-  const std::string input = Sample("testorig.jpg", "photo.jpg");
+  const std::string input = Sample(SampleKind::Baseline, "photo.jpg");
   const std::string original = ReadAll(input);
 
   EXPECT_EQ(Run({"--prefix", "", "--size", "40", input}), 0);
@@ -190,7 +209,7 @@ TEST_F(HeadlessRunTest, EmptyPrefixReplacesInputsOnlyWithOverwrite) {
 }
 
 TEST_F(HeadlessRunTest, UsageErrorsAndRefusalsExitWithTwoAndWriteNothing) {
-  const std::string input = Sample("testorig.jpg", "photo.jpg");
+  const std::string input = Sample(SampleKind::Baseline, "photo.jpg");
   EXPECT_EQ(Run({"--size", "5", input}), 2);
   EXPECT_NE(err.str().find("--size: 5 is out of range (10 to 10000)"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--sharpen", input}), 2);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../image/JpegTestTools.h"
+#include "Differences.h"
+#include "JpegTestTools.h"
 #include "TestSupport.h"
 #include "app/core/ResampleJob.h"
 #include "image/JpegImage.h"
@@ -17,6 +18,8 @@ namespace {
 
 using jpegtest::InspectJpeg;
 using jpegtest::ReadBytes;
+using testsupport::SameBytes;
+using testsupport::SampleKind;
 using Names = std::vector<std::string>;
 
 class ResampleJobTest : public ::testing::Test {
@@ -26,9 +29,9 @@ class ResampleJobTest : public ::testing::Test {
     host.Choices.Quality = 75;
   }
 
-  // A copy of a sample file in the scratch directory.
-  std::string Sample(const std::string& sample, const std::string& name) {
-    std::filesystem::copy_file(jpegtest::TestData(sample), dir.Path(name));
+  // A sample file in the scratch directory.
+  std::string Sample(SampleKind kind, const std::string& name) {
+    jpegtest::WriteBytes(dir.Path(name), testsupport::SampleJpeg(kind));
     return dir.Path(name);
   }
 
@@ -45,8 +48,8 @@ class ResampleJobTest : public ::testing::Test {
 };
 
 TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
-  const std::string a = Sample("testorig.jpg", "a.jpg");
-  const std::string b = Sample("testimgint.jpg", "b.JPG");
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  const std::string b = Sample(SampleKind::Restart422, "b.JPG");
   const auto bBytes = ReadBytes(b);
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
@@ -58,7 +61,7 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
   // a.jpg was replaced by a complete new picture; b.JPG gave b.jpg beside it.
   EXPECT_EQ(Facts("a.jpg").width, 60);
   EXPECT_EQ(Facts("b.jpg").width, 60);
-  EXPECT_EQ(ReadBytes(b), bBytes);
+  EXPECT_TRUE(SameBytes(bBytes, ReadBytes(b)));
   EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG", "b.jpg"}));  // no temporary file left
 
   // The confirmation holds for later batches.
@@ -67,8 +70,8 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
 }
 
 TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
-  const std::string a = Sample("testorig.jpg", "a.jpg");
-  const std::string b = Sample("testimgp.jpg", "b.jpg");
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  const std::string b = Sample(SampleKind::Progressive, "b.jpg");
   const auto aBytes = ReadBytes(a);
   host.Choices.Addition = "";
   host.OverwriteAnswer = false;
@@ -77,13 +80,13 @@ TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
   EXPECT_EQ(host.Questions, 1);
   EXPECT_FALSE(state.OverwriteConfirmed);
   EXPECT_EQ(host.Additions, (Names{"_"}));
-  EXPECT_EQ(ReadBytes(a), aBytes);
+  EXPECT_TRUE(SameBytes(aBytes, ReadBytes(a)));
   EXPECT_EQ(dir.Entries(), (Names{"_a.jpg", "_b.jpg", "a.jpg", "b.jpg"}));
   EXPECT_EQ(host.Steps, 6);
 }
 
 TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
-  const std::string a = Sample("testorig.jpg", "a.jpg");
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
   host.Choices.Addition = "# ";
   PrepareResampleBatch(state, kFilterSharp);
@@ -119,7 +122,7 @@ TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
 }
 
 TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
-  const std::string gray = Sample("testimggray.jpg", "gray.jpg");
+  const std::string gray = Sample(SampleKind::Grayscale, "gray.jpg");
   TJPEGImage reader;
   TBitmap input;
   reader.ReadJpegFile(gray);
@@ -155,8 +158,8 @@ TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
 }
 
 TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
-  const std::string progressive = Sample("testimgp.jpg", "p.jpg");
-  const std::string baseline = Sample("testorig.jpg", "s.jpg");
+  const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
+  const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");
   host.Choices.Addition = "# ";
   RunBatch(kFilterSharp, {progressive, baseline});
   EXPECT_TRUE(Facts("# p.jpg").progressive);
@@ -181,7 +184,7 @@ TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
 }
 
 TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
-  const std::string a = Sample("testorig.jpg", "a.jpg");
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   PrepareResampleBatch(state, -1);  // a fresh state: no kernel was ever chosen
   try {
     ProcessResampleFile(state, host, a);

@@ -186,6 +186,19 @@ TEST(Settings, FileLivesBesideTheExecutableWhenItCan) {
   EXPECT_EQ(ReadAll(dir.Path("config/skalora/Skalora.ini")), kFirstWrite);
 }
 
+// Root may write to /usr/bin, but an installed program's settings belong to
+// each user (the tests run as root in CI).
+TEST(Settings, InstalledProgramKeepsItsFileInTheUsersConfiguration) {
+  TempDir dir;
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
+  for (const char* installed : {"/usr/bin", "/usr/bin/", "/usr/local/bin/", "/opt/skalora/", "/bin/"})
+    EXPECT_EQ(SettingsFilePath(installed), dir.Path("config/skalora/Skalora.ini")) << installed;
+  if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(IniFile, ReadsThePrivateProfileWay) {
   TempDir dir;
   WriteAll(dir.Path("a.ini"),

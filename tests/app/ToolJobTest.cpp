@@ -6,11 +6,13 @@
 #include "app/core/BatchDriver.h"
 #include "app/core/ExecutableLocation.h"
 #include "app/core/ToolJob.h"
+#include "Differences.h"
+#include "SampleJpegs.h"
 #include "tests/app/TestSupport.h"
 
 namespace {
 
-const std::string kSample = std::string(SKALORA_TESTDATA_DIR) + "/testorig.jpg";  // 227 x 149
+const std::string kSample = testsupport::SampleJpegText(testsupport::SampleKind::Baseline);  // 227 x 149
 const std::string kRealDjpeg = "/usr/bin/djpeg";
 const std::string kRealCjpeg = "/usr/bin/cjpeg";
 
@@ -51,7 +53,7 @@ class ToolJobTest : public testing::Test {
   }
 
   std::string CopySample(const std::string& name) {
-    WriteAll(pics.Path(name), ReadAll(kSample));
+    WriteAll(pics.Path(name), kSample);
     return pics.Path(name);
   }
   std::vector<std::string> DjpegLog() { return Lines(tools.Path("djpeg.log")); }
@@ -159,7 +161,7 @@ TEST_F(ToolJobTest, EmptyAdditionWithNoUsesAnUnderscore) {
   EXPECT_FALSE(state.OverwriteConfirmed);
   EXPECT_EQ(host.Additions, std::vector<std::string>{"_"});
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"_a.jpg", "a.jpg"}));
-  EXPECT_EQ(ReadAll(input), ReadAll(kSample));
+  EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
 }
 
 TEST_F(ToolJobTest, UsersOwnTmpPnmIsLeftAlone) {
@@ -210,7 +212,7 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
     }
     EXPECT_EQ(host.Steps, 3);
     EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
-    EXPECT_EQ(ReadAll(input), ReadAll(kSample));
+    EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
   }
 }
 
@@ -287,8 +289,8 @@ TEST(FindTools, FailingToolIsReportedByTheBatch) {
     state.CjpegPath = tools.CjpegPath;
     FakeHost host;
     host.Choices.ActivePage = kFixedRatioPage;
-    WriteAll(pics.Path("a.jpg"), ReadAll(kSample));
-    WriteAll(pics.Path("b.jpg"), ReadAll(kSample));
+    WriteAll(pics.Path("a.jpg"), kSample);
+    WriteAll(pics.Path("b.jpg"), kSample);
     const auto outcome = BatchDriver(state, host, DefaultBatchJobs())
                              .Run({pics.Path("a.jpg"), pics.Path("b.jpg")}, ErrorPolicy::StopAtError);
     ASSERT_EQ(outcome.Failures.size(), 2u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Differences.h"
 #include "JpegTestTools.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
@@ -15,6 +16,11 @@
 namespace {
 
 using namespace jpegtest;
+using testsupport::SameBytes;
+using testsupport::SamePixels;
+using testsupport::SampleJpeg;
+using testsupport::SampleKind;
+using testsupport::SamplePicture;
 
 TBitmap Decode(const std::string& path, bool* multipleScans = nullptr) {
   TJPEGImage jpeg;
@@ -25,32 +31,39 @@ TBitmap Decode(const std::string& path, bool* multipleScans = nullptr) {
   return bitmap;
 }
 
+// The sample of the kind, decoded from a file.
+TBitmap DecodeSample(SampleKind kind, bool* multipleScans = nullptr) {
+  TempDir dir;
+  WriteBytes(dir.File("sample.jpg"), SampleJpeg(kind));
+  return Decode(dir.File("sample.jpg"), multipleScans);
+}
+
 // Every colour sample decodes to exactly what the library gives with the
-// float DCT and block smoothing, blue first, and looks like the source PPM.
+// float DCT and block smoothing, blue first, and looks like the picture it
+// was made from (quality 75 takes about 5 off on average, mostly grain;
+// red and blue swapped lie 40 away).
 TEST(JpegDecodeTest, ColourSamplesDecodeBlueFirstWithFloatDctAndSmoothing) {
-  const RawImage original = ReadPpm(TestData("testorig.ppm"));
   const struct {
-    const char* file;
+    SampleKind kind;
     bool multipleScans;
   } cases[] = {
-      {"testorig.jpg", false},       // baseline, 4:2:0
-      {"testimgint.jpg", false},     // baseline, other bytes
-      {"testimgp.jpg", true},        // progressive
-      {"testimg-3scan.jpg", true},   // sequential, one scan per component
-      {"testimgari.jpg", false},     // arithmetic coding
-      {"testimg-rgb.jpg", false},    // stored as RGB (Adobe transform 0)
+      {SampleKind::Baseline, false},       // 4:2:0
+      {SampleKind::Restart422, false},     // 4:2:2, restart markers, optimized tables
+      {SampleKind::Progressive, true},
+      {SampleKind::SeparateScans, true},   // sequential, one scan per component
+      {SampleKind::Arithmetic, false},
+      {SampleKind::AdobeRgb, false},       // stored as RGB (Adobe transform 0)
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(testsupport::SampleFileName(c.kind));
     bool multipleScans = !c.multipleScans;
-    const TBitmap bitmap = Decode(TestData(c.file), &multipleScans);
+    const TBitmap bitmap = DecodeSample(c.kind, &multipleScans);
     EXPECT_EQ(multipleScans, c.multipleScans);
     ASSERT_EQ(bitmap.PixelFormat(), pf24bit);
     ASSERT_EQ(bitmap.Width(), 227);
     ASSERT_EQ(bitmap.Height(), 149);
-    const RawImage reference = ReferenceDecode(ReadBytes(TestData(c.file)), JDCT_FLOAT, true, false);
-    EXPECT_TRUE(ToRgb(bitmap).pixels == reference.pixels);
-    EXPECT_LT(MeanAbsDiff(bitmap, original), 1.5);
+    EXPECT_TRUE(SamePixels(ReferenceDecode(SampleJpeg(c.kind), JDCT_FLOAT, true, false), bitmap));
+    EXPECT_LT(MeanAbsDiff(bitmap, SamplePicture()), 6.0);
   }
 }
 
@@ -59,22 +72,22 @@ TEST(JpegDecodeTest, ColourSamplesDecodeBlueFirstWithFloatDctAndSmoothing) {
 // smoothing only acts where coefficients are missing: in a progressive file
 // cut short.)
 TEST(JpegDecodeTest, SettingsOfTheReferenceMatter) {
-  const auto baseline = ReadBytes(TestData("testorig.jpg"));
-  auto progressive = ReadBytes(TestData("testimgp.jpg"));
-  progressive.resize(2500);
-  EXPECT_NE(ReferenceDecode(baseline, JDCT_FLOAT, true, false).pixels,
-            ReferenceDecode(baseline, JDCT_ISLOW, true, false).pixels);
-  EXPECT_NE(ReferenceDecode(progressive, JDCT_FLOAT, true, false).pixels,
-            ReferenceDecode(progressive, JDCT_FLOAT, false, false).pixels);
+  const auto& baseline = SampleJpeg(SampleKind::Baseline);
+  auto progressive = SampleJpeg(SampleKind::Progressive);
+  progressive.resize(progressive.size() / 2);
+  EXPECT_FALSE(SamePixels(ReferenceDecode(baseline, JDCT_FLOAT, true, false),
+                          ReferenceDecode(baseline, JDCT_ISLOW, true, false)));
+  EXPECT_FALSE(SamePixels(ReferenceDecode(progressive, JDCT_FLOAT, true, false),
+                          ReferenceDecode(progressive, JDCT_FLOAT, false, false)));
 }
 
 TEST(JpegDecodeTest, GrayscaleDecodesToA236GrayPalettePicture) {
-  const TBitmap bitmap = Decode(TestData("testimggray.jpg"));
+  const TBitmap bitmap = DecodeSample(SampleKind::Grayscale);
   ASSERT_EQ(bitmap.PixelFormat(), pf8bit);
   ASSERT_EQ(bitmap.Width(), 227);
   ASSERT_EQ(bitmap.Height(), 149);
 
-  const auto bytes = ReadBytes(TestData("testimggray.jpg"));
+  const auto& bytes = SampleJpeg(SampleKind::Grayscale);
   const RawImage reference = ReferenceDecode(bytes, JDCT_FLOAT, true, true);
   ASSERT_EQ(reference.grayMap.size(), 236u);
   const auto& palette = bitmap.Palette();
@@ -88,11 +101,11 @@ TEST(JpegDecodeTest, GrayscaleDecodesToA236GrayPalettePicture) {
 
   // Indices as the quantizer dithers them; their grays stay close to the
   // plain decode.
+  EXPECT_TRUE(SamePixels(reference, bitmap));
   const RawImage plain = ReferenceDecode(bytes, JDCT_FLOAT, true, false);
   double diff = 0;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* row = bitmap.ScanLine(y);
-    ASSERT_EQ(std::memcmp(row, reference.Pixel(0, y), 227), 0) << "row " << y;
     for (int x = 0; x < 227; ++x) diff += std::abs(palette[row[x]].Red - plain.Pixel(x, y)[0]);
   }
   EXPECT_LT(diff / (227 * 149), 1.0);
@@ -100,10 +113,11 @@ TEST(JpegDecodeTest, GrayscaleDecodesToA236GrayPalettePicture) {
 
 TEST(JpegDecodeTest, YcckSampleConvertsToItsColours) {
   bool multipleScans = true;
-  const TBitmap bitmap = Decode(TestData("testimg-ycck.jpg"), &multipleScans);
+  const TBitmap bitmap = DecodeSample(SampleKind::Ycck, &multipleScans);
   EXPECT_FALSE(multipleScans);
-  // Made by another program from the PPM, so compared loosely.
-  EXPECT_LT(MeanAbsDiff(bitmap, ReadPpm(TestData("testorig.ppm"))), 2.5);
+  // Inks rounded from the picture, then compressed: compared loosely (3.0
+  // here; red and blue swapped lie 40 away).
+  EXPECT_LT(MeanAbsDiff(bitmap, SamplePicture()), 4.0);
 }
 
 TEST(JpegDecodeTest, CmykInksConvertWithAndWithoutAdobeInversion) {
@@ -158,16 +172,17 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
   twoComponents.height = 8;
   twoComponents.components = 2;
   twoComponents.pixels.assign(8 * 8 * 2, 100);
-  const auto orig = ReadBytes(TestData("testorig.jpg"));
+  const auto& orig = SampleJpeg(SampleKind::Baseline);
 
   const ExpectedFailure cases[] = {
       {"empty file", {}, false, JERR_INPUT_EMPTY},
-      {"not a JPEG file", ReadBytes(TestData("testorig.ppm")), true, JERR_NO_SOI},
-      {"12-bit samples", ReadBytes(TestData("testorig12.jpg")), true, JERR_BAD_PRECISION},
+      {"not a JPEG file", testsupport::PpmBytes(SamplePicture()), true, JERR_NO_SOI},
+      {"12-bit samples", SampleJpeg(SampleKind::TwelveBit), true, JERR_BAD_PRECISION},
       {"cut inside the header", {orig.begin(), orig.begin() + 100}, true, -1},
       {"two components", EncodeRaw(twoComponents, JCS_UNKNOWN, JCS_UNKNOWN, false), false, JERR_CONVERSION_NOTIMPL},
   };
   TempDir dir;
+  WriteBytes(dir.File("good.jpg"), orig);
   TJPEGImage jpeg;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +205,7 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
       EXPECT_EQ(std::string(error.what()), "JPEG-Fehler #" + std::to_string(error.Code()));
     }
     // The object stays usable.
-    jpeg.ReadJpegFile(TestData("testorig.jpg"));
+    jpeg.ReadJpegFile(dir.File("good.jpg"));
     jpeg.DecodeToBitmap(bitmap);
     EXPECT_EQ(bitmap.Width(), 227);
   }
@@ -198,9 +213,10 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
 
 TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
   TempDir dir;
+  WriteBytes(dir.File("good.jpg"), SampleJpeg(SampleKind::Baseline));
   for (const std::string& path : {dir.File("missing.jpg"), dir.Path()}) {
     TJPEGImage jpeg;
-    jpeg.ReadJpegFile(TestData("testorig.jpg"));
+    jpeg.ReadJpegFile(dir.File("good.jpg"));
     try {
       jpeg.ReadJpegFile(path);
       ADD_FAILURE() << path << " was read";
@@ -215,28 +231,29 @@ TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
 
 TEST(JpegDecodeTest, FileCutShortInItsDataStillDecodes) {
   TempDir dir;
+  // Both keep half of the file. The baseline file's data runs row by row, so
+  // its first rows survive whole (63 with this libjpeg; three MCU rows fewer
+  // are claimed); the progressive file's later scans are missing everywhere.
   const struct {
-    const char* file;
-    std::size_t keep;
+    SampleKind kind;
     int intactRows;  // rows that lie wholly before the cut
-  } cases[] = {{"testorig.jpg", 3000, 32}, {"testimgp.jpg", 2500, 0}};
+  } cases[] = {{SampleKind::Baseline, 48}, {SampleKind::Progressive, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    const auto whole = ReadBytes(TestData(c.file));
-    WriteBytes(dir.File("cut.jpg"), {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep)});
+    SCOPED_TRACE(testsupport::SampleFileName(c.kind));
+    const auto& whole = SampleJpeg(c.kind);
+    const std::vector<std::uint8_t> half(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    WriteBytes(dir.File("cut.jpg"), half);
     TBitmap cut;
     ASSERT_NO_THROW(cut = Decode(dir.File("cut.jpg")));
     ASSERT_EQ(cut.Width(), 227);
     ASSERT_EQ(cut.Height(), 149);
-    const TBitmap full = Decode(TestData(c.file));
-    for (int y = 0; y < c.intactRows; ++y) {
-      EXPECT_EQ(std::memcmp(cut.ScanLine(y), full.ScanLine(y), 227 * 3), 0) << "row " << y;
-    }
+    const TBitmap full = DecodeSample(c.kind);
+    EXPECT_TRUE(SamePixels(testsupport::PixelView(full).Rows(0, c.intactRows),
+                           testsupport::PixelView(cut).Rows(0, c.intactRows)));
     // Something is missing further down, and what is there comes out as the
     // library renders it with the missing data (with block smoothing).
-    const RawImage reference = ReferenceDecode(ReadBytes(dir.File("cut.jpg")), JDCT_FLOAT, true, false);
-    EXPECT_TRUE(ToRgb(cut).pixels == reference.pixels);
-    EXPECT_NE(ToRgb(cut).pixels, ToRgb(full).pixels);
+    EXPECT_TRUE(SamePixels(ReferenceDecode(half, JDCT_FLOAT, true, false), cut));
+    EXPECT_FALSE(SamePixels(full, cut));
   }
 }
 

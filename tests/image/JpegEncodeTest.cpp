@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Differences.h"
 #include "JpegTestTools.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
@@ -19,6 +20,10 @@
 namespace {
 
 using namespace jpegtest;
+using testsupport::SameBytes;
+using testsupport::SamePixels;
+using testsupport::SampleJpeg;
+using testsupport::SampleKind;
 
 // The example tables of the JPEG standard (Annex K), natural order.
 constexpr int kLuminance[64] = {
@@ -38,6 +43,13 @@ TBitmap DecodeFile(const std::string& path) {
   TBitmap bitmap;
   jpeg.DecodeToBitmap(bitmap);
   return bitmap;
+}
+
+// The sample of the kind as a file in `dir`; returns its path.
+std::string SampleFile(const TempDir& dir, SampleKind kind) {
+  const std::string path = dir.File(testsupport::SampleFileName(kind));
+  WriteBytes(path, SampleJpeg(kind));
+  return path;
 }
 
 std::vector<std::uint8_t> EncodeToFile(const TBitmap& bitmap, const std::string& path, int quality,
@@ -95,13 +107,13 @@ TEST(JpegEncodeTest, ExtremeQualitiesGiveFlatTables) {
 // nothing, and no other setting slipped in.
 TEST(JpegEncodeTest, OutputEqualsTheLibrarysEncodingOfRedFirstPixels) {
   TempDir dir;
-  const TBitmap picture = DecodeFile(TestData("testorig.jpg"));  // 227 wide: padded rows
+  const TBitmap picture = DecodeFile(SampleFile(dir, SampleKind::Baseline));  // 227 wide: padded rows
   const RawImage rgb = ToRgb(picture);
   for (int quality : {0, 60, 100}) {
     for (bool progressive : {false, true}) {
       SCOPED_TRACE("quality " + std::to_string(quality) + (progressive ? " progressive" : " sequential"));
-      EXPECT_TRUE(EncodeToFile(picture, dir.File("out.jpg"), quality, progressive) ==
-                  ReferenceEncode(rgb, quality, progressive));
+      EXPECT_TRUE(SameBytes(ReferenceEncode(rgb, quality, progressive),
+                            EncodeToFile(picture, dir.File("out.jpg"), quality, progressive)));
     }
   }
 }
@@ -126,7 +138,7 @@ std::vector<std::uint8_t> WithSegments(std::vector<std::uint8_t> jpeg) {
 
 TEST(JpegEncodeTest, OutputIsPlainJfifWithNothingOfTheInput) {
   TempDir dir;
-  const auto input = WithSegments(ReadBytes(TestData("testorig.jpg")));
+  const auto input = WithSegments(SampleJpeg(SampleKind::Baseline));
   WriteBytes(dir.File("in.jpg"), input);
   ASSERT_EQ(InspectJpeg(input).savedMarkers.size(), 4u);
 
@@ -167,17 +179,17 @@ TEST(JpegEncodeTest, OutputIsPlainJfifWithNothingOfTheInput) {
 TEST(JpegEncodeTest, OutputIsProgressiveExactlyWhenTheInputHadMultipleScans) {
   TempDir dir;
   const struct {
-    const char* file;
+    SampleKind kind;
     bool progressive;
   } sequence[] = {
-      {"testimgp.jpg", true},       {"testorig.jpg", false},     {"testimg-3scan.jpg", true},
-      {"testimggray.jpg", false},   {"testimgp.jpg", true},      {"testimg-rgb.jpg", false},
+      {SampleKind::Progressive, true}, {SampleKind::Baseline, false},    {SampleKind::SeparateScans, true},
+      {SampleKind::Grayscale, false},  {SampleKind::Progressive, true},  {SampleKind::AdobeRgb, false},
   };
   TJPEGImage jpeg;
   TBitmap source;
   for (const auto& step : sequence) {
-    SCOPED_TRACE(step.file);
-    jpeg.ReadJpegFile(TestData(step.file));
+    SCOPED_TRACE(testsupport::SampleFileName(step.kind));
+    jpeg.ReadJpegFile(SampleFile(dir, step.kind));
     jpeg.DecodeToBitmap(source);
     jpeg.JpegQuality = 95;
     jpeg.TakeBitmap(source);
@@ -190,7 +202,9 @@ TEST(JpegEncodeTest, OutputIsProgressiveExactlyWhenTheInputHadMultipleScans) {
     EXPECT_EQ(facts.components, 3);  // gray pictures too
     TBitmap expected = source;
     expected.SetPixelFormat(pf24bit);
-    EXPECT_LT(MeanAbsDiff(DecodeFile(dir.File("out.jpg")), ToRgb(expected)), 3.0);
+    // About 0.5 off; 3.6 for the RGB file, whose full colour resolution the
+    // 4:2:0 output gives up.
+    EXPECT_LT(MeanAbsDiff(DecodeFile(dir.File("out.jpg")), ToRgb(expected)), 5.0);
   }
 }
 
@@ -234,7 +248,8 @@ TEST(JpegEncodeTest, EmptyPictureGivesAZeroByteFile) {
 
 TEST(JpegEncodeTest, ObjectKeepsItsOwnCopies) {
   TempDir dir;
-  const TBitmap picture = DecodeFile(TestData("testorig.jpg"));
+  const std::string sample = SampleFile(dir, SampleKind::Baseline);
+  const TBitmap picture = DecodeFile(sample);
   const auto expected = EncodeToFile(picture, dir.File("expected.jpg"), 60, false);
 
   // A change to the bitmap after TakeBitmap does not reach the output.
@@ -244,23 +259,15 @@ TEST(JpegEncodeTest, ObjectKeepsItsOwnCopies) {
   jpeg.TakeBitmap(bitmap);
   bitmap.Fill(0, 0, 0);
   jpeg.WriteJpegFile(dir.File("taken.jpg"));
-  EXPECT_TRUE(ReadBytes(dir.File("taken.jpg")) == expected);
+  EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.File("taken.jpg"))));
 
   // Nor does a change to a decoded bitmap: the held file is written as read.
   TJPEGImage reader;
-  reader.ReadJpegFile(TestData("testorig.jpg"));
+  reader.ReadJpegFile(sample);
   reader.DecodeToBitmap(bitmap);
   bitmap.Fill(0, 0, 0);
   reader.WriteJpegFile(dir.File("copy.jpg"));
-  EXPECT_TRUE(ReadBytes(dir.File("copy.jpg")) == ReadBytes(TestData("testorig.jpg")));
-}
-
-// The pixel bytes of every row, without the padding.
-std::vector<std::uint8_t> RowBytes(const TBitmap& bitmap) {
-  const int width = bitmap.Width() * (bitmap.PixelFormat() == pf24bit ? 3 : 1);
-  std::vector<std::uint8_t> bytes;
-  for (int y = 0; y < bitmap.Height(); ++y) bytes.insert(bytes.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + width);
-  return bytes;
+  EXPECT_TRUE(SameBytes(SampleJpeg(SampleKind::Baseline), ReadBytes(dir.File("copy.jpg"))));
 }
 
 // A batch runs every file through one object, which keeps its memory from
@@ -276,22 +283,23 @@ TEST(JpegEncodeTest, OneObjectWritesWhatFreshObjectsWrite) {
     for (int x = 0; x < large.Width() * 3; ++x) pixel[x] = static_cast<std::uint8_t>((x * 7919 + y * 104729) >> 3);
   }
   const TBitmap small = Uniform(40, 30, 200, 100, 50);
-  const TBitmap gray = DecodeFile(TestData("testimggray.jpg"));
+  const TBitmap gray = DecodeFile(SampleFile(dir, SampleKind::Grayscale));
   const TBitmap empty;
 
   TJPEGImage batch;
   int step = 0;
-  const auto readAndCopy = [&](const std::string& name) {
+  const auto readAndCopy = [&](SampleKind kind) {
+    const std::string name = testsupport::SampleFileName(kind);
     const std::string output = dir.File(std::to_string(++step) + ".jpg");
-    batch.ReadJpegFile(TestData(name));
+    batch.ReadJpegFile(SampleFile(dir, kind));
     TBitmap decoded;
     batch.DecodeToBitmap(decoded);
-    const TBitmap fresh = DecodeFile(TestData(name));
+    const TBitmap fresh = DecodeFile(dir.File(name));
     EXPECT_EQ(decoded.PixelFormat(), fresh.PixelFormat()) << name;
     EXPECT_EQ(decoded.Palette(), fresh.Palette()) << name;
-    EXPECT_EQ(RowBytes(decoded), RowBytes(fresh)) << name;
+    EXPECT_TRUE(SamePixels(fresh, decoded)) << name;
     batch.WriteJpegFile(output);
-    EXPECT_TRUE(ReadBytes(output) == ReadBytes(TestData(name))) << name;
+    EXPECT_TRUE(SameBytes(SampleJpeg(kind), ReadBytes(output))) << name;
   };
   const auto encode = [&](const TBitmap& picture, int quality) {
     const std::string output = dir.File(std::to_string(++step) + ".jpg");
@@ -299,17 +307,17 @@ TEST(JpegEncodeTest, OneObjectWritesWhatFreshObjectsWrite) {
     batch.ProgressiveOutput = false;
     batch.TakeBitmap(picture);
     batch.WriteJpegFile(output);
-    EXPECT_TRUE(ReadBytes(output) == EncodeToFile(picture, dir.File("fresh.jpg"), quality, false))
+    EXPECT_TRUE(SameBytes(EncodeToFile(picture, dir.File("fresh.jpg"), quality, false), ReadBytes(output)))
         << "step " << step;
   };
 
-  readAndCopy("testimgp.jpg");
+  readAndCopy(SampleKind::Progressive);
   encode(large, 95);
-  readAndCopy("testorig.jpg");
+  readAndCopy(SampleKind::Baseline);
   encode(small, 90);
   encode(large, 100);
   encode(empty, 90);
-  readAndCopy("testimggray.jpg");
+  readAndCopy(SampleKind::Grayscale);
   encode(gray, 75);
   encode(small, 50);
 
@@ -322,7 +330,7 @@ TEST(JpegEncodeTest, OneObjectWritesWhatFreshObjectsWrite) {
 TEST(JpegEncodeTest, OutputMayReplaceItsInput) {
   TempDir dir;
   const std::string path = dir.File("photo.jpg");
-  WriteBytes(path, ReadBytes(TestData("testorig.jpg")));
+  WriteBytes(path, SampleJpeg(SampleKind::Baseline));
   TJPEGImage jpeg;
   jpeg.ReadJpegFile(path);
   TBitmap bitmap;
@@ -418,11 +426,11 @@ void RewriteUnderSizeLimit(const std::string& path) {
 TEST(JpegEncodeTest, ShortWriteFailsAndKeepsTheFileItWouldReplace) {
   TempDir dir;
   const std::string path = dir.File("photo.jpg");
-  const auto original = ReadBytes(TestData("testorig.jpg"));
+  const auto& original = SampleJpeg(SampleKind::Baseline);
   WriteBytes(path, original);
 
   EXPECT_EXIT(RewriteUnderSizeLimit(path), ::testing::ExitedWithCode(0), "");
-  EXPECT_TRUE(ReadBytes(path) == original);
+  EXPECT_TRUE(SameBytes(original, ReadBytes(path)));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"photo.jpg"});
 }
 

@@ -5,19 +5,22 @@
 #include <array>
 #include <random>
 
+#include "Differences.h"
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
 
 namespace {
 
-std::vector<std::uint8_t> Stretched(const TBitmap& picture, int width, int height, const FilterEntry& filter,
-                              float radius, StretchOptions options) {
+using testsupport::SamePixels;
+
+TBitmap Stretched(const TBitmap& picture, int width, int height, const FilterEntry& filter, float radius,
+                  StretchOptions options) {
   TBitmap source = picture;
   TBitmap target;
   target.SetSize(width, height);
   FilteredStretch(source, target, filter.Kernel, radius, options);
-  return PixelBytes(target);
+  return target;
 }
 
 // Random bytes, or hard stripes of 0 and 255 that drive the sums past both
@@ -45,10 +48,13 @@ TEST(VectorPasses, MatchTheReferenceByteForByte) {
                                     << targetHeight << " radius " << radius);
 
     const auto reference = Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Reference, 1});
-    ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Vector, 1}), reference);
-    ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Vector, 2}), reference);
+    ASSERT_TRUE(SamePixels(reference, Stretched(picture, targetWidth, targetHeight, filter, radius,
+                                                {StretchPath::Vector, 1})));
+    ASSERT_TRUE(SamePixels(reference, Stretched(picture, targetWidth, targetHeight, filter, radius,
+                                                {StretchPath::Vector, 2})));
     if (round % 8 == 0) {
-      ASSERT_EQ(Stretched(picture, targetWidth, targetHeight, filter, radius, {StretchPath::Reference, 3}), reference);
+      ASSERT_TRUE(SamePixels(reference, Stretched(picture, targetWidth, targetHeight, filter, radius,
+                                                  {StretchPath::Reference, 3})));
     }
   }
 }
@@ -62,8 +68,8 @@ TEST(VectorPasses, AutomaticChoiceMatchesOnLargerPictures) {
     for (int k : {5, 6}) {
       const FilterEntry& filter = FilterTable[k];
       SCOPED_TRACE(testing::Message() << filter.Name << " " << width << "x" << height);
-      EXPECT_EQ(Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {}),
-                Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {StretchPath::Reference, 1}));
+      EXPECT_TRUE(SamePixels(Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {StretchPath::Reference, 1}),
+                             Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {})));
     }
   }
 }

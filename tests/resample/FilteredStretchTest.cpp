@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Differences.h"
 #include "Pictures.h"
 #include "image/Errors.h"
 #include "resample/Kernels.h"
@@ -19,6 +20,8 @@
 #endif
 
 namespace {
+
+using testsupport::SamePixels;
 
 class FilteredStretchTest : public testing::TestWithParam<StretchPath> {
  protected:
@@ -50,7 +53,7 @@ TEST_P(FilteredStretchTest, SameSizeLanczosKeepsEveryPixel) {
   std::mt19937 random(7);
   for (auto [width, height] : {std::pair{4, 4}, {5, 9}, {17, 6}}) {
     const TBitmap source = RandomPicture(width, height, random);
-    EXPECT_EQ(PixelBytes(Stretched(source, width, height, Lanczos3Kernel)), PixelBytes(source))
+    EXPECT_TRUE(SamePixels(source, Stretched(source, width, height, Lanczos3Kernel)))
         << width << " x " << height;
   }
 }
@@ -191,9 +194,9 @@ TEST_P(FilteredStretchTest, PaletteSourceIsConvertedFirst) {
   target.SetSize(7, 3);
   Stretch(source, target, MitchellKernel);
   EXPECT_EQ(source.PixelFormat(), pf24bit);
-  EXPECT_EQ(PixelBytes(source), PixelBytes(converted));
+  EXPECT_TRUE(SamePixels(converted, source));
   EXPECT_EQ(target.PixelFormat(), pf24bit);
-  EXPECT_EQ(PixelBytes(target), PixelBytes(Stretched(converted, 7, 3, MitchellKernel)));
+  EXPECT_TRUE(SamePixels(Stretched(converted, 7, 3, MitchellKernel), target));
 }
 
 // Nothing to compute: the target stays as it is and no error is raised.
@@ -278,7 +281,7 @@ TEST_P(FilteredStretchTest, TinyAxesStayInsideTheSource) {
   auto check = [&](const TBitmap& pattern, int width, int height, FilterKernel kernel) {
     SCOPED_TRACE(testing::Message() << pattern.Width() << " x " << pattern.Height() << " -> " << width << " x "
                                     << height);
-    std::vector<std::uint8_t> results[2];
+    TBitmap results[2];
     for (std::uint8_t fill : {0, 255}) {
       TBitmap source = pattern;
       TBitmap target = Canvas(width, height, fill, 0xA5);
@@ -287,9 +290,9 @@ TEST_P(FilteredStretchTest, TinyAxesStayInsideTheSource) {
         Stretch(source, target, kernel);
       }
       EXPECT_TRUE(PaddingReads(target, 0xA5));
-      results[fill / 255] = PixelBytes(target);
+      results[fill / 255] = target;
     }
-    EXPECT_EQ(results[0], results[1]);
+    EXPECT_TRUE(SamePixels(results[0], results[1]));
   };
   for (FilterKernel kernel : {Lanczos3Kernel, MitchellKernel}) {
     for (int n = 1; n <= 3; ++n) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "Differences.h"
 #include "StretchTestSupport.h"
 #include "stretch/AxisSteps.h"
 #include "stretch/StretchBitmap.h"
@@ -13,6 +14,8 @@
 namespace {
 
 using namespace stretch_test;
+using testsupport::PixelView;
+using testsupport::SamePixels;
 
 // The tables of one copy, made as the stretcher makes them, for a source
 // rectangle and a target plane that already touches (0, 0).
@@ -49,13 +52,6 @@ struct PreparedRun {
   TMapWork work{};
 };
 
-std::vector<std::uint8_t> Bytes(const TBitmap& bitmap) {
-  std::vector<std::uint8_t> bytes;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    bytes.insert(bytes.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + bitmap.Stride());
-  return bytes;
-}
-
 // Upright planes go row by row; the result must be the step-by-step walk's,
 // byte for byte, clipped or not, shrunk, grown or copied one to one.
 TEST(CopyPixelsTest, RowWalkMatchesStepwiseWalk) {
@@ -85,7 +81,7 @@ TEST(CopyPixelsTest, RowWalkMatchesStepwiseWalk) {
     std::int32_t fastX = -1, fastY = -1, plainX = -1, plainY = -1;
     ASSERT_TRUE(CopyPixels(fast.work, fastX, fastY));
     ASSERT_TRUE(CopyPixelsStepwise(plain.work, plainX, plainY));
-    ASSERT_EQ(Bytes(rowWise), Bytes(stepwise));
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(stepwise), PixelView::WithPadding(rowWise)));
     EXPECT_EQ(fastX, plainX);
     EXPECT_EQ(fastY, plainY);
   }

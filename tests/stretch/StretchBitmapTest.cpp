@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Differences.h"
 #include "StretchTestSupport.h"
 #include "stretch/StretchBitmap.h"
 
@@ -116,8 +116,8 @@ TEST(StretchBitmapTest, RefusedInputGetsItsMessageAndTouchesNothing) {
     EXPECT_EQ(stretch.FailY, 8);
     ASSERT_EQ(target.Width(), 5);
     ASSERT_EQ(target.Height(), 4);
-    for (int y = 0; y < 4; ++y)
-      EXPECT_EQ(0, std::memcmp(target.ScanLine(y), before.ScanLine(y), target.Stride()));
+    EXPECT_TRUE(testsupport::SamePixels(testsupport::PixelView::WithPadding(before),
+                                        testsupport::PixelView::WithPadding(target)));
   }
 }
 

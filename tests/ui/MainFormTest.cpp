@@ -23,12 +23,13 @@
 
 #include "app/core/Settings.h"
 #include "app/ui/Application.h"
+#include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
 #include "tests/app/TestSupport.h"
 
 namespace {
 
-const std::string kSample = std::string(SKALORA_TESTDATA_DIR) + "/testorig.jpg";
+const std::string kSample = testsupport::SampleJpegText(testsupport::SampleKind::Baseline);
 
 // Jobs that record the names they get (on the worker thread) and take
 // their three steps. A job can be held until the test lets it go.
@@ -457,9 +458,9 @@ class MainFormTest : public QObject {
     QCOMPARE(form.AddtoFileEdit->text(), QString());
     WaitForStart(form);
 
-    WriteAll(dir_->Path("a.jpg"), ReadAll(kSample));
+    WriteAll(dir_->Path("a.jpg"), kSample);
     WriteAll(dir_->Path("broken.jpg"), "not a picture");
-    WriteAll(dir_->Path("c.jpg"), ReadAll(kSample));
+    WriteAll(dir_->Path("c.jpg"), kSample);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString question, report;
     AnswerNextBox(QMessageBox::No, &question);

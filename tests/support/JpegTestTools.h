@@ -1,6 +1,6 @@
 // Helpers for the JPEG tests: files and folders, and libjpeg used directly
-// (not through TJPEGImage) to inspect outputs, to make reference decodes and
-// encodes, and to make inputs of kinds the sample set lacks.
+// (not through TJPEGImage) to inspect outputs and to make reference decodes
+// and encodes.
 #pragma once
 
 #include <array>
@@ -11,11 +11,12 @@
 
 #include <jpeglib.h>
 
+#include "SampleJpegs.h"
+#include "TestPicture.h"
 #include "image/Bitmap.h"
 
 namespace jpegtest {
 
-std::string TestData(const std::string& name);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
@@ -34,17 +35,7 @@ class TempDir {
   std::string path_;
 };
 
-// A picture as libjpeg gives and takes it: rows packed, no padding.
-struct RawImage {
-  int width = 0;
-  int height = 0;
-  int components = 0;
-  std::vector<std::uint8_t> pixels;
-  std::vector<std::uint8_t> grayMap;  // the quantizer's colour map, if any
-  const std::uint8_t* Pixel(int x, int y) const {
-    return pixels.data() + (static_cast<std::size_t>(y) * width + x) * components;
-  }
-};
+using testsupport::RawImage;
 
 // What a JPEG file holds, as libjpeg reads it.
 struct JpegFacts {
@@ -79,8 +70,6 @@ std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, int quality, bool
 // sampling throughout.
 std::vector<std::uint8_t> EncodeRaw(const RawImage& image, J_COLOR_SPACE inSpace, J_COLOR_SPACE fileSpace,
                                     bool adobeMarker);
-
-RawImage ReadPpm(const std::string& path);
 
 // Mean absolute difference per channel between a 24-bit bitmap (blue first)
 // and a red-first picture of the same size.

@@ -4,17 +4,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 namespace jpegtest {
-
-std::string TestData(const std::string& name) { return std::string(SKALORA_TESTDATA_DIR) + "/" + name; }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -133,101 +129,25 @@ RawImage ReferenceDecode(const std::vector<std::uint8_t>& bytes, J_DCT_METHOD dc
   return image;
 }
 
-namespace {
-
-std::vector<std::uint8_t> Encode(const RawImage& image, J_COLOR_SPACE space,
-                                 void (*configure)(jpeg_compress_struct&, const void*), const void* context) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(image.width);
-  cinfo.image_height = static_cast<JDIMENSION>(image.height);
-  cinfo.input_components = image.components;
-  cinfo.in_color_space = space;
-  jpeg_set_defaults(&cinfo);
-  configure(cinfo, context);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.Pixel(0, static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  free(buffer);
-  return bytes;
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, int quality, bool progressive) {
-  struct Settings {
-    int quality;
-    bool progressive;
-  } settings{quality, progressive};
-  return Encode(rgb, JCS_RGB,
-                [](jpeg_compress_struct& cinfo, const void* context) {
-                  const auto* s = static_cast<const Settings*>(context);
-                  cinfo.dct_method = JDCT_FLOAT;
-                  jpeg_set_quality(&cinfo, s->quality, TRUE);
-                  if (s->progressive) jpeg_simple_progression(&cinfo);
-                },
-                &settings);
+  return testsupport::EncodeJpeg(rgb, JCS_RGB, [&](jpeg_compress_struct& cinfo) {
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+  });
 }
 
 std::vector<std::uint8_t> EncodeRaw(const RawImage& image, J_COLOR_SPACE inSpace, J_COLOR_SPACE fileSpace,
                                     bool adobeMarker) {
-  struct Settings {
-    J_COLOR_SPACE fileSpace;
-    bool adobeMarker;
-  } settings{fileSpace, adobeMarker};
-  return Encode(image, inSpace,
-                [](jpeg_compress_struct& cinfo, const void* context) {
-                  const auto* s = static_cast<const Settings*>(context);
-                  jpeg_set_colorspace(&cinfo, s->fileSpace);
-                  jpeg_set_quality(&cinfo, 100, TRUE);
-                  for (int c = 0; c < cinfo.num_components; ++c) {
-                    cinfo.comp_info[c].h_samp_factor = 1;
-                    cinfo.comp_info[c].v_samp_factor = 1;
-                  }
-                  cinfo.write_Adobe_marker = s->adobeMarker ? TRUE : FALSE;
-                },
-                &settings);
-}
-
-RawImage ReadPpm(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = ReadBytes(path);
-  std::size_t at = 0;
-  auto token = [&]() {
-    std::string text;
-    while (at < bytes.size()) {
-      if (bytes[at] == '#') {
-        while (at < bytes.size() && bytes[at] != '\n') ++at;
-      } else if (std::isspace(bytes[at])) {
-        if (!text.empty()) break;
-        ++at;
-      } else {
-        text += static_cast<char>(bytes[at++]);
-      }
+  return testsupport::EncodeJpeg(image, inSpace, [&](jpeg_compress_struct& cinfo) {
+    jpeg_set_colorspace(&cinfo, fileSpace);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) {
+      cinfo.comp_info[c].h_samp_factor = 1;
+      cinfo.comp_info[c].v_samp_factor = 1;
     }
-    return text;
-  };
-  if (token() != "P6") throw std::runtime_error("not a binary PPM: " + path);
-  RawImage image;
-  image.width = std::stoi(token());
-  image.height = std::stoi(token());
-  if (token() != "255") throw std::runtime_error("not an 8-bit PPM: " + path);
-  ++at;  // the one white-space byte before the pixels
-  image.components = 3;
-  image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
-  if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
-    throw std::runtime_error("short PPM: " + path);
-  }
-  return image;
+    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+  });
 }
 
 double MeanAbsDiff(const TBitmap& bitmap, const RawImage& rgb) {

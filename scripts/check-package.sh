@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the Debian package from build/ (made by scripts/setup.sh), checks
+# what it holds with desktop-file-validate, appstreamcli and lintian,
+# installs it with apt-get, resizes a photo with the installed program, and
+# removes the package again. Needs root or sudo; CI runs it after the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+step() { printf '\n== %s\n' "$*"; }
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+step "package"
+rm -f build/skalora-resize_*.deb
+cmake --build build --target package
+debs=(build/skalora-resize_*.deb)
+[ ${#debs[@]} -eq 1 ] || fail "expected one package, found: ${debs[*]}"
+deb="${debs[0]}"
+version="$(dpkg-deb -f "$deb" Version)"
+dpkg-deb -c "$deb"
+
+step "desktop entry and AppStream entry as packaged"
+dpkg-deb -x "$deb" "$work/root"
+for path in usr/bin/skalora-resize usr/bin/skalora-resize-window usr/share/man/man1/skalora-resize.1.gz \
+            usr/share/doc/skalora-resize/copyright usr/share/icons/hicolor/48x48/apps/skalora-resize.png; do
+  [ -e "$work/root/$path" ] || fail "the package lacks /$path"
+done
+desktop-file-validate "$work/root/usr/share/applications/skalora-resize.desktop"
+appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml
+
+step "lintian"
+lintian --fail-on error,warning "$deb"
+
+step "install"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb"
+[ "$(/usr/bin/skalora-resize --version)" = "skalora-resize $version" ] || fail "installed --version differs"
+
+step "resize a photo with the installed program"
+build/tests/support/make_test_photo ppm 1600x1200 "$work/photo.ppm"
+cjpeg -quality 90 -outfile "$work/photo.jpg" "$work/photo.ppm"
+(cd "$work" && /usr/bin/skalora-resize --no-window --size 400 photo.jpg)
+# Fixed Ratio finds djpeg and cjpeg on PATH (the recommended package).
+(cd "$work" && /usr/bin/skalora-resize --no-window --method fixed --scale 1/4 --prefix "quarter " photo.jpg)
+size_of() { djpeg "$1" | head -c 15 | tr '\n' ' '; }
+[ "$(size_of "$work/# photo.jpg")" = "P6 400 300 255 " ] || fail "resampled: $(size_of "$work/# photo.jpg")"
+[ "$(size_of "$work/quarter photo.jpg")" = "P6 400 300 255 " ] || fail "fixed ratio: $(size_of "$work/quarter photo.jpg")"
+[ ! -e /usr/bin/Skalora.ini ] || fail "a settings file appeared in /usr/bin"
+echo "resized: \"# photo.jpg\" and \"quarter photo.jpg\", 400 x 300"
+
+step "remove"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq skalora-resize
+[ ! -e /usr/bin/skalora-resize ] || fail "/usr/bin/skalora-resize is still there"
+echo "the package was built, checked, installed, used and removed"
