@@ -134,7 +134,8 @@ class TMainForm : public QMainWindow {
 
   void StartBatch(std::vector<std::string> names);
   void BatchDone(const BatchOutcome& outcome);
-  void ReportFailures(const BatchOutcome& outcome);
+  // The end-of-batch report: failures, then files written with warnings.
+  void ReportBatch(const BatchOutcome& outcome);
 
   MainFormOptions options_;
   std::string settingsPath_;
@@ -143,6 +144,11 @@ class TMainForm : public QMainWindow {
   QDialog* infoForm_ = nullptr;
   QButtonGroup* resizeButtons_ = nullptr;
   QWidget* noPage_ = nullptr;  // blank, tab hidden: current while no page is active
+
+  // Not a control: kept from the settings file to the settings file.
+  std::uint64_t maxPixels_ = kDefaultMaxPixels;
+  // Files of the running batch written with warnings, for its report.
+  std::vector<FileFailure> batchWarnings_;
 
   std::unique_ptr<WorkerHost> host_;
   std::thread worker_;

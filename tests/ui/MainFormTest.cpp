@@ -470,7 +470,7 @@ class MainFormTest : public QObject {
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
     QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
     QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
-    QVERIFY2(report.contains("djpeg: Not a JPEG file"), qPrintable(report));
+    QVERIFY2(report.contains("JPEG-Fehler #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
                                                         "c.jpg"}));
   }
