@@ -1,21 +1,26 @@
 // TJPEGImage over libjpeg(-turbo)'s jpeglib.h interface.
 //
 // libjpeg reports fatal errors through error_exit, which must not return.
-// Ours longjmps back to the one C-style function that called the library;
-// each such function holds no C++ object with a destructor, returns false
-// after the jump, and its C++ caller destroys the library context and throws
-// EJPEG with the library's message code. Warnings and trace messages are
-// dropped: a file cut short decodes as far as its data goes.
+// Ours keeps the library's text and longjmps back to the one C-style function
+// that called the library; each such function holds no C++ object with a
+// destructor, returns false after the jump, and its C++ caller destroys the
+// library context and throws. Warnings are kept in the library's own words
+// in plain arrays of the error manager (a callback of the library must
+// neither allocate nor throw) and handed to the object when the call
+// returns; trace messages are dropped. A file cut short decodes as far as
+// its data goes, with a warning.
 #include "image/JpegImage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
-#include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -26,21 +31,53 @@
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 
+std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels) {
+  constexpr std::uint64_t kCoefficientBytesPerPixel = 8;
+  constexpr std::uint64_t kEdgesAndRowBuffers = std::uint64_t{64} << 20;
+  constexpr std::uint64_t kNoCeiling = std::numeric_limits<std::uint64_t>::max();
+  if (maxPixels > (kNoCeiling - kEdgesAndRowBuffers) / kCoefficientBytesPerPixel) return kNoCeiling;
+  return maxPixels * kCoefficientBytesPerPixel + kEdgesAndRowBuffers;
+}
+
 namespace {
 
 // ---- Error manager ---------------------------------------------------------
 
+constexpr int kKeptWarnings = static_cast<int>(TJPEGImage::kMaxWarnings);
+
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so that cinfo->err converts back to this
   std::jmp_buf jump;
+  char failure[JMSG_LENGTH_MAX];  // the fatal error's text
+  bool tooManyScans;              // the scan counter ended the decoding
+  // The distinct warning texts in the order they came; later ones are only
+  // counted (pub.num_warnings).
+  char warnings[kKeptWarnings][JMSG_LENGTH_MAX];
+  int warningCount;
 };
 
+ErrorManager& ManagerOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+
 void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  ErrorManager& manager = ManagerOf(cinfo);
+  (*cinfo->err->format_message)(cinfo, manager.failure);
+  std::longjmp(manager.jump, 1);
 }
 
-// Warnings and traces are of no interest to anyone here.
-void EmitMessage(j_common_ptr, int) {}
+// Level -1 is a warning: damaged data that the library works around. The
+// other levels are traces, of no interest here.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  ErrorManager& manager = ManagerOf(cinfo);
+  ++manager.pub.num_warnings;
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  for (int i = 0; i < manager.warningCount; ++i) {
+    if (std::strcmp(manager.warnings[i], text) == 0) return;
+  }
+  if (manager.warningCount < kKeptWarnings) std::memcpy(manager.warnings[manager.warningCount++], text, sizeof text);
+}
+
 void OutputMessage(j_common_ptr) {}
 
 void InitErrorManager(ErrorManager& manager) {
@@ -48,6 +85,30 @@ void InitErrorManager(ErrorManager& manager) {
   manager.pub.error_exit = ErrorExit;
   manager.pub.emit_message = EmitMessage;
   manager.pub.output_message = OutputMessage;
+  manager.failure[0] = '\0';
+  manager.tooManyScans = false;
+  manager.warningCount = 0;
+}
+
+// The manager's warnings not yet in `warnings`, up to TJPEGImage::kMaxWarnings.
+void AddWarnings(const ErrorManager& manager, std::vector<std::string>& warnings) {
+  for (int i = 0; i < manager.warningCount && warnings.size() < TJPEGImage::kMaxWarnings; ++i) {
+    std::string text(manager.warnings[i]);
+    if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(std::move(text));
+  }
+}
+
+// ---- Scan counter ------------------------------------------------------------
+
+// The library's progress monitor, called again and again while it takes in
+// the scans of a multi-scan file: ends the decoding after kMaxScans scans.
+void CountScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    ErrorManager& manager = ManagerOf(cinfo);
+    manager.tooManyScans = true;
+    std::longjmp(manager.jump, 1);
+  }
 }
 
 // ---- Source manager: the held data, then end-of-image markers -----------
@@ -156,13 +217,25 @@ void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std
 }
 
 // ---- Library calls under setjmp -------------------------------------------
-// Each returns false after a fatal library error; the message code is then
-// in cinfo->err->msg_code. No C++ object with a destructor may live here.
+// Each returns false after a fatal library error (its code and text are then
+// in the error manager) or after the scan counter ended the decoding. No C++
+// object with a destructor may live here.
 
-bool ParseHeader(j_decompress_ptr cinfo, MemorySource* source, bool* multipleScans) {
+// The context's limits and source, set before anything is read: the memory
+// ceiling, the scan counter and the held data.
+struct DecodeSetup {
+  MemorySource* source;
+  jpeg_progress_mgr* scanCounter;
+  long memoryCeiling;
+};
+
+// Creates the decompressor and reads the header, up to the first scan.
+bool ReadHeader(j_decompress_ptr cinfo, const DecodeSetup* setup, bool* multipleScans) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
-  jpeg_create_decompress(cinfo);
-  cinfo->src = &source->pub;
+  jpeg_create_decompress(cinfo);  // clears every field but err
+  cinfo->mem->max_memory_to_use = setup->memoryCeiling;
+  cinfo->progress = setup->scanCounter;
+  cinfo->src = &setup->source->pub;
   jpeg_read_header(cinfo, TRUE);
   *multipleScans = jpeg_has_multiple_scans(cinfo) != FALSE;
   return true;
@@ -170,13 +243,10 @@ bool ParseHeader(j_decompress_ptr cinfo, MemorySource* source, bool* multipleSca
 
 enum class DecodedKind { Gray, Colour, Cmyk };
 
-// Reads the header, sets the decoding parameters and starts decompression.
-bool StartDecoding(j_decompress_ptr cinfo, MemorySource* source, DecodedKind* kind) {
+// Sets the decoding parameters and starts decompression: the library
+// allocates its buffers here, and takes in every scan of a multi-scan file.
+bool StartDecoding(j_decompress_ptr cinfo, DecodedKind* kind) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
-  jpeg_create_decompress(cinfo);
-  cinfo->src = &source->pub;
-  jpeg_read_header(cinfo, TRUE);
-
   cinfo->scale_num = 1;
   cinfo->scale_denom = 1;
   cinfo->do_block_smoothing = TRUE;
@@ -292,23 +362,43 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
 
 // ---- C++ side ---------------------------------------------------------------
 
-// A decompressor over held data with an error manager of its own, destroyed
-// on every way out of the C++ scope that owns it.
+// The library's fatal error: EJPEG with the library's code and words.
+[[noreturn]] void ThrowLibraryError(const ErrorManager& errors) { throw EJPEG(errors.pub.msg_code, errors.failure); }
+
+// A decompressor over held data with an error manager, scan counter and
+// memory ceiling of its own, destroyed on every way out of the C++ scope
+// that owns it.
 struct Decompressor {
   ErrorManager errors;
   MemorySource source;
+  jpeg_progress_mgr scanCounter{};
+  DecodeSetup setup;
   jpeg_decompress_struct cinfo{};
 
-  Decompressor(const std::uint8_t* data, std::size_t size) {
+  Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels) {
     InitErrorManager(errors);
     cinfo.err = &errors.pub;
     InitMemorySource(source, data, size);
+    scanCounter.progress_monitor = CountScans;
+    const std::uint64_t ceiling = JpegMemoryCeiling(maxPixels);
+    setup = DecodeSetup{&source, &scanCounter,
+                        static_cast<long>(std::min<std::uint64_t>(ceiling, std::numeric_limits<long>::max()))};
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
 
-  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+  // Refuses a picture of more than `maxPixels` pixels once the header is read.
+  void CheckPixelLimit(std::uint64_t maxPixels) const {
+    if (std::uint64_t{cinfo.image_width} * cinfo.image_height > maxPixels) {
+      throw EPictureTooLarge(cinfo.image_width, cinfo.image_height, maxPixels);
+    }
+  }
+
+  [[noreturn]] void Fail() const {
+    if (errors.tooManyScans) throw ETooManyScans(kMaxScans);
+    ThrowLibraryError(errors);
+  }
 };
 
 // A compressor writing into `out`; see Decompressor.
@@ -326,7 +416,7 @@ struct Compressor {
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
 
-  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+  [[noreturn]] void Fail() const { ThrowLibraryError(errors); }
 };
 
 struct FileDescriptor {
@@ -367,21 +457,36 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   // Nothing of the previous file survives a failed read.
   hasData_ = false;
   hasPicture_ = false;
+  warnings_.clear();
   ReadWholeFile(fileName, data_);
-  hasData_ = true;
-  if (data_.Size() == 0) return;  // held as it is; decoding reports it
+  if (data_.Size() == 0) {
+    hasData_ = true;  // held as it is; decoding reports it
+    return;
+  }
 
-  Decompressor decompressor(data_.Data(), data_.Size());
+  Decompressor decompressor(data_.Data(), data_.Size(), MaxPixels);
   bool multipleScans = false;
-  if (!ParseHeader(&decompressor.cinfo, &decompressor.source, &multipleScans)) decompressor.Fail();
+  const bool parsed = ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans);
+  AddWarnings(decompressor.errors, warnings_);
+  if (!parsed) decompressor.Fail();
+  decompressor.CheckPixelLimit(MaxPixels);
   ProgressiveOutput = multipleScans;
+  hasData_ = true;
 }
 
 void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
-  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0);
+  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels);
   const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  // After each library call: its warnings to the object, its failure thrown.
+  const auto check = [&](bool succeeded) {
+    AddWarnings(decompressor.errors, warnings_);
+    if (!succeeded) decompressor.Fail();
+  };
+  bool multipleScans = false;
+  check(ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans));
+  decompressor.CheckPixelLimit(MaxPixels);
   DecodedKind kind = DecodedKind::Colour;
-  if (!StartDecoding(&decompressor.cinfo, &decompressor.source, &kind)) decompressor.Fail();
+  check(StartDecoding(&decompressor.cinfo, &kind));
 
   const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
   if (bitmap.PixelFormat() != format) {
@@ -403,7 +508,7 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
-  if (!ReadAllRows(&decompressor.cinfo, rows.data(), kind)) decompressor.Fail();
+  check(ReadAllRows(&decompressor.cinfo, rows.data(), kind));
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {

@@ -187,7 +187,10 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
       if (c.code >= 0) {
         EXPECT_EQ(error.Code(), c.code);
       }
-      EXPECT_EQ(std::string(error.what()), "JPEG-Fehler #" + std::to_string(error.Code()));
+      // The code, then the library's own words.
+      const std::string prefix = "JPEG-Fehler #" + std::to_string(error.Code()) + ": ";
+      EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
+      EXPECT_GT(std::string(error.what()).size(), prefix.size());
     }
     // The object stays usable.
     jpeg.ReadJpegFile(TestData("testorig.jpg"));
