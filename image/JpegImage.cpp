@@ -426,29 +426,61 @@ struct FileDescriptor {
   }
 };
 
-// The file's whole content into `data`, whose memory is used again. The file
-// is closed when this returns.
+// Why a file of this type is not read as a photo; empty for a regular file.
+std::string NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  return "it is not a regular file";
+}
+
+const std::string& TooLarge() {
+  static const std::string reason = "it is larger than " + std::to_string(kMaxJpegFileBytes >> 30) + " GiB";
+  return reason;
+}
+
+// The file's whole content into `data`, whose memory is used again. Only a
+// regular file is read (links followed), and at most kMaxJpegFileBytes of
+// it, so that a link to an endless device or a file that keeps growing can
+// never exhaust memory. The file is closed when this returns.
 void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
-  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
-  if (file.fd < 0 || fstat(file.fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    throw EFOpenError(fileName);
-  }
-  // Room for the whole file and one byte more, so that a regular file comes
-  // in with one read and the next read confirms its end.
-  data.Resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == data.Size()) data.Resize(data.Size() * 2, true);
-    const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EFOpenError(fileName);
+  if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
+  // Without blocking: should the name have become a named pipe meanwhile,
+  // opening it would wait for a writer.
+  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
+
+  try {
+    // Room for the whole file and one byte more, so that it comes in with
+    // one read and the next read confirms its end.
+    data.Resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+      if (used == data.Size()) {
+        // The file grew since fstat.
+        if (used > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
+        data.Resize(std::min<std::size_t>(used * 2, kMaxJpegFileBytes + 1), true);
+      }
+      const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw EFOpenError(fileName, std::strerror(errno));
+      }
+      if (got == 0) break;
+      used += static_cast<std::size_t>(got);
     }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    data.Resize(used);
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError(fileName, "not enough memory to read it");
   }
-  data.Resize(used);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
 // picture again, so thousands of them keep a decoder busy for minutes.
 inline constexpr int kMaxScans = 500;
 
+// Input files larger than this are refused before they are read: no JPEG
+// photo comes near it, and the read can never exhaust memory.
+inline constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t{1} << 30;
+
 // The most memory libjpeg may take while decoding a picture of up to
 // `maxPixels` pixels (its max_memory_to_use). It bounds the one allocation
 // that grows with the picture inside the library, the coefficients that a
@@ -36,7 +40,9 @@ class TJPEGImage {
  public:
   // Replaces the held data with the file's bytes and parses the header;
   // sets ProgressiveOutput from it (a non-empty file only). The file is
-  // closed when this returns. EFOpenError, EJPEG, EPictureTooLarge.
+  // closed when this returns. Only a regular file (after links are followed)
+  // of at most kMaxJpegFileBytes is read; opening never waits, not even for
+  // a named pipe. EFOpenError with the reason, EJPEG, EPictureTooLarge.
   void ReadJpegFile(const std::string& fileName);
 
   // The bitmap takes size, format, palette and pixels of the held data's

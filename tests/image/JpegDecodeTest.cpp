@@ -201,14 +201,18 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
 
 TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
   TempDir dir;
-  for (const std::string& path : {dir.File("missing.jpg"), dir.Path()}) {
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{dir.File("missing.jpg"), "No such file or directory"}, {dir.Path(), "it is a folder"}};
+  for (const auto& [path, reason] : cases) {
     TJPEGImage jpeg;
     jpeg.ReadJpegFile(TestData("testorig.jpg"));
     try {
       jpeg.ReadJpegFile(path);
       ADD_FAILURE() << path << " was read";
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden");
+      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden: " + reason);
     }
     // Nothing of the earlier file is left to decode.
     TBitmap bitmap;

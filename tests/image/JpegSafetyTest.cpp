@@ -1,6 +1,11 @@
 // Hostile input against the JPEG object: pictures above the pixel limit,
-// endless scans, damaged data. Every fixture is made here (HostileJpeg).
+// endless scans, damaged data, names that are not files. Every fixture is
+// made here (HostileJpeg).
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -235,6 +240,71 @@ TEST(JpegSafetyTest, LibraryErrorsCarryTheLibrarysWords) {
   TJPEGImage jpeg;
   EXPECT_EQ(FailureOf<EJPEG>([&] { jpeg.ReadJpegFile(path); }),
             "JPEG-Fehler #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x50 0x36");
+}
+
+TEST(JpegSafetyTest, NamesThatAreNotRegularFilesAreRefusedWithTheReason) {
+  TempDir dir;
+  const Bytes photo = PhotoLike({});
+  WriteBytes(dir.File("photo.jpg"), photo);
+
+  ASSERT_EQ(mkfifo(dir.File("fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(dir.File("d.jpg").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.File("zero.jpg").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("d.jpg").c_str(), dir.File("to-folder.jpg").c_str()), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.File("socket.jpg");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  // Larger than any photo, yet no disk space: a file with a hole.
+  WriteBytes(dir.File("huge.jpg"), photo);
+  ASSERT_EQ(truncate(dir.File("huge.jpg").c_str(), static_cast<off_t>(kMaxJpegFileBytes + 1)), 0);
+
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"fifo.jpg", "it is a named pipe, not a file"},  // no writer: must not wait for one
+      {"d.jpg", "it is a folder"},
+      {"to-folder.jpg", "it is a folder"},
+      {"zero.jpg", "it is a device, not a file"},
+      {"socket.jpg", "it is a socket, not a file"},
+      {"huge.jpg", "it is larger than 1 GiB"},
+      {"missing.jpg", "No such file or directory"},
+  };
+  // Should the pipe block after all, the test program ends instead of hanging.
+  alarm(60);
+  TJPEGImage jpeg;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    jpeg.ReadJpegFile(dir.File("photo.jpg"));
+    EXPECT_EQ(FailureOf<EFOpenError>([&] { jpeg.ReadJpegFile(dir.File(c.name)); }),
+              "Datei " + dir.File(c.name) + " kann nicht geöffnet werden: " + c.reason);
+    EXPECT_FALSE(jpeg.HasHeldData());
+  }
+  alarm(0);
+  close(listener);
+
+  // A link to a photo is read like the photo.
+  ASSERT_EQ(symlink(dir.File("photo.jpg").c_str(), dir.File("link.jpg").c_str()), 0);
+  jpeg.ReadJpegFile(dir.File("link.jpg"));
+  EXPECT_TRUE(std::equal(photo.begin(), photo.end(), jpeg.HeldData().begin(), jpeg.HeldData().end()));
+  TBitmap bitmap;
+  jpeg.DecodeToBitmap(bitmap);
+  EXPECT_EQ(bitmap.Width(), 64);
+}
+
+TEST(JpegSafetyTest, UnreadableFileIsRefusedWithTheSystemsReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  const std::string path = dir.File("locked.jpg");
+  WriteBytes(path, PhotoLike({}));
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  TJPEGImage jpeg;
+  EXPECT_EQ(FailureOf<EFOpenError>([&] { jpeg.ReadJpegFile(path); }),
+            "Datei " + path + " kann nicht geöffnet werden: Permission denied");
 }
 
 }  // namespace
