@@ -362,8 +362,16 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
 
 // ---- C++ side ---------------------------------------------------------------
 
-// The library's fatal error: EJPEG with the library's code and words.
-[[noreturn]] void ThrowLibraryError(const ErrorManager& errors) { throw EJPEG(errors.pub.msg_code, errors.failure); }
+// The library's fatal error as the program's own: memory that ran out (or the
+// ceiling that the library would have needed a temporary file beyond) for a
+// picture of known size, else EJPEG with the library's code and words.
+[[noreturn]] void ThrowLibraryError(const ErrorManager& errors, JDIMENSION width, JDIMENSION height) {
+  const int code = errors.pub.msg_code;
+  if ((code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) && width != 0 && height != 0) {
+    throw ENotEnoughMemory(width, height);
+  }
+  throw EJPEG(code, errors.failure);
+}
 
 // A decompressor over held data with an error manager, scan counter and
 // memory ceiling of its own, destroyed on every way out of the C++ scope
@@ -397,7 +405,7 @@ struct Decompressor {
 
   [[noreturn]] void Fail() const {
     if (errors.tooManyScans) throw ETooManyScans(kMaxScans);
-    ThrowLibraryError(errors);
+    ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height);
   }
 };
 
@@ -416,7 +424,7 @@ struct Compressor {
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
 
-  [[noreturn]] void Fail() const { ThrowLibraryError(errors); }
+  [[noreturn]] void Fail() const { ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height); }
 };
 
 struct FileDescriptor {
@@ -520,23 +528,27 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   DecodedKind kind = DecodedKind::Colour;
   check(StartDecoding(&decompressor.cinfo, &kind));
 
-  const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
-  if (bitmap.PixelFormat() != format) {
-    bitmap.SetSize(0, 0);  // nothing to convert: every pixel is decoded anew
-    bitmap.SetPixelFormat(format);
-  }
-  bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
-  std::vector<TPaletteEntry> palette;
-  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
-    palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const std::uint8_t gray = cinfo.colormap[0][i];
-      palette[i] = TPaletteEntry{gray, gray, gray};
+  std::vector<JSAMPROW> rows;
+  try {
+    const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
+    if (bitmap.PixelFormat() != format) {
+      bitmap.SetSize(0, 0);  // nothing to convert: every pixel is decoded anew
+      bitmap.SetPixelFormat(format);
     }
+    bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    std::vector<TPaletteEntry> palette;
+    if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+      palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
+      for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint8_t gray = cinfo.colormap[0][i];
+        palette[i] = TPaletteEntry{gray, gray, gray};
+      }
+    }
+    bitmap.SetPalette(std::move(palette));
+    rows.resize(cinfo.output_height);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(cinfo.output_width, cinfo.output_height);
   }
-  bitmap.SetPalette(std::move(palette));
-
-  std::vector<JSAMPROW> rows(cinfo.output_height);
   for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
@@ -545,8 +557,13 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
   hasData_ = false;
-  // Assignment copies into the memory the held picture already has.
-  picture_ = bitmap;
+  hasPicture_ = false;
+  try {
+    // Assignment copies into the memory the held picture already has.
+    picture_ = bitmap;
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(bitmap.Width()), static_cast<std::uint64_t>(bitmap.Height()));
+  }
   hasPicture_ = true;
 }
 
@@ -559,12 +576,17 @@ void TJPEGImage::EncodeHeldPicture() {
   // The library takes 24-bit rows only; a palette picture is converted.
   std::optional<TBitmap> converted;
   const TBitmap* picture = &picture_;
-  if (picture->PixelFormat() != pf24bit) {
-    converted = *picture;
-    converted->SetPixelFormat(pf24bit);
-    picture = &*converted;
+  std::vector<JSAMPROW> rows;
+  try {
+    if (picture->PixelFormat() != pf24bit) {
+      converted = *picture;
+      converted->SetPixelFormat(pf24bit);
+      picture = &*converted;
+    }
+    rows.resize(static_cast<std::size_t>(picture->Height()));
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(picture_.Width()), static_cast<std::uint64_t>(picture_.Height()));
   }
-  std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture->Height()));
   for (int row = 0; row < picture->Height(); ++row) {
     // The library only reads the rows it is given.
     rows[static_cast<std::size_t>(row)] = const_cast<JSAMPROW>(picture->ScanLine(row));

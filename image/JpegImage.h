@@ -50,16 +50,17 @@ class TJPEGImage {
   // to blue, green, red), pf8bit with 236 grays for grayscale. Other component
   // counts fail with EJPEG (the library's "unsupported conversion" code).
   // EPictureTooLarge before anything of the picture's size is allocated,
-  // ETooManyScans; the bitmap may be resized on failure.
+  // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
   void DecodeToBitmap(TBitmap& bitmap);
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
+  // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
 
   // Encodes the held picture when there is no held data, then writes the
   // held data to the file through a temporary file beside it that replaces
   // the file only when complete (the file may be the input just read).
-  // EJPEG, EFCreateError.
+  // EJPEG, ENotEnoughMemory, EFCreateError.
   void WriteJpegFile(const std::string& fileName);
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100

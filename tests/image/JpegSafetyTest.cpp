@@ -1,7 +1,8 @@
 // Hostile input against the JPEG object: pictures above the pixel limit,
-// endless scans, damaged data, names that are not files. Every fixture is
-// made here (HostileJpeg).
+// endless scans, damaged data, names that are not files, memory that runs
+// out. Every fixture is made here (HostileJpeg).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -305,6 +308,103 @@ TEST(JpegSafetyTest, UnreadableFileIsRefusedWithTheSystemsReason) {
   TJPEGImage jpeg;
   EXPECT_EQ(FailureOf<EFOpenError>([&] { jpeg.ReadJpegFile(path); }),
             "Datei " + path + " kann nicht geöffnet werden: Permission denied");
+}
+
+// ---- Memory that runs out -----------------------------------------------------
+// Each case runs in a child process whose address space is capped a little
+// above what it uses already, so that a picture of a few gigabytes cannot be
+// allocated and nothing of the sort is ever touched.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Lets the process map `room` bytes more than it has mapped now.
+void CapAddressSpace(rlim_t room = rlim_t{256} << 20) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+  const rlimit limit{cap, cap};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+}
+
+// Exits 0 after printing the message of the ENotEnoughMemory that `action`
+// throws; 1 for another error, 2 for none.
+template <typename Action>
+[[noreturn]] void ExitWithOutOfMemory(Action action) {
+  try {
+    action();
+  } catch (const ENotEnoughMemory& error) {
+    std::cerr << error.what() << std::endl;
+    std::_Exit(0);
+  } catch (const std::exception& error) {
+    std::cerr << "other error: " << error.what() << std::endl;
+    std::_Exit(1);
+  }
+  std::_Exit(2);
+}
+
+TEST(JpegSafetyDeathTest, MemoryThatRunsOutIsReportedWithThePictureSize) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator does not give memory back as failures";
+  TempDir dir;
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive: the library's coefficients" : "baseline: the bitmap");
+    const std::string path = dir.File("big.jpg");
+    WriteBytes(path, WithClaimedSize(PhotoLike({.progressive = progressive}), 30000, 30000));
+    EXPECT_EXIT(ExitWithOutOfMemory([&] {
+                  TJPEGImage jpeg;
+                  jpeg.MaxPixels = std::uint64_t{1} << 30;
+                  jpeg.ReadJpegFile(path);
+                  CapAddressSpace();
+                  TBitmap bitmap;
+                  jpeg.DecodeToBitmap(bitmap);
+                }),
+                ::testing::ExitedWithCode(0), "not enough memory for a 30000 × 30000 picture");
+  }
+
+  // A bitmap that cannot grow keeps its size and pixels.
+  EXPECT_EXIT(ExitWithOutOfMemory([] {
+                TBitmap bitmap;
+                bitmap.SetSize(10, 10);
+                CapAddressSpace();
+                try {
+                  bitmap.SetSize(60000, 60000);
+                } catch (const ENotEnoughMemory&) {
+                  if (bitmap.Width() != 10 || bitmap.Height() != 10) std::_Exit(4);
+                  throw;
+                }
+              }),
+              ::testing::ExitedWithCode(0), "not enough memory for a 60000 × 60000 picture");
+
+  // The JPEG object's copy of a picture, and the encoder's buffers for it.
+  EXPECT_EXIT(ExitWithOutOfMemory([] {
+                TBitmap bitmap;
+                bitmap.SetSize(12000, 9000);  // 324 MB, never touched
+                CapAddressSpace();
+                TJPEGImage jpeg;
+                jpeg.TakeBitmap(bitmap);
+              }),
+              ::testing::ExitedWithCode(0), "not enough memory for a 12000 × 9000 picture");
+  EXPECT_EXIT(ExitWithOutOfMemory([&] {
+                TBitmap bitmap;
+                bitmap.SetSize(4000, 3000);
+                bitmap.Fill(0, 0, 0);
+                TJPEGImage jpeg;
+                jpeg.TakeBitmap(bitmap);
+                // Room for the library's row buffers, not for the 3 MB of
+                // compressed data it is to write into.
+                CapAddressSpace(rlim_t{1} << 20);
+                jpeg.WriteJpegFile(dir.File("out.jpg"));
+              }),
+              ::testing::ExitedWithCode(0), "not enough memory for a 4000 × 3000 picture");
 }
 
 }  // namespace
