@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do
