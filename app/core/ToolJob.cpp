@@ -85,8 +85,6 @@ std::string PipelineFailure(const std::string& djpegPath, const ChildResult& djp
 
 }  // namespace
 
-std::uint64_t DjpegMemoryLimitKiB(std::uint64_t maxPixels) { return maxPixels * 8 / 1024; }
-
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName) {
   const FileChoices choices = host.CurrentChoices();
   const std::string addition = SettleAddition(state, host, choices.Addition);
@@ -133,9 +131,10 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (choices.FastDct) djpegArgs.insert(djpegArgs.end(), {"-dct", "int"});
     if (choices.DontUpsample) djpegArgs.push_back("-nosmooth");
     if (choices.OnePass) djpegArgs.push_back("-onepass");
+    // The same bounds as the program's own decoder; djpeg counts in KiB.
     djpegArgs.insert(djpegArgs.end(), {"-scale", kScaleRatios[choices.Scale], "-maxmemory",
-                                       std::to_string(DjpegMemoryLimitKiB(choices.MaxPixels)), "-maxscans",
-                                       std::to_string(kToolMaxScans), input});
+                                       std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
+                                       std::to_string(kMaxScans), input});
     const std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
                                              std::to_string(choices.Quality)};
 

@@ -9,19 +9,12 @@
 #include "app/core/JobHost.h"
 #include "app/core/WorkingState.h"
 
-// The most scans djpeg reads from one file (a progressive file may repeat
-// scans endlessly).
-inline constexpr int kToolMaxScans = 500;
-
-// djpeg's memory ceiling in KiB for a picture limit: room for the whole
-// picture's coefficients (a progressive file keeps them all), 8 bytes a pixel.
-std::uint64_t DjpegMemoryLimitKiB(std::uint64_t maxPixels);
-
 // Converts one file with the tools at state.DjpegPath and state.CjpegPath,
 // taking three progress steps. First the program reads the file's header
 // itself (refusing anything but a regular JPEG file, and pictures above
 // choices.MaxPixels) and claims the output in state.BatchOutputs; then both
-// tools run at once, djpeg's output piped into cjpeg, and cjpeg writes into
+// tools run at once, djpeg's output piped into cjpeg (djpeg with the JPEG
+// object's memory ceiling and scan cap), and cjpeg writes into
 // the output's unnamed temporary file. The output lies beside the input,
 // named with the addition in front (extension kept as it is; with an empty
 // addition it replaces the input).

@@ -164,13 +164,90 @@ TEST_F(HeadlessSafetyTest, DamagedFileIsWrittenWithAWarningOrRefusedWhenStrict) 
   for (const char* page : kPages) {
     SCOPED_TRACE(page);
     EXPECT_EQ(Run({"--method", page, input}), 0);
-    EXPECT_EQ(err.str(), input + ": warning: Premature end of JPEG file\n");
+    // The library's first words, then any more it had (djpeg says only the first).
+    EXPECT_EQ(err.str().rfind(input + ": warning: Premature end of JPEG file\n", 0), 0u) << err.str();
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.rfind(input + ": warning: ", 0), 0u) << line;
     EXPECT_EQ(Photos(), (Names{"# cut.jpg", "cut.jpg"}));
     std::filesystem::remove(dir.Path("photos/# cut.jpg"));
 
     EXPECT_EQ(Run({"--method", page, "--strict", input}), 1);
     EXPECT_EQ(err.str(), input + ": damaged data, not written: Premature end of JPEG file\n");
     EXPECT_EQ(Photos(), (Names{"cut.jpg"}));
+  }
+}
+
+// A file of 2 KB whose header claims 65500 × 65500 pixels once took 12.7 GB
+// and a minute on the Resample page, and a 3.2 GB scratch file on the Fixed
+// Ratio page. It is refused from its header on both, with its size; the
+// limit comes from --max-pixels or the settings file.
+TEST_F(HeadlessSafetyTest, PictureAboveThePixelLimitIsRefusedFromItsHeader) {
+  const std::string bomb = dir.Path("photos/bomb.jpg"), progressiveBomb = dir.Path("photos/bombp.jpg");
+  jpegtest::WriteBytes(bomb, fixtures::ClaimingSize(fixtures::SmallJpeg(16, 16), 65500, 65500));
+  jpegtest::WriteBytes(progressiveBomb, fixtures::ClaimingSize(fixtures::SmallJpeg(16, 16, true), 65500, 65500));
+  const std::string photo = Photo("photo.jpg", 300, 200);  // 60000 pixels
+  const std::string tooLarge = " pixels, more than the limit of ";
+  for (const char* page : kPages) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(Run({"--method", page, bomb, progressiveBomb}), 1);
+    EXPECT_EQ(err.str(), bomb + ": the picture is 65500 × 65500" + tooLarge + "268435456 pixels\n" +
+                             progressiveBomb + ": the picture is 65500 × 65500" + tooLarge + "268435456 pixels\n");
+
+    EXPECT_EQ(Run({"--method", page, "--max-pixels", "59999", photo}), 1);
+    EXPECT_EQ(err.str(), photo + ": the picture is 300 × 200" + tooLarge + "59999 pixels\n");
+    WriteAll(environment.SettingsPath, "[Limits]\nMaxPixels=59999\n");
+    EXPECT_EQ(Run({"--method", page, photo}), 1);
+    EXPECT_EQ(err.str(), photo + ": the picture is 300 × 200" + tooLarge + "59999 pixels\n");
+    std::filesystem::remove(environment.SettingsPath);
+    EXPECT_EQ(Photos(), (Names{"bomb.jpg", "bombp.jpg", "photo.jpg"}));
+
+    EXPECT_EQ(Run({"--method", page, "--max-pixels", "60000", photo}), 0) << err.str();
+    std::filesystem::remove(dir.Path("photos/# photo.jpg"));
+  }
+}
+
+// A progressive file that repeats a scan thousands of times once kept the
+// decoders busy for minutes; from the 501st scan on it fails, on both pages.
+TEST_F(HeadlessSafetyTest, EndlessScansAreCutOff) {
+  const std::string input = dir.Path("photos/scans.jpg");
+  jpegtest::WriteBytes(input, fixtures::WithRepeatedScan(fixtures::SmallJpeg(64, 48, true), 2000));
+  const struct {
+    const char* page;
+    const char* message;
+  } cases[] = {{"resample", ": the file has more than 500 scans\n"},
+               {"fixed",
+                ": djpeg: Inconsistent progression sequence for component 0 coefficient 1; "
+                "Scan number 501 exceeds maximum scans (500)\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(Run({"--method", c.page, input}), 1);
+    EXPECT_EQ(err.str(), input + c.message);
+    EXPECT_EQ(Photos(), (Names{"scans.jpg"}));
+  }
+}
+
+// A pipe or a folder named like a photo once held the batch for ever (the
+// pipe) or failed in no words: each is refused in words, before any tool.
+TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(dir.Path("photos/pipe.jpg").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.Path("photos/folder.jpg"));
+  const std::string photo = Photo("photo.jpg", 30, 20);
+  const std::string pipe = dir.Path("photos/pipe.jpg"), folder = dir.Path("photos/folder.jpg");
+  for (const char* page : kPages) {
+    SCOPED_TRACE(page);
+    auto run = std::async(std::launch::async, [&] { return Run({"--method", page, pipe, folder, photo}); });
+    int holder = -1;
+    if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the run waits for the pipe";
+      holder = open(pipe.c_str(), O_RDWR);
+    }
+    EXPECT_EQ(run.get(), 1);
+    if (holder >= 0) close(holder);
+    EXPECT_EQ(err.str(), pipe + ": Datei " + pipe + " kann nicht geöffnet werden: it is a named pipe, not a file\n" +
+                             folder + ": Datei " + folder + " kann nicht geöffnet werden: it is a folder\n");
+    EXPECT_EQ(Photos(), (Names{"# photo.jpg", "folder.jpg", "photo.jpg", "pipe.jpg"}));
+    std::filesystem::remove(dir.Path("photos/# photo.jpg"));
   }
 }
 

@@ -115,9 +115,9 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
   _exit(2);
 }
 
-// Memory that runs out while resizing is told in words, with the picture's
-// size (here a 10 × 1000 input asked for a 10000 pixels wide output, 30 GB,
-// in a process limited to 4 GB).
+// Memory that runs out while resizing is told in words, with the size of the
+// picture that could not be made (here a 10 × 1000 input asked for a 10000
+// pixels wide output, 30 GB, in a process limited to 4 GB).
 TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
@@ -127,7 +127,7 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
   host.Choices.Size = 10000;
   PrepareResampleBatch(state, kFilterSharp);
   EXPECT_EXIT(ProcessWithFourGigabytes(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
-              "^not enough memory for a 10 × 1000 picture$");
+              "^not enough memory for a 10000 × 1000000 picture$");
   EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
 }
 

@@ -91,7 +91,7 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithTheDocumentedArguments) {
     ASSERT_EQ(djpeg.size(), 8u);
     EXPECT_EQ(djpeg[0] + "/", pics.Path()) << "working directory";
     EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.end()),
-              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2097152", "-maxscans", "500", input}));
+              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500", input}));
     const auto cjpeg = CjpegLog();
     EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60"}));
     std::filesystem::remove(pics.Path("# a.jpg"));
@@ -131,10 +131,10 @@ TEST_F(ToolJobTest, QualityGoesToCjpegAndThePixelLimitToDjpeg) {
   }
   EXPECT_LT(sizes[0], sizes[1]);
 
-  // Room for the coefficients of a whole picture at the limit, 8 bytes a pixel.
+  // The JPEG object's ceiling, in KiB: 8 bytes a pixel and 64 MiB.
   host.Choices.MaxPixels = 1 << 20;
   ConvertWithTools(state, host, input);
-  EXPECT_EQ(DjpegLog()[4], "8192");
+  EXPECT_EQ(DjpegLog()[4], "73728");
 }
 
 TEST_F(ToolJobTest, OutputKeepsTheExtensionsLetterCase) {
