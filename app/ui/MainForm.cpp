@@ -461,11 +461,7 @@ void TMainForm::StartBatch(std::vector<std::string> names) {
   if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
     QMessageBox::critical(this, kTitle, QString::fromStdString(refusal));
     emit BatchCompleted();
-    if (!pendingBatches_.empty()) {
-      std::vector<std::string> next = std::move(pendingBatches_.front());
-      pendingBatches_.pop_front();
-      StartBatch(std::move(next));
-    }
+    StartNextPendingBatch();
     return;
   }
   batchWarnings_.clear();
@@ -484,11 +480,16 @@ void TMainForm::BatchDone(const BatchOutcome& outcome) {
     // that came in meanwhile are not started.
     pendingBatches_.clear();
     close();
-  } else if (!pendingBatches_.empty()) {
-    std::vector<std::string> next = std::move(pendingBatches_.front());
-    pendingBatches_.pop_front();
-    StartBatch(std::move(next));
+  } else {
+    StartNextPendingBatch();
   }
+}
+
+void TMainForm::StartNextPendingBatch() {
+  if (pendingBatches_.empty()) return;
+  std::vector<std::string> next = std::move(pendingBatches_.front());
+  pendingBatches_.pop_front();
+  StartBatch(std::move(next));
 }
 
 void TMainForm::ReportBatch(const BatchOutcome& outcome) {

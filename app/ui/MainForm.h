@@ -96,7 +96,8 @@ class TMainForm : public QMainWindow {
   QTimer* Timer;
 
  signals:
-  // A batch has ended and its failures, if any, have been shown.
+  // A batch has ended (or was refused before it started) and its report,
+  // if any, has been shown.
   void BatchCompleted();
 
  public slots:
@@ -132,8 +133,11 @@ class TMainForm : public QMainWindow {
   void StepProgress();
   void ShowProgress();
 
+  // Starts a batch on the worker, or queues it behind the running one; an
+  // addition that AdditionRefusal refuses stops it with a message first.
   void StartBatch(std::vector<std::string> names);
   void BatchDone(const BatchOutcome& outcome);
+  void StartNextPendingBatch();
   // The end-of-batch report: failures, then files written with warnings.
   void ReportBatch(const BatchOutcome& outcome);
 
