@@ -1,60 +1,73 @@
-// Replacing a file in one step: the new content goes to a fresh temporary
-// file in the same directory, and only a complete, synced file is renamed
-// over the final name. A reader of the final name sees the old file or the
-// new one, never a half-written one, and a failure (full disk, no write
-// permission) leaves any existing file of that name as it was, even when
-// that file is the input the new content was made from.
+// Replacing a file in one step: the new content goes to an unnamed
+// temporary file in the same directory, which gets a name only when it is
+// complete and synced, and is then renamed over the final name at once. A
+// reader of the final name sees the old file or the new one, never a
+// half-written one; a failure (full disk, no write permission), a signal or
+// even `kill -9` leaves no stray file and leaves any existing file of that
+// name as it was, even when that file is the input the new content was made
+// from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Writes `size` bytes to `path` through a temporary file beside it. Any
-// failure removes the temporary file and raises EFCreateError naming `path`.
+// Writes `size` bytes to `path` as described above. Any failure raises
+// EFCreateError naming `path`, with the system's reason.
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
 
-// A temporary file created beside a final path, for callers that fill it by
-// other means (a stream of their own, a child process writing to TempPath()).
+// A temporary file for a final path, for callers that fill it by other means
+// (a child process writing to Descriptor()).
 //
-//   TAtomicFileReplacement file(outputPath);   // creates the temp file
-//   ... fill file.TempPath() or write through file.Write() ...
-//   file.Commit();                              // rename over outputPath
+//   TAtomicFileReplacement file(outputPath);   // creates the temporary file
+//   ... write through file.Write() or file.Descriptor() ...
+//   file.Commit();                              // in place of outputPath
 //
-// The temporary file is a new file of its own (created exclusively under a
-// free hidden name in the final path's directory, never an existing file of
-// the user's). It gets the permissions a new file would get (0666 less the
-// umask), or the mode of the file it replaces. If Commit() is not reached,
-// or fails, the destructor deletes it. Every failure raises EFCreateError
-// naming the final path.
+// The temporary file lies in the final path's directory. Where the file
+// system allows it, it has no name at all until Commit() (O_TMPFILE), so
+// nothing is left behind whatever happens to the process; elsewhere it is
+// created exclusively under a free hidden name and the destructor deletes it
+// if Commit() is not reached.
+//
+// The new file gets the permissions any new file would get (0666 less the
+// umask), or, when the final name is a regular file, that file's mode. A
+// final name that is a symbolic link is replaced by a plain file: the link's
+// target is never written and never changes its mode. Every failure raises
+// EFCreateError naming the final path, with the system's reason.
 class TAtomicFileReplacement {
  public:
-  explicit TAtomicFileReplacement(std::string finalPath);
+  // How the temporary file is made: unnamed where the file system allows it,
+  // or always under a hidden name (what file systems without O_TMPFILE get).
+  enum class TempKind { UnnamedWherePossible, HiddenName };
+
+  explicit TAtomicFileReplacement(std::string finalPath, TempKind kind = TempKind::UnnamedWherePossible);
   ~TAtomicFileReplacement();
   TAtomicFileReplacement(const TAtomicFileReplacement&) = delete;
   TAtomicFileReplacement& operator=(const TAtomicFileReplacement&) = delete;
 
   const std::string& FinalPath() const { return finalPath_; }
-  const std::string& TempPath() const { return tempPath_; }
+  // The temporary file, open for writing; -1 after Commit() or Discard().
+  int Descriptor() const { return fd_; }
 
   // Appends all bytes to the temporary file, retrying short writes.
   void Write(const std::uint8_t* data, std::size_t size);
 
-  // Flushes the temporary file to disk, gives it its final mode and renames
-  // it over the final path. Content written to TempPath() by other means
-  // (another process) counts as well. After a successful Commit() there is
-  // no temporary file left.
+  // Flushes the temporary file to disk, gives it its final mode, names it
+  // and renames it over the final path. Content written through Descriptor()
+  // by other means (another process) counts as well. After a successful
+  // Commit() there is no temporary file left.
   void Commit();
 
-  // Deletes the temporary file now; the final path is not touched.
+  // Drops the temporary file now; the final path is not touched.
   void Discard() noexcept;
 
  private:
-  void CloseDescriptor() noexcept;
-  [[noreturn]] void Fail();
+  // Gives the temporary file a fresh hidden name beside the final path.
+  void LinkUnderHiddenName();
+  [[noreturn]] void Fail(int errorNumber);
 
   std::string finalPath_;
-  std::string tempPath_;
+  std::string directory_;   // the final path's directory part, "" for the current one
+  std::string hiddenPath_;  // the temporary file's name, once it has one
   int fd_ = -1;
-  bool pending_ = false;  // the temporary file exists and is ours to delete
 };

@@ -1,5 +1,7 @@
 #include "app/core/BatchDriver.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "app/core/ResampleJob.h"
@@ -29,6 +31,15 @@ BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
 
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy) {
   BatchOutcome outcome;
+  std::vector<std::string> inputs;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpgExtension);
+  TBatchOutputs outputs(inputs);
+  // The jobs reach the batch's names through the state, while it runs.
+  struct Attached {
+    WorkingState& state;
+    ~Attached() { state.BatchOutputs = nullptr; }
+  } attached{state_};
+  state_.BatchOutputs = &outputs;
   host_.BatchStarted();
   try {
     jobs_.PrepareResampleBatch(state_, host_.FilterChoice());
@@ -40,11 +51,18 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
     host_.SetProgressMaximum(3 * static_cast<int>(names.size()));
     for (const std::string& name : names) {
       if (!HasJpgExtension(name)) continue;
+      if (host_.StopRequested()) {
+        outcome.Interrupted = true;
+        break;
+      }
       // The page may change during a batch; the next file follows it.
       const bool resample = host_.CurrentChoices().ActivePage == kResamplePage;
       try {
         (resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(state_, host_, name);
         ++outcome.Processed;
+      } catch (const EStopped&) {
+        outcome.Interrupted = true;
+        break;
       } catch (const ToolFailure& e) {
         outcome.Failures.push_back({name, e.what()});
       } catch (const std::exception& e) {

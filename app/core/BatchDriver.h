@@ -44,6 +44,7 @@ struct FileFailure {
 struct BatchOutcome {
   std::vector<FileFailure> Failures;  // in list order
   bool Stopped = false;               // the last failure ended the batch
+  bool Interrupted = false;           // a stop request ended the batch (EStopped)
   int Processed = 0;                  // JPEG files whose job returned normally
 };
 
@@ -57,7 +58,10 @@ class BatchDriver {
   BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs);
 
   // Runs one batch. The busy cursor and the progress position are reset at
-  // the end on every path, also after an error that stopped the batch.
+  // the end on every path, also after an error that stopped the batch. The
+  // batch's names (TBatchOutputs) are in state.BatchOutputs while it runs.
+  // A stop request is looked at before every file; it ends the batch, as
+  // does EStopped from a job.
   BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy);
 
  private:

@@ -2,7 +2,10 @@
 // takes them from its controls; headless mode from its options.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "image/JpegImage.h"
 
 // Page indices of the main window.
 constexpr int kResamplePage = 0;
@@ -18,4 +21,10 @@ struct FileChoices {
   bool FastDct = false;            // FastDctBox
   bool DontUpsample = false;       // DontUpsampleBox
   bool OnePass = false;            // OnePassBox
+  // Pictures of more pixels are refused before anything of their size is
+  // allocated (the settings file's [Limits] MaxPixels, --max-pixels).
+  std::uint64_t MaxPixels = kDefaultMaxPixels;
+  // A file whose data is damaged fails instead of being written with a
+  // warning (--strict; the window has no such choice).
+  bool Strict = false;
 };

@@ -14,8 +14,10 @@
 #include "app/core/BatchDriver.h"
 #include "app/core/ExecutableLocation.h"
 #include "app/core/HeadlessHost.h"
+#include "app/core/OutputName.h"
 #include "app/core/ResampleJob.h"
 #include "app/core/Settings.h"
+#include "app/core/StopSignals.h"
 #include "app/core/Version.h"
 
 namespace {
@@ -47,8 +49,13 @@ int Choice(const std::string& option, const std::string& value, const char* cons
                        ")");
 }
 
-int Number(const std::string& option, const std::string& value, int low, int high) {
-  int number = 0;
+// The most pixels a JPEG file can describe (65500 × 65500): a pixel limit
+// of this size refuses nothing.
+constexpr std::uint64_t kLargestJpegPixels = std::uint64_t{65500} * 65500;
+
+template <typename Integer>
+Integer Number(const std::string& option, const std::string& value, Integer low, Integer high) {
+  Integer number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
   if (value.empty() || error != std::errc() || stop != end)
@@ -71,6 +78,7 @@ FileChoices StoredChoices(const StoredSettings& stored) {
   choices.FastDct = stored.FastDct;
   choices.DontUpsample = stored.DontUpsample;
   choices.OnePass = stored.OnePass;
+  choices.MaxPixels = stored.MaxPixels;
   return choices;
 }
 
@@ -82,6 +90,8 @@ FileJob ReportingFailures(FileJob job, HeadlessHost& host) {
                                        const std::string& fileName) {
     try {
       job(state, jobHost, fileName);
+    } catch (const EStopped&) {
+      throw;  // not a failure of the file
     } catch (const std::exception& error) {
       host.ShowError(fileName + ": " + error.what());
       throw;
@@ -151,6 +161,10 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       choices.Quality = Number(name, value(), 0, 100);
     } else if (name == "--prefix") {
       choices.Addition = value();
+    } else if (name == "--strict") {
+      choices.Strict = flag();
+    } else if (name == "--max-pixels") {
+      choices.MaxPixels = Number<std::uint64_t>(name, value(), 1, kLargestJpegPixels);
     } else if (name == "--overwrite") {
       request.Overwrite = flag();
     } else if (name == "--help" || name == "-h") {
@@ -195,15 +209,28 @@ options override it for this run, and the settings file is never written:
                              name; may be empty ("")
   --overwrite                with an empty --prefix, let the outputs replace
                              their inputs; without it "_" is put in front
+  --strict                   a damaged file fails and is not written (without
+                             it, it is written and reported as a warning)
+  --max-pixels N             refuse pictures of more than N pixels, 1 to
+                             4290250000 (default 268435456, or the settings
+                             file's [Limits] MaxPixels)
   --help                     show this text
   --version                  show the program's version
   --                         every later argument is a FILE
 
 Progress is shown on stderr when that is a terminal. A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file.
+A damaged file that could still be read is written, with one line
+"FILE: warning: what the JPEG library said". Each name that is skipped
+(not a .jpg file) gets a line of its own with that reason.
 
-Exit status: 0 when every JPEG file was written, 1 when a file failed,
-2 on a usage error (the message names the option or value).
+SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
+abandoned, no half-written or temporary file stays, and one line says how
+many files were done.
+
+Exit status: 0 when every JPEG file was written (warnings included), 1 when a
+file failed, 2 on a usage error (the message names the option or value) or a
+name addition holding a "/", 128 + the signal's number when stopped by one.
 )";
 }
 
@@ -227,6 +254,11 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   if (request.Version) {
     out << VersionLine() << '\n';
     return 0;
+  }
+  // From --prefix or the settings file: refused before any file is touched.
+  if (const std::string refusal = AdditionRefusal(request.Choices.Addition); !refusal.empty()) {
+    err << "skalora-resize: " << refusal << '\n';
+    return 2;
   }
 
   WorkingState state;
@@ -259,10 +291,16 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     }
   }
 
+  const TStopSignals stopSignals;
   HeadlessHost host(choices, request.FilterChoice, request.Overwrite,
-                    environment.ProgressOnTerminal, err);
-  for (const std::string& name : request.Files)
-    if (!HasJpgExtension(name)) host.ShowError(name + ": skipped (not a .jpg file)");
+                    environment.ProgressOnTerminal, err, &stopSignals);
+  int jpegFiles = 0;
+  for (const std::string& name : request.Files) {
+    if (HasJpgExtension(name))
+      ++jpegFiles;
+    else
+      host.ShowError(name + ": skipped (not a .jpg file)");
+  }
 
   BatchJobs jobs = DefaultBatchJobs();
   jobs.ResampleFile = ReportingFailures(std::move(jobs.ResampleFile), host);
@@ -271,6 +309,14 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError);
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
+  if (outcome.Interrupted) {
+    const int signal = stopSignals.Received();
+    const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
+                                      [](const FileFailure& failure) { return !failure.FileName.empty(); });
+    err << "skalora-resize: stopped by " << StopSignalName(signal) << " after " << outcome.Processed + failed
+        << " of " << jpegFiles << " files\n";
+    return 128 + signal;
+  }
   return outcome.Failures.empty() ? 0 : 1;
 }
 

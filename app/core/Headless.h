@@ -51,7 +51,9 @@ struct HeadlessEnvironment {
 
 // Runs a headless command line (the arguments after "--no-window").
 // Returns the exit code: 0 when every JPEG file was written, 1 when a file
-// failed, 2 on a usage error or a run refused before its first file.
+// failed, 2 on a usage error or a run refused before its first file (a name
+// addition holding a "/" among them), 128 + the signal's number when SIGINT,
+// SIGTERM or SIGHUP stopped it (handled only while this runs).
 int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                 std::ostream& out, std::ostream& err);
 

@@ -1,12 +1,13 @@
 #include "app/core/HeadlessHost.h"
 
 HeadlessHost::HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite,
-                           bool showProgress, std::ostream& err)
+                           bool showProgress, std::ostream& err, const TStopSignals* stopSignals)
     : choices_(choices),
       filterChoice_(filterChoice),
       overwrite_(overwrite),
       showProgress_(showProgress),
-      err_(err) {}
+      err_(err),
+      stopSignals_(stopSignals) {}
 
 bool HeadlessHost::AskOverwrite() {
   if (!overwrite_)
@@ -30,6 +31,10 @@ void HeadlessHost::ShowError(const std::string& message) {
   ClearProgress();
   err_ << message << '\n' << std::flush;
   DrawProgress();
+}
+
+void HeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
+  ShowError(fileName + ": warning: " + message);
 }
 
 void HeadlessHost::DrawProgress() {

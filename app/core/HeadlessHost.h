@@ -1,6 +1,6 @@
 // The JobHost of headless mode: the choices are the command line's, the
-// overwrite question is answered by --overwrite, and progress goes to
-// stderr when that is a terminal.
+// overwrite question is answered by --overwrite, progress goes to stderr
+// when that is a terminal, and a stop signal asks the batch to stop.
 #pragma once
 
 #include <ostream>
@@ -8,11 +8,13 @@
 
 #include "app/core/JobHost.h"
 #include "app/core/Progress.h"
+#include "app/core/StopSignals.h"
 
 class HeadlessHost : public JobHost {
  public:
+  // `stopSignals` (may be null: no stop requests) outlives the host.
   HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite, bool showProgress,
-               std::ostream& err);
+               std::ostream& err, const TStopSignals* stopSignals = nullptr);
 
   FileChoices CurrentChoices() override { return choices_; }
   int FilterChoice() override { return filterChoice_; }
@@ -28,6 +30,11 @@ class HeadlessHost : public JobHost {
 
   // One line on stderr; clears the progress line first.
   void ShowError(const std::string& message) override;
+  // "FILE: warning: MESSAGE" on stderr.
+  void ReportWarning(const std::string& fileName, const std::string& message) override;
+
+  bool StopRequested() override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
+  int StopDescriptor() override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }
 
   const TProgress& Progress() const { return progress_; }
 
@@ -40,6 +47,7 @@ class HeadlessHost : public JobHost {
   bool overwrite_;
   bool showProgress_;
   std::ostream& err_;
+  const TStopSignals* stopSignals_;
   TProgress progress_;
   bool progressShown_ = false;
 };

@@ -1,14 +1,17 @@
 #include "app/core/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "image/AtomicFile.h"
+#include "image/Errors.h"
 
 namespace {
 
@@ -92,12 +95,42 @@ bool ParseProfileInteger(const std::string& text, int& value) {
   return true;
 }
 
+namespace {
+
+// The whole content of a regular file; nothing for anything else. Opened
+// without blocking, so that a pipe of that name cannot hold the caller.
+std::string ReadRegularFile(const std::string& fileName) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string content;
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      content.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return content;
+}
+
+}  // namespace
+
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-  std::ifstream in(fileName_, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  const std::string content = ReadRegularFile(fileName_);
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(line);
+    lines_.push_back(std::move(line));
+    start = end + 1;
   }
 }
 
@@ -177,6 +210,11 @@ std::string TIniFile::Text() const {
 }
 
 void TIniFile::UpdateFile() const {
+  // A pipe, a device or a folder of that name is someone else's: it is
+  // neither written into nor replaced.
+  struct stat status;
+  if (stat(fileName_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    throw EFCreateError(fileName_, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
   // The settings folder under ~/.config may not exist yet.
   const std::filesystem::path parent = std::filesystem::path(fileName_).parent_path();
   std::error_code ignored;

@@ -13,7 +13,9 @@
 
 class TIniFile {
  public:
-  // Reads the file when it exists; a missing file is an empty one.
+  // Reads the file when it exists; a missing file is an empty one, and so is
+  // a name that is not a regular file (it is opened without blocking, so a
+  // pipe cannot hold the reader).
   explicit TIniFile(std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
@@ -32,7 +34,8 @@ class TIniFile {
   void WriteBool(const std::string& section, const std::string& key, bool value);
 
   // Writes the whole text atomically (a temporary file renamed over the
-  // old one). Throws std::runtime_error naming the file.
+  // old one). Throws std::runtime_error naming the file, also when the name
+  // is not a regular file: that is never replaced.
   void UpdateFile() const;
 
   // The text as UpdateFile would write it.

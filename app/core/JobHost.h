@@ -6,6 +6,7 @@
 // carried over to the GUI thread (the blocking ones wait for the answer).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "app/core/FileChoices.h"
@@ -38,4 +39,27 @@ class JobHost {
   // A message for the user that does not end the batch (e.g. the
   // plane-mapped stretcher refusing its input).
   virtual void ShowError(const std::string& message) = 0;
+
+  // A file that was written although its data is damaged, with the words of
+  // the library or the tool that read it.
+  virtual void ReportWarning(const std::string& fileName, const std::string& message) = 0;
+
+  // The run is to stop (headless mode: a stop signal came). The batch looks
+  // before every file, the jobs between their steps.
+  virtual bool StopRequested() { return false; }
+  // A descriptor that becomes readable once a stop is requested, so that a
+  // wait for child processes ends at once; -1 when there is none.
+  virtual int StopDescriptor() { return -1; }
 };
+
+// What a job throws when it sees a stop request: the file in hand is
+// abandoned (nothing of it is written) and the batch ends. It is not a
+// failure of that file.
+class EStopped : public std::runtime_error {
+ public:
+  EStopped() : std::runtime_error("stopped") {}
+};
+
+inline void ThrowIfStopRequested(JobHost& host) {
+  if (host.StopRequested()) throw EStopped();
+}

@@ -21,6 +21,18 @@ std::string FileNamePart(const std::string& fileName) {
   return fileName.substr(DirectoryPart(fileName).size());
 }
 
+std::string AdditionRefusal(const std::string& addition) {
+  if (addition.find('/') == std::string::npos) return {};
+  return "The name addition \"" + addition +
+         "\" holds a \"/\". It is put in front of file names and cannot lead into another folder; "
+         "remove the \"/\".";
+}
+
 std::string OutputName(const std::string& inputName, const std::string& addition) {
+  if (addition.empty()) return inputName;
   return DirectoryPart(inputName) + addition + CutTail(FileNamePart(inputName), 0, 3) + "jpg";
+}
+
+std::string OutputNameKeepingExtension(const std::string& inputName, const std::string& addition) {
+  return DirectoryPart(inputName) + addition + FileNamePart(inputName);
 }

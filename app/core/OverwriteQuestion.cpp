@@ -1,5 +1,9 @@
 #include "app/core/OverwriteQuestion.h"
 
+#include <stdexcept>
+
+#include "app/core/OutputName.h"
+
 namespace {
 
 // The addition that a No to the overwrite question puts in.
@@ -8,6 +12,7 @@ const std::string kKeepOriginalsAddition = "_";
 }  // namespace
 
 std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition) {
+  if (const std::string refusal = AdditionRefusal(addition); !refusal.empty()) throw std::runtime_error(refusal);
   if (!addition.empty() || state.OverwriteConfirmed) return addition;
   if (host.AskOverwrite()) {
     state.OverwriteConfirmed = true;

@@ -10,4 +10,6 @@
 // the output replace its input, so the user is asked once ("Do you want to
 // overwrite the files?"): Yes is remembered in state.OverwriteConfirmed;
 // No turns the addition into "_", also in the window's name-addition field.
+// An addition that AdditionRefusal refuses (changed during a batch) throws
+// std::runtime_error with its message before anything is asked.
 std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition);

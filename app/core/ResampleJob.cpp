@@ -1,11 +1,14 @@
 #include "app/core/ResampleJob.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "app/core/OutputName.h"
 #include "app/core/OverwriteQuestion.h"
 #include "app/core/TargetSize.h"
+#include "image/Errors.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
 #include "stretch/StretchBitmap.h"
@@ -66,13 +69,28 @@ std::string ResampleRefusal(const WorkingState& state, const FileChoices& choice
   return {};
 }
 
+std::string DamagedDataFailure(const std::string& words) { return "damaged data, not written: " + words; }
+
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
   const FileChoices choices = host.CurrentChoices();
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
+  state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
   state.JpegImage.DecodeToBitmap(state.SourceBitmap);
-  ResampleAndSave(state, host, choices, fileName);
+
+  // Damaged data that still decoded: written and reported, or refused.
+  const std::vector<std::string> warnings = state.JpegImage.Warnings();
+  if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
+  ThrowIfStopRequested(host);
+
+  try {
+    ResampleAndSave(state, host, choices, fileName);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(state.SourceBitmap.Width()),
+                           static_cast<std::uint64_t>(state.SourceBitmap.Height()));
+  }
+  for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
 }
 
 void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
@@ -100,6 +118,8 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choi
   const std::string outputName = OutputName(fileName, addition);
   state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
   try {
+    ThrowIfStopRequested(host);
+    if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
     state.JpegImage.TakeBitmap(target);
     state.JpegImage.WriteJpegFile(outputName);
   } catch (...) {

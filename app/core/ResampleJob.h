@@ -25,14 +25,23 @@ void PrepareResampleBatch(WorkingState& state, int filterChoice);
 // or "Resize to" without a chosen item.
 std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices);
 
-// One file of the batch: reads the controls, reads and decodes the file,
-// then ResampleAndSave. A decoding error ends the work before any progress
-// step; every error goes on to the caller.
+// The failure of a file whose data is damaged when damaged files are not
+// written (FileChoices::Strict), with the words of the library or the tool.
+std::string DamagedDataFailure(const std::string& words);
+
+// One file of the batch: reads the controls, reads and decodes the file
+// (refusing pictures above choices.MaxPixels), then ResampleAndSave. A
+// decoding error ends the work before any progress step, as does damaged
+// data with choices.Strict; otherwise the decoder's warnings are reported
+// (JobHost::ReportWarning) once the file is written. Memory running out
+// becomes ENotEnoughMemory with the picture's size. Every error goes on to
+// the caller.
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
 
 // Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
 // order: the overwrite question (empty addition only), SetTargetSize, step,
-// resize, step, output name, quality, TakeBitmap, WriteJpegFile, step (also
-// when encoding or writing fails).
+// resize, step, output name (claimed in state.BatchOutputs), quality,
+// TakeBitmap, WriteJpegFile, step (also when encoding or writing fails). A
+// stop request is honoured before anything is written.
 void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
                      const std::string& fileName);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,10 +13,20 @@ namespace {
 
 constexpr const char* kWindow = "Window";
 constexpr const char* kSettings = "Settings";
+constexpr const char* kLimits = "Limits";
 constexpr const char* kFileName = "Skalora.ini";
 
 // A combo box or a page control without an item for the value chooses none.
 int ItemOrNone(int value, int count) { return value >= 0 && value < count ? value : -1; }
+
+// A pixel count: decimal digits only, 1 and up; anything else is the default.
+std::uint64_t ReadPixelCount(const TIniFile& ini, const char* section, const char* key, std::uint64_t defaultValue) {
+  const std::string text = ini.ReadString(section, key, std::string());
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end && value >= 1 ? value : defaultValue;
+}
 
 }  // namespace
 
@@ -37,6 +48,7 @@ StoredSettings ReadSettings(const std::string& path) {
   s.FastDct = ini.ReadBool(kSettings, "FastDct", d.FastDct);
   s.DontUpsample = ini.ReadBool(kSettings, "DontUpsample", d.DontUpsample);
   s.OnePass = ini.ReadBool(kSettings, "OnePass", d.OnePass);
+  s.MaxPixels = ReadPixelCount(ini, kLimits, "MaxPixels", d.MaxPixels);
   return s;
 }
 
@@ -55,6 +67,7 @@ void WriteSettings(const std::string& path, const StoredSettings& s) {
   ini.WriteBool(kSettings, "FastDct", s.FastDct);
   ini.WriteBool(kSettings, "DontUpsample", s.DontUpsample);
   ini.WriteBool(kSettings, "OnePass", s.OnePass);
+  ini.WriteString(kLimits, "MaxPixels", std::to_string(s.MaxPixels));
   ini.UpdateFile();
 }
 

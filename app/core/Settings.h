@@ -2,7 +2,10 @@
 // when the window opens and written when it closes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "image/JpegImage.h"
 
 // The stored values, as the controls hold them once applied: out-of-range
 // numbers are already brought into each control's range, and -1 stands for
@@ -21,13 +24,20 @@ struct StoredSettings {
   bool FastDct = false;
   bool DontUpsample = false;
   bool OnePass = false;
+  // [Limits]: pictures of more pixels are refused (1 and up; anything else
+  // reads as the default).
+  std::uint64_t MaxPixels = kDefaultMaxPixels;
 };
 
-// Reads the file (missing file, section or key: the defaults above).
+// Reads the file (missing file, section or key: the defaults above). A name
+// that is not a regular file (a pipe, a device, a folder) reads as no file.
 StoredSettings ReadSettings(const std::string& path);
 
 // Writes every value, replacing those already in the file and keeping the
-// rest of it. Atomic; throws std::runtime_error naming the file.
+// rest of it: the window's keys in [Window] and [Settings] as always, then
+// [Limits] (a new section goes at the end of the file). Atomic; throws
+// std::runtime_error naming the file, also when the name is not a regular
+// file (which is never replaced).
 void WriteSettings(const std::string& path, const StoredSettings& settings);
 
 // Where the settings file lives: beside the executable when a file is

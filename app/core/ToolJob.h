@@ -1,17 +1,30 @@
 // The "Fixed Ratio (much faster)" page's job: djpeg scales the input down
-// into a temporary PNM file, cjpeg compresses that into the output.
+// and hands the picture through a pipe to cjpeg, which compresses it into
+// the output. No scratch file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/core/JobHost.h"
 #include "app/core/WorkingState.h"
 
 // Converts one file with the tools at state.DjpegPath and state.CjpegPath,
-// taking three progress steps. The output lies beside the input, named with
-// the addition in front (extension kept as it is). A tool that fails, or a
-// missing scale ratio, throws ToolFailure after the three steps and leaves
-// no output and no temporary file; an existing file of the output's name,
-// the input included, is replaced only by a complete output. A tool that
-// was not found or cannot be started at all throws std::runtime_error.
+// taking three progress steps. First the program reads the file's header
+// itself (refusing anything but a regular JPEG file, and pictures above
+// choices.MaxPixels) and claims the output in state.BatchOutputs; then both
+// tools run at once, djpeg's output piped into cjpeg (djpeg with the JPEG
+// object's memory ceiling and scan cap), and cjpeg writes into
+// the output's unnamed temporary file. The output lies beside the input,
+// named with the addition in front (extension kept as it is; with an empty
+// addition it replaces the input).
+//
+// A file that fails (header, conflict, a tool's failure, a missing scale
+// ratio, damaged data with choices.Strict) throws ToolFailure after the
+// three steps and leaves no output and no temporary file; an existing file
+// of the output's name is replaced only by a complete output. A tool's
+// warnings (exit code 2) are reported through JobHost::ReportWarning once
+// the file is written. Missing tools, or a tool that cannot be started at
+// all, throw std::runtime_error. A stop request kills both tools and throws
+// EStopped.
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName);

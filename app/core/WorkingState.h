@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/core/BatchOutputs.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
@@ -12,6 +13,9 @@ struct WorkingState {
   // The user agreed that outputs may replace their inputs when the name
   // addition is empty. Once true it stays true (and is stored).
   bool OverwriteConfirmed = false;
+  // The names of the batch that runs, asked before every write; set by the
+  // batch for its duration (none when a job runs on its own).
+  TBatchOutputs* BatchOutputs = nullptr;
   // The external tools, full paths; empty when not found.
   std::string DjpegPath;
   std::string CjpegPath;

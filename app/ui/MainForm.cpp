@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/ExecutableLocation.h"
+#include "app/core/OutputName.h"
 #include "app/core/Settings.h"
 
 namespace {
@@ -88,6 +89,9 @@ class TMainForm::WorkerHost : public JobHost {
   void BatchFinished() override { Queued([] { QApplication::restoreOverrideCursor(); }); }
   void ShowError(const std::string& message) override {
     Queued([this, message] { QMessageBox::critical(form_, kTitle, QString::fromStdString(message)); });
+  }
+  void ReportWarning(const std::string& fileName, const std::string& message) override {
+    Queued([this, fileName, message] { form_->batchWarnings_.push_back({fileName, message}); });
   }
 
  private:
@@ -333,6 +337,7 @@ void TMainForm::FormDestroy() {
   s.FastDct = FastDctBox->isChecked();
   s.DontUpsample = DontUpsampleBox->isChecked();
   s.OnePass = OnePassBox->isChecked();
+  s.MaxPixels = maxPixels_;
   try {
     WriteSettings(settingsPath_, s);
   } catch (const std::exception& e) {
@@ -356,6 +361,7 @@ void TMainForm::ApplySettings() {
   FastDctBox->setChecked(s.FastDct);
   DontUpsampleBox->setChecked(s.DontUpsample);
   OnePassBox->setChecked(s.OnePass);
+  maxPixels_ = s.MaxPixels;
 }
 
 int TMainForm::ActivePageIndex() const {
@@ -390,6 +396,7 @@ FileChoices TMainForm::ReadChoices() const {
   c.FastDct = FastDctBox->isChecked();
   c.DontUpsample = DontUpsampleBox->isChecked();
   c.OnePass = OnePassBox->isChecked();
+  c.MaxPixels = maxPixels_;
   return c;
 }
 
@@ -448,6 +455,16 @@ void TMainForm::StartBatch(std::vector<std::string> names) {
     pendingBatches_.push_back(std::move(names));
     return;
   }
+  // An addition that would lead outputs into other folders: the batch does
+  // not start, and nothing is touched.
+  const std::string refusal = AdditionRefusal(FileNameBytes(AddtoFileEdit->text()));
+  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
+    QMessageBox::critical(this, kTitle, QString::fromStdString(refusal));
+    emit BatchCompleted();
+    StartNextPendingBatch();
+    return;
+  }
+  batchWarnings_.clear();
   worker_ = std::thread([this, names = std::move(names)] {
     const BatchOutcome outcome = BatchDriver(state_, *host_, options_.Jobs).Run(names, ErrorPolicy::StopAtError);
     QMetaObject::invokeMethod(this, [this, outcome] { BatchDone(outcome); }, Qt::QueuedConnection);
@@ -456,36 +473,48 @@ void TMainForm::StartBatch(std::vector<std::string> names) {
 
 void TMainForm::BatchDone(const BatchOutcome& outcome) {
   worker_.join();
-  ReportFailures(outcome);
+  ReportBatch(outcome);
   emit BatchCompleted();
   if (closeRequested_) {
     // The user closed the window during the batch: it ends now, and drops
     // that came in meanwhile are not started.
     pendingBatches_.clear();
     close();
-  } else if (!pendingBatches_.empty()) {
-    std::vector<std::string> next = std::move(pendingBatches_.front());
-    pendingBatches_.pop_front();
-    StartBatch(std::move(next));
+  } else {
+    StartNextPendingBatch();
   }
 }
 
-void TMainForm::ReportFailures(const BatchOutcome& outcome) {
-  if (outcome.Failures.empty()) return;
+void TMainForm::StartNextPendingBatch() {
+  if (pendingBatches_.empty()) return;
+  std::vector<std::string> next = std::move(pendingBatches_.front());
+  pendingBatches_.pop_front();
+  StartBatch(std::move(next));
+}
+
+void TMainForm::ReportBatch(const BatchOutcome& outcome) {
+  if (outcome.Failures.empty() && batchWarnings_.empty()) return;
   auto line = [](const FileFailure& failure) {
     const QString message = QString::fromStdString(failure.Message);
     return failure.FileName.empty() ? message
                                     : QFile::decodeName(QByteArray::fromStdString(failure.FileName)) + ":\n" + message;
   };
   QString text;
-  if (outcome.Stopped && outcome.Failures.size() == 1) {
+  if (outcome.Stopped && outcome.Failures.size() == 1 && batchWarnings_.empty()) {
     text = line(outcome.Failures.back());
   } else {
-    text = outcome.Stopped ? QStringLiteral("The batch stopped with an error.\n\n")
-                           : QStringLiteral("These files were not converted:\n\n");
-    for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
+    if (!outcome.Failures.empty()) {
+      text = outcome.Stopped ? QStringLiteral("The batch stopped with an error.\n\n")
+                             : QStringLiteral("These files were not converted:\n\n");
+      for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
+    }
+    if (!batchWarnings_.empty()) {
+      text += QStringLiteral("These files were converted, but their data is damaged (warnings):\n\n");
+      for (const auto& warning : batchWarnings_) text += line(warning) + "\n\n";
+    }
     text = text.trimmed();
   }
+  batchWarnings_.clear();
   QMessageBox box(outcome.Stopped ? QMessageBox::Critical : QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("FailureBox"));
   box.exec();

@@ -96,7 +96,8 @@ class TMainForm : public QMainWindow {
   QTimer* Timer;
 
  signals:
-  // A batch has ended and its failures, if any, have been shown.
+  // A batch has ended (or was refused before it started) and its report,
+  // if any, has been shown.
   void BatchCompleted();
 
  public slots:
@@ -132,9 +133,13 @@ class TMainForm : public QMainWindow {
   void StepProgress();
   void ShowProgress();
 
+  // Starts a batch on the worker, or queues it behind the running one; an
+  // addition that AdditionRefusal refuses stops it with a message first.
   void StartBatch(std::vector<std::string> names);
   void BatchDone(const BatchOutcome& outcome);
-  void ReportFailures(const BatchOutcome& outcome);
+  void StartNextPendingBatch();
+  // The end-of-batch report: failures, then files written with warnings.
+  void ReportBatch(const BatchOutcome& outcome);
 
   MainFormOptions options_;
   std::string settingsPath_;
@@ -143,6 +148,11 @@ class TMainForm : public QMainWindow {
   QDialog* infoForm_ = nullptr;
   QButtonGroup* resizeButtons_ = nullptr;
   QWidget* noPage_ = nullptr;  // blank, tab hidden: current while no page is active
+
+  // Not a control: kept from the settings file to the settings file.
+  std::uint64_t maxPixels_ = kDefaultMaxPixels;
+  // Files of the running batch written with warnings, for its report.
+  std::vector<FileFailure> batchWarnings_;
 
   std::unique_ptr<WorkerHost> host_;
   std::thread worker_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/core/BatchDriver.h"
 #include "tests/app/TestSupport.h"
 
@@ -134,6 +136,86 @@ TEST(BatchDriver, ToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_EQ(outcome.Processed, 1);
   }
+}
+
+// A stop request is looked at before every file; a job that sees one throws
+// EStopped. Either way the batch ends there without a failure, and the busy
+// cursor and the bar are reset.
+TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
+  for (const bool thrown : {false, true}) {
+    SCOPED_TRACE(thrown ? "EStopped from the job" : "request seen between files");
+    WorkingState state;
+    FakeHost host;
+    std::vector<std::string> done;
+    auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
+      jobHost.StepProgress();
+      if (name == "/b.jpg") {
+        host.Stop = true;
+        if (thrown) throw EStopped();
+      }
+      done.push_back(name);
+    };
+    const auto outcome = BatchDriver(state, host, {[](WorkingState&, int) {}, job, job})
+                             .Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::ContinueAfterError);
+    const std::vector<std::string> expected =
+        thrown ? std::vector<std::string>{"/a.jpg"} : std::vector<std::string>{"/a.jpg", "/b.jpg"};
+    EXPECT_EQ(done, expected);
+    EXPECT_TRUE(outcome.Interrupted);
+    EXPECT_TRUE(outcome.Failures.empty());
+    EXPECT_EQ(outcome.Processed, thrown ? 1 : 2);
+    EXPECT_EQ(host.BusyDepth, 0);
+    EXPECT_EQ(host.Progress.Position(), 0);
+  }
+}
+
+// The jobs find the batch's names in the state while it runs, and only then.
+TEST(BatchDriver, BatchOutputsAreThereWhileTheBatchRuns) {
+  WorkingState state;
+  FakeHost host;
+  std::vector<std::string> failures;
+  auto job = [&](WorkingState& jobState, JobHost&, const std::string& name) {
+    ASSERT_NE(jobState.BatchOutputs, nullptr);
+    jobState.BatchOutputs->Claim(name, "/p/# a.jpg");
+  };
+  const auto outcome = BatchDriver(state, host, {[](WorkingState&, int) {}, job, job})
+                           .Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
+  ASSERT_EQ(outcome.Failures.size(), 1u);
+  EXPECT_EQ(outcome.Failures[0].FileName, "/p/a.JPG");
+  EXPECT_EQ(state.BatchOutputs, nullptr);
+}
+
+TEST(BatchOutputs, NoFileReplacesAnotherInputOrAnotherFilesOutput) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("sub"));
+  std::filesystem::create_directory_symlink(dir.Path("sub"), dir.Path("link"));
+  const std::string d = dir.Path();
+  const auto oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(d);
+  TBatchOutputs outputs({"a.jpg", d + "A.JPG", d + "x.jpg", d + "# x.jpg", d + "sub/s.jpg"});
+  const struct {
+    std::string input, output;
+    const char* conflict;  // the start of the message, or nullptr when allowed
+  } claims[] = {
+      {d + "a.jpg", d + "a.jpg", nullptr},  // its own input (an empty addition)
+      {d + "A.JPG", d + "# a.jpg", nullptr},
+      {"./a.jpg", "./# a.jpg", "its output ./# a.jpg is already the output of "},
+      {d + "x.jpg", d + "# X.jpg", nullptr},  // letter case counts: another name
+      {d + "x.jpg", d + "# x.jpg", "its output would replace "},
+      {d + "sub/s.jpg", d + "link/# s.jpg", nullptr},
+      {d + "sub/s.jpg", d + "sub/../sub/# s.jpg", "its output "},
+      {"a.jpg", "./a.jpg", "its output ./a.jpg is already the output of "},  // the same input again
+  };
+  for (const auto& c : claims) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    try {
+      outputs.Claim(c.input, c.output);
+      EXPECT_EQ(c.conflict, nullptr) << "allowed";
+    } catch (const EOutputConflict& e) {
+      ASSERT_NE(c.conflict, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(c.conflict, 0), 0u) << e.what();
+    }
+  }
+  std::filesystem::current_path(oldDir);
 }
 
 TEST(Progress, ClampingRules) {

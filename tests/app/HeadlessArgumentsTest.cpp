@@ -38,7 +38,7 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   const HeadlessRequest request = ParseHeadlessArguments(
       {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
        "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
-       "--prefix", "", "--overwrite", "--", "--second.jpg", "-"},
+       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--", "--second.jpg", "-"},
       StoredChoices(), 1);
   const FileChoices& c = request.Choices;
   EXPECT_EQ(c.ActivePage, kResamplePage);
@@ -51,11 +51,13 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(c.Quality, 0);
   EXPECT_EQ(c.Addition, "");
   EXPECT_TRUE(request.Overwrite);
+  EXPECT_TRUE(c.Strict);
+  EXPECT_EQ(c.MaxPixels, 4290250000u);  // 65500 × 65500, the largest a JPEG file can be
   EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
 
   const auto other = ParseHeadlessArguments(
       {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
-       "--size=10", "--quality=100", "--prefix=", "x.jpg"},
+       "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "x.jpg"},
       FileChoices{}, 0);
   EXPECT_EQ(other.Choices.ActivePage, kFixedRatioPage);
   EXPECT_EQ(other.Choices.ResizeTo, 0);
@@ -64,6 +66,8 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(other.Choices.Size, 10);
   EXPECT_EQ(other.Choices.Quality, 100);
   EXPECT_EQ(other.Choices.Addition, "");
+  EXPECT_EQ(other.Choices.MaxPixels, 1u);
+  EXPECT_FALSE(other.Choices.Strict);
 }
 
 TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
@@ -83,6 +87,11 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
        "--resize-to: unknown value \"diagonal\" (use longest|height|width)"},
       {{"a.jpg", "--prefix"}, "--prefix: a value is missing"},
       {{"--overwrite=yes", "a.jpg"}, "--overwrite takes no value"},
+      {{"--strict=1", "a.jpg"}, "--strict takes no value"},
+      {{"--max-pixels", "0", "a.jpg"}, "--max-pixels: 0 is out of range (1 to 4290250000)"},
+      {{"--max-pixels=4290250001", "a.jpg"}, "--max-pixels: 4290250001 is out of range (1 to 4290250000)"},
+      {{"--max-pixels", "-1", "a.jpg"}, "--max-pixels: \"-1\" is not a number"},
+      {{"--max-pixels", "1e9", "a.jpg"}, "--max-pixels: \"1e9\" is not a number"},
       {{"--size", "600"}, "no files given"},
   };
   for (const auto& c : cases) {
@@ -100,7 +109,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
   const std::string usage = HeadlessUsage();
   for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
-                             "--quality", "--prefix", "--overwrite", "--help", "Exit status"})
+                             "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--help",
+                             "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

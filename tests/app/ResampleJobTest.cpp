@@ -2,16 +2,21 @@
 // steps on every path, the mended cases (grayscale with the plane-mapped
 // stretcher, a side rounded to 0, no chosen filter or side).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Differences.h"
+#include "JpegFixtures.h"
 #include "JpegTestTools.h"
 #include "TestSupport.h"
 #include "app/core/ResampleJob.h"
+#include "image/Errors.h"
 #include "image/JpegImage.h"
 
 namespace {
@@ -47,10 +52,9 @@ class ResampleJobTest : public ::testing::Test {
   FakeHost host;
 };
 
-TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
+TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   const std::string b = Sample(SampleKind::Restart422, "b.JPG");
-  const auto bBytes = ReadBytes(b);
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
 
@@ -58,11 +62,11 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceInputs) {
   EXPECT_EQ(host.Questions, 1);
   EXPECT_TRUE(state.OverwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
-  // a.jpg was replaced by a complete new picture; b.JPG gave b.jpg beside it.
+  // Each input was replaced by a complete new picture under its own name,
+  // letter case and all; b.JPG did not give a b.jpg beside it.
   EXPECT_EQ(Facts("a.jpg").width, 60);
-  EXPECT_EQ(Facts("b.jpg").width, 60);
-  EXPECT_TRUE(SameBytes(bBytes, ReadBytes(b)));
-  EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG", "b.jpg"}));  // no temporary file left
+  EXPECT_EQ(Facts("b.JPG").width, 60);
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG"}));  // no temporary file left
 
   // The confirmation holds for later batches.
   RunBatch(kFilterSharp, {b});
@@ -94,6 +98,40 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
   EXPECT_EQ(host.Steps, 3);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
   EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
+}
+
+// In a child process limited to 4 GB: runs the job and prints its error;
+// exits 0 for ENotEnoughMemory.
+[[noreturn]] void ProcessWithFourGigabytes(WorkingState& state, FakeHost& host, const std::string& fileName) {
+  const rlim_t fourGigabytes = rlim_t{4} << 30;
+  const rlimit limit{fourGigabytes, fourGigabytes};
+  setrlimit(RLIMIT_AS, &limit);
+  try {
+    ProcessResampleFile(state, host, fileName);
+  } catch (const ENotEnoughMemory& error) {
+    std::fputs(error.what(), stderr);
+    _exit(0);
+  } catch (const std::exception& error) {
+    std::fputs(error.what(), stderr);
+    _exit(1);
+  }
+  _exit(2);
+}
+
+// Memory that runs out while resizing is told in words, with the size of the
+// picture that could not be made (here a 10 × 1000 input asked for a 10000
+// pixels wide output, 30 GB, in a process limited to 4 GB).
+TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
+#endif
+  jpegtest::WriteBytes(dir.Path("tall.jpg"), fixtures::SmallJpeg(10, 1000));
+  host.Choices.ResizeTo = 2;  // width
+  host.Choices.Size = 10000;
+  PrepareResampleBatch(state, kFilterSharp);
+  EXPECT_EXIT(ProcessWithFourGigabytes(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
+              "^not enough memory for a 10000 × 1000000 picture$");
+  EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
 }
 
 TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {

@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "app/core/IniFile.h"
 #include "app/core/Settings.h"
@@ -21,7 +27,9 @@ constexpr const char* kFirstWrite =
     "Overwrite=0\n"
     "FastDct=0\n"
     "DontUpsample=0\n"
-    "OnePass=0\n";
+    "OnePass=0\n"
+    "[Limits]\n"
+    "MaxPixels=268435456\n";
 
 TEST(Settings, NoFileGivesTheDefaults) {
   TempDir dir;
@@ -36,6 +44,7 @@ TEST(Settings, NoFileGivesTheDefaults) {
   EXPECT_EQ(s.Scale, 1);
   EXPECT_EQ(s.JpegQuality, 60);
   EXPECT_FALSE(s.Overwrite || s.FastDct || s.DontUpsample || s.OnePass);
+  EXPECT_EQ(s.MaxPixels, 268435456u);
 }
 
 TEST(Settings, FirstWriteHoldsBothSectionsInWriteOrder) {
@@ -64,6 +73,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.Scale = -1;
   s.JpegQuality = 0;
   s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
+  s.MaxPixels = 5000000000;  // beyond 32 bits
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -76,6 +86,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.Scale, -1);
   EXPECT_EQ(r.JpegQuality, 0);
   EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
+  EXPECT_EQ(r.MaxPixels, 5000000000u);
 }
 
 // Stored values outside a control's range: the value the control ends up with.
@@ -102,6 +113,17 @@ TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
   for (const auto& c : cases) {
     WriteAll(dir.Path("Skalora.ini"), std::string(c.line) + "\n");
     EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).*c.field, c.expected) << c.line;
+  }
+}
+
+TEST(Settings, PixelLimitIsACountOfOneOrMore) {
+  const std::pair<const char*, std::uint64_t> cases[] = {
+      {"1000", 1000},       {"1", 1},           {"0", 268435456},  {"-5", 268435456},
+      {"0x100", 268435456}, {"12e3", 268435456}, {"", 268435456},   {"99999999999999999999", 268435456}};
+  TempDir dir;
+  for (const auto& [value, expected] : cases) {
+    WriteAll(dir.Path("Skalora.ini"), std::string("[Limits]\nMaxPixels=") + value + "\n");
+    EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).MaxPixels, expected) << value;
   }
 }
 
@@ -148,7 +170,9 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "[Window]\n"
             "Top=200\n"
             "Left=200\n"
-            "ActivePage=0\n");
+            "ActivePage=0\n"
+            "[Limits]\n"
+            "MaxPixels=268435456\n");
 }
 
 TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {
@@ -166,6 +190,40 @@ TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {
   // A parent that is a file: nothing can be created there at all.
   WriteAll(dir.Path("plain"), "x");
   EXPECT_THROW(WriteSettings(dir.Path("plain/Skalora.ini"), StoredSettings{}), std::runtime_error);
+}
+
+// A pipe or a device in the settings file's place: read as no file, without
+// waiting for a writer, and never replaced.
+TEST(Settings, NameThatIsNoRegularFileReadsAsNoneAndIsNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.Path("pipe.ini").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path("device.ini"));
+  for (const char* name : {"pipe.ini", "device.ini"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.Path(name);
+    auto run = std::async(std::launch::async, [&] {
+      const int size = ReadSettings(path).Size;
+      try {
+        WriteSettings(path, StoredSettings{});
+      } catch (const std::runtime_error& e) {
+        return std::make_pair(size, std::string(e.what()));
+      }
+      return std::make_pair(size, std::string("written"));
+    });
+    int holder = -1;
+    if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the settings file is waited for";
+      holder = open(path.c_str(), O_RDWR);  // a writer lets every open go on
+    }
+    const auto [size, message] = run.get();
+    if (holder >= 0) close(holder);
+    EXPECT_EQ(size, 600);
+    EXPECT_EQ(message, "Datei " + path + " kann nicht erstellt werden: it is not a regular file");
+  }
+  struct stat status;
+  EXPECT_TRUE(lstat(dir.Path("pipe.ini").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+  EXPECT_TRUE(lstat(dir.Path("device.ini").c_str(), &status) == 0 && S_ISLNK(status.st_mode));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"device.ini", "pipe.ini"}));
 }
 
 TEST(Settings, FileLivesBesideTheExecutableWhenItCan) {

@@ -65,6 +65,9 @@ class FakeHost : public JobHost {
   int Questions = 0;
   std::vector<std::string> Additions;
   std::vector<std::string> Errors;
+  std::vector<std::string> Warnings;  // "FILE: message"
+  bool Stop = false;                  // answer to StopRequested
+  int StopFd = -1;                    // answer to StopDescriptor
   TProgress Progress;
   std::vector<int> PositionsSeen;  // after every step
   int Steps = 0;
@@ -99,4 +102,9 @@ class FakeHost : public JobHost {
   }
   void BatchFinished() override { --BusyDepth; }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  void ReportWarning(const std::string& fileName, const std::string& message) override {
+    Warnings.push_back(fileName + ": " + message);
+  }
+  bool StopRequested() override { return Stop; }
+  int StopDescriptor() override { return StopFd; }
 };

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "app/core/BatchDriver.h"
 #include "app/core/ExecutableLocation.h"
 #include "app/core/ToolJob.h"
 #include "Differences.h"
 #include "SampleJpegs.h"
+#include "tests/app/JpegFixtures.h"
 #include "tests/app/TestSupport.h"
 
 namespace {
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 const std::string kSample = testsupport::SampleJpegText(testsupport::SampleKind::Baseline);  // 227 x 149
 const std::string kRealDjpeg = "/usr/bin/djpeg";
@@ -52,8 +58,8 @@ class ToolJobTest : public testing::Test {
     host.Choices.ActivePage = kFixedRatioPage;
   }
 
-  std::string CopySample(const std::string& name) {
-    WriteAll(pics.Path(name), kSample);
+  std::string CopySample(const std::string& name, const std::string& content = kSample) {
+    WriteAll(pics.Path(name), content);
     return pics.Path(name);
   }
   std::vector<std::string> DjpegLog() { return Lines(tools.Path("djpeg.log")); }
@@ -79,23 +85,17 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithTheDocumentedArguments) {
 
     EXPECT_EQ(JpegSize(pics.Path("# a.jpg")), std::make_pair(c.width, c.height));
     EXPECT_EQ(host.Steps, 3);
-    EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg"})) << "temporary PNM removed";
+    EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg"})) << "no scratch file";
 
+    // djpeg writes to its standard output, cjpeg reads its standard input
+    // and writes to its own: no file names but the input's.
     const auto djpeg = DjpegLog();
-    ASSERT_EQ(djpeg.size(), 6u);
+    ASSERT_EQ(djpeg.size(), 8u);
     EXPECT_EQ(djpeg[0] + "/", pics.Path()) << "working directory";
-    const std::string temp = djpeg[4];
     EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.end()),
-              (std::vector<std::string>{"-scale", c.ratio, "-outfile", temp, input}));
-    EXPECT_EQ(temp.rfind(pics.Path(".skalora-"), 0), 0u) << temp;
-
+              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500", input}));
     const auto cjpeg = CjpegLog();
-    ASSERT_EQ(cjpeg.size(), 8u);
-    EXPECT_EQ(cjpeg[0] + "/", pics.Path());
-    EXPECT_EQ(std::vector<std::string>(cjpeg.begin() + 1, cjpeg.begin() + 6),
-              (std::vector<std::string>{"-dct", "fast", "-quality", "60", "-outfile"}));
-    EXPECT_EQ(cjpeg[6].rfind(pics.Path(".skalora-"), 0), 0u) << "written under a temporary name";
-    EXPECT_EQ(cjpeg[7], temp);
+    EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60"}));
     std::filesystem::remove(pics.Path("# a.jpg"));
   }
 }
@@ -122,7 +122,7 @@ TEST_F(ToolJobTest, OptionBoxesGoBeforeTheScaleInFixedOrder) {
   }
 }
 
-TEST_F(ToolJobTest, QualityGoesToCjpeg) {
+TEST_F(ToolJobTest, QualityGoesToCjpegAndThePixelLimitToDjpeg) {
   const std::string input = CopySample("a.jpg");
   std::size_t sizes[2];
   for (int quality : {0, 100}) {
@@ -132,6 +132,11 @@ TEST_F(ToolJobTest, QualityGoesToCjpeg) {
     sizes[quality / 100] = ReadAll(pics.Path("# a.jpg")).size();
   }
   EXPECT_LT(sizes[0], sizes[1]);
+
+  // The JPEG object's ceiling, in KiB: 8 bytes a pixel and 64 MiB.
+  host.Choices.MaxPixels = 1 << 20;
+  ConvertWithTools(state, host, input);
+  EXPECT_EQ(DjpegLog()[4], "73728");
 }
 
 TEST_F(ToolJobTest, OutputKeepsTheExtensionsLetterCase) {
@@ -190,9 +195,11 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
   } cases[] = {
       {"djpeg fails", "djpeg", "echo 'boom' >&2; exit 1\n", "djpeg: boom"},
       {"djpeg killed", "djpeg", "kill -9 $$\n", "djpeg: ended by signal 9"},
-      // cjpeg writes half a file into its -outfile (argument 6), then fails.
-      {"cjpeg fails midway", "cjpeg", "printf 'half' > \"$6\"; exit 3\n", "cjpeg: ended with exit code 3"},
+      // cjpeg writes half a file, then fails; djpeg loses its reader on the
+      // way (its output is larger than a pipe holds), which is no fault of its own.
+      {"cjpeg fails midway", "cjpeg", "printf 'half'; exit 3\n", "cjpeg: ended with exit code 3"},
   };
+  const std::string large = AsText(fixtures::SmallJpeg(1024, 768));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir fakes;
@@ -203,7 +210,7 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
     state.OverwriteConfirmed = true;
     host.Choices.Addition = "";
     host.Steps = 0;
-    const std::string input = CopySample("a.jpg");
+    const std::string input = CopySample("a.jpg", large);
     try {
       ConvertWithTools(state, host, input);
       ADD_FAILURE() << "no error";
@@ -212,8 +219,67 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
     }
     EXPECT_EQ(host.Steps, 3);
     EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
-    EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
+    EXPECT_TRUE(testsupport::SameBytes(large, ReadAll(input)));
   }
+}
+
+// djpeg ends with 2 on damaged data it could still read: the output is
+// written and the tool's words reported, or, with Strict, nothing is written.
+TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
+  const std::string input = CopySample("cut.jpg", AsText(fixtures::CutShort(fixtures::SmallJpeg(227, 149))));
+  ConvertWithTools(state, host, input);
+  EXPECT_EQ(JpegSize(pics.Path("# cut.jpg")), std::make_pair(57, 38));
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{input + ": Premature end of JPEG file"});
+
+  std::filesystem::remove(pics.Path("# cut.jpg"));
+  host.Choices.Strict = true;
+  host.Steps = 0;
+  try {
+    ConvertWithTools(state, host, input);
+    ADD_FAILURE() << "written";
+  } catch (const ToolFailure& e) {
+    EXPECT_EQ(std::string(e.what()), "damaged data, not written: Premature end of JPEG file");
+  }
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_EQ(host.Warnings.size(), 1u);
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"cut.jpg"});
+}
+
+// The program reads the header itself first: a file that is no JPEG fails
+// in its own words, and no tool runs.
+TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
+  const std::string input = CopySample("notes.jpg", "not a picture");
+  try {
+    ConvertWithTools(state, host, input);
+    ADD_FAILURE() << "no error";
+  } catch (const ToolFailure& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("JPEG-Fehler #", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"notes.jpg"});
+}
+
+// A stop request while the tools run kills both at once; nothing is written.
+TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
+  WriteScript(tools.Path("cjpeg"), "echo $$ > '" + tools.Path("cjpeg.pid") + "'\nexec sleep 60\n");
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  host.StopFd = stop[0];
+  std::thread stopper([&] {
+    while (!std::filesystem::exists(tools.Path("cjpeg.pid"))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), EStopped);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
+  EXPECT_NE(kill(cjpeg, 0), 0) << "cjpeg still runs";
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+  close(stop[0]);
+  close(stop[1]);
 }
 
 TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {

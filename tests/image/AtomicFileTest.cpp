@@ -1,10 +1,12 @@
 #include "image/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,22 @@ namespace {
 using jpegtest::ReadBytes;
 using jpegtest::TempDir;
 using jpegtest::WriteBytes;
+using Names = std::vector<std::string>;
+using TempKind = TAtomicFileReplacement::TempKind;
 
 const std::vector<std::uint8_t> kOld = {'o', 'l', 'd'};
 const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', ' ', 'b', 'y', 't', 'e', 's'};
 
+// The mode of the name itself (a link is not followed).
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode;
+}
+
+// Writes all bytes to a descriptor, as a child process given it would.
+void WriteToDescriptor(int fd, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 TEST(AtomicFileTest, NewFileGetsTheUsualPermissions) {
@@ -37,7 +47,7 @@ TEST(AtomicFileTest, NewFileGetsTheUsualPermissions) {
     const mode_t saved = umask(c.umask);
     WriteFileAtomically(path, kNew.data(), kNew.size());
     umask(saved);
-    EXPECT_EQ(ModeOf(path), c.mode) << "umask " << std::oct << c.umask;
+    EXPECT_EQ(ModeOf(path), S_IFREG | c.mode) << "umask " << std::oct << c.umask;
     EXPECT_EQ(ReadBytes(path), kNew);
   }
   EXPECT_EQ(dir.Names().size(), 3u);  // no temporary file left
@@ -50,54 +60,128 @@ TEST(AtomicFileTest, ReplacedFileKeepsItsMode) {
   chmod(path.c_str(), 0640);
   WriteFileAtomically(path, kNew.data(), kNew.size());
   EXPECT_EQ(ReadBytes(path), kNew);
-  EXPECT_EQ(ModeOf(path), 0640u);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(ModeOf(path), S_IFREG | 0640u);
+  EXPECT_EQ(dir.Names(), Names{"out.jpg"});
 }
 
-TEST(AtomicFileTest, TemporaryFileFilledByOtherMeansReplacesTheFinalOne) {
+// A link in the output's place is replaced by a plain file of the default
+// mode; a setuid target neither lends its mode nor is written or changed,
+// and a missing target is not created.
+TEST(AtomicFileTest, SymbolicLinkIsReplacedAndItsTargetLeftAlone) {
   TempDir dir;
-  const std::string path = dir.File("image.pnm");
-  WriteBytes(path, kOld);
-  TAtomicFileReplacement file(path);
-  EXPECT_EQ(std::filesystem::path(file.TempPath()).parent_path(), std::filesystem::path(dir.Path()));
-  EXPECT_NE(file.TempPath(), path);
-  EXPECT_EQ(dir.Names().size(), 2u);
-  WriteBytes(file.TempPath(), kNew);  // as a child process would, by name
-  EXPECT_EQ(ReadBytes(path), kOld);   // untouched until the commit
-  file.Commit();
-  EXPECT_EQ(ReadBytes(path), kNew);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"image.pnm"});
+  const std::string target = dir.File("target");
+  WriteBytes(target, kOld);
+  chmod(target.c_str(), 04755);
+  const mode_t saved = umask(022);
+  for (const char* pointsTo : {"target", "missing"}) {
+    SCOPED_TRACE(pointsTo);
+    const std::string link = dir.File("out.jpg");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pointsTo, link);
+    WriteFileAtomically(link, kNew.data(), kNew.size());
+    EXPECT_EQ(ModeOf(link), S_IFREG | 0644u);
+    EXPECT_EQ(ReadBytes(link), kNew);
+  }
+  umask(saved);
+  EXPECT_EQ(ModeOf(target), S_IFREG | 04755u);
+  EXPECT_EQ(ReadBytes(target), kOld);
+  EXPECT_EQ(dir.Names(), (Names{"out.jpg", "target"}));
+}
+
+// Filled by another process through the descriptor. The unnamed kind shows
+// no name in the directory before the commit; the hidden-name kind (file
+// systems without unnamed files) one hidden name.
+TEST(AtomicFileTest, FileFilledThroughItsDescriptorReplacesTheFinalOne) {
+  for (const TempKind kind : {TempKind::UnnamedWherePossible, TempKind::HiddenName}) {
+    const bool unnamed = kind == TempKind::UnnamedWherePossible;
+    SCOPED_TRACE(unnamed ? "unnamed" : "hidden name");
+    TempDir dir;
+    const std::string path = dir.File("image.jpg");
+    WriteBytes(path, kOld);
+    TAtomicFileReplacement file(path, kind);
+    ASSERT_GE(file.Descriptor(), 0);
+    WriteToDescriptor(file.Descriptor(), kNew);
+    const Names during = dir.Names();
+    ASSERT_EQ(during.size(), unnamed ? 1u : 2u);
+    if (!unnamed) {
+      EXPECT_EQ(during[0].rfind(".skalora-", 0), 0u) << during[0];
+    }
+    EXPECT_EQ(ReadBytes(path), kOld);  // untouched until the commit
+    file.Commit();
+    EXPECT_EQ(file.Descriptor(), -1);
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(dir.Names(), Names{"image.jpg"});
+  }
 }
 
 TEST(AtomicFileTest, UncommittedTemporaryFileIsRemoved) {
+  for (const TempKind kind : {TempKind::UnnamedWherePossible, TempKind::HiddenName}) {
+    TempDir dir;
+    const std::string path = dir.File("out.jpg");
+    WriteBytes(path, kOld);
+    {
+      TAtomicFileReplacement file(path, kind);
+      file.Write(kNew.data(), kNew.size());
+    }
+    {
+      TAtomicFileReplacement file(path, kind);
+      file.Write(kNew.data(), kNew.size());
+      file.Discard();
+      EXPECT_EQ(dir.Names(), Names{"out.jpg"});
+    }
+    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(dir.Names(), Names{"out.jpg"});
+  }
+}
+
+// A process killed outright (no destructor runs) leaves no file behind.
+TEST(AtomicFileTest, KilledProcessLeavesNothingBehind) {
   TempDir dir;
   const std::string path = dir.File("out.jpg");
   WriteBytes(path, kOld);
-  {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
     TAtomicFileReplacement file(path);
     file.Write(kNew.data(), kNew.size());
+    raise(SIGKILL);
+    _exit(0);
   }
-  {
-    TAtomicFileReplacement file(path);
-    file.Discard();
-    EXPECT_FALSE(std::filesystem::exists(file.TempPath()));
-  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(dir.Names(), Names{"out.jpg"});
   EXPECT_EQ(ReadBytes(path), kOld);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.jpg"});
 }
 
-TEST(AtomicFileTest, FailedRenameRaisesCreateErrorAndCleansUp) {
+// Each failure names the final path and gives the system's reason from the
+// call that failed: creating the file, naming it, or renaming it.
+TEST(AtomicFileTest, FailuresRaiseCreateErrorWithTheReasonAndCleanUp) {
   TempDir dir;
-  const std::string path = dir.File("taken");
-  std::filesystem::create_directory(path);
-  std::filesystem::create_directory(path + "/inside");  // rename cannot replace it
-  try {
-    WriteFileAtomically(path, kNew.data(), kNew.size());
-    ADD_FAILURE() << "a folder was replaced";
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht erstellt werden");
+  std::filesystem::create_directory(dir.File("taken"));
+  std::filesystem::create_directory(dir.File("taken/inside"));  // rename cannot replace it
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir.File("missing/out.jpg"), "No such file or directory"},
+      {dir.File(std::string(256, 'n')), "File name too long"},
+      {dir.File("taken"), "Is a directory"},
+  };
+  for (const TempKind kind : {TempKind::UnnamedWherePossible, TempKind::HiddenName}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.reason);
+      try {
+        TAtomicFileReplacement file(c.path, kind);
+        file.Write(kNew.data(), kNew.size());
+        file.Commit();
+        ADD_FAILURE() << "written";
+      } catch (const EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "Datei " + c.path + " kann nicht erstellt werden: " + c.reason);
+      }
+    }
   }
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken"});
+  EXPECT_EQ(dir.Names(), Names{"taken"});
 }
 
 }  // namespace

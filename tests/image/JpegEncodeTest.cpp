@@ -346,12 +346,13 @@ TEST(JpegEncodeTest, OutputMayReplaceItsInput) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"photo.jpg"});
 }
 
-void ExpectCreateError(TJPEGImage& jpeg, const std::string& path) {
+// The write fails with the name of the file and the system's reason.
+void ExpectCreateError(TJPEGImage& jpeg, const std::string& path, const std::string& reason) {
   try {
     jpeg.WriteJpegFile(path);
     ADD_FAILURE() << path << " was written";
   } catch (const EFCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht erstellt werden");
+    EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht erstellt werden: " + reason);
   }
 }
 
@@ -360,8 +361,8 @@ TEST(JpegEncodeTest, OutputThatCannotBeCreatedFailsWithItsName) {
   std::filesystem::create_directory(dir.File("folder"));
   TJPEGImage jpeg;
   jpeg.TakeBitmap(Uniform(8, 8, 1, 2, 3));
-  ExpectCreateError(jpeg, dir.File("missing/out.jpg"));
-  ExpectCreateError(jpeg, dir.File("folder"));  // the name is taken by a folder
+  ExpectCreateError(jpeg, dir.File("missing/out.jpg"), "No such file or directory");
+  ExpectCreateError(jpeg, dir.File("folder"), "Is a directory");  // the name is taken by a folder
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
 }
@@ -394,8 +395,8 @@ TEST(JpegEncodeTest, UnwritableFolderFailsAndLeavesNothingBehind) {
   InUnprivilegedChild([&] {
     TJPEGImage jpeg;
     jpeg.TakeBitmap(Uniform(8, 8, 1, 2, 3));
-    ExpectCreateError(jpeg, locked + "/new.jpg");
-    ExpectCreateError(jpeg, locked + "/out.jpg");  // writable itself, in a locked folder
+    ExpectCreateError(jpeg, locked + "/new.jpg", "Permission denied");
+    ExpectCreateError(jpeg, locked + "/out.jpg", "Permission denied");  // writable itself, in a locked folder
   });
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(locked)) {
@@ -417,7 +418,7 @@ void RewriteUnderSizeLimit(const std::string& path) {
   jpeg.DecodeToBitmap(bitmap);
   jpeg.JpegQuality = 100;
   jpeg.TakeBitmap(bitmap);
-  ExpectCreateError(jpeg, path);
+  ExpectCreateError(jpeg, path, "File too large");
   _exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 

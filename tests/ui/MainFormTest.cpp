@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -25,6 +27,7 @@
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
+#include "tests/app/JpegFixtures.h"
 #include "tests/app/TestSupport.h"
 
 namespace {
@@ -241,14 +244,99 @@ class MainFormTest : public QObject {
     QCOMPARE(s.Scale, 1);
   }
 
+  // A folder or a pipe in the settings file's place: the window starts with
+  // the defaults (a pipe never holds the start), and at the end it says that
+  // the file cannot be written, and leaves the folder or pipe as it was.
+  void unwritableSettingsFileIsReported_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << false << "it is a folder";
+    QTest::newRow("pipe") << true << "it is not a regular file";
+  }
   void unwritableSettingsFileIsReported() {
-    std::filesystem::create_directory(Ini());  // nothing can replace a directory
+    QFETCH(bool, pipe);
+    QFETCH(QString, reason);
+    if (pipe)
+      QCOMPARE(mkfifo(Ini().c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(Ini());
     QString text;
     {
       TMainForm form(Options());
+      QCOMPARE(form.SizeEdit->value(), 600);
       AnswerNextBox(QMessageBox::Ok, &text);
     }
-    QVERIFY2(text.contains(QString::fromStdString(Ini())), qPrintable(text));
+    QCOMPARE(text, QString::fromStdString("Datei " + Ini() + " kann nicht erstellt werden: ") + reason);
+    QVERIFY(pipe ? std::filesystem::is_fifo(Ini()) : std::filesystem::is_directory(Ini()));
+  }
+
+  void pixelLimitComesFromTheSettingsFileAndGoesBack() {
+    WriteAll(Ini(), "[Limits]\nMaxPixels=1000\n");
+    {
+      TMainForm form(Options());
+      WaitForStart(form);
+      jpegtest::WriteBytes(dir_->Path("a.jpg"), fixtures::SmallJpeg(300, 200));
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      QString report;
+      AnswerNextBox(QMessageBox::Ok, &report);
+      Drop(form, {dir_->Path("a.jpg")});
+      QVERIFY(done.wait(5000));
+      QCOMPARE(report, QString::fromStdString(dir_->Path("a.jpg")) +
+                           ":\nthe picture is 300 × 200 pixels, more than the limit of 1000 pixels");
+    }
+    QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
+  }
+
+  // An addition holding a path is refused when a batch would start, by a
+  // drop or from the command line (the window itself opens): nothing runs.
+  void additionHoldingAPathRefusesTheBatch_data() {
+    QTest::addColumn<bool>("fromCommandLine");
+    QTest::newRow("drop") << false;
+    QTest::newRow("command line, addition from the settings file") << true;
+  }
+  void additionHoldingAPathRefusesTheBatch() {
+    QFETCH(bool, fromCommandLine);
+    RecordingJobs jobs;
+    MainFormOptions options = Options(jobs.Jobs());
+    QString text;
+    if (fromCommandLine) {
+      WriteAll(Ini(), "[Settings]\nAdd to Filename=../\n");
+      options.CommandLine = {"/p/a.jpg", "/p/notes.txt"};
+      AnswerNextBox(QMessageBox::Ok, &text);
+    }
+    TMainForm form(options);
+    WaitForStart(form);
+    if (!fromCommandLine) {
+      form.AddtoFileEdit->setText("../");
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      AnswerNextBox(QMessageBox::Ok, &text);
+      Drop(form, {"/p/a.jpg"});
+      QTRY_COMPARE(done.count(), 1);
+    }
+    QCOMPARE(text, QStringLiteral("The name addition \"../\" holds a \"/\". It is put in front of file names and "
+                                  "cannot lead into another folder; remove the \"/\"."));
+    QCOMPARE(jobs.batches, fromCommandLine ? 0 : 1);  // only the start-up batch, when it had no JPEG
+    QVERIFY(jobs.Names().empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  // The real resample job on a file cut short: it is written, and the end of
+  // the batch lists it with the library's words.
+  void damagedFileIsListedAsAWarning() {
+    TMainForm form(Options());
+    WaitForStart(form);
+    jpegtest::WriteBytes(dir_->Path("cut.jpg"), fixtures::CutShort(fixtures::SmallJpeg(300, 200)));
+    jpegtest::WriteBytes(dir_->Path("fine.jpg"), fixtures::SmallJpeg(300, 200));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QString report;
+    AnswerNextBox(QMessageBox::Ok, &report);
+    Drop(form, {dir_->Path("cut.jpg"), dir_->Path("fine.jpg")});
+    QVERIFY(done.wait(5000));
+    QVERIFY2(report.startsWith("These files were converted, but their data is damaged (warnings):\n\n" +
+                               QString::fromStdString(dir_->Path("cut.jpg")) + ":\nPremature end of JPEG file"),
+             qPrintable(report));
+    QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
+    QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
   }
 
   void qualityReadoutAfterStart_data() {
@@ -471,7 +559,7 @@ class MainFormTest : public QObject {
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
     QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
     QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
-    QVERIFY2(report.contains("djpeg: Not a JPEG file"), qPrintable(report));
+    QVERIFY2(report.contains("JPEG-Fehler #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
                                                         "c.jpg"}));
   }
