@@ -62,6 +62,36 @@ cc -o "$scratch/cmyk" "$scratch/cmyk.c" -ljpeg
 "$scratch/cmyk" >jpeg/cmyk.jpg
 "$scratch/cmyk" ycck >jpeg/ycck.jpg
 
+# Hostile ones: a header claiming 65500 x 65500 pixels over the data of
+# baseline.jpg, and progressive.jpg with its last scan repeated 600 times.
+cp jpeg/baseline.jpg jpeg/huge-header.jpg
+frame=$(LC_ALL=C grep -obUaP '\xff\xc0' jpeg/huge-header.jpg | head -n 1 | cut -d: -f1)
+bytes 255 220 255 220 | dd of=jpeg/huge-header.jpg bs=1 seek=$((frame + 5)) conv=notrunc status=none
+cat >"$scratch/scans.c" <<'C'
+#include <stdio.h>
+/* Copies a JPEG file from stdin to stdout with its last scan (SOS segment
+   and entropy-coded data) repeated N more times before the end marker. */
+static unsigned char in[1 << 20];
+int main(int argc, char **argv) {
+  long size = (long)fread(in, 1, sizeof in, stdin), at = 2, start = 0, end = 0, n = 0;
+  sscanf(argv[1], "%ld", &n);
+  while (at + 4 <= size && in[at + 1] != 0xD9) {
+    long next = at + 2 + (in[at + 2] << 8 | in[at + 3]);
+    if (in[at + 1] == 0xDA) {
+      while (next + 1 < size && !(in[next] == 0xFF && in[next + 1] != 0 && (in[next + 1] < 0xD0 || in[next + 1] > 0xD7))) next++;
+      start = at; end = next;
+    }
+    at = next;
+  }
+  fwrite(in, 1, end, stdout);
+  while (n-- > 0) fwrite(in + start, 1, end - start, stdout);
+  fwrite(in + end, 1, size - end, stdout);
+  return 0;
+}
+C
+cc -o "$scratch/scans" "$scratch/scans.c"
+"$scratch/scans" 600 <jpeg/progressive.jpg >jpeg/many-scans.jpg
+
 # ---- Settings file ---------------------------------------------------------
 printf '%s\n' '[Window]' 'Top=200' 'Left=200' 'ActivePage=0' '[Settings]' 'Add to Filename=# ' \
   'Resize to=0' 'Size=600' 'Jpeg-Quality=60' 'Scale=1' 'Filter=0' 'Overwrite=0' 'FastDct=0' \
