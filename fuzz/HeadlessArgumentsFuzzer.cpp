@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/FileChoices.h"
-#include "app/core/Headless.h"
+#include "app/choices/Choices.h"
+#include "app/cli/Headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> arguments(1);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "FuzzInputFile.h"
-#include "app/core/Settings.h"
+#include "app/settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TFuzzInputFile file;

@@ -31,9 +31,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/ExecutableLocation.h"
-#include "app/core/OutputName.h"
-#include "app/core/Settings.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/jobs/OutputName.h"
+#include "app/settings/Settings.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <QMainWindow>
 
-#include "app/core/BatchDriver.h"
-#include "app/core/Progress.h"
-#include "app/core/WorkingState.h"
+#include "app/batch/BatchDriver.h"
+#include "app/batch/Progress.h"
+#include "app/batch/WorkingState.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/core/BatchDriver.h"
+#include "app/batch/BatchDriver.h"
 #include "tests/app/TestSupport.h"
 
 namespace {

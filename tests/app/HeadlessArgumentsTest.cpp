@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Headless.h"
+#include "app/cli/Headless.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "JpegTestTools.h"
 #include "TestSupport.h"
-#include "app/core/Headless.h"
+#include "app/cli/Headless.h"
 #include "image/JpegImage.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "JpegFixtures.h"
 #include "TestSupport.h"
-#include "app/core/Headless.h"
+#include "app/cli/Headless.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "JpegFixtures.h"
 #include "JpegTestTools.h"
 #include "TestSupport.h"
-#include "app/core/ResampleJob.h"
+#include "app/jobs/ResampleJob.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <future>
 
-#include "app/core/IniFile.h"
-#include "app/core/Settings.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/Settings.h"
 #include "tests/app/TestSupport.h"
 
 namespace {

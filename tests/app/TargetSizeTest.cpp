@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/core/OutputName.h"
-#include "app/core/TargetSize.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/TargetSize.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/JobHost.h"
-#include "app/core/Progress.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/Progress.h"
 
 // A fresh directory under /tmp, removed with everything in it.
 class TempDir {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/core/BatchDriver.h"
-#include "app/core/ExecutableLocation.h"
-#include "app/core/ToolJob.h"
+#include "app/batch/BatchDriver.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/jobs/ToolJob.h"
 #include "Differences.h"
 #include "SampleJpegs.h"
 #include "tests/app/JpegFixtures.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/LinkDateText.h"
 

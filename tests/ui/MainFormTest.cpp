@@ -23,7 +23,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "app/core/Settings.h"
+#include "app/settings/Settings.h"
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"

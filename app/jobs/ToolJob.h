@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/JobHost.h"
-#include "app/core/WorkingState.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
 
 // Converts one file with the tools at state.DjpegPath and state.CjpegPath,
 // taking three progress steps. First the program reads the file's header

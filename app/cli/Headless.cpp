@@ -1,4 +1,4 @@
-#include "app/core/Headless.h"
+#include "app/cli/Headless.h"
 
 #include <unistd.h>
 
@@ -11,14 +11,14 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/BatchDriver.h"
-#include "app/core/ExecutableLocation.h"
-#include "app/core/HeadlessHost.h"
-#include "app/core/OutputName.h"
-#include "app/core/ResampleJob.h"
-#include "app/core/Settings.h"
-#include "app/core/StopSignals.h"
-#include "app/core/Version.h"
+#include "app/batch/BatchDriver.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/cli/HeadlessHost.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/ResampleJob.h"
+#include "app/settings/Settings.h"
+#include "app/cli/StopSignals.h"
+#include "app/program/Version.h"
 
 namespace {
 

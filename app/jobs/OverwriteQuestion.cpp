@@ -1,8 +1,8 @@
-#include "app/core/OverwriteQuestion.h"
+#include "app/jobs/OverwriteQuestion.h"
 
 #include <stdexcept>
 
-#include "app/core/OutputName.h"
+#include "app/jobs/OutputName.h"
 
 namespace {
 

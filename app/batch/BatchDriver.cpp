@@ -1,11 +1,11 @@
-#include "app/core/BatchDriver.h"
+#include "app/batch/BatchDriver.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "app/core/ResampleJob.h"
-#include "app/core/ToolJob.h"
+#include "app/jobs/ResampleJob.h"
+#include "app/jobs/ToolJob.h"
 
 BatchJobs DefaultBatchJobs() {
   return {PrepareResampleBatch, ProcessResampleFile, ConvertWithTools};

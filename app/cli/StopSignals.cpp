@@ -1,4 +1,4 @@
-#include "app/core/StopSignals.h"
+#include "app/cli/StopSignals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "app/core/OutputName.h"
+#include "app/jobs/OutputName.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "app/core/ResampleJob.h"
+#include "app/jobs/ResampleJob.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-#include "app/core/OutputName.h"
-#include "app/core/OverwriteQuestion.h"
-#include "app/core/TargetSize.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/OverwriteQuestion.h"
+#include "app/jobs/TargetSize.h"
 #include "image/Errors.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"

@@ -1,4 +1,4 @@
-#include "app/core/ExecutableLocation.h"
+#include "app/program/ExecutableLocation.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "app/core/BatchOutputs.h"
+#include "app/batch/BatchOutputs.h"
 
 #include <limits.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
-#include "app/core/OutputName.h"
+#include "app/jobs/OutputName.h"
 
 std::string NormalizedFileName(const std::string& name) {
   std::error_code ec;

@@ -1,4 +1,4 @@
-#include "app/core/IniFile.h"
+#include "app/settings/IniFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

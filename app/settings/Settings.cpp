@@ -1,4 +1,4 @@
-#include "app/core/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/core/IniFile.h"
+#include "app/settings/IniFile.h"
 
 namespace {
 

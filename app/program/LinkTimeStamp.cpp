@@ -1,4 +1,4 @@
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

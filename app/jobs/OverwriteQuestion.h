@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/core/JobHost.h"
-#include "app/core/WorkingState.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
 
 // The addition to put in front of the output name. An empty addition makes
 // the output replace its input, so the user is asked once ("Do you want to

@@ -1,4 +1,4 @@
-#include "app/core/HeadlessHost.h"
+#include "app/cli/HeadlessHost.h"
 
 HeadlessHost::HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite,
                            bool showProgress, std::ostream& err, const TStopSignals* stopSignals)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/FileChoices.h"
+#include "app/choices/Choices.h"
 
 // The first argument that selects headless mode.
 inline constexpr const char* kNoWindowOption = "--no-window";

@@ -1,4 +1,4 @@
-#include "app/core/TargetSize.h"
+#include "app/jobs/TargetSize.h"
 
 #include <cmath>
 #include <stdexcept>

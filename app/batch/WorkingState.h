@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/core/BatchOutputs.h"
+#include "app/batch/BatchOutputs.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"

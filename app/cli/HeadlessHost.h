@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/core/JobHost.h"
-#include "app/core/Progress.h"
-#include "app/core/StopSignals.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/Progress.h"
+#include "app/cli/StopSignals.h"
 
 class HeadlessHost : public JobHost {
  public:

@@ -1,4 +1,4 @@
-#include "app/core/Version.h"
+#include "app/program/Version.h"
 
 std::string ProgramVersion() { return SKALORA_VERSION; }
 

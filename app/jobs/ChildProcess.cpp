@@ -1,4 +1,4 @@
-#include "app/core/ChildProcess.h"
+#include "app/jobs/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "app/core/ToolJob.h"
+#include "app/jobs/ToolJob.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/core/BatchDriver.h"
-#include "app/core/ChildProcess.h"
-#include "app/core/OutputName.h"
-#include "app/core/OverwriteQuestion.h"
-#include "app/core/ResampleJob.h"
+#include "app/batch/BatchDriver.h"
+#include "app/jobs/ChildProcess.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/OverwriteQuestion.h"
+#include "app/jobs/ResampleJob.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 

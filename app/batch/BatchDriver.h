@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/JobHost.h"
-#include "app/core/WorkingState.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
 
 // A file that one of the external tools could not convert. The batch goes
 // on with the next file; the failure is reported at the end.

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/FileChoices.h"
+#include "app/choices/Choices.h"
 
 class JobHost {
  public:

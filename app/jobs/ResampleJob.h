@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/core/FileChoices.h"
-#include "app/core/JobHost.h"
-#include "app/core/WorkingState.h"
+#include "app/choices/Choices.h"
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
 
 // FilterBox's items.
 constexpr int kFilterSharp = 0;      // "sharp - slow": Lanczos3
