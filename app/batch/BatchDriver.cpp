@@ -4,18 +4,13 @@
 #include <iterator>
 #include <utility>
 
-#include "app/jobs/ResampleJob.h"
-#include "app/jobs/ToolJob.h"
-
-BatchJobs DefaultBatchJobs() {
-  return {PrepareResampleBatch, ProcessResampleFile, ConvertWithTools};
-}
+#include "image/FileNames.h"
 
 bool HasJpgExtension(const std::string& name) {
-  const auto slash = name.rfind('/');
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const std::string extension = name.substr(dot);
+  const std::string fileName = FileNamePart(name);
+  const auto dot = fileName.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = fileName.substr(dot);
   if (extension.size() != 4) return false;
   static constexpr char kJpg[] = ".jpg";
   for (std::size_t i = 0; i < 4; ++i) {

@@ -5,19 +5,11 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/batch/JobHost.h"
 #include "app/batch/WorkingState.h"
-
-// A file that one of the external tools could not convert. The batch goes
-// on with the next file; the failure is reported at the end.
-class ToolFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct BatchJobs {
   // Once per batch, before the first name, whatever the active page.
@@ -27,9 +19,6 @@ struct BatchJobs {
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
 };
-
-// The jobs of the program itself.
-BatchJobs DefaultBatchJobs();
 
 enum class ErrorPolicy {
   StopAtError,        // the window: an error ends the batch at that file (ToolFailure does not)

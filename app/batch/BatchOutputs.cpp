@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/jobs/OutputName.h"
+#include "image/FileNames.h"
 
 std::string NormalizedFileName(const std::string& name) {
   std::error_code ec;
@@ -15,9 +15,7 @@ std::string NormalizedFileName(const std::string& name) {
   char resolved[PATH_MAX];
   if (realpath(directory.c_str(), resolved) == nullptr)
     return std::filesystem::path(absolute).lexically_normal().string();
-  std::string normalized = resolved;
-  if (normalized.back() != '/') normalized += '/';
-  return normalized + FileNamePart(absolute);
+  return WithTrailingSlash(resolved) + FileNamePart(absolute);
 }
 
 TBatchOutputs::TBatchOutputs(const std::vector<std::string>& inputs) {

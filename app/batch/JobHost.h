@@ -1,6 +1,7 @@
 // What the batch driver and the jobs need of whoever runs them: the main
 // window, headless mode, or a test's fake. The jobs run the same code in
-// all three; only this interface differs.
+// all three; only this interface differs. Below it, the two errors by which
+// a job tells the driver how to go on.
 //
 // In the window the jobs run on a worker thread and every call below is
 // carried over to the GUI thread (the blocking ones wait for the answer).
@@ -50,6 +51,13 @@ class JobHost {
   // A descriptor that becomes readable once a stop is requested, so that a
   // wait for child processes ends at once; -1 when there is none.
   virtual int StopDescriptor() { return -1; }
+};
+
+// A file that one of the external tools could not convert. The batch goes
+// on with the next file; the failure is reported at the end.
+class ToolFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // What a job throws when it sees a stop request: the file in hand is

@@ -15,6 +15,7 @@
 #include "app/program/ExecutableLocation.h"
 #include "app/cli/HeadlessHost.h"
 #include "app/jobs/OutputName.h"
+#include "app/jobs/DefaultJobs.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/settings/Settings.h"
 #include "app/cli/StopSignals.h"

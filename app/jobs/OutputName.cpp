@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "image/FileNames.h"
+
 std::string CutTail(const std::string& text, int front, int back) {
   // First the rightmost length - front characters, then the leftmost
   // (their length - back) of those; negative counts take nothing.
@@ -10,15 +12,6 @@ std::string CutTail(const std::string& text, int front, int back) {
   const std::string tail = text.substr(static_cast<std::size_t>(length - right));
   const int left = std::clamp(right - back, 0, right);
   return tail.substr(0, static_cast<std::size_t>(left));
-}
-
-std::string DirectoryPart(const std::string& fileName) {
-  const std::size_t slash = fileName.rfind('/');
-  return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
-std::string FileNamePart(const std::string& fileName) {
-  return fileName.substr(DirectoryPart(fileName).size());
 }
 
 std::string AdditionRefusal(const std::string& addition) {

@@ -8,13 +8,6 @@
 // they overlap).
 std::string CutTail(const std::string& text, int front, int back);
 
-// The directory part of a name: everything up to and including its last "/"
-// (empty when there is none). Backslash and colon are ordinary file-name
-// characters here.
-std::string DirectoryPart(const std::string& fileName);
-// What follows the directory part.
-std::string FileNamePart(const std::string& fileName);
-
 // Why an addition cannot be put in front of file names (it holds a "/", so
 // outputs would land in another folder or replace other files), naming it;
 // empty when it can.

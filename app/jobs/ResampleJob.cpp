@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
@@ -68,8 +69,6 @@ std::string ResampleRefusal(const WorkingState& state, const FileChoices& choice
            "under \"Resize to\".";
   return {};
 }
-
-std::string DamagedDataFailure(const std::string& words) { return "damaged data, not written: " + words; }
 
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
   const FileChoices choices = host.CurrentChoices();

@@ -25,10 +25,6 @@ void PrepareResampleBatch(WorkingState& state, int filterChoice);
 // or "Resize to" without a chosen item.
 std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices);
 
-// The failure of a file whose data is damaged when damaged files are not
-// written (FileChoices::Strict), with the words of the library or the tool.
-std::string DamagedDataFailure(const std::string& words);
-
 // One file of the batch: reads the controls, reads and decodes the file
 // (refusing pictures above choices.MaxPixels), then ResampleAndSave. A
 // decoding error ends the work before any progress step, as does damaged

@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/batch/BatchDriver.h"
 #include "app/jobs/ChildProcess.h"
+#include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
-#include "app/jobs/ResampleJob.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
+#include "image/FileNames.h"
 
 namespace {
 

@@ -6,16 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "image/FileNames.h"
+
 namespace {
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st{};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
 }
 
 std::string FindOnPath(const std::string& name, const std::string& searchPath) {
@@ -29,7 +26,7 @@ std::string FindOnPath(const std::string& name, const std::string& searchPath) {
     std::error_code ec;
     const std::string absoluteDir =
         std::filesystem::absolute(dir.empty() ? std::string(".") : dir, ec).lexically_normal().string();
-    const std::string candidate = WithSlash(absoluteDir) + name;
+    const std::string candidate = WithTrailingSlash(absoluteDir) + name;
     if (!ec && IsExecutableFile(candidate)) return candidate;
     start = end + 1;
   }
@@ -42,12 +39,12 @@ std::string ExecutableDirectory() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return WithSlash(exe.parent_path().string());
+  return DirectoryPart(exe.string());
 }
 
 ToolPaths FindTools(const std::string& executableDir, const std::string& searchPath) {
   if (!executableDir.empty()) {
-    const std::string dir = WithSlash(executableDir);
+    const std::string dir = WithTrailingSlash(executableDir);
     ToolPaths beside{dir + "djpeg", dir + "cjpeg"};
     if (IsExecutableFile(beside.DjpegPath) && IsExecutableFile(beside.CjpegPath)) return beside;
   }

@@ -12,6 +12,7 @@
 
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
+#include "image/FileNames.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void TIniFile::UpdateFile() const {
   if (stat(fileName_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     throw EFCreateError(fileName_, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
   // The settings folder under ~/.config may not exist yet.
-  const std::filesystem::path parent = std::filesystem::path(fileName_).parent_path();
+  const std::string parent = DirectoryPart(fileName_);
   std::error_code ignored;
   if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
   const std::string text = Text();

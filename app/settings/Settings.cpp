@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/settings/IniFile.h"
+#include "image/FileNames.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ void WriteSettings(const std::string& path, const StoredSettings& s) {
 }
 
 std::string SettingsFilePath(const std::string& executableDir) {
-  std::string dir = executableDir;
-  if (!dir.empty() && dir.back() != '/') dir += '/';
+  const std::string dir = WithTrailingSlash(executableDir);
   // A program installed for every user (a package in /usr/bin, an admin's
   // install under /usr/local or /opt) keeps each user's settings in their
   // own configuration, even when root could write beside it.

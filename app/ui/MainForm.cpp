@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include "app/program/ExecutableLocation.h"
+#include "app/jobs/DefaultJobs.h"
 #include "app/jobs/OutputName.h"
 #include "app/settings/Settings.h"
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/batch/BatchDriver.h"
+#include "app/jobs/DefaultJobs.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/jobs/ToolJob.h"
 #include "Differences.h"
