@@ -37,7 +37,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
   state_.BatchOutputs = &outputs;
   host_.BatchStarted();
   try {
-    jobs_.PrepareResampleBatch(state_, host_.FilterChoice());
+    jobs_.PrepareResampleBatch(state_, host_.CurrentChoices().Filter);
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;
@@ -51,7 +51,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
         break;
       }
       // The page may change during a batch; the next file follows it.
-      const bool resample = host_.CurrentChoices().ActivePage == kResamplePage;
+      const bool resample = host_.CurrentChoices().ActivePage == Page::Resample;
       try {
         (resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(state_, host_, name);
         ++outcome.Processed;

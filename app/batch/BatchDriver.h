@@ -12,8 +12,9 @@
 #include "app/batch/WorkingState.h"
 
 struct BatchJobs {
-  // Once per batch, before the first name, whatever the active page.
-  std::function<void(WorkingState&, int filterChoice)> PrepareResampleBatch;
+  // Once per batch, before the first name, whatever the active page, with
+  // the Filter as the batch starts.
+  std::function<void(WorkingState&, ResizeFilter filter)> PrepareResampleBatch;
   // One file on the "Resample" page / on any other page. Each takes three
   // progress steps, or throws.
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;

@@ -16,11 +16,9 @@ class JobHost {
  public:
   virtual ~JobHost() = default;
 
-  // The controls as they stand now; read anew for every file.
-  virtual FileChoices CurrentChoices() = 0;
-  // FilterBox's chosen item (0 "sharp - slow", 1 "normal - slow",
-  // 2 "very sharp - fast", -1 none); read once per batch.
-  virtual int FilterChoice() = 0;
+  // The choices as they stand now: read at the start of a batch (which
+  // takes the Filter from there) and anew for every file.
+  virtual Choices CurrentChoices() = 0;
 
   // "Do you want to overwrite the files?" (title "Confirm", Yes/No).
   // True for Yes; No or closing the box give false.
@@ -36,10 +34,6 @@ class JobHost {
   // Busy cursor on and off around a batch.
   virtual void BatchStarted() = 0;
   virtual void BatchFinished() = 0;
-
-  // A message for the user that does not end the batch (e.g. the
-  // plane-mapped stretcher refusing its input).
-  virtual void ShowError(const std::string& message) = 0;
 
   // A file that was written although its data is damaged, with the words of
   // the library or the tool that read it.

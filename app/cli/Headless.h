@@ -1,44 +1,15 @@
 // Headless mode: `skalora-resize --no-window [options] FILE...` runs the
 // same batch as the window, without one. The settings file gives the
-// defaults, options override them, and nothing is written back.
+// defaults, options (HeadlessOptions.h) override them, and nothing is
+// written back.
 #pragma once
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/choices/Choices.h"
-
 // The first argument that selects headless mode.
 inline constexpr const char* kNoWindowOption = "--no-window";
-
-// A command line that cannot be run: an unknown option, a missing or bad
-// value. The message names the option and the value.
-class EHeadlessUsage : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// What a headless command line asks for.
-struct HeadlessRequest {
-  FileChoices Choices;            // the settings file's values with the options applied
-  int FilterChoice = 0;           // FilterBox: 0 sharp, 1 normal, 2 very sharp, -1 none
-  bool MethodGiven = false;       // --method was on the command line
-  bool Overwrite = false;         // --overwrite: the overwrite question is answered Yes
-  bool Help = false;              // --help
-  bool Version = false;           // --version
-  std::vector<std::string> Files;
-};
-
-// Parses the arguments after "--no-window". `defaults` and `defaultFilter`
-// come from the settings file. Options may stand anywhere before "--";
-// everything after "--" is a file name. Throws EHeadlessUsage.
-HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments,
-                                       const FileChoices& defaults, int defaultFilter);
-
-// The text of --help.
-std::string HeadlessUsage();
 
 // Where headless mode finds its surroundings; the program fills it from
 // the executable's directory, tests from a scratch directory.

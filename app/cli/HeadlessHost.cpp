@@ -1,19 +1,17 @@
 #include "app/cli/HeadlessHost.h"
 
-HeadlessHost::HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite,
-                           bool showProgress, std::ostream& err, const TStopSignals* stopSignals)
+HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+                           const TStopSignals* stopSignals)
     : choices_(choices),
-      filterChoice_(filterChoice),
-      overwrite_(overwrite),
       showProgress_(showProgress),
       err_(err),
       stopSignals_(stopSignals) {}
 
 bool HeadlessHost::AskOverwrite() {
-  if (!overwrite_)
+  if (!choices_.Overwrite)
     ShowError("The name addition is empty; writing with \"_\" in front instead "
               "(--overwrite replaces the originals).");
-  return overwrite_;
+  return choices_.Overwrite;
 }
 
 void HeadlessHost::SetProgressMaximum(int maximum) { progress_.SetMaximum(maximum); }

@@ -1,6 +1,6 @@
 // The JobHost of headless mode: the choices are the command line's, the
-// overwrite question is answered by --overwrite, progress goes to stderr
-// when that is a terminal, and a stop signal asks the batch to stop.
+// overwrite question is answered by them (--overwrite), progress goes to
+// stderr when that is a terminal, and a stop signal asks the batch to stop.
 #pragma once
 
 #include <ostream>
@@ -13,11 +13,10 @@
 class HeadlessHost : public JobHost {
  public:
   // `stopSignals` (may be null: no stop requests) outlives the host.
-  HeadlessHost(const FileChoices& choices, int filterChoice, bool overwrite, bool showProgress,
-               std::ostream& err, const TStopSignals* stopSignals = nullptr);
+  HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+               const TStopSignals* stopSignals = nullptr);
 
-  FileChoices CurrentChoices() override { return choices_; }
-  int FilterChoice() override { return filterChoice_; }
+  Choices CurrentChoices() override { return choices_; }
   bool AskOverwrite() override;
   void SetAddition(const std::string& addition) override { choices_.Addition = addition; }
 
@@ -29,7 +28,7 @@ class HeadlessHost : public JobHost {
   void BatchFinished() override;
 
   // One line on stderr; clears the progress line first.
-  void ShowError(const std::string& message) override;
+  void ShowError(const std::string& message);
   // "FILE: warning: MESSAGE" on stderr.
   void ReportWarning(const std::string& fileName, const std::string& message) override;
 
@@ -42,9 +41,7 @@ class HeadlessHost : public JobHost {
   void DrawProgress();
   void ClearProgress();
 
-  FileChoices choices_;
-  int filterChoice_;
-  bool overwrite_;
+  Choices choices_;
   bool showProgress_;
   std::ostream& err_;
   const TStopSignals* stopSignals_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
@@ -50,28 +51,27 @@ void PlaneStretch(WorkingState& state) {
 
 }  // namespace
 
-void PrepareResampleBatch(WorkingState& state, int filterChoice) {
+void PrepareResampleBatch(WorkingState& state, ResizeFilter filter) {
   state.UsePlaneStretcher = false;
-  switch (filterChoice) {
-    case kFilterSharp: state.SelectedKernel = Lanczos3Kernel; break;
-    case kFilterNormal: state.SelectedKernel = MitchellKernel; break;
-    case kFilterVerySharp: state.UsePlaneStretcher = true; break;
-    default: break;  // no item chosen: the kernel keeps its value
+  switch (filter) {
+    case ResizeFilter::Sharp: state.SelectedKernel = Lanczos3Kernel; break;
+    case ResizeFilter::Normal: state.SelectedKernel = MitchellKernel; break;
+    case ResizeFilter::VerySharp: state.UsePlaneStretcher = true; break;
+    case ResizeFilter::None: break;  // the kernel keeps its value
   }
 }
 
-std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices) {
+std::string ResampleRefusal(const WorkingState& state, const Choices& choices) {
   if (!state.UsePlaneStretcher && state.SelectedKernel == nullptr)
-    return "No filter chosen. Choose \"sharp - slow\", \"normal - slow\" or "
-           "\"very sharp - fast\" in the Filter box.";
-  if (choices.ResizeTo < kResizeLongestSide || choices.ResizeTo > kResizeWidth)
-    return "No side chosen to resize. Choose \"Longest Side\", \"Height\" or \"Width\" "
-           "under \"Resize to\".";
+    return "No filter chosen. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::Filter)) + " in the Filter box.";
+  if (ChosenItem(&Choices::ResizeTo, choices.ResizeTo) == nullptr)
+    return "No side chosen to resize. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::ResizeTo)) +
+           " under \"Resize to\".";
   return {};
 }
 
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
-  const FileChoices choices = host.CurrentChoices();
+  const Choices choices = host.CurrentChoices();
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
   state.JpegImage.MaxPixels = choices.MaxPixels;
@@ -92,7 +92,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
 }
 
-void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
                      const std::string& fileName) {
   // 1. With an empty addition the output replaces the input: ask once.
   const std::string addition = SettleAddition(state, host, choices.Addition);
@@ -115,7 +115,7 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choi
 
   // 4. Encode and write; the third step is taken whatever happens.
   const std::string outputName = OutputName(fileName, addition);
-  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
+  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
   try {
     ThrowIfStopRequested(host);
     if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);

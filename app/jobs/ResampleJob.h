@@ -6,24 +6,19 @@
 
 #include <string>
 
-#include "app/choices/Choices.h"
 #include "app/batch/JobHost.h"
 #include "app/batch/WorkingState.h"
-
-// FilterBox's items.
-constexpr int kFilterSharp = 0;      // "sharp - slow": Lanczos3
-constexpr int kFilterNormal = 1;     // "normal - slow": Mitchell
-constexpr int kFilterVerySharp = 2;  // "very sharp - fast": plane-mapped stretcher
+#include "app/choices/Choices.h"
 
 // Once per batch, before the first name, whatever the active page: picks the
-// resizing method from the Filter box. With no item chosen the kernel keeps
+// resizing method from the Filter. With no filter chosen the kernel keeps
 // its value (and, before any batch chose one, the resample job refuses to run).
-void PrepareResampleBatch(WorkingState& state, int filterChoice);
+void PrepareResampleBatch(WorkingState& state, ResizeFilter filter);
 
 // Why the resample job cannot run with these choices ("Choose ..."), or
 // empty when it can. Only a hand-edited settings file leaves the Filter box
 // or "Resize to" without a chosen item.
-std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices);
+std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 
 // One file of the batch: reads the controls, reads and decodes the file
 // (refusing pictures above choices.MaxPixels), then ResampleAndSave. A
@@ -39,5 +34,5 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 // resize, step, output name (claimed in state.BatchOutputs), quality,
 // TakeBitmap, WriteJpegFile, step (also when encoding or writing fails). A
 // stop request is honoured before anything is written.
-void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
                      const std::string& fileName);

@@ -19,13 +19,13 @@ std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t oth
 
 }  // namespace
 
-void SetTargetSize(TBitmap& TargetBitmap, int resizeTo, std::int32_t sourceHeight,
+void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sourceHeight,
                    std::int32_t sourceWidth, std::int32_t pixels) {
   bool widthGetsPixels;
   switch (resizeTo) {
-    case kResizeLongestSide: widthGetsPixels = sourceHeight < sourceWidth; break;
-    case kResizeHeight: widthGetsPixels = false; break;
-    case kResizeWidth: widthGetsPixels = true; break;
+    case ResizeSide::LongestSide: widthGetsPixels = sourceHeight < sourceWidth; break;
+    case ResizeSide::Height: widthGetsPixels = false; break;
+    case ResizeSide::Width: widthGetsPixels = true; break;
     default: return;  // no item chosen: the bitmap keeps its present size
   }
   if (widthGetsPixels)

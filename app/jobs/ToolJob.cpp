@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/choices/ChoiceTable.h"
 #include "app/jobs/ChildProcess.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
@@ -19,9 +20,6 @@
 #include "image/FileNames.h"
 
 namespace {
-
-// The items of the djpeg box, in order.
-constexpr const char* kScaleRatios[] = {"1/2", "1/4", "1/8"};
 
 // The IJG tools end with 2 when they only had warnings (for instance a
 // truncated input, whose missing part comes out grey); the output is there.
@@ -86,7 +84,7 @@ std::string PipelineFailure(const std::string& djpegPath, const ChildResult& djp
 }  // namespace
 
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName) {
-  const FileChoices choices = host.CurrentChoices();
+  const Choices choices = host.CurrentChoices();
   const std::string addition = SettleAddition(state, host, choices.Addition);
 
   // Every file would fail the same way: this ends the batch.
@@ -99,7 +97,9 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     --stepsLeft;
   };
   try {
-    if (choices.Scale < 0 || choices.Scale > 2) throw ToolFailure("No scale ratio is chosen");
+    // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
+    const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
+    if (ratio == nullptr) throw ToolFailure("No scale ratio is chosen");
 
     // Absolute paths throughout: a name that starts with "-" stays a file
     // name for the tools, whatever their working directory.
@@ -132,7 +132,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (choices.DontUpsample) djpegArgs.push_back("-nosmooth");
     if (choices.OnePass) djpegArgs.push_back("-onepass");
     // The same bounds as the program's own decoder; djpeg counts in KiB.
-    djpegArgs.insert(djpegArgs.end(), {"-scale", kScaleRatios[choices.Scale], "-maxmemory",
+    djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans), input});
     const std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",

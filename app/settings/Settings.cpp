@@ -6,27 +6,85 @@
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "app/choices/ChoiceTable.h"
 #include "app/settings/IniFile.h"
 #include "image/FileNames.h"
 
 namespace {
 
-constexpr const char* kWindow = "Window";
-constexpr const char* kSettings = "Settings";
-constexpr const char* kLimits = "Limits";
 constexpr const char* kFileName = "Skalora.ini";
+// Where the window stood; not a choice, so not in the choice table.
+constexpr const char* kWindowSection = "Window";
 
-// A combo box or a page control without an item for the value chooses none.
-int ItemOrNone(int value, int count) { return value >= 0 && value < count ? value : -1; }
+// The stored choices in the order in which a first write puts their keys
+// into the file, as every earlier version has written them. A stored
+// choice not listed here follows them, in the choice table's order.
+const ChoiceField kWriteOrder[] = {
+    &Choices::ActivePage, &Choices::Addition, &Choices::ResizeTo, &Choices::Size,
+    &Choices::Quality,    &Choices::Scale,    &Choices::Filter,   &Choices::Overwrite,
+    &Choices::FastDct,    &Choices::DontUpsample, &Choices::OnePass,  &Choices::MaxPixels,
+};
 
-// A pixel count: decimal digits only, 1 and up; anything else is the default.
-std::uint64_t ReadPixelCount(const TIniFile& ini, const char* section, const char* key, std::uint64_t defaultValue) {
-  const std::string text = ini.ReadString(section, key, std::string());
-  std::uint64_t value = 0;
+std::vector<const ChoiceRow*> StoredRows() {
+  std::vector<const ChoiceRow*> rows;
+  for (const ChoiceField& field : kWriteOrder) rows.push_back(&ChoiceRowOf(field));
+  for (const ChoiceRow& row : ChoiceTable())
+    if (row.Section != nullptr && std::find(rows.begin(), rows.end(), &row) == rows.end()) rows.push_back(&row);
+  return rows;
+}
+
+// Each kind of value as the settings file reads it; `value` comes in with
+// its default and keeps it when the file has nothing usable.
+template <typename E>
+  requires std::is_enum_v<E>
+void ReadValue(const TIniFile& ini, const ChoiceRow& row, E& value) {
+  const int stored = ini.ReadInteger(row.Section, row.Key, static_cast<int>(value));
+  const int last = static_cast<int>(row.Items.size()) - 1;
+  const bool item = stored >= 0 && stored <= last;
+  value = static_cast<E>(row.Beyond == BeyondItems::NearestItem ? std::clamp(stored, -1, last) : item ? stored : -1);
+}
+
+void ReadValue(const TIniFile& ini, const ChoiceRow& row, int& value) {
+  value = InRange(std::get<int Choices::*>(row.Field), ini.ReadInteger(row.Section, row.Key, value));
+}
+
+void ReadValue(const TIniFile& ini, const ChoiceRow& row, bool& value) {
+  value = ini.ReadBool(row.Section, row.Key, value);
+}
+
+void ReadValue(const TIniFile& ini, const ChoiceRow& row, std::string& value) {
+  value = ini.ReadString(row.Section, row.Key, value);
+}
+
+// A count: decimal digits only, from the row's minimum up.
+void ReadValue(const TIniFile& ini, const ChoiceRow& row, std::uint64_t& value) {
+  const std::string text = ini.ReadString(row.Section, row.Key, std::string());
+  std::uint64_t count = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return !text.empty() && error == std::errc() && stop == end && value >= 1 ? value : defaultValue;
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  if (!text.empty() && error == std::errc() && stop == end && count >= static_cast<std::uint64_t>(row.Min))
+    value = count;
+}
+
+template <typename E>
+  requires std::is_enum_v<E>
+void WriteValue(TIniFile& ini, const ChoiceRow& row, E value) {
+  ini.WriteInteger(row.Section, row.Key, static_cast<int>(value));
+}
+
+void WriteValue(TIniFile& ini, const ChoiceRow& row, int value) { ini.WriteInteger(row.Section, row.Key, value); }
+
+void WriteValue(TIniFile& ini, const ChoiceRow& row, bool value) { ini.WriteBool(row.Section, row.Key, value); }
+
+void WriteValue(TIniFile& ini, const ChoiceRow& row, const std::string& value) {
+  ini.WriteString(row.Section, row.Key, value);
+}
+
+void WriteValue(TIniFile& ini, const ChoiceRow& row, std::uint64_t value) {
+  ini.WriteString(row.Section, row.Key, std::to_string(value));
 }
 
 }  // namespace
@@ -34,41 +92,20 @@ std::uint64_t ReadPixelCount(const TIniFile& ini, const char* section, const cha
 StoredSettings ReadSettings(const std::string& path) {
   const TIniFile ini(path);
   StoredSettings s;
-  const StoredSettings d;
-  s.Top = ini.ReadInteger(kWindow, "Top", d.Top);
-  s.Left = ini.ReadInteger(kWindow, "Left", d.Left);
-  s.ActivePage = ItemOrNone(ini.ReadInteger(kWindow, "ActivePage", d.ActivePage), 2);
-  s.AddToFilename = ini.ReadString(kSettings, "Add to Filename", d.AddToFilename);
-  // The radio group takes any index above its last item as the last item.
-  s.ResizeTo = std::clamp(ini.ReadInteger(kSettings, "Resize to", d.ResizeTo), -1, 2);
-  s.Size = std::clamp(ini.ReadInteger(kSettings, "Size", d.Size), 10, 10000);
-  s.Filter = ItemOrNone(ini.ReadInteger(kSettings, "Filter", d.Filter), 3);
-  s.Scale = ItemOrNone(ini.ReadInteger(kSettings, "Scale", d.Scale), 3);
-  s.JpegQuality = std::clamp(ini.ReadInteger(kSettings, "Jpeg-Quality", d.JpegQuality), 0, 100);
-  s.Overwrite = ini.ReadBool(kSettings, "Overwrite", d.Overwrite);
-  s.FastDct = ini.ReadBool(kSettings, "FastDct", d.FastDct);
-  s.DontUpsample = ini.ReadBool(kSettings, "DontUpsample", d.DontUpsample);
-  s.OnePass = ini.ReadBool(kSettings, "OnePass", d.OnePass);
-  s.MaxPixels = ReadPixelCount(ini, kLimits, "MaxPixels", d.MaxPixels);
+  // Any position is taken as it stands; nothing keeps the window on the screen.
+  s.Top = ini.ReadInteger(kWindowSection, "Top", s.Top);
+  s.Left = ini.ReadInteger(kWindowSection, "Left", s.Left);
+  for (const ChoiceRow* row : StoredRows())
+    std::visit([&](auto field) { ReadValue(ini, *row, s.*field); }, row->Field);
   return s;
 }
 
 void WriteSettings(const std::string& path, const StoredSettings& s) {
   TIniFile ini(path);
-  ini.WriteInteger(kWindow, "Top", s.Top);
-  ini.WriteInteger(kWindow, "Left", s.Left);
-  ini.WriteInteger(kWindow, "ActivePage", s.ActivePage);
-  ini.WriteString(kSettings, "Add to Filename", s.AddToFilename);
-  ini.WriteInteger(kSettings, "Resize to", s.ResizeTo);
-  ini.WriteInteger(kSettings, "Size", s.Size);
-  ini.WriteInteger(kSettings, "Jpeg-Quality", s.JpegQuality);
-  ini.WriteInteger(kSettings, "Scale", s.Scale);
-  ini.WriteInteger(kSettings, "Filter", s.Filter);
-  ini.WriteBool(kSettings, "Overwrite", s.Overwrite);
-  ini.WriteBool(kSettings, "FastDct", s.FastDct);
-  ini.WriteBool(kSettings, "DontUpsample", s.DontUpsample);
-  ini.WriteBool(kSettings, "OnePass", s.OnePass);
-  ini.WriteString(kLimits, "MaxPixels", std::to_string(s.MaxPixels));
+  ini.WriteInteger(kWindowSection, "Top", s.Top);
+  ini.WriteInteger(kWindowSection, "Left", s.Left);
+  for (const ChoiceRow* row : StoredRows())
+    std::visit([&](auto field) { WriteValue(ini, *row, s.*field); }, row->Field);
   ini.UpdateFile();
 }
 

@@ -31,9 +31,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/program/ExecutableLocation.h"
+#include "app/choices/ChoiceTable.h"
 #include "app/jobs/DefaultJobs.h"
 #include "app/jobs/OutputName.h"
+#include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
 
 namespace {
@@ -46,6 +47,16 @@ constexpr int kClientHeight = 351;
 // Line height of the design font (8 points at 96 dpi).
 constexpr double kDesignLineHeight = 13.0;
 
+// The window texts of a list's items.
+template <typename E>
+QStringList ItemTexts(E Choices::*field) {
+  QStringList texts;
+  for (const ChoiceItem& item : ChoiceRowOf(field).Items) texts.append(QLatin1String(item.Text));
+  return texts;
+}
+
+QString PageCaption(Page page) { return QLatin1String(ChosenItem(&Choices::ActivePage, page)->Text); }
+
 QString QualityBand(int position) {
   if (position <= 10) return QStringLiteral(" JPEG-Quality: worst ");
   if (position <= 30) return QStringLiteral(" JPEG-Quality: bad ");
@@ -56,8 +67,6 @@ QString QualityBand(int position) {
   return QStringLiteral(" JPEG-Quality: insane ");
 }
 
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
 }  // namespace
 
 // Runs on the worker thread; every call waits for, or is queued to, the GUI
@@ -66,8 +75,7 @@ class TMainForm::WorkerHost : public JobHost {
  public:
   explicit WorkerHost(TMainForm* form) : form_(form) {}
 
-  FileChoices CurrentChoices() override { return Blocking([this] { return form_->ReadChoices(); }); }
-  int FilterChoice() override { return Blocking([this] { return form_->FilterBox->currentIndex(); }); }
+  Choices CurrentChoices() override { return Blocking([this] { return form_->ReadChoices(); }); }
   bool AskOverwrite() override {
     return Blocking([this] {
       return QMessageBox::question(form_, QStringLiteral("Confirm"),
@@ -77,7 +85,7 @@ class TMainForm::WorkerHost : public JobHost {
   }
   void SetAddition(const std::string& addition) override {
     Blocking([this, addition] {
-      form_->AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(addition)));
+      form_->AddtoFileEdit->setText(FileNameText(addition));
       return 0;
     });
   }
@@ -88,9 +96,6 @@ class TMainForm::WorkerHost : public JobHost {
   void StepProgress() override { Queued([this] { form_->StepProgress(); }); }
   void BatchStarted() override { Queued([] { QApplication::setOverrideCursor(Qt::WaitCursor); }); }
   void BatchFinished() override { Queued([] { QApplication::restoreOverrideCursor(); }); }
-  void ShowError(const std::string& message) override {
-    Queued([this, message] { QMessageBox::critical(form_, kTitle, QString::fromStdString(message)); });
-  }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
     Queued([this, fileName, message] { form_->batchWarnings_.push_back({fileName, message}); });
   }
@@ -209,27 +214,23 @@ void TMainForm::CreateControls() {
   groupLayout->setSpacing(0);
   resizeButtons_ = new QButtonGroup(this);
   int id = 0;
-  for (const char* item : {"Longest Side", "Height", "Width"}) {
-    auto* button = new QRadioButton(QLatin1String(item), ResizeGroup);
+  for (const ChoiceItem& item : ChoiceRowOf(&Choices::ResizeTo).Items) {
+    auto* button = new QRadioButton(QLatin1String(item.Text), ResizeGroup);
     groupLayout->addWidget(button);
     resizeButtons_->addButton(button, id++);
   }
-  resizeButtons_->button(0)->setChecked(true);
   Bevel1 = frame(Free, "Bevel1", 112, 6, 97, 67);
   Label1 = label(Free, "Label1", QStringLiteral(" Pixels "), 120, 0, true);
   SizeEdit = named(new QSpinBox(Free), "SizeEdit");
-  SizeEdit->setRange(10, 10000);
+  SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
-  SizeEdit->setValue(600);
   place(SizeEdit, 120, 28, 81, 22);
   Bevel5 = frame(Free, "Bevel5", 8, 84, 201, 49);
   Label2 = label(Free, "Label2", QStringLiteral(" Filter "), 16, 78, true);
   FilterBox = named(new QComboBox(Free), "FilterBox");
-  FilterBox->addItems({QStringLiteral("sharp - slow"), QStringLiteral("normal - slow"),
-                       QStringLiteral("very sharp - fast")});
-  FilterBox->setCurrentIndex(0);
+  FilterBox->addItems(ItemTexts(&Choices::Filter));
   place(FilterBox, 24, 98, 169, 22);
-  PageControl->addTab(Free, QStringLiteral("Resample"));
+  PageControl->addTab(Free, PageCaption(Page::Resample));
 
   TabSheet2 = named(new QWidget, "TabSheet2");
   TabSheet2->setAutoFillBackground(true);
@@ -237,20 +238,20 @@ void TMainForm::CreateControls() {
   Label5 = label(TabSheet2, "Label5", QStringLiteral(" Using IJG library "), 16, 0, true);
   StaticText1 = label(TabSheet2, "StaticText1", QStringLiteral("Scale Ratio"), 16, 24, false);
   djpegBox = named(new QComboBox(TabSheet2), "djpegBox");
-  djpegBox->addItems({QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/8")});
-  djpegBox->setCurrentIndex(-1);
+  djpegBox->addItems(ItemTexts(&Choices::Scale));
   place(djpegBox, 88, 20, 109, 22);
   Bevel7 = frame(TabSheet2, "Bevel7", 8, 60, 201, 75);
   StaticText2 = label(TabSheet2, "StaticText2", QStringLiteral(" Options for even more speed"), 16, 54, true);
-  auto check = [&](const char* name, const char* text, int y) {
-    auto* box = named(new QCheckBox(QLatin1String(text), TabSheet2), name);
+  auto check = [&](const char* name, bool Choices::*field, int y) {
+    auto* box = named(new QCheckBox(QLatin1String(ChoiceRowOf(field).Text), TabSheet2), name);
     place(box, 16, y, 189, 19);
+    controls_.Bind(box, field);
     return box;
   };
-  FastDctBox = check("FastDctBox", "Use fast integer DCT", 71);
-  DontUpsampleBox = check("DontUpsampleBox", "Don't use high-quality upsampling", 91);
-  OnePassBox = check("OnePassBox", "Use 1-pass quantization", 111);
-  PageControl->addTab(TabSheet2, QStringLiteral("Fixed Ratio (much faster)"));
+  FastDctBox = check("FastDctBox", &Choices::FastDct, 71);
+  DontUpsampleBox = check("DontUpsampleBox", &Choices::DontUpsample, 91);
+  OnePassBox = check("OnePassBox", &Choices::OnePass, 111);
+  PageControl->addTab(TabSheet2, PageCaption(Page::FixedRatio));
 
   // No page of the design is active: a blank page without a tab stands in.
   noPage_ = new QWidget;
@@ -260,17 +261,15 @@ void TMainForm::CreateControls() {
   Bevel2 = frame(client, "Bevel2", 8, 240, 225, 57);
   Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234, true);
   JPEGQualSlider = named(new QSlider(Qt::Horizontal, client), "JPEGQualSlider");
-  JPEGQualSlider->setRange(0, 100);
-  JPEGQualSlider->setValue(60);
+  JPEGQualSlider->setRange(ChoiceRowOf(&Choices::Quality).Min, ChoiceRowOf(&Choices::Quality).Max);
   JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
   JPEGQualSlider->setTickInterval(10);
   place(JPEGQualSlider, 16, 256, 169, 33);
-  connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
   Bevel3 = named(new QFrame(client), "Bevel3");
   Bevel3->setFrameShape(QFrame::Panel);
   Bevel3->setFrameShadow(QFrame::Sunken);
   place(Bevel3, 190, 258, 33, 25);
-  JPGQualLabel = named(new QLabel(QStringLiteral("60"), client), "JPGQualLabel");
+  JPGQualLabel = named(new QLabel(QString::number(Choices{}.Quality), client), "JPGQualLabel");
   JPGQualLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   place(JPGQualLabel, 192, 259, 27, 23);
 
@@ -285,6 +284,20 @@ void TMainForm::CreateControls() {
   QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
   place(QuitBtn, 158, 320, 75, 25);
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
+
+  // Every control bound to its choice, and the defaults shown. The quality
+  // read-out follows the slider from here on, so it keeps its caption until
+  // the slider first moves away from the default.
+  controls_.Bind(AddtoFileEdit, &Choices::Addition);
+  controls_.Bind<Page>(
+      &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
+  controls_.Bind(resizeButtons_, &Choices::ResizeTo);
+  controls_.Bind(SizeEdit, &Choices::Size);
+  controls_.Bind(FilterBox, &Choices::Filter);
+  controls_.Bind(djpegBox, &Choices::Scale);
+  controls_.Bind(JPEGQualSlider, &Choices::Quality);
+  controls_.Show(Choices{});
+  connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
 
   // Tab order: the edit, Quit, the slider, About, then the pages.
   QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
@@ -313,9 +326,9 @@ void TMainForm::FormCreate() {
   state_.CjpegPath = tools.CjpegPath;
   // Hiding the active tab makes "Resample" the active page.
   if (!tools.BothFound()) {
-    const bool wasActive = PageControl->currentIndex() == kFixedRatioPage;
-    PageControl->setTabVisible(kFixedRatioPage, false);
-    if (wasActive) PageControl->setCurrentIndex(kResamplePage);
+    const bool wasActive = ActivePage() == Page::FixedRatio;
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), false);
+    if (wasActive) SetActivePage(Page::Resample);
   }
   // Runs the command-line batch once, also when there are no arguments.
   Timer->start();
@@ -325,20 +338,10 @@ void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   StoredSettings s;
+  static_cast<Choices&>(s) = ReadChoices();
+  s.Overwrite = state_.OverwriteConfirmed;
   s.Top = y();
   s.Left = x();
-  s.ActivePage = ActivePageIndex();
-  s.AddToFilename = FileNameBytes(AddtoFileEdit->text());
-  s.ResizeTo = ResizeToItem();
-  s.Size = SizeEdit->value();
-  s.Filter = FilterBox->currentIndex();
-  s.Scale = djpegBox->currentIndex();
-  s.JpegQuality = JPEGQualSlider->value();
-  s.Overwrite = state_.OverwriteConfirmed;
-  s.FastDct = FastDctBox->isChecked();
-  s.DontUpsample = DontUpsampleBox->isChecked();
-  s.OnePass = OnePassBox->isChecked();
-  s.MaxPixels = maxPixels_;
   try {
     WriteSettings(settingsPath_, s);
   } catch (const std::exception& e) {
@@ -350,55 +353,28 @@ void TMainForm::FormDestroy() {
 void TMainForm::ApplySettings() {
   const StoredSettings s = ReadSettings(settingsPath_);
   move(s.Left, s.Top);
-  SetActivePageIndex(s.ActivePage);
-  AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(s.AddToFilename)));
-  SetResizeTo(s.ResizeTo);
-  SizeEdit->setValue(s.Size);
-  FilterBox->setCurrentIndex(s.Filter);
-  djpegBox->setCurrentIndex(s.Scale);
-  // Fires JPEGQualSliderChange only when the value differs from 60.
-  JPEGQualSlider->setValue(s.JpegQuality);
+  // The slider tells the quality read-out only when the stored quality
+  // differs from the default it stands on.
+  controls_.Show(s);
   state_.OverwriteConfirmed = s.Overwrite;
-  FastDctBox->setChecked(s.FastDct);
-  DontUpsampleBox->setChecked(s.DontUpsample);
-  OnePassBox->setChecked(s.OnePass);
-  maxPixels_ = s.MaxPixels;
+  stored_ = s;
 }
 
-int TMainForm::ActivePageIndex() const {
-  const int index = PageControl->currentIndex();
-  return index == kResamplePage || index == kFixedRatioPage ? index : -1;
+int TMainForm::ActivePageIndex() const { return static_cast<int>(ActivePage()); }
+
+Page TMainForm::ActivePage() const {
+  QWidget* page = PageControl->currentWidget();
+  return page == Free ? Page::Resample : page == TabSheet2 ? Page::FixedRatio : Page::None;
 }
 
-void TMainForm::SetActivePageIndex(int index) {
-  PageControl->setCurrentWidget(index == kResamplePage ? Free : index == kFixedRatioPage ? TabSheet2 : noPage_);
+void TMainForm::SetActivePage(Page page) {
+  PageControl->setCurrentWidget(page == Page::Resample ? Free : page == Page::FixedRatio ? TabSheet2 : noPage_);
 }
 
-void TMainForm::SetResizeTo(int item) {
-  if (item >= 0 && item <= 2) {
-    resizeButtons_->button(item)->setChecked(true);
-    return;
-  }
-  resizeButtons_->setExclusive(false);
-  for (auto* button : resizeButtons_->buttons()) button->setChecked(false);
-  resizeButtons_->setExclusive(true);
-}
-
-int TMainForm::ResizeToItem() const { return resizeButtons_->checkedId(); }
-
-FileChoices TMainForm::ReadChoices() const {
-  FileChoices c;
-  c.ActivePage = ActivePageIndex();
-  c.Addition = FileNameBytes(AddtoFileEdit->text());
-  c.ResizeTo = ResizeToItem();
-  c.Size = SizeEdit->value();
-  c.Quality = JPEGQualSlider->value();
-  c.Scale = djpegBox->currentIndex();
-  c.FastDct = FastDctBox->isChecked();
-  c.DontUpsample = DontUpsampleBox->isChecked();
-  c.OnePass = OnePassBox->isChecked();
-  c.MaxPixels = maxPixels_;
-  return c;
+Choices TMainForm::ReadChoices() const {
+  Choices choices = stored_;
+  controls_.Read(choices);
+  return choices;
 }
 
 void TMainForm::JPEGQualSliderChange(int position) {
@@ -458,7 +434,7 @@ void TMainForm::StartBatch(std::vector<std::string> names) {
   }
   // An addition that would lead outputs into other folders: the batch does
   // not start, and nothing is touched.
-  const std::string refusal = AdditionRefusal(FileNameBytes(AddtoFileEdit->text()));
+  const std::string refusal = AdditionRefusal(ReadChoices().Addition);
   if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
     QMessageBox::critical(this, kTitle, QString::fromStdString(refusal));
     emit BatchCompleted();
@@ -498,7 +474,7 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome) {
   auto line = [](const FileFailure& failure) {
     const QString message = QString::fromStdString(failure.Message);
     return failure.FileName.empty() ? message
-                                    : QFile::decodeName(QByteArray::fromStdString(failure.FileName)) + ":\n" + message;
+                                    : FileNameText(failure.FileName) + ":\n" + message;
   };
   QString text;
   if (outcome.Stopped && outcome.Failures.size() == 1 && batchWarnings_.empty()) {

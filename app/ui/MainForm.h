@@ -15,6 +15,7 @@
 #include "app/batch/BatchDriver.h"
 #include "app/batch/Progress.h"
 #include "app/batch/WorkingState.h"
+#include "app/ui/ChoiceControls.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -122,10 +123,11 @@ class TMainForm : public QMainWindow {
   void FormDestroy();
 
   void ApplySettings();
-  void SetActivePageIndex(int index);
-  void SetResizeTo(int item);
-  int ResizeToItem() const;
-  FileChoices ReadChoices() const;
+  Page ActivePage() const;
+  void SetActivePage(Page page);
+  // The controls' choices, over those the settings file gave that no
+  // control shows.
+  Choices ReadChoices() const;
 
   // Progress operations, shown on the bar.
   void SetProgressMaximum(int maximum);
@@ -149,8 +151,10 @@ class TMainForm : public QMainWindow {
   QButtonGroup* resizeButtons_ = nullptr;
   QWidget* noPage_ = nullptr;  // blank, tab hidden: current while no page is active
 
-  // Not a control: kept from the settings file to the settings file.
-  std::uint64_t maxPixels_ = kDefaultMaxPixels;
+  TChoiceControls controls_;
+  // The choices as the settings file gave them; those without a control
+  // (the pixel limit) go back to it as they came.
+  Choices stored_;
   // Files of the running batch written with warnings, for its report.
   std::vector<FileFailure> batchWarnings_;
 

@@ -23,10 +23,10 @@ TEST(HasJpgExtension, LooksOnlyAtTheLastNameComponent) {
 // Jobs that record their calls and take the usual three steps.
 struct RecordingJobs {
   std::vector<std::string> Resampled, Converted;
-  std::vector<int> Filters;
+  std::vector<ResizeFilter> Filters;
 
   BatchJobs Jobs() {
-    return {[this](WorkingState&, int filter) { Filters.push_back(filter); },
+    return {[this](WorkingState&, ResizeFilter filter) { Filters.push_back(filter); },
             [this](WorkingState&, JobHost& host, const std::string& name) {
               Resampled.push_back(name);
               for (int i = 0; i < 3; ++i) host.StepProgress();
@@ -41,11 +41,11 @@ struct RecordingJobs {
 TEST(BatchDriver, DropOfTwoJpegsAndAText) {
   WorkingState state;
   FakeHost host;
-  host.Filter = 2;
+  host.Choices.Filter = ResizeFilter::VerySharp;
   RecordingJobs jobs;
   const auto outcome = BatchDriver(state, host, jobs.Jobs()).Run({"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"},
                                                                   ErrorPolicy::StopAtError);
-  EXPECT_EQ(jobs.Filters, std::vector<int>{2});
+  EXPECT_EQ(jobs.Filters, std::vector<ResizeFilter>{ResizeFilter::VerySharp});
   EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
   EXPECT_TRUE(jobs.Converted.empty());
   EXPECT_EQ(host.Progress.Maximum(), 9);
@@ -71,13 +71,13 @@ TEST(BatchDriver, EmptyListStillPreparesAndEmptiesTheBar) {
 TEST(BatchDriver, ActivePageIsReadForEveryFile) {
   WorkingState state;
   FakeHost host;
-  host.Choices.ActivePage = kFixedRatioPage;
   int reads = 0;
-  // The user switches to "Resample" while the first file is converted;
-  // a page index of -1 (no page active) also goes to the tool job.
+  // The batch starts on "Fixed Ratio"; the user switches to "Resample"
+  // while the first file is converted; no page active also goes to the
+  // tool job.
   host.OnChoicesRead = [&](FakeHost& h) {
-    const int pages[] = {kFixedRatioPage, kResamplePage, -1};
-    h.Choices.ActivePage = pages[std::min(reads++, 2)];
+    const Page pages[] = {Page::FixedRatio /* the batch's start */, Page::FixedRatio, Page::Resample, Page::None};
+    h.Choices.ActivePage = pages[std::min(reads++, 3)];
   };
   RecordingJobs jobs;
   BatchDriver(state, host, jobs.Jobs()).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
@@ -95,7 +95,7 @@ BatchJobs FailingOnBad(std::vector<std::string>& done) {
     host.StepProgress();
     done.push_back(name);
   };
-  return {[](WorkingState&, int) {}, job, job};
+  return {[](WorkingState&, ResizeFilter) {}, job, job};
 }
 
 TEST(BatchDriver, AnErrorEndsTheWindowsBatchAtThatFile) {
@@ -155,7 +155,7 @@ TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
       }
       done.push_back(name);
     };
-    const auto outcome = BatchDriver(state, host, {[](WorkingState&, int) {}, job, job})
+    const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
                              .Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::ContinueAfterError);
     const std::vector<std::string> expected =
         thrown ? std::vector<std::string>{"/a.jpg"} : std::vector<std::string>{"/a.jpg", "/b.jpg"};
@@ -177,7 +177,7 @@ TEST(BatchDriver, BatchOutputsAreThereWhileTheBatchRuns) {
     ASSERT_NE(jobState.BatchOutputs, nullptr);
     jobState.BatchOutputs->Claim(name, "/p/# a.jpg");
   };
-  const auto outcome = BatchDriver(state, host, {[](WorkingState&, int) {}, job, job})
+  const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
                            .Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
   ASSERT_EQ(outcome.Failures.size(), 1u);
   EXPECT_EQ(outcome.Failures[0].FileName, "/p/a.JPG");

@@ -3,34 +3,35 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Headless.h"
+#include "app/cli/HeadlessOptions.h"
 
 namespace {
 
 using Arguments = std::vector<std::string>;
 
-FileChoices StoredChoices() {
-  FileChoices stored;
-  stored.ActivePage = kFixedRatioPage;
+Choices StoredChoices() {
+  Choices stored;
+  stored.ActivePage = Page::FixedRatio;
   stored.Addition = "small ";
-  stored.ResizeTo = 2;
+  stored.ResizeTo = ResizeSide::Width;
   stored.Size = 1024;
   stored.Quality = 85;
-  stored.Scale = 2;
+  stored.Scale = ScaleRatio::Eighth;
+  stored.Filter = ResizeFilter::Normal;
   return stored;
 }
 
 TEST(HeadlessArgumentsTest, StoredChoicesStandWhenNoOptionOverridesThem) {
-  const HeadlessRequest request = ParseHeadlessArguments({"a.jpg", "b.JPG"}, StoredChoices(), 1);
-  EXPECT_EQ(request.Choices.ActivePage, kFixedRatioPage);
+  const HeadlessRequest request = ParseHeadlessArguments({"a.jpg", "b.JPG"}, StoredChoices());
+  EXPECT_EQ(request.Choices.ActivePage, Page::FixedRatio);
   EXPECT_EQ(request.Choices.Addition, "small ");
-  EXPECT_EQ(request.Choices.ResizeTo, 2);
+  EXPECT_EQ(request.Choices.ResizeTo, ResizeSide::Width);
   EXPECT_EQ(request.Choices.Size, 1024);
   EXPECT_EQ(request.Choices.Quality, 85);
-  EXPECT_EQ(request.Choices.Scale, 2);
-  EXPECT_EQ(request.FilterChoice, 1);
-  EXPECT_FALSE(request.Overwrite);
-  EXPECT_FALSE(request.MethodGiven);
+  EXPECT_EQ(request.Choices.Scale, ScaleRatio::Eighth);
+  EXPECT_EQ(request.Choices.Filter, ResizeFilter::Normal);
+  EXPECT_FALSE(request.Choices.Overwrite);
+  EXPECT_FALSE(request.WasGiven(&Choices::ActivePage));
   EXPECT_EQ(request.Files, (Arguments{"a.jpg", "b.JPG"}));
 }
 
@@ -39,18 +40,18 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
       {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
        "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
        "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--", "--second.jpg", "-"},
-      StoredChoices(), 1);
-  const FileChoices& c = request.Choices;
-  EXPECT_EQ(c.ActivePage, kResamplePage);
-  EXPECT_TRUE(request.MethodGiven);
-  EXPECT_EQ(c.ResizeTo, 1);
+      StoredChoices());
+  const Choices& c = request.Choices;
+  EXPECT_EQ(c.ActivePage, Page::Resample);
+  EXPECT_TRUE(request.WasGiven(&Choices::ActivePage));
+  EXPECT_EQ(c.ResizeTo, ResizeSide::Height);
   EXPECT_EQ(c.Size, 10000);
-  EXPECT_EQ(request.FilterChoice, 2);
-  EXPECT_EQ(c.Scale, 0);
+  EXPECT_EQ(c.Filter, ResizeFilter::VerySharp);
+  EXPECT_EQ(c.Scale, ScaleRatio::Half);
   EXPECT_TRUE(c.FastDct && c.DontUpsample && c.OnePass);
   EXPECT_EQ(c.Quality, 0);
   EXPECT_EQ(c.Addition, "");
-  EXPECT_TRUE(request.Overwrite);
+  EXPECT_TRUE(c.Overwrite);
   EXPECT_TRUE(c.Strict);
   EXPECT_EQ(c.MaxPixels, 4290250000u);  // 65500 × 65500, the largest a JPEG file can be
   EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
@@ -58,11 +59,11 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   const auto other = ParseHeadlessArguments(
       {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
        "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "x.jpg"},
-      FileChoices{}, 0);
-  EXPECT_EQ(other.Choices.ActivePage, kFixedRatioPage);
-  EXPECT_EQ(other.Choices.ResizeTo, 0);
-  EXPECT_EQ(other.FilterChoice, 1);
-  EXPECT_EQ(other.Choices.Scale, 2);
+      Choices{});
+  EXPECT_EQ(other.Choices.ActivePage, Page::FixedRatio);
+  EXPECT_EQ(other.Choices.ResizeTo, ResizeSide::LongestSide);
+  EXPECT_EQ(other.Choices.Filter, ResizeFilter::Normal);
+  EXPECT_EQ(other.Choices.Scale, ScaleRatio::Eighth);
   EXPECT_EQ(other.Choices.Size, 10);
   EXPECT_EQ(other.Choices.Quality, 100);
   EXPECT_EQ(other.Choices.Addition, "");
@@ -96,7 +97,7 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
   };
   for (const auto& c : cases) {
     try {
-      ParseHeadlessArguments(c.arguments, FileChoices{}, 0);
+      ParseHeadlessArguments(c.arguments, Choices{});
       ADD_FAILURE() << "accepted: " << c.message;
     } catch (const EHeadlessUsage& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
@@ -105,7 +106,7 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
 }
 
 TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
-  EXPECT_TRUE(ParseHeadlessArguments({"--help"}, FileChoices{}, 0).Help);
+  EXPECT_TRUE(ParseHeadlessArguments({"--help"}, Choices{}).Help);
   const std::string usage = HeadlessUsage();
   for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
@@ -115,7 +116,7 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
 }
 
 TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsDocumented) {
-  EXPECT_TRUE(ParseHeadlessArguments({"--version"}, FileChoices{}, 0).Version);
+  EXPECT_TRUE(ParseHeadlessArguments({"--version"}, Choices{}).Version);
   EXPECT_NE(HeadlessUsage().find("--version"), std::string::npos);
 }
 

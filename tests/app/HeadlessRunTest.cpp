@@ -16,6 +16,7 @@
 #include "JpegTestTools.h"
 #include "TestSupport.h"
 #include "app/cli/Headless.h"
+#include "app/cli/HeadlessOptions.h"
 #include "image/JpegImage.h"
 
 namespace {

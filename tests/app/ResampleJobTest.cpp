@@ -40,7 +40,7 @@ class ResampleJobTest : public ::testing::Test {
     return dir.Path(name);
   }
 
-  void RunBatch(int filter, const Names& names) {
+  void RunBatch(ResizeFilter filter, const Names& names) {
     PrepareResampleBatch(state, filter);
     for (const std::string& name : names) ProcessResampleFile(state, host, name);
   }
@@ -58,7 +58,7 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
 
-  RunBatch(kFilterSharp, {a, b});
+  RunBatch(ResizeFilter::Sharp, {a, b});
   EXPECT_EQ(host.Questions, 1);
   EXPECT_TRUE(state.OverwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
@@ -69,7 +69,7 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
   EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG"}));  // no temporary file left
 
   // The confirmation holds for later batches.
-  RunBatch(kFilterSharp, {b});
+  RunBatch(ResizeFilter::Sharp, {b});
   EXPECT_EQ(host.Questions, 1);
 }
 
@@ -80,7 +80,7 @@ TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
   host.Choices.Addition = "";
   host.OverwriteAnswer = false;
 
-  RunBatch(kFilterNormal, {a, b});
+  RunBatch(ResizeFilter::Normal, {a, b});
   EXPECT_EQ(host.Questions, 1);
   EXPECT_FALSE(state.OverwriteConfirmed);
   EXPECT_EQ(host.Additions, (Names{"_"}));
@@ -93,7 +93,7 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
   host.Choices.Addition = "# ";
-  PrepareResampleBatch(state, kFilterSharp);
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
   EXPECT_THROW(ProcessResampleFile(state, host, a), std::exception);
   EXPECT_EQ(host.Steps, 3);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
@@ -126,9 +126,9 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
   GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
 #endif
   jpegtest::WriteBytes(dir.Path("tall.jpg"), fixtures::SmallJpeg(10, 1000));
-  host.Choices.ResizeTo = 2;  // width
+  host.Choices.ResizeTo = ResizeSide::Width;
   host.Choices.Size = 10000;
-  PrepareResampleBatch(state, kFilterSharp);
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
   EXPECT_EXIT(ProcessWithFourGigabytes(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
               "^not enough memory for a 10000 × 1000000 picture$");
   EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
@@ -136,15 +136,15 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 
 TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {
   WriteAll(dir.Path("notes.jpg"), "not a picture");
-  PrepareResampleBatch(state, kFilterSharp);
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
   EXPECT_THROW(ProcessResampleFile(state, host, dir.Path("notes.jpg")), std::exception);
   EXPECT_EQ(host.Steps, 0);
   EXPECT_EQ(dir.Entries(), (Names{"notes.jpg"}));
 }
 
 TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
-  for (int filter : {kFilterSharp, kFilterVerySharp}) {
-    SCOPED_TRACE(filter);
+  for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::VerySharp}) {
+    SCOPED_TRACE(static_cast<int>(filter));
     host.Steps = 0;
     // TargetBitmap still holds an earlier picture, which must not be saved.
     state.TargetBitmap.SetSize(60, 39);
@@ -172,12 +172,13 @@ TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
   inputMean /= input.Width() * input.Height();
 
   const char* prefixes[] = {"sharp ", "normal ", "fast "};
-  for (int filter : {kFilterSharp, kFilterNormal, kFilterVerySharp}) {
-    SCOPED_TRACE(prefixes[filter]);
-    host.Choices.Addition = prefixes[filter];
+  for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+    const char* prefix = prefixes[static_cast<int>(filter)];
+    SCOPED_TRACE(prefix);
+    host.Choices.Addition = prefix;
     RunBatch(filter, {gray});
     TBitmap output;
-    reader.ReadJpegFile(dir.Path(std::string(prefixes[filter]) + "gray.jpg"));
+    reader.ReadJpegFile(dir.Path(std::string(prefix) + "gray.jpg"));
     reader.DecodeToBitmap(output);
     ASSERT_EQ(output.PixelFormat(), pf24bit);  // encoded with three components
     EXPECT_EQ(output.Width(), 60);
@@ -192,14 +193,13 @@ TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
     }
     EXPECT_NEAR(mean / (60 * 39), inputMean, 4.0);
   }
-  EXPECT_TRUE(host.Errors.empty());
 }
 
 TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
   const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
   const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");
   host.Choices.Addition = "# ";
-  RunBatch(kFilterSharp, {progressive, baseline});
+  RunBatch(ResizeFilter::Sharp, {progressive, baseline});
   EXPECT_TRUE(Facts("# p.jpg").progressive);
   EXPECT_FALSE(Facts("# s.jpg").progressive);
 }
@@ -215,7 +215,7 @@ TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
   writer.WriteJpegFile(dir.Path("strip.jpg"));
 
   host.Choices.Size = 600;
-  RunBatch(kFilterSharp, {dir.Path("strip.jpg")});
+  RunBatch(ResizeFilter::Sharp, {dir.Path("strip.jpg")});
   const auto facts = Facts("# strip.jpg");
   EXPECT_EQ(facts.width, 600);
   EXPECT_EQ(facts.height, 1);
@@ -223,7 +223,7 @@ TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
 
 TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
-  PrepareResampleBatch(state, -1);  // a fresh state: no kernel was ever chosen
+  PrepareResampleBatch(state, ResizeFilter::None);  // a fresh state: no kernel was ever chosen
   try {
     ProcessResampleFile(state, host, a);
     ADD_FAILURE() << "ran without a filter";
@@ -231,8 +231,8 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
     EXPECT_NE(std::string(error.what()).find("Filter box"), std::string::npos) << error.what();
   }
 
-  PrepareResampleBatch(state, kFilterSharp);
-  host.Choices.ResizeTo = -1;
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
+  host.Choices.ResizeTo = ResizeSide::None;
   try {
     ProcessResampleFile(state, host, a);
     ADD_FAILURE() << "ran without a side";
@@ -243,8 +243,8 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   EXPECT_EQ(dir.Entries(), (Names{"a.jpg"}));
 
   // A kernel chosen by an earlier batch stays when the box has no choice.
-  host.Choices.ResizeTo = 0;
-  PrepareResampleBatch(state, -1);
+  host.Choices.ResizeTo = ResizeSide::LongestSide;
+  PrepareResampleBatch(state, ResizeFilter::None);
   ProcessResampleFile(state, host, a);
   EXPECT_EQ(Facts("# a.jpg").width, 60);
 }

@@ -36,13 +36,13 @@ TEST(Settings, NoFileGivesTheDefaults) {
   const StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(s.Top, 200);
   EXPECT_EQ(s.Left, 200);
-  EXPECT_EQ(s.ActivePage, 0);
-  EXPECT_EQ(s.AddToFilename, "# ");
-  EXPECT_EQ(s.ResizeTo, 0);
+  EXPECT_EQ(s.ActivePage, Page::Resample);
+  EXPECT_EQ(s.Addition, "# ");
+  EXPECT_EQ(s.ResizeTo, ResizeSide::LongestSide);
   EXPECT_EQ(s.Size, 600);
-  EXPECT_EQ(s.Filter, 0);
-  EXPECT_EQ(s.Scale, 1);
-  EXPECT_EQ(s.JpegQuality, 60);
+  EXPECT_EQ(s.Filter, ResizeFilter::Sharp);
+  EXPECT_EQ(s.Scale, ScaleRatio::Quarter);
+  EXPECT_EQ(s.Quality, 60);
   EXPECT_FALSE(s.Overwrite || s.FastDct || s.DontUpsample || s.OnePass);
   EXPECT_EQ(s.MaxPixels, 268435456u);
 }
@@ -57,7 +57,7 @@ TEST(Settings, FirstWriteHoldsBothSectionsInWriteOrder) {
 TEST(Settings, AdditionLosesItsTrailingBlankAfterARoundTrip) {
   TempDir dir;
   WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
-  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).AddToFilename, "#");
+  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).Addition, "#");
 }
 
 TEST(Settings, RoundTripKeepsEveryValue) {
@@ -65,54 +65,63 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   StoredSettings s;
   s.Top = -5;
   s.Left = 1700;
-  s.ActivePage = 1;
-  s.AddToFilename = "small ";
-  s.ResizeTo = 2;
+  s.ActivePage = Page::FixedRatio;
+  s.Addition = "small ";
+  s.ResizeTo = ResizeSide::Width;
   s.Size = 1234;
-  s.Filter = 2;
-  s.Scale = -1;
-  s.JpegQuality = 0;
+  s.Filter = ResizeFilter::VerySharp;
+  s.Scale = ScaleRatio::None;
+  s.Quality = 0;
   s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
   s.MaxPixels = 5000000000;  // beyond 32 bits
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
   EXPECT_EQ(r.Left, 1700);
-  EXPECT_EQ(r.ActivePage, 1);
-  EXPECT_EQ(r.AddToFilename, "small");
-  EXPECT_EQ(r.ResizeTo, 2);
+  EXPECT_EQ(r.ActivePage, Page::FixedRatio);
+  EXPECT_EQ(r.Addition, "small");
+  EXPECT_EQ(r.ResizeTo, ResizeSide::Width);
   EXPECT_EQ(r.Size, 1234);
-  EXPECT_EQ(r.Filter, 2);
-  EXPECT_EQ(r.Scale, -1);
-  EXPECT_EQ(r.JpegQuality, 0);
+  EXPECT_EQ(r.Filter, ResizeFilter::VerySharp);
+  EXPECT_EQ(r.Scale, ScaleRatio::None);
+  EXPECT_EQ(r.Quality, 0);
   EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
   EXPECT_EQ(r.MaxPixels, 5000000000u);
 }
 
-// Stored values outside a control's range: the value the control ends up with.
+// Stored values outside a control's range: the value the control ends up
+// with (a list index as a number, -1 for no item).
 TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
+  using Value = int (*)(const StoredSettings&);
+  const Value filter = [](const StoredSettings& s) { return static_cast<int>(s.Filter); };
+  const Value scale = [](const StoredSettings& s) { return static_cast<int>(s.Scale); };
+  const Value quality = [](const StoredSettings& s) { return s.Quality; };
+  const Value size = [](const StoredSettings& s) { return s.Size; };
+  const Value resizeTo = [](const StoredSettings& s) { return static_cast<int>(s.ResizeTo); };
+  const Value top = [](const StoredSettings& s) { return s.Top; };
+  const Value page = [](const StoredSettings& s) { return static_cast<int>(s.ActivePage); };
   const struct {
     const char* line;
-    int StoredSettings::*field;
+    Value value;
     int expected;
-  } cases[] = {{"[Settings]\nFilter=5", &StoredSettings::Filter, -1},
-               {"[Settings]\nFilter=-1", &StoredSettings::Filter, -1},
-               {"[Settings]\nScale=3", &StoredSettings::Scale, -1},
-               {"[Settings]\nJpeg-Quality=150", &StoredSettings::JpegQuality, 100},
-               {"[Settings]\nJpeg-Quality=-4", &StoredSettings::JpegQuality, 0},
-               {"[Settings]\nSize=5", &StoredSettings::Size, 10},
-               {"[Settings]\nSize=20000", &StoredSettings::Size, 10000},
-               {"[Settings]\nResize to=7", &StoredSettings::ResizeTo, 2},
-               {"[Settings]\nResize to=-3", &StoredSettings::ResizeTo, -1},
-               {"[Window]\nTop=0x10", &StoredSettings::Top, 16},
-               {"[Window]\nTop=$1F", &StoredSettings::Top, 31},
-               {"[Window]\nTop=12px", &StoredSettings::Top, 200},
-               {"[Window]\nActivePage=2", &StoredSettings::ActivePage, -1},
-               {"[Window]\nActivePage=1", &StoredSettings::ActivePage, 1}};
+  } cases[] = {{"[Settings]\nFilter=5", filter, -1},
+               {"[Settings]\nFilter=-1", filter, -1},
+               {"[Settings]\nScale=3", scale, -1},
+               {"[Settings]\nJpeg-Quality=150", quality, 100},
+               {"[Settings]\nJpeg-Quality=-4", quality, 0},
+               {"[Settings]\nSize=5", size, 10},
+               {"[Settings]\nSize=20000", size, 10000},
+               {"[Settings]\nResize to=7", resizeTo, 2},
+               {"[Settings]\nResize to=-3", resizeTo, -1},
+               {"[Window]\nTop=0x10", top, 16},
+               {"[Window]\nTop=$1F", top, 31},
+               {"[Window]\nTop=12px", top, 200},
+               {"[Window]\nActivePage=2", page, -1},
+               {"[Window]\nActivePage=1", page, 1}};
   TempDir dir;
   for (const auto& c : cases) {
     WriteAll(dir.Path("Skalora.ini"), std::string(c.line) + "\n");
-    EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).*c.field, c.expected) << c.line;
+    EXPECT_EQ(c.value(ReadSettings(dir.Path("Skalora.ini"))), c.expected) << c.line;
   }
 }
 

@@ -58,13 +58,11 @@ inline void WriteScript(const std::string& path, const std::string& body) {
 
 class FakeHost : public JobHost {
  public:
-  FileChoices Choices;
-  int Filter = 0;
+  ::Choices Choices;
   bool OverwriteAnswer = false;
 
   int Questions = 0;
   std::vector<std::string> Additions;
-  std::vector<std::string> Errors;
   std::vector<std::string> Warnings;  // "FILE: message"
   bool Stop = false;                  // answer to StopRequested
   int StopFd = -1;                    // answer to StopDescriptor
@@ -76,11 +74,10 @@ class FakeHost : public JobHost {
   // Called whenever a job reads the choices (a test may change them here).
   std::function<void(FakeHost&)> OnChoicesRead;
 
-  FileChoices CurrentChoices() override {
+  ::Choices CurrentChoices() override {
     if (OnChoicesRead) OnChoicesRead(*this);
     return Choices;
   }
-  int FilterChoice() override { return Filter; }
   bool AskOverwrite() override {
     ++Questions;
     return OverwriteAnswer;
@@ -101,7 +98,6 @@ class FakeHost : public JobHost {
     ++Batches;
   }
   void BatchFinished() override { --BusyDepth; }
-  void ShowError(const std::string& message) override { Errors.push_back(message); }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
     Warnings.push_back(fileName + ": " + message);
   }

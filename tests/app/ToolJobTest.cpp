@@ -56,7 +56,7 @@ class ToolJobTest : public testing::Test {
                                         tools.Path(tool) + ".log'\nexec /usr/bin/" + tool + " \"$@\"\n");
     state.DjpegPath = tools.Path("djpeg");
     state.CjpegPath = tools.Path("cjpeg");
-    host.Choices.ActivePage = kFixedRatioPage;
+    host.Choices.ActivePage = Page::FixedRatio;
   }
 
   std::string CopySample(const std::string& name, const std::string& content = kSample) {
@@ -73,10 +73,10 @@ class ToolJobTest : public testing::Test {
 
 TEST_F(ToolJobTest, ScalesByEachRatioWithTheDocumentedArguments) {
   const struct {
-    int scale;
+    ScaleRatio scale;
     const char* ratio;
     int width, height;
-  } cases[] = {{0, "1/2", 114, 75}, {1, "1/4", 57, 38}, {2, "1/8", 29, 19}};
+  } cases[] = {{ScaleRatio::Half, "1/2", 114, 75}, {ScaleRatio::Quarter, "1/4", 57, 38}, {ScaleRatio::Eighth, "1/8", 29, 19}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ratio);
     const std::string input = CopySample("a.jpg");
@@ -284,7 +284,7 @@ TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
 }
 
 TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {
-  host.Choices.Scale = -1;
+  host.Choices.Scale = ScaleRatio::None;
   EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), ToolFailure);
   EXPECT_EQ(host.Steps, 3);
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
@@ -355,7 +355,7 @@ TEST(FindTools, FailingToolIsReportedByTheBatch) {
     state.DjpegPath = tools.DjpegPath;
     state.CjpegPath = tools.CjpegPath;
     FakeHost host;
-    host.Choices.ActivePage = kFixedRatioPage;
+    host.Choices.ActivePage = Page::FixedRatio;
     WriteAll(pics.Path("a.jpg"), kSample);
     WriteAll(pics.Path("b.jpg"), kSample);
     const auto outcome = BatchDriver(state, host, DefaultBatchJobs())

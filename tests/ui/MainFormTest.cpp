@@ -56,7 +56,7 @@ struct RecordingJobs {
       }
       for (int i = 0; i < 3; ++i) host.StepProgress();
     };
-    return {[this](WorkingState&, int) {
+    return {[this](WorkingState&, ResizeFilter) {
               std::lock_guard lock(mutex);
               ++batches;
             },
@@ -192,7 +192,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form.ActivePageIndex(), 0);
       QCOMPARE(form.PageControl->currentWidget(), form.Free);
     }
-    QCOMPARE(ReadSettings(Ini()).ActivePage, 0);
+    QCOMPARE(ReadSettings(Ini()).ActivePage, Page::Resample);
 
     AddFakeTool("cjpeg");
     WriteAll(Ini(), "[Window]\nActivePage=1\n");
@@ -209,7 +209,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form.ActivePageIndex(), -1);
       QCOMPARE(form.PageControl->currentWidget()->isAncestorOf(form.SizeEdit), false);
     }
-    QCOMPARE(ReadSettings(Ini()).ActivePage, -1);
+    QCOMPARE(ReadSettings(Ini()).ActivePage, Page::None);
   }
 
   void storedValuesReachTheControls() {
@@ -237,11 +237,11 @@ class MainFormTest : public QObject {
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
-    QCOMPARE(s.AddToFilename, std::string("x"));
-    QCOMPARE(s.JpegQuality, 75);
+    QCOMPARE(s.Addition, std::string("x"));
+    QCOMPARE(s.Quality, 75);
     QCOMPARE(s.Size, 1200);
-    QCOMPARE(s.Filter, 0);
-    QCOMPARE(s.Scale, 1);
+    QCOMPARE(s.Filter, ResizeFilter::Sharp);
+    QCOMPARE(s.Scale, ScaleRatio::Quarter);
   }
 
   // A folder or a pipe in the settings file's place: the window starts with
