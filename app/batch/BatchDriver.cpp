@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/batch/FileSteps.h"
 #include "image/FileNames.h"
 
 bool HasJpgExtension(const std::string& name) {
@@ -43,7 +44,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
     outcome.Stopped = true;
   }
   if (!outcome.Stopped) {
-    host_.SetProgressMaximum(3 * static_cast<int>(names.size()));
+    host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
     for (const std::string& name : names) {
       if (!HasJpgExtension(name)) continue;
       if (host_.StopRequested()) {

@@ -15,8 +15,8 @@ struct BatchJobs {
   // Once per batch, before the first name, whatever the active page, with
   // the Filter as the batch starts.
   std::function<void(WorkingState&, ResizeFilter filter)> PrepareResampleBatch;
-  // One file on the "Resample" page / on any other page. Each takes three
-  // progress steps, or throws.
+  // One file on the "Resample" page / on any other page. Each takes
+  // kStepsPerFile progress steps (FileSteps.h), or throws.
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
 };

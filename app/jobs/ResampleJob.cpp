@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
@@ -116,14 +117,9 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   // 4. Encode and write; the third step is taken whatever happens.
   const std::string outputName = OutputName(fileName, addition);
   state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
-  try {
-    ThrowIfStopRequested(host);
-    if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
-    state.JpegImage.TakeBitmap(target);
-    state.JpegImage.WriteJpegFile(outputName);
-  } catch (...) {
-    host.StepProgress();
-    throw;
-  }
-  host.StepProgress();
+  const TFileSteps lastStep(host, /*taken=*/2);
+  ThrowIfStopRequested(host);
+  if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  state.JpegImage.TakeBitmap(target);
+  state.JpegImage.WriteJpegFile(outputName);
 }

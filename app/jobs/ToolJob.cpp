@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/ChildProcess.h"
 #include "app/jobs/DamagedData.h"
@@ -91,11 +92,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
   if (state.DjpegPath.empty() || state.CjpegPath.empty())
     throw std::runtime_error("djpeg and cjpeg were not found, neither beside the program nor on PATH");
 
-  int stepsLeft = 3;
-  auto step = [&] {
-    host.StepProgress();
-    --stepsLeft;
-  };
+  TFileSteps steps(host);
   try {
     // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
     const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
@@ -138,7 +135,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
                                              std::to_string(choices.Quality)};
 
-    step();
+    steps.Step();
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output);
@@ -147,7 +144,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     TChildProcess cjpeg(cjpegArgs, inputDir, pipe.read, jpeg.Descriptor());
     pipe.Close();
     if (!WaitForChildren({&djpeg, &cjpeg}, host.StopDescriptor())) throw EStopped();
-    step();
+    steps.Step();
 
     if (const std::string failure = PipelineFailure(state.DjpegPath, djpeg.Result(), state.CjpegPath, cjpeg.Result());
         !failure.empty())
@@ -162,15 +159,11 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     ThrowIfStopRequested(host);
 
     jpeg.Commit();
-    step();
+    steps.Step();
     for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
-  } catch (const ToolFailure&) {
-    while (stepsLeft > 0) step();
-    throw;
   } catch (const EFCreateError& error) {
     // No output could be made in that folder: this file fails, the batch
     // goes on.
-    while (stepsLeft > 0) step();
     throw ToolFailure(error.what());
   }
 }
