@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,9 +32,9 @@
 
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DefaultJobs.h"
-#include "app/jobs/OutputName.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
+#include "app/ui/BatchRunner.h"
 
 namespace {
 
@@ -69,58 +68,19 @@ QString QualityBand(int position) {
 
 }  // namespace
 
-// Runs on the worker thread; every call waits for, or is queued to, the GUI
-// thread, which owns the controls. Queued calls keep their order.
-class TMainForm::WorkerHost : public JobHost {
- public:
-  explicit WorkerHost(TMainForm* form) : form_(form) {}
-
-  Choices CurrentChoices() override { return Blocking([this] { return form_->ReadChoices(); }); }
-  bool AskOverwrite() override {
-    return Blocking([this] {
-      return QMessageBox::question(form_, QStringLiteral("Confirm"),
-                                   QStringLiteral("Do you want to overwrite the files?"),
-                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    });
-  }
-  void SetAddition(const std::string& addition) override {
-    Blocking([this, addition] {
-      form_->AddtoFileEdit->setText(FileNameText(addition));
-      return 0;
-    });
-  }
-  void SetProgressMaximum(int maximum) override { Queued([this, maximum] { form_->SetProgressMaximum(maximum); }); }
-  void SetProgressPosition(int position) override {
-    Queued([this, position] { form_->SetProgressPosition(position); });
-  }
-  void StepProgress() override { Queued([this] { form_->StepProgress(); }); }
-  void BatchStarted() override { Queued([] { QApplication::setOverrideCursor(Qt::WaitCursor); }); }
-  void BatchFinished() override { Queued([] { QApplication::restoreOverrideCursor(); }); }
-  void ReportWarning(const std::string& fileName, const std::string& message) override {
-    Queued([this, fileName, message] { form_->batchWarnings_.push_back({fileName, message}); });
-  }
-
- private:
-  template <typename F>
-  std::invoke_result_t<F> Blocking(F function) {
-    std::invoke_result_t<F> result{};
-    QMetaObject::invokeMethod(form_, std::move(function), Qt::BlockingQueuedConnection, &result);
-    return result;
-  }
-  template <typename F>
-  void Queued(F function) {
-    QMetaObject::invokeMethod(form_, std::move(function), Qt::QueuedConnection);
-  }
-
-  TMainForm* form_;
-};
-
-TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), host_(std::make_unique<WorkerHost>(this)) {
-  BatchJobs defaults = DefaultBatchJobs();
-  if (!options_.Jobs.PrepareResampleBatch) options_.Jobs.PrepareResampleBatch = defaults.PrepareResampleBatch;
-  if (!options_.Jobs.ResampleFile) options_.Jobs.ResampleFile = defaults.ResampleFile;
-  if (!options_.Jobs.ConvertWithTools) options_.Jobs.ConvertWithTools = defaults.ConvertWithTools;
+TMainForm::TMainForm(MainFormOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+  BatchJobs jobs = DefaultBatchJobs();
+  if (options_.Jobs.PrepareResampleBatch) jobs.PrepareResampleBatch = options_.Jobs.PrepareResampleBatch;
+  if (options_.Jobs.ResampleFile) jobs.ResampleFile = options_.Jobs.ResampleFile;
+  if (options_.Jobs.ConvertWithTools) jobs.ConvertWithTools = options_.Jobs.ConvertWithTools;
+  runner_ = new TBatchRunner(std::move(jobs), this);
+  connect(runner_, &TBatchRunner::ChoicesWanted, this, [this](Choices& choices) { choices = ReadChoices(); });
+  connect(runner_, &TBatchRunner::OverwriteAsked, this, &TMainForm::AskOverwrite);
+  connect(runner_, &TBatchRunner::AdditionReplaced, this,
+          [this](const std::string& addition) { AddtoFileEdit->setText(FileNameText(addition)); });
+  connect(runner_, &TBatchRunner::ProgressChanged, this, &TMainForm::ShowProgress);
+  connect(runner_, &TBatchRunner::BusyChanged, this, &TMainForm::ShowBusy);
+  connect(runner_, &TBatchRunner::BatchFinished, this, &TMainForm::BatchDone);
 
   const std::string exeDir = ExecutableDirectory();
   settingsPath_ = options_.SettingsPath.empty() ? SettingsFilePath(exeDir) : options_.SettingsPath;
@@ -135,12 +95,11 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-  // The worker may be waiting for this thread; let it finish its batch.
-  while (worker_.joinable() || !pendingBatches_.empty()) {
-    pendingBatches_.clear();
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  FormDestroy();
+  // A window that ends without having closed (the program ends while it
+  // is open) stops its batch after the file in hand, and ends as closing
+  // would have ended it.
+  runner_->StopAndWait();
+  if (!closed_) FormDestroy();
   qApp->removeEventFilter(this);
 }
 
@@ -276,7 +235,7 @@ void TMainForm::CreateControls() {
   Progress = named(new QProgressBar(client), "Progress");
   Progress->setTextVisible(false);
   place(Progress, 8, 304, 225, 12);
-  ShowProgress();
+  ShowProgress(runner_->Progress());
 
   Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
   place(Button1, 8, 320, 75, 25);
@@ -320,10 +279,9 @@ void TMainForm::CreateControls() {
 void TMainForm::FormCreate() {
   ApplySettings();
   setAcceptDrops(true);
-  // The resample job's working objects live in state_ from here on.
   const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
-  state_.DjpegPath = tools.DjpegPath;
-  state_.CjpegPath = tools.CjpegPath;
+  runner_->State().DjpegPath = tools.DjpegPath;
+  runner_->State().CjpegPath = tools.CjpegPath;
   // Hiding the active tab makes "Resample" the active page.
   if (!tools.BothFound()) {
     const bool wasActive = ActivePage() == Page::FixedRatio;
@@ -335,11 +293,10 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormDestroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
+  closed_ = true;
   StoredSettings s;
   static_cast<Choices&>(s) = ReadChoices();
-  s.Overwrite = state_.OverwriteConfirmed;
+  s.Overwrite = runner_->State().OverwriteConfirmed;
   s.Top = y();
   s.Left = x();
   try {
@@ -356,11 +313,15 @@ void TMainForm::ApplySettings() {
   // The slider tells the quality read-out only when the stored quality
   // differs from the default it stands on.
   controls_.Show(s);
-  state_.OverwriteConfirmed = s.Overwrite;
+  runner_->State().OverwriteConfirmed = s.Overwrite;
   stored_ = s;
 }
 
 int TMainForm::ActivePageIndex() const { return static_cast<int>(ActivePage()); }
+
+const TProgress& TMainForm::ProgressModel() const { return runner_->Progress(); }
+
+const WorkingState& TMainForm::State() const { return runner_->State(); }
 
 Page TMainForm::ActivePage() const {
   QWidget* page = PageControl->currentWidget();
@@ -395,89 +356,52 @@ void TMainForm::QuitBtnClick() { close(); }
 
 void TMainForm::TimerTimer() {
   Timer->stop();
-  StartBatch(options_.CommandLine);
+  runner_->Start(options_.CommandLine);
 }
 
-void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { StartBatch(names); }
+void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { runner_->Start(names); }
 
-// --- Progress ---------------------------------------------------------
+// --- What the batch runner asks and tells --------------------------------
 
-void TMainForm::SetProgressMaximum(int maximum) {
-  progress_.SetMaximum(maximum);
-  ShowProgress();
+void TMainForm::AskOverwrite(bool& yes) {
+  yes = QMessageBox::question(this, QStringLiteral("Confirm"), QStringLiteral("Do you want to overwrite the files?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void TMainForm::SetProgressPosition(int position) {
-  progress_.SetPosition(position);
-  ShowProgress();
-}
-
-void TMainForm::StepProgress() {
-  progress_.Step();
-  ShowProgress();
-}
-
-void TMainForm::ShowProgress() {
+void TMainForm::ShowProgress(const TProgress& progress) {
   // A range of 0..0 would make QProgressBar run its busy animation; an
   // empty bar is what a maximum of 0 means.
-  Progress->setRange(0, std::max(progress_.Maximum(), 1));
-  Progress->setValue(progress_.Position());
+  Progress->setRange(0, std::max(progress.Maximum(), 1));
+  Progress->setValue(progress.Position());
 }
 
-// --- Batches ------------------------------------------------------------
-
-void TMainForm::StartBatch(std::vector<std::string> names) {
-  if (worker_.joinable()) {
-    // Never disturb the running batch: this one comes next.
-    pendingBatches_.push_back(std::move(names));
-    return;
-  }
-  // An addition that would lead outputs into other folders: the batch does
-  // not start, and nothing is touched.
-  const std::string refusal = AdditionRefusal(ReadChoices().Addition);
-  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
-    QMessageBox::critical(this, kTitle, QString::fromStdString(refusal));
-    emit BatchCompleted();
-    StartNextPendingBatch();
-    return;
-  }
-  batchWarnings_.clear();
-  worker_ = std::thread([this, names = std::move(names)] {
-    const BatchOutcome outcome = BatchDriver(state_, *host_, options_.Jobs).Run(names, ErrorPolicy::StopAtError);
-    QMetaObject::invokeMethod(this, [this, outcome] { BatchDone(outcome); }, Qt::QueuedConnection);
-  });
+void TMainForm::ShowBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::BatchDone(const BatchOutcome& outcome) {
-  worker_.join();
-  ReportBatch(outcome);
+void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+  ReportBatch(outcome, warnings);
   emit BatchCompleted();
   if (closeRequested_) {
     // The user closed the window during the batch: it ends now, and drops
     // that came in meanwhile are not started.
-    pendingBatches_.clear();
+    runner_->DropWaiting();
     close();
-  } else {
-    StartNextPendingBatch();
   }
 }
 
-void TMainForm::StartNextPendingBatch() {
-  if (pendingBatches_.empty()) return;
-  std::vector<std::string> next = std::move(pendingBatches_.front());
-  pendingBatches_.pop_front();
-  StartBatch(std::move(next));
-}
-
-void TMainForm::ReportBatch(const BatchOutcome& outcome) {
-  if (outcome.Failures.empty() && batchWarnings_.empty()) return;
+void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+  if (outcome.Failures.empty() && warnings.empty()) return;
   auto line = [](const FileFailure& failure) {
     const QString message = QString::fromStdString(failure.Message);
     return failure.FileName.empty() ? message
                                     : FileNameText(failure.FileName) + ":\n" + message;
   };
   QString text;
-  if (outcome.Stopped && outcome.Failures.size() == 1 && batchWarnings_.empty()) {
+  if (outcome.Stopped && outcome.Failures.size() == 1 && warnings.empty()) {
     text = line(outcome.Failures.back());
   } else {
     if (!outcome.Failures.empty()) {
@@ -485,13 +409,12 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome) {
                              : QStringLiteral("These files were not converted:\n\n");
       for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
     }
-    if (!batchWarnings_.empty()) {
+    if (!warnings.empty()) {
       text += QStringLiteral("These files were converted, but their data is damaged (warnings):\n\n");
-      for (const auto& warning : batchWarnings_) text += line(warning) + "\n\n";
+      for (const auto& warning : warnings) text += line(warning) + "\n\n";
     }
     text = text.trimmed();
   }
-  batchWarnings_.clear();
   QMessageBox box(outcome.Stopped ? QMessageBox::Critical : QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("FailureBox"));
   box.exec();
@@ -500,13 +423,12 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome) {
 // --- Window events --------------------------------------------------------
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (worker_.joinable() || !pendingBatches_.empty()) {
-    // The batch runs to its end; then the window closes.
+  if (runner_->Busy()) {
     closeRequested_ = true;
     event->ignore();
     return;
   }
-  FormDestroy();
+  if (!closed_) FormDestroy();
   event->accept();
 }
 

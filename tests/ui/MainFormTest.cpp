@@ -515,6 +515,31 @@ class MainFormTest : public QObject {
     QVERIFY(std::filesystem::exists(Ini()));
   }
 
+  // A window destroyed while a batch runs (the program ends without the
+  // window closing) stops the batch after the file in hand instead of
+  // waiting for the rest, and still writes its settings.
+  void destroyedDuringABatchStopsIt() {
+    std::atomic<bool> started{false};
+    std::mutex mutex;
+    std::vector<std::string> done;
+    BatchJobs jobs;
+    jobs.ResampleFile = [&](WorkingState&, JobHost& host, const std::string& name) {
+      started = true;
+      while (!host.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::lock_guard lock(mutex);
+      done.push_back(name);
+    };
+    {
+      TMainForm form(Options(jobs));
+      WaitForStart(form);
+      Drop(form, {"/p/a.jpg", "/p/b.jpg"});
+      QTRY_VERIFY(started);
+    }
+    QCOMPARE(done, std::vector<std::string>{"/p/a.jpg"});
+    QVERIFY(std::filesystem::exists(Ini()));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
   void resampleErrorEndsTheBatchWithAMessage() {
     RecordingJobs jobs;
     BatchJobs failing = jobs.Jobs();
