@@ -35,16 +35,15 @@
 #include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
 #include "app/ui/BatchRunner.h"
+#include "app/ui/FixedLayout.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Skalora - Resize");
 
-// The design's client area, in pixels at the design font's size.
+// The client area, in layout pixels (TFixedLayout).
 constexpr int kClientWidth = 241;
 constexpr int kClientHeight = 351;
-// Line height of the design font (8 points at 96 dpi).
-constexpr double kDesignLineHeight = 13.0;
 
 // The window texts of a list's items.
 template <typename E>
@@ -107,17 +106,13 @@ void TMainForm::CreateControls() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(kTitle);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowCloseButtonHint);
 
-  // The design is laid out for an 8-point font. With a larger desktop font
-  // every place and size grows by the same factor, so texts keep fitting
-  // their frames and the window keeps its proportions.
-  const QFontMetricsF metrics(font());
-  const double byHeight = metrics.height() / kDesignLineHeight;
-  const double byWidth = (metrics.horizontalAdvance(QStringLiteral("Don't use high-quality upsampling")) + 24) / 183.0;
-  const double f = std::max({1.0, byHeight, byWidth});
-  auto s = [f](int v) { return static_cast<int>(std::lround(v * f)); };
-  auto place = [&](QWidget* w, int x, int y, int width, int height) { w->setGeometry(s(x), s(y), s(width), s(height)); };
+  // The longest check box text, with its box, sets the room the others get.
+  TFixedLayout layout(font());
+  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
+  auto s = [&layout](int v) { return layout.Scaled(v); };
+  auto place = [&layout](QWidget* w, int x, int y, int width, int height) { layout.Place(w, x, y, width, height); };
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
@@ -273,7 +268,7 @@ void TMainForm::CreateControls() {
   // Spin box and combo boxes would take drops as text too.
   for (auto* edit : findChildren<QLineEdit*>()) edit->setAcceptDrops(false);
 
-  setFixedSize(s(kClientWidth), s(kClientHeight));
+  layout.FixSize(this, kClientWidth, kClientHeight);
 }
 
 void TMainForm::FormCreate() {
