@@ -7,21 +7,21 @@
 
 class TProgress {
  public:
-  static constexpr int Minimum = 0;
-  static constexpr int StepSize = 1;
+  static constexpr int kMinimum = 0;
+  static constexpr int kStepSize = 1;
 
   int Maximum() const { return maximum_; }
   int Position() const { return position_; }
 
   // Nothing when n is the present maximum. Otherwise the new maximum, not
-  // below Minimum; a position above it comes down to it.
+  // below kMinimum; a position above it comes down to it.
   void SetMaximum(int n) {
     if (n == maximum_) return;
-    maximum_ = std::max(n, Minimum);
+    maximum_ = std::max(n, kMinimum);
     position_ = std::min(position_, maximum_);
   }
-  void SetPosition(int n) { position_ = std::clamp(n, Minimum, maximum_); }
-  void Step() { position_ = std::min(position_ + StepSize, maximum_); }
+  void SetPosition(int n) { position_ = std::clamp(n, kMinimum, maximum_); }
+  void Step() { position_ = std::min(position_ + kStepSize, maximum_); }
 
  private:
   int maximum_ = 100;

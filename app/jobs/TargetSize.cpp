@@ -5,9 +5,10 @@
 
 namespace {
 
-// Round(pixels × side / other) as the original arithmetic does it: a
-// wrapping 32-bit product, an extended-precision quotient, and the FPU's
-// default rounding (to nearest, ties to even), which std::nearbyint follows.
+// Round(pixels × side / other), worked out so that every output keeps the
+// size it has always had: a wrapping 32-bit product, an extended-precision
+// quotient, and the FPU's default rounding (to nearest, ties to even),
+// which std::nearbyint follows.
 std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t other) {
   // A picture without rows or columns has no aspect ratio to keep.
   if (other == 0) throw std::domain_error("Floating point division by zero");

@@ -18,8 +18,6 @@ class TIniFile {
   // pipe cannot hold the reader).
   explicit TIniFile(std::string fileName);
 
-  const std::string& FileName() const { return fileName_; }
-
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
   // A decimal number with an optional sign, or hexadecimal after 0x, 0X or

@@ -207,7 +207,8 @@ void TMainForm::CreateControls() {
   OnePassBox = check("OnePassBox", &Choices::OnePass, 111);
   PageControl->addTab(TabSheet2, PageCaption(Page::FixedRatio));
 
-  // No page of the design is active: a blank page without a tab stands in.
+  // While no page is active (a hand-edited settings file), a blank page
+  // without a tab stands in.
   noPage_ = new QWidget;
   PageControl->addTab(noPage_, QString());
   PageControl->setTabVisible(2, false);

@@ -57,7 +57,7 @@ struct TPeLayout {
   std::vector<unsigned char> Bytes() const {
     std::vector<unsigned char> bytes;
     auto put = [&bytes](std::uint64_t offset, std::uint64_t value, int width) {
-      if (offset + width > FileSizeLimit) return;  // beyond any file made here
+      if (offset + width > kFileSizeLimit) return;  // beyond any file made here
       if (bytes.size() < offset + width) bytes.resize(offset + width);
       for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
     };
@@ -88,7 +88,7 @@ struct TPeLayout {
     return bytes;
   }
 
-  static constexpr std::uint64_t FileSizeLimit = 1 << 20;
+  static constexpr std::uint64_t kFileSizeLimit = 1 << 20;
 };
 
 class ReadLinkTimeStampTest : public testing::Test {

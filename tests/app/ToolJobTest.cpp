@@ -71,7 +71,7 @@ class ToolJobTest : public testing::Test {
   FakeHost host;
 };
 
-TEST_F(ToolJobTest, ScalesByEachRatioWithTheDocumentedArguments) {
+TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
   const struct {
     ScaleRatio scale;
     const char* ratio;

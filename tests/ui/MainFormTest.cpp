@@ -343,7 +343,7 @@ class MainFormTest : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("band");
-    QTest::newRow("60: design caption kept") << "60" << "60" << " JPEG-Quality ";
+    QTest::newRow("60: the frame's own caption kept") << "60" << "60" << " JPEG-Quality ";
     QTest::newRow("no file") << "" << "60" << " JPEG-Quality ";
     QTest::newRow("80") << "80" << "80" << " JPEG-Quality: best ";
     QTest::newRow("150") << "150" << "100" << " JPEG-Quality: insane ";
@@ -390,7 +390,7 @@ class MainFormTest : public QObject {
     QTest::newRow("edit") << "AddtoFileEdit";
     QTest::newRow("filter box") << "FilterBox";
     QTest::newRow("slider") << "JPEGQualSlider";
-    QTest::newRow("spin edit") << "SizeEdit";
+    QTest::newRow("size box") << "SizeEdit";
   }
   void escapeClosesFromAnyControl() {
     QFETCH(QString, control);
@@ -413,7 +413,7 @@ class MainFormTest : public QObject {
     QVERIFY(!form.isVisible());
   }
 
-  void tabOrderFollowsTheDesign() {
+  void tabOrderRunsFromTheEditToQuitSliderAboutAndThePages() {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
