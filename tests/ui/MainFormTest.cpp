@@ -27,8 +27,9 @@
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
-#include "tests/app/JpegFixtures.h"
-#include "tests/app/TestSupport.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       WaitForStart(form);
-      jpegtest::WriteBytes(dir_->Path("a.jpg"), fixtures::SmallJpeg(300, 200));
+      jpegtest::WriteBytes(dir_->Path("a.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       QString report;
       AnswerNextBox(QMessageBox::Ok, &report);
@@ -325,8 +326,8 @@ class MainFormTest : public QObject {
   void damagedFileIsListedAsAWarning() {
     TMainForm form(Options());
     WaitForStart(form);
-    jpegtest::WriteBytes(dir_->Path("cut.jpg"), fixtures::CutShort(fixtures::SmallJpeg(300, 200)));
-    jpegtest::WriteBytes(dir_->Path("fine.jpg"), fixtures::SmallJpeg(300, 200));
+    jpegtest::WriteBytes(dir_->Path("cut.jpg"), hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
+    jpegtest::WriteBytes(dir_->Path("fine.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString report;
     AnswerNextBox(QMessageBox::Ok, &report);

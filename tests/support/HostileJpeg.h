@@ -1,6 +1,7 @@
-// Hostile and damaged JPEG files for the safety tests, made here from small
-// pictures that libjpeg encodes: headers that claim a huge picture, scans
-// repeated far beyond need, data cut short or with flipped bits.
+// Hostile and damaged JPEG files for the safety tests of the JPEG object,
+// the jobs and headless mode, made here from small pictures that libjpeg
+// encodes: headers that claim a huge picture, scans repeated far beyond
+// need, data cut short or with flipped bits.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ int ScanCount(const Bytes& jpeg);
 // The last scan, header and entropy-coded data, repeated `times` more times
 // right before the end-of-image marker.
 Bytes WithLastScanRepeated(const Bytes& jpeg, int times);
+
+// The file cut off after two thirds, inside its entropy-coded data: it
+// still decodes, with the library's warning "Premature end of JPEG file".
+Bytes CutShort(Bytes jpeg);
 
 // `count` bits flipped at fixed-seed places of the entropy-coded data, never
 // making or unmaking a 0xFF byte (so that no marker appears or vanishes).

@@ -16,8 +16,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "JpegFixtures.h"
-#include "TestSupport.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
 
 extern char** environ;
 
@@ -42,7 +43,7 @@ class HeadlessStopTest : public ::testing::Test {
                 "if [ \"$n\" -ge 2 ]; then echo $$ > '" + work.Path("bin/hanging.pid") + "'; exec sleep 60; fi\n"
                 "exec /usr/bin/cjpeg \"$@\"\n");
     std::filesystem::create_directory(work.Path("photos"));
-    const auto photo = fixtures::SmallJpeg(64, 48);
+    const auto photo = hostile::PhotoLike({.width = 64, .height = 48});
     for (int i = 0; i < kPhotos; ++i) jpegtest::WriteBytes(Photo(i), photo);
   }
 

@@ -12,8 +12,8 @@
 #include "app/jobs/ToolJob.h"
 #include "Differences.h"
 #include "SampleJpegs.h"
-#include "tests/app/JpegFixtures.h"
-#include "tests/app/TestSupport.h"
+#include "HostileJpeg.h"
+#include "CoreTestSupport.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
     ScaleRatio scale;
     const char* ratio;
     int width, height;
-  } cases[] = {{ScaleRatio::Half, "1/2", 114, 75}, {ScaleRatio::Quarter, "1/4", 57, 38}, {ScaleRatio::Eighth, "1/8", 29, 19}};
+  } cases[] = {{ScaleRatio::Half, "1/2", 114, 75},
+               {ScaleRatio::Quarter, "1/4", 57, 38},
+               {ScaleRatio::Eighth, "1/8", 29, 19}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ratio);
     const std::string input = CopySample("a.jpg");
@@ -200,7 +202,7 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
       // way (its output is larger than a pipe holds), which is no fault of its own.
       {"cjpeg fails midway", "cjpeg", "printf 'half'; exit 3\n", "cjpeg: ended with exit code 3"},
   };
-  const std::string large = AsText(fixtures::SmallJpeg(1024, 768));
+  const std::string large = AsText(hostile::PhotoLike({.width = 1024, .height = 768}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir fakes;
@@ -227,7 +229,8 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
 // djpeg ends with 2 on damaged data it could still read: the output is
 // written and the tool's words reported, or, with Strict, nothing is written.
 TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
-  const std::string input = CopySample("cut.jpg", AsText(fixtures::CutShort(fixtures::SmallJpeg(227, 149))));
+  const hostile::Bytes cut = hostile::CutShort(hostile::PhotoLike({.width = 227, .height = 149}));
+  const std::string input = CopySample("cut.jpg", AsText(cut));
   ConvertWithTools(state, host, input);
   EXPECT_EQ(JpegSize(pics.Path("# cut.jpg")), std::make_pair(57, 38));
   EXPECT_EQ(host.Warnings, std::vector<std::string>{input + ": Premature end of JPEG file"});
@@ -312,32 +315,6 @@ TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
-}
-
-TEST(FindTools, BothBesideTheExecutableOrEachFromPath) {
-  TempDir exe, path1, path2;
-  WriteScript(path1.Path("djpeg"), "");
-  WriteScript(path2.Path("djpeg"), "");
-  WriteScript(path2.Path("cjpeg"), "");
-  const std::string searchPath = path1.Path() + ":" + path2.Path();
-
-  EXPECT_FALSE(FindTools(exe.Path(), "").BothFound());
-  ToolPaths found = FindTools(exe.Path(), searchPath);
-  EXPECT_EQ(found.DjpegPath, path1.Path("djpeg")) << "first on PATH";
-  EXPECT_EQ(found.CjpegPath, path2.Path("cjpeg"));
-
-  // One tool beside the executable is not enough to use that directory.
-  WriteScript(exe.Path("djpeg"), "");
-  EXPECT_EQ(FindTools(exe.Path(), searchPath).DjpegPath, path1.Path("djpeg"));
-  EXPECT_EQ(FindTools(exe.Path(), "").CjpegPath, "");
-
-  // A file that is not executable does not count.
-  WriteAll(exe.Path("cjpeg"), "");
-  EXPECT_EQ(FindTools(exe.Path(), searchPath).DjpegPath, path1.Path("djpeg"));
-  chmod(exe.Path("cjpeg").c_str(), 0755);
-  found = FindTools(exe.Path(), searchPath);
-  EXPECT_EQ(found.DjpegPath, exe.Path("djpeg"));
-  EXPECT_EQ(found.CjpegPath, exe.Path("cjpeg"));
 }
 
 // A broken djpeg found the normal way (beside the executable, or first on

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "JpegFixtures.h"
-#include "TestSupport.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
 
 namespace {
@@ -37,7 +38,7 @@ class HeadlessSafetyTest : public ::testing::Test {
 
   // A picture of the given size at photos/NAME.
   std::string Photo(const std::string& name, int width, int height) {
-    jpegtest::WriteBytes(dir.Path("photos/" + name), fixtures::SmallJpeg(width, height));
+    jpegtest::WriteBytes(dir.Path("photos/" + name), hostile::PhotoLike({.width = width, .height = height}));
     return dir.Path("photos/" + name);
   }
 
@@ -160,7 +161,7 @@ TEST_F(HeadlessSafetyTest, OutputThatCannotBeCreatedIsNamedWithTheSystemsReason)
 // it a failure that writes nothing.
 TEST_F(HeadlessSafetyTest, DamagedFileIsWrittenWithAWarningOrRefusedWhenStrict) {
   const std::string input = dir.Path("photos/cut.jpg");
-  jpegtest::WriteBytes(input, fixtures::CutShort(fixtures::SmallJpeg(300, 200)));
+  jpegtest::WriteBytes(input, hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
   for (const char* page : kPages) {
     SCOPED_TRACE(page);
     EXPECT_EQ(Run({"--method", page, input}), 0);
@@ -184,8 +185,10 @@ TEST_F(HeadlessSafetyTest, DamagedFileIsWrittenWithAWarningOrRefusedWhenStrict) 
 // limit comes from --max-pixels or the settings file.
 TEST_F(HeadlessSafetyTest, PictureAboveThePixelLimitIsRefusedFromItsHeader) {
   const std::string bomb = dir.Path("photos/bomb.jpg"), progressiveBomb = dir.Path("photos/bombp.jpg");
-  jpegtest::WriteBytes(bomb, fixtures::ClaimingSize(fixtures::SmallJpeg(16, 16), 65500, 65500));
-  jpegtest::WriteBytes(progressiveBomb, fixtures::ClaimingSize(fixtures::SmallJpeg(16, 16, true), 65500, 65500));
+  const hostile::Bytes small = hostile::PhotoLike({.width = 16, .height = 16});
+  const hostile::Bytes smallProgressive = hostile::PhotoLike({.width = 16, .height = 16, .progressive = true});
+  jpegtest::WriteBytes(bomb, hostile::WithClaimedSize(small, 65500, 65500));
+  jpegtest::WriteBytes(progressiveBomb, hostile::WithClaimedSize(smallProgressive, 65500, 65500));
   const std::string photo = Photo("photo.jpg", 300, 200);  // 60000 pixels
   const std::string tooLarge = " pixels, more than the limit of ";
   for (const char* page : kPages) {
@@ -211,7 +214,8 @@ TEST_F(HeadlessSafetyTest, PictureAboveThePixelLimitIsRefusedFromItsHeader) {
 // decoders busy for minutes; from the 501st scan on it fails, on both pages.
 TEST_F(HeadlessSafetyTest, EndlessScansAreCutOff) {
   const std::string input = dir.Path("photos/scans.jpg");
-  jpegtest::WriteBytes(input, fixtures::WithRepeatedScan(fixtures::SmallJpeg(64, 48, true), 2000));
+  const hostile::Bytes progressive = hostile::PhotoLike({.width = 64, .height = 48, .progressive = true});
+  jpegtest::WriteBytes(input, hostile::WithLastScanRepeated(progressive, 2000 - hostile::ScanCount(progressive)));
   const struct {
     const char* page;
     const char* message;

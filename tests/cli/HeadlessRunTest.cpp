@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "JpegTestTools.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
 #include "app/cli/HeadlessOptions.h"
 #include "image/JpegImage.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Differences.h"
-#include "JpegFixtures.h"
+#include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 #include "app/jobs/ResampleJob.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
@@ -125,7 +125,7 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
 #endif
-  jpegtest::WriteBytes(dir.Path("tall.jpg"), fixtures::SmallJpeg(10, 1000));
+  jpegtest::WriteBytes(dir.Path("tall.jpg"), hostile::PhotoLike({.width = 10, .height = 1000}));
   host.Choices.ResizeTo = ResizeSide::Width;
   host.Choices.Size = 10000;
   PrepareResampleBatch(state, ResizeFilter::Sharp);

@@ -128,6 +128,11 @@ Bytes WithLastScanRepeated(const Bytes& jpeg, int times) {
   return out;
 }
 
+Bytes CutShort(Bytes jpeg) {
+  jpeg.resize(jpeg.size() * 2 / 3);
+  return jpeg;
+}
+
 Bytes WithFlippedBits(Bytes jpeg, int count, unsigned seed) {
   std::vector<std::size_t> data;  // offsets of entropy-coded bytes that may change
   for (const Segment& segment : Segments(jpeg)) {
