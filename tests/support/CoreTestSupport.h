@@ -1,5 +1,5 @@
-// Helpers shared by the app core tests: a scratch directory and a JobHost
-// that records what the jobs ask of it.
+// Helpers shared by the tests of app/: a scratch directory, files in and out,
+// and a JobHost that records what the jobs ask of it.
 #pragma once
 
 #include <stdlib.h>
