@@ -1,10 +1,8 @@
 #include "HostileJpeg.h"
 
-#include <cstdio>  // before jpeglib.h, which needs FILE
-#include <cstdlib>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "SampleJpegs.h"
 
 namespace hostile {
 
@@ -54,42 +52,25 @@ std::uint8_t Sample(int x, int y, int channel, unsigned& noise) {
 }  // namespace
 
 Bytes PhotoLike(const Photo& photo) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(photo.width);
-  cinfo.image_height = static_cast<JDIMENSION>(photo.height);
-  cinfo.input_components = photo.components;
-  cinfo.in_color_space = photo.components == 1 ? JCS_GRAYSCALE : photo.components == 3 ? JCS_RGB : JCS_CMYK;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 75, TRUE);
-  if (photo.fullResolution) {
-    for (int c = 0; c < cinfo.num_components; ++c) {
-      cinfo.comp_info[c].h_samp_factor = 1;
-      cinfo.comp_info[c].v_samp_factor = 1;
-    }
-  }
-  if (photo.progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(photo.width) * photo.components);
+  testsupport::RawImage picture;
+  picture.width = photo.width;
+  picture.height = photo.height;
+  picture.components = photo.components;
   unsigned noise = 12345;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < photo.width; ++x) {
-      for (int c = 0; c < photo.components; ++c) row[x * photo.components + c] = Sample(x, y, c, noise);
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x)
+      for (int c = 0; c < photo.components; ++c) picture.pixels.push_back(Sample(x, y, c, noise));
+  const J_COLOR_SPACE space = photo.components == 1 ? JCS_GRAYSCALE : photo.components == 3 ? JCS_RGB : JCS_CMYK;
+  return testsupport::EncodeJpeg(picture, space, [&photo](jpeg_compress_struct& cinfo) {
+    jpeg_set_quality(&cinfo, 75, TRUE);
+    if (photo.fullResolution) {
+      for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+      }
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+    if (photo.progressive) jpeg_simple_progression(&cinfo);
+  });
 }
 
 Bytes WithClaimedSize(Bytes jpeg, int width, int height) {
