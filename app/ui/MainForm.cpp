@@ -240,9 +240,10 @@ void TMainForm::CreateControls() {
   place(QuitBtn, 158, 320, 75, 25);
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
 
-  // Every control bound to its choice, and the defaults shown. The quality
-  // read-out follows the slider from here on, so it keeps its caption until
-  // the slider first moves away from the default.
+  // The other controls bound to their choices (the check boxes are bound
+  // where they are made), and the defaults shown. The quality read-out
+  // follows the slider from here on, so it keeps its caption until the
+  // slider first moves away from the default.
   controls_.Bind(AddtoFileEdit, &Choices::Addition);
   controls_.Bind<Page>(
       &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
