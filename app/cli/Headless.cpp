@@ -87,9 +87,9 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     PrepareResampleBatch(state, choices.Filter);
     if (!ResampleRefusal(state, choices).empty()) {
       const bool noFilter = choices.Filter == ResizeFilter::None;
+      const ChoiceRow& missing = noFilter ? ChoiceRowOf(&Choices::Filter) : ChoiceRowOf(&Choices::ResizeTo);
       err << "skalora-resize: the settings file chooses no " << (noFilter ? "filter" : "side to resize")
-          << "; give " << OptionSynopsis(ChoiceRowOf(noFilter ? ChoiceField(&Choices::Filter) : &Choices::ResizeTo))
-          << '\n';
+          << "; give " << OptionSynopsis(missing) << '\n';
       return 2;
     }
   }
