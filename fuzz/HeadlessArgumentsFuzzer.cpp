@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/FileChoices.h"
-#include "app/core/Headless.h"
+#include "app/cli/HeadlessOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> arguments(1);
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    ParseHeadlessArguments(arguments, FileChoices{}, 0);
+    ParseHeadlessArguments(arguments, Choices{});
   } catch (const EHeadlessUsage&) {
   }
   return 0;

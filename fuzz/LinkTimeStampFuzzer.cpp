@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "FuzzInputFile.h"
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TFuzzInputFile file;

@@ -7,15 +7,17 @@
 #include <cstdlib>
 
 #include "FuzzInputFile.h"
-#include "app/core/Settings.h"
+#include "app/settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TFuzzInputFile file;
   const StoredSettings settings = ReadSettings(file.Hold(data, size));
-  const bool inRange = settings.ActivePage >= -1 && settings.ActivePage <= 1 && settings.ResizeTo >= -1 &&
-                       settings.ResizeTo <= 2 && settings.Size >= 10 && settings.Size <= 10000 &&
-                       settings.Filter >= -1 && settings.Filter <= 2 && settings.Scale >= -1 &&
-                       settings.Scale <= 2 && settings.JpegQuality >= 0 && settings.JpegQuality <= 100;
+  const auto within = [](auto value, int low, int high) {
+    return static_cast<int>(value) >= low && static_cast<int>(value) <= high;
+  };
+  const bool inRange = within(settings.ActivePage, -1, 1) && within(settings.ResizeTo, -1, 2) &&
+                       within(settings.Size, 10, 10000) && within(settings.Filter, -1, 2) &&
+                       within(settings.Scale, -1, 2) && within(settings.Quality, 0, 100);
   if (!inRange) std::abort();
   return 0;
 }

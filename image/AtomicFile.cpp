@@ -10,17 +10,12 @@
 #include <cstdio>
 
 #include "image/Errors.h"
+#include "image/FileNames.h"
 
 namespace {
 
 // How many fresh hidden names are tried before giving up.
 constexpr int kNameAttempts = 100;
-
-// The directory part of a path, separator included; "" for a bare name.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::uint64_t RandomBits() {
   std::uint64_t bits = 0;
@@ -55,7 +50,7 @@ bool LacksUnnamedFiles(int errorNumber) {
 }  // namespace
 
 TAtomicFileReplacement::TAtomicFileReplacement(std::string finalPath, TempKind kind)
-    : finalPath_(std::move(finalPath)), directory_(DirectoryOf(finalPath_)) {
+    : finalPath_(std::move(finalPath)), directory_(DirectoryPart(finalPath_)) {
   // Mode 0666, so that the umask (and a default ACL) shapes the permissions
   // as for any new file.
   if (kind == TempKind::UnnamedWherePossible) {

@@ -6,10 +6,10 @@
 // diagonally, two neighbouring lines leave a pixel between them untouched;
 // the hole pass fills it from the sample between the four neighbours.
 
+#include "stretch/CopyPixels.h"
+
 #include <cstdint>
 #include <cstring>
-
-#include "stretch/AxisSteps.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 #include "image/Bitmap.h"
 #include "stretch/AxisSteps.h"
+#include "stretch/CopyPixels.h"
 #include "stretch/Point.h"
 
 // A parallelogram in a bitmap: the corners Origin, XEnd, YEnd and

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ExecutableLocation.h"
-#include "app/core/Headless.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/cli/Headless.h"
 
 namespace {
 

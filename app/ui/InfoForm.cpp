@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/FixedLayout.h"
 #include "app/ui/LinkDateText.h"
 #include "app/ui/ProgramIcon.h"
 
@@ -32,9 +33,8 @@ const QStringList kDescription = {
 };
 
 template <typename TWidget>
-TWidget* Place(TWidget* widget, const char* name, int left, int top, int width, int height) {
+TWidget* Named(TWidget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(left, top, width, height);
   return widget;
 }
 
@@ -50,13 +50,11 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InfoForm"));
   setWindowTitle(QStringLiteral("About ..."));
-  setFixedSize(253, 190);  // grown to fit the texts below (FitToTexts)
 
-  AppIcon = Place(new QLabel(this), "AppIcon", 8, 8, 32, 32);
+  AppIcon = Named(new QLabel(this), "AppIcon");
   AppIcon->setPixmap(ProgramIcon().pixmap(32, 32));
 
-  StaticText1 = Place(new QLabel(QStringLiteral("Skalora - Resize v1.3"), this), "StaticText1", 56, 8,
-                      141, 17);
+  StaticText1 = Named(new QLabel(QStringLiteral("Skalora - Resize v1.3"), this), "StaticText1");
   QFont titleFont(QStringLiteral("Verdana"));
   titleFont.setPixelSize(12);
   titleFont.setBold(true);
@@ -64,14 +62,14 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   SetTextColour(StaticText1, palette().color(QPalette::ButtonText));
 
   // A rule under the title: only the top edge of its box is drawn.
-  Bevel2 = Place(new QFrame(this), "Bevel2", 56, 28, 185, 2);
+  Bevel2 = Named(new QFrame(this), "Bevel2");
   Bevel2->setFrameShape(QFrame::HLine);
   Bevel2->setFrameShadow(QFrame::Sunken);
 
-  Label1 = Place(new QLabel(QStringLiteral("Orvelin"), this), "Label1", 56, 36, 56, 13);
+  Label1 = Named(new QLabel(QStringLiteral("Orvelin"), this), "Label1");
   SetTextColour(Label1, palette().color(QPalette::ButtonText));
 
-  TheURLText = Place(new QLabel(kMakerUrl, this), "TheURLText", 56, 56, 164, 17);
+  TheURLText = Named(new QLabel(kMakerUrl, this), "TheURLText");
   QFont linkFont = TheURLText->font();
   linkFont.setUnderline(true);
   TheURLText->setFont(linkFont);
@@ -79,10 +77,10 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   TheURLText->setCursor(Qt::PointingHandCursor);
   TheURLText->installEventFilter(this);
 
-  InfoMemo = Place(new QPlainTextEdit(this), "InfoMemo", 56, 80, 185, 65);
+  InfoMemo = Named(new QPlainTextEdit(this), "InfoMemo");
   InfoMemo->setPlainText(kDescription.join(QLatin1Char('\n')));
   // The lines break where they do above, and the memo is made large enough
-  // for all of them (FitToTexts): no scroll bars.
+  // for all of them (LayOut): no scroll bars.
   InfoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   InfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,7 +94,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   memoPalette.setColor(QPalette::Text, QColor(128, 128, 128));  // gray
   InfoMemo->setPalette(memoPalette);
 
-  OKButton = Place(new QPushButton(QStringLiteral("OK"), this), "OKButton", 104, 156, 75, 25);
+  OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &TInfoForm::OKButtonClick);
 
@@ -104,22 +102,23 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(InfoMemo, OKButton);
 
   FormCreate();
-  FitToTexts();
+  LayOut();
 }
 
-// The places above are those of the window's design at an 8-point MS Sans
-// Serif. Desktop fonts are often wider and taller, so the texts get the room
-// they need: controls widen and the memo grows to show all its lines without
-// scrolling; the controls below and the window follow. The window keeps a
-// fixed size all the same.
-void TInfoForm::FitToTexts() {
-  const auto widen = [](QWidget* widget) {
-    widget->resize(std::max(widget->width(), widget->sizeHint().width()),
-                   std::max(widget->height(), widget->sizeHint().height()));
+// Places the controls in layout pixels (TFixedLayout). The factor grows
+// until every text fits its room: the title and the address their labels,
+// the maker's line with its build date the room up to the right margin, and
+// the description's lines the memo, without scrolling.
+void TInfoForm::LayOut() {
+  TFixedLayout layout(font());
+  const auto fit = [&layout](const QWidget* label, int width, int height) {
+    layout.Fit(label->sizeHint().width(), width);
+    layout.Fit(label->sizeHint().height(), height);
   };
-  widen(StaticText1);
-  widen(TheURLText);
-
+  fit(StaticText1, 141, 17);
+  fit(Label1, 185, 13);
+  fit(TheURLText, 164, 17);
+  fit(OKButton, 75, 25);
   const QFontMetrics metrics(InfoMemo->font());
   int textWidth = 0;
   for (const QString& line : kDescription) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
@@ -127,28 +126,22 @@ void TInfoForm::FitToTexts() {
   // against rounding.
   const int margins = 2 * static_cast<int>(std::ceil(InfoMemo->document()->documentMargin())) +
                       2 * InfoMemo->frameWidth() + 1;
-  const int lines = static_cast<int>(kDescription.size());
-  InfoMemo->resize(std::max(InfoMemo->width(), textWidth + margins),
-                   std::max(InfoMemo->height(), lines * metrics.lineSpacing() + margins));
+  layout.Fit(textWidth + margins, 185);
+  layout.Fit(static_cast<int>(kDescription.size()) * metrics.lineSpacing() + margins, 65);
 
-  const int columnRight = std::max({InfoMemo->geometry().right(), StaticText1->geometry().right(),
-                                    TheURLText->geometry().right(), Label1->geometry().right()});
-  Bevel2->resize(columnRight - Bevel2->x() + 1, Bevel2->height());
-  InfoMemo->resize(columnRight - InfoMemo->x() + 1, InfoMemo->height());
-
-  // Beside the design's 12-pixel right margin and 11 pixels between the memo
-  // and the button, 9 below it.
-  const int width = std::max(253, columnRight + 1 + 12);
-  widen(OKButton);
-  OKButton->move(OKButton->x() + (width - 253) / 2, InfoMemo->geometry().bottom() + 1 + 11);
-  setFixedSize(width, std::max(190, OKButton->geometry().bottom() + 1 + 9));
+  layout.Place(AppIcon, 8, 8, 32, 32);
+  layout.Place(StaticText1, 56, 8, 141, 17);
+  layout.Place(Bevel2, 56, 28, 185, 2);
+  layout.Place(Label1, 56, 36, 185, 13);
+  Label1->adjustSize();
+  layout.Place(TheURLText, 56, 56, 164, 17);
+  layout.Place(InfoMemo, 56, 80, 185, 65);
+  layout.Place(OKButton, 104, 156, 75, 25);
+  layout.FixSize(this, 253, 190);
 }
 
 // The build date is read once, when the window is made.
-void TInfoForm::FormCreate() {
-  Label1->setText(QStringLiteral("Orvelin - ") + LinkDateText());
-  Label1->adjustSize();
-}
+void TInfoForm::FormCreate() { Label1->setText(QStringLiteral("Orvelin - ") + LinkDateText()); }
 
 void TInfoForm::FormShow() { OKButton->setFocus(Qt::OtherFocusReason); }
 

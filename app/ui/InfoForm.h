@@ -30,7 +30,7 @@ class TInfoForm : public QDialog {
 
  private:
   void FormCreate();
-  void FitToTexts();
+  void LayOut();
   void FormShow();
   void OKButtonClick();
   void TheURLTextClick();

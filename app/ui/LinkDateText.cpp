@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 
 QString LinkDateText() { return LinkDateText(RunningProgramTimeStamp()); }
 

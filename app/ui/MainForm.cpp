@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,19 +30,30 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/ExecutableLocation.h"
-#include "app/core/OutputName.h"
-#include "app/core/Settings.h"
+#include "app/choices/ChoiceTable.h"
+#include "app/jobs/DefaultJobs.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/settings/Settings.h"
+#include "app/ui/BatchRunner.h"
+#include "app/ui/FixedLayout.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Skalora - Resize");
 
-// The design's client area, in pixels at the design font's size.
+// The client area, in layout pixels (TFixedLayout).
 constexpr int kClientWidth = 241;
 constexpr int kClientHeight = 351;
-// Line height of the design font (8 points at 96 dpi).
-constexpr double kDesignLineHeight = 13.0;
+
+// The window texts of a list's items.
+template <typename E>
+QStringList ItemTexts(E Choices::*field) {
+  QStringList texts;
+  for (const ChoiceItem& item : ChoiceRowOf(field).Items) texts.append(QLatin1String(item.Text));
+  return texts;
+}
+
+QString PageCaption(Page page) { return QLatin1String(ChosenItem(&Choices::ActivePage, page)->Text); }
 
 QString QualityBand(int position) {
   if (position <= 10) return QStringLiteral(" JPEG-Quality: worst ");
@@ -55,66 +65,21 @@ QString QualityBand(int position) {
   return QStringLiteral(" JPEG-Quality: insane ");
 }
 
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
 }  // namespace
 
-// Runs on the worker thread; every call waits for, or is queued to, the GUI
-// thread, which owns the controls. Queued calls keep their order.
-class TMainForm::WorkerHost : public JobHost {
- public:
-  explicit WorkerHost(TMainForm* form) : form_(form) {}
-
-  FileChoices CurrentChoices() override { return Blocking([this] { return form_->ReadChoices(); }); }
-  int FilterChoice() override { return Blocking([this] { return form_->FilterBox->currentIndex(); }); }
-  bool AskOverwrite() override {
-    return Blocking([this] {
-      return QMessageBox::question(form_, QStringLiteral("Confirm"),
-                                   QStringLiteral("Do you want to overwrite the files?"),
-                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    });
-  }
-  void SetAddition(const std::string& addition) override {
-    Blocking([this, addition] {
-      form_->AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(addition)));
-      return 0;
-    });
-  }
-  void SetProgressMaximum(int maximum) override { Queued([this, maximum] { form_->SetProgressMaximum(maximum); }); }
-  void SetProgressPosition(int position) override {
-    Queued([this, position] { form_->SetProgressPosition(position); });
-  }
-  void StepProgress() override { Queued([this] { form_->StepProgress(); }); }
-  void BatchStarted() override { Queued([] { QApplication::setOverrideCursor(Qt::WaitCursor); }); }
-  void BatchFinished() override { Queued([] { QApplication::restoreOverrideCursor(); }); }
-  void ShowError(const std::string& message) override {
-    Queued([this, message] { QMessageBox::critical(form_, kTitle, QString::fromStdString(message)); });
-  }
-  void ReportWarning(const std::string& fileName, const std::string& message) override {
-    Queued([this, fileName, message] { form_->batchWarnings_.push_back({fileName, message}); });
-  }
-
- private:
-  template <typename F>
-  std::invoke_result_t<F> Blocking(F function) {
-    std::invoke_result_t<F> result{};
-    QMetaObject::invokeMethod(form_, std::move(function), Qt::BlockingQueuedConnection, &result);
-    return result;
-  }
-  template <typename F>
-  void Queued(F function) {
-    QMetaObject::invokeMethod(form_, std::move(function), Qt::QueuedConnection);
-  }
-
-  TMainForm* form_;
-};
-
-TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), host_(std::make_unique<WorkerHost>(this)) {
-  BatchJobs defaults = DefaultBatchJobs();
-  if (!options_.Jobs.PrepareResampleBatch) options_.Jobs.PrepareResampleBatch = defaults.PrepareResampleBatch;
-  if (!options_.Jobs.ResampleFile) options_.Jobs.ResampleFile = defaults.ResampleFile;
-  if (!options_.Jobs.ConvertWithTools) options_.Jobs.ConvertWithTools = defaults.ConvertWithTools;
+TMainForm::TMainForm(MainFormOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+  BatchJobs jobs = DefaultBatchJobs();
+  if (options_.Jobs.PrepareResampleBatch) jobs.PrepareResampleBatch = options_.Jobs.PrepareResampleBatch;
+  if (options_.Jobs.ResampleFile) jobs.ResampleFile = options_.Jobs.ResampleFile;
+  if (options_.Jobs.ConvertWithTools) jobs.ConvertWithTools = options_.Jobs.ConvertWithTools;
+  runner_ = new TBatchRunner(std::move(jobs), this);
+  connect(runner_, &TBatchRunner::ChoicesWanted, this, [this](Choices& choices) { choices = ReadChoices(); });
+  connect(runner_, &TBatchRunner::OverwriteAsked, this, &TMainForm::AskOverwrite);
+  connect(runner_, &TBatchRunner::AdditionReplaced, this,
+          [this](const std::string& addition) { AddtoFileEdit->setText(FileNameText(addition)); });
+  connect(runner_, &TBatchRunner::ProgressChanged, this, &TMainForm::ShowProgress);
+  connect(runner_, &TBatchRunner::BusyChanged, this, &TMainForm::ShowBusy);
+  connect(runner_, &TBatchRunner::BatchFinished, this, &TMainForm::BatchDone);
 
   const std::string exeDir = ExecutableDirectory();
   settingsPath_ = options_.SettingsPath.empty() ? SettingsFilePath(exeDir) : options_.SettingsPath;
@@ -129,12 +94,11 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-  // The worker may be waiting for this thread; let it finish its batch.
-  while (worker_.joinable() || !pendingBatches_.empty()) {
-    pendingBatches_.clear();
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  FormDestroy();
+  // A window that ends without having closed (the program ends while it
+  // is open) stops its batch after the file in hand, and ends as closing
+  // would have ended it.
+  runner_->StopAndWait();
+  if (!closed_) FormDestroy();
   qApp->removeEventFilter(this);
 }
 
@@ -142,17 +106,13 @@ void TMainForm::CreateControls() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(kTitle);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowCloseButtonHint);
 
-  // The design is laid out for an 8-point font. With a larger desktop font
-  // every place and size grows by the same factor, so texts keep fitting
-  // their frames and the window keeps its proportions.
-  const QFontMetricsF metrics(font());
-  const double byHeight = metrics.height() / kDesignLineHeight;
-  const double byWidth = (metrics.horizontalAdvance(QStringLiteral("Don't use high-quality upsampling")) + 24) / 183.0;
-  const double f = std::max({1.0, byHeight, byWidth});
-  auto s = [f](int v) { return static_cast<int>(std::lround(v * f)); };
-  auto place = [&](QWidget* w, int x, int y, int width, int height) { w->setGeometry(s(x), s(y), s(width), s(height)); };
+  // The longest check box text, with its box, sets the room the others get.
+  TFixedLayout layout(font());
+  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
+  auto s = [&layout](int v) { return layout.Scaled(v); };
+  auto place = [&layout](QWidget* w, int x, int y, int width, int height) { layout.Place(w, x, y, width, height); };
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
@@ -208,27 +168,23 @@ void TMainForm::CreateControls() {
   groupLayout->setSpacing(0);
   resizeButtons_ = new QButtonGroup(this);
   int id = 0;
-  for (const char* item : {"Longest Side", "Height", "Width"}) {
-    auto* button = new QRadioButton(QLatin1String(item), ResizeGroup);
+  for (const ChoiceItem& item : ChoiceRowOf(&Choices::ResizeTo).Items) {
+    auto* button = new QRadioButton(QLatin1String(item.Text), ResizeGroup);
     groupLayout->addWidget(button);
     resizeButtons_->addButton(button, id++);
   }
-  resizeButtons_->button(0)->setChecked(true);
   Bevel1 = frame(Free, "Bevel1", 112, 6, 97, 67);
   Label1 = label(Free, "Label1", QStringLiteral(" Pixels "), 120, 0, true);
   SizeEdit = named(new QSpinBox(Free), "SizeEdit");
-  SizeEdit->setRange(10, 10000);
+  SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
-  SizeEdit->setValue(600);
   place(SizeEdit, 120, 28, 81, 22);
   Bevel5 = frame(Free, "Bevel5", 8, 84, 201, 49);
   Label2 = label(Free, "Label2", QStringLiteral(" Filter "), 16, 78, true);
   FilterBox = named(new QComboBox(Free), "FilterBox");
-  FilterBox->addItems({QStringLiteral("sharp - slow"), QStringLiteral("normal - slow"),
-                       QStringLiteral("very sharp - fast")});
-  FilterBox->setCurrentIndex(0);
+  FilterBox->addItems(ItemTexts(&Choices::Filter));
   place(FilterBox, 24, 98, 169, 22);
-  PageControl->addTab(Free, QStringLiteral("Resample"));
+  PageControl->addTab(Free, PageCaption(Page::Resample));
 
   TabSheet2 = named(new QWidget, "TabSheet2");
   TabSheet2->setAutoFillBackground(true);
@@ -236,22 +192,23 @@ void TMainForm::CreateControls() {
   Label5 = label(TabSheet2, "Label5", QStringLiteral(" Using IJG library "), 16, 0, true);
   StaticText1 = label(TabSheet2, "StaticText1", QStringLiteral("Scale Ratio"), 16, 24, false);
   djpegBox = named(new QComboBox(TabSheet2), "djpegBox");
-  djpegBox->addItems({QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/8")});
-  djpegBox->setCurrentIndex(-1);
+  djpegBox->addItems(ItemTexts(&Choices::Scale));
   place(djpegBox, 88, 20, 109, 22);
   Bevel7 = frame(TabSheet2, "Bevel7", 8, 60, 201, 75);
   StaticText2 = label(TabSheet2, "StaticText2", QStringLiteral(" Options for even more speed"), 16, 54, true);
-  auto check = [&](const char* name, const char* text, int y) {
-    auto* box = named(new QCheckBox(QLatin1String(text), TabSheet2), name);
+  auto check = [&](const char* name, bool Choices::*field, int y) {
+    auto* box = named(new QCheckBox(QLatin1String(ChoiceRowOf(field).Text), TabSheet2), name);
     place(box, 16, y, 189, 19);
+    controls_.Bind(box, field);
     return box;
   };
-  FastDctBox = check("FastDctBox", "Use fast integer DCT", 71);
-  DontUpsampleBox = check("DontUpsampleBox", "Don't use high-quality upsampling", 91);
-  OnePassBox = check("OnePassBox", "Use 1-pass quantization", 111);
-  PageControl->addTab(TabSheet2, QStringLiteral("Fixed Ratio (much faster)"));
+  FastDctBox = check("FastDctBox", &Choices::FastDct, 71);
+  DontUpsampleBox = check("DontUpsampleBox", &Choices::DontUpsample, 91);
+  OnePassBox = check("OnePassBox", &Choices::OnePass, 111);
+  PageControl->addTab(TabSheet2, PageCaption(Page::FixedRatio));
 
-  // No page of the design is active: a blank page without a tab stands in.
+  // While no page is active (a hand-edited settings file), a blank page
+  // without a tab stands in.
   noPage_ = new QWidget;
   PageControl->addTab(noPage_, QString());
   PageControl->setTabVisible(2, false);
@@ -259,24 +216,22 @@ void TMainForm::CreateControls() {
   Bevel2 = frame(client, "Bevel2", 8, 240, 225, 57);
   Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234, true);
   JPEGQualSlider = named(new QSlider(Qt::Horizontal, client), "JPEGQualSlider");
-  JPEGQualSlider->setRange(0, 100);
-  JPEGQualSlider->setValue(60);
+  JPEGQualSlider->setRange(ChoiceRowOf(&Choices::Quality).Min, ChoiceRowOf(&Choices::Quality).Max);
   JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
   JPEGQualSlider->setTickInterval(10);
   place(JPEGQualSlider, 16, 256, 169, 33);
-  connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
   Bevel3 = named(new QFrame(client), "Bevel3");
   Bevel3->setFrameShape(QFrame::Panel);
   Bevel3->setFrameShadow(QFrame::Sunken);
   place(Bevel3, 190, 258, 33, 25);
-  JPGQualLabel = named(new QLabel(QStringLiteral("60"), client), "JPGQualLabel");
+  JPGQualLabel = named(new QLabel(QString::number(Choices{}.Quality), client), "JPGQualLabel");
   JPGQualLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   place(JPGQualLabel, 192, 259, 27, 23);
 
   Progress = named(new QProgressBar(client), "Progress");
   Progress->setTextVisible(false);
   place(Progress, 8, 304, 225, 12);
-  ShowProgress();
+  ShowProgress(runner_->Progress());
 
   Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
   place(Button1, 8, 320, 75, 25);
@@ -284,6 +239,21 @@ void TMainForm::CreateControls() {
   QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
   place(QuitBtn, 158, 320, 75, 25);
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
+
+  // The other controls bound to their choices (the check boxes are bound
+  // where they are made), and the defaults shown. The quality read-out
+  // follows the slider from here on, so it keeps its caption until the
+  // slider first moves away from the default.
+  controls_.Bind(AddtoFileEdit, &Choices::Addition);
+  controls_.Bind<Page>(
+      &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
+  controls_.Bind(resizeButtons_, &Choices::ResizeTo);
+  controls_.Bind(SizeEdit, &Choices::Size);
+  controls_.Bind(FilterBox, &Choices::Filter);
+  controls_.Bind(djpegBox, &Choices::Scale);
+  controls_.Bind(JPEGQualSlider, &Choices::Quality);
+  controls_.Show(Choices{});
+  connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
 
   // Tab order: the edit, Quit, the slider, About, then the pages.
   QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
@@ -300,44 +270,32 @@ void TMainForm::CreateControls() {
   // Spin box and combo boxes would take drops as text too.
   for (auto* edit : findChildren<QLineEdit*>()) edit->setAcceptDrops(false);
 
-  setFixedSize(s(kClientWidth), s(kClientHeight));
+  layout.FixSize(this, kClientWidth, kClientHeight);
 }
 
 void TMainForm::FormCreate() {
   ApplySettings();
   setAcceptDrops(true);
-  // The resample job's working objects live in state_ from here on.
   const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
-  state_.DjpegPath = tools.DjpegPath;
-  state_.CjpegPath = tools.CjpegPath;
+  runner_->State().DjpegPath = tools.DjpegPath;
+  runner_->State().CjpegPath = tools.CjpegPath;
   // Hiding the active tab makes "Resample" the active page.
   if (!tools.BothFound()) {
-    const bool wasActive = PageControl->currentIndex() == kFixedRatioPage;
-    PageControl->setTabVisible(kFixedRatioPage, false);
-    if (wasActive) PageControl->setCurrentIndex(kResamplePage);
+    const bool wasActive = ActivePage() == Page::FixedRatio;
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), false);
+    if (wasActive) SetActivePage(Page::Resample);
   }
   // Runs the command-line batch once, also when there are no arguments.
   Timer->start();
 }
 
 void TMainForm::FormDestroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
+  closed_ = true;
   StoredSettings s;
+  static_cast<Choices&>(s) = ReadChoices();
+  s.Overwrite = runner_->State().OverwriteConfirmed;
   s.Top = y();
   s.Left = x();
-  s.ActivePage = ActivePageIndex();
-  s.AddToFilename = FileNameBytes(AddtoFileEdit->text());
-  s.ResizeTo = ResizeToItem();
-  s.Size = SizeEdit->value();
-  s.Filter = FilterBox->currentIndex();
-  s.Scale = djpegBox->currentIndex();
-  s.JpegQuality = JPEGQualSlider->value();
-  s.Overwrite = state_.OverwriteConfirmed;
-  s.FastDct = FastDctBox->isChecked();
-  s.DontUpsample = DontUpsampleBox->isChecked();
-  s.OnePass = OnePassBox->isChecked();
-  s.MaxPixels = maxPixels_;
   try {
     WriteSettings(settingsPath_, s);
   } catch (const std::exception& e) {
@@ -349,55 +307,32 @@ void TMainForm::FormDestroy() {
 void TMainForm::ApplySettings() {
   const StoredSettings s = ReadSettings(settingsPath_);
   move(s.Left, s.Top);
-  SetActivePageIndex(s.ActivePage);
-  AddtoFileEdit->setText(QFile::decodeName(QByteArray::fromStdString(s.AddToFilename)));
-  SetResizeTo(s.ResizeTo);
-  SizeEdit->setValue(s.Size);
-  FilterBox->setCurrentIndex(s.Filter);
-  djpegBox->setCurrentIndex(s.Scale);
-  // Fires JPEGQualSliderChange only when the value differs from 60.
-  JPEGQualSlider->setValue(s.JpegQuality);
-  state_.OverwriteConfirmed = s.Overwrite;
-  FastDctBox->setChecked(s.FastDct);
-  DontUpsampleBox->setChecked(s.DontUpsample);
-  OnePassBox->setChecked(s.OnePass);
-  maxPixels_ = s.MaxPixels;
+  // The slider tells the quality read-out only when the stored quality
+  // differs from the default it stands on.
+  controls_.Show(s);
+  runner_->State().OverwriteConfirmed = s.Overwrite;
+  stored_ = s;
 }
 
-int TMainForm::ActivePageIndex() const {
-  const int index = PageControl->currentIndex();
-  return index == kResamplePage || index == kFixedRatioPage ? index : -1;
+int TMainForm::ActivePageIndex() const { return static_cast<int>(ActivePage()); }
+
+const TProgress& TMainForm::ProgressModel() const { return runner_->Progress(); }
+
+const WorkingState& TMainForm::State() const { return runner_->State(); }
+
+Page TMainForm::ActivePage() const {
+  QWidget* page = PageControl->currentWidget();
+  return page == Free ? Page::Resample : page == TabSheet2 ? Page::FixedRatio : Page::None;
 }
 
-void TMainForm::SetActivePageIndex(int index) {
-  PageControl->setCurrentWidget(index == kResamplePage ? Free : index == kFixedRatioPage ? TabSheet2 : noPage_);
+void TMainForm::SetActivePage(Page page) {
+  PageControl->setCurrentWidget(page == Page::Resample ? Free : page == Page::FixedRatio ? TabSheet2 : noPage_);
 }
 
-void TMainForm::SetResizeTo(int item) {
-  if (item >= 0 && item <= 2) {
-    resizeButtons_->button(item)->setChecked(true);
-    return;
-  }
-  resizeButtons_->setExclusive(false);
-  for (auto* button : resizeButtons_->buttons()) button->setChecked(false);
-  resizeButtons_->setExclusive(true);
-}
-
-int TMainForm::ResizeToItem() const { return resizeButtons_->checkedId(); }
-
-FileChoices TMainForm::ReadChoices() const {
-  FileChoices c;
-  c.ActivePage = ActivePageIndex();
-  c.Addition = FileNameBytes(AddtoFileEdit->text());
-  c.ResizeTo = ResizeToItem();
-  c.Size = SizeEdit->value();
-  c.Quality = JPEGQualSlider->value();
-  c.Scale = djpegBox->currentIndex();
-  c.FastDct = FastDctBox->isChecked();
-  c.DontUpsample = DontUpsampleBox->isChecked();
-  c.OnePass = OnePassBox->isChecked();
-  c.MaxPixels = maxPixels_;
-  return c;
+Choices TMainForm::ReadChoices() const {
+  Choices choices = stored_;
+  controls_.Read(choices);
+  return choices;
 }
 
 void TMainForm::JPEGQualSliderChange(int position) {
@@ -418,89 +353,52 @@ void TMainForm::QuitBtnClick() { close(); }
 
 void TMainForm::TimerTimer() {
   Timer->stop();
-  StartBatch(options_.CommandLine);
+  runner_->Start(options_.CommandLine);
 }
 
-void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { StartBatch(names); }
+void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { runner_->Start(names); }
 
-// --- Progress ---------------------------------------------------------
+// --- What the batch runner asks and tells --------------------------------
 
-void TMainForm::SetProgressMaximum(int maximum) {
-  progress_.SetMaximum(maximum);
-  ShowProgress();
+void TMainForm::AskOverwrite(bool& yes) {
+  yes = QMessageBox::question(this, QStringLiteral("Confirm"), QStringLiteral("Do you want to overwrite the files?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void TMainForm::SetProgressPosition(int position) {
-  progress_.SetPosition(position);
-  ShowProgress();
-}
-
-void TMainForm::StepProgress() {
-  progress_.Step();
-  ShowProgress();
-}
-
-void TMainForm::ShowProgress() {
+void TMainForm::ShowProgress(const TProgress& progress) {
   // A range of 0..0 would make QProgressBar run its busy animation; an
   // empty bar is what a maximum of 0 means.
-  Progress->setRange(0, std::max(progress_.Maximum(), 1));
-  Progress->setValue(progress_.Position());
+  Progress->setRange(0, std::max(progress.Maximum(), 1));
+  Progress->setValue(progress.Position());
 }
 
-// --- Batches ------------------------------------------------------------
-
-void TMainForm::StartBatch(std::vector<std::string> names) {
-  if (worker_.joinable()) {
-    // Never disturb the running batch: this one comes next.
-    pendingBatches_.push_back(std::move(names));
-    return;
-  }
-  // An addition that would lead outputs into other folders: the batch does
-  // not start, and nothing is touched.
-  const std::string refusal = AdditionRefusal(FileNameBytes(AddtoFileEdit->text()));
-  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
-    QMessageBox::critical(this, kTitle, QString::fromStdString(refusal));
-    emit BatchCompleted();
-    StartNextPendingBatch();
-    return;
-  }
-  batchWarnings_.clear();
-  worker_ = std::thread([this, names = std::move(names)] {
-    const BatchOutcome outcome = BatchDriver(state_, *host_, options_.Jobs).Run(names, ErrorPolicy::StopAtError);
-    QMetaObject::invokeMethod(this, [this, outcome] { BatchDone(outcome); }, Qt::QueuedConnection);
-  });
+void TMainForm::ShowBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::BatchDone(const BatchOutcome& outcome) {
-  worker_.join();
-  ReportBatch(outcome);
+void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+  ReportBatch(outcome, warnings);
   emit BatchCompleted();
   if (closeRequested_) {
     // The user closed the window during the batch: it ends now, and drops
     // that came in meanwhile are not started.
-    pendingBatches_.clear();
+    runner_->DropWaiting();
     close();
-  } else {
-    StartNextPendingBatch();
   }
 }
 
-void TMainForm::StartNextPendingBatch() {
-  if (pendingBatches_.empty()) return;
-  std::vector<std::string> next = std::move(pendingBatches_.front());
-  pendingBatches_.pop_front();
-  StartBatch(std::move(next));
-}
-
-void TMainForm::ReportBatch(const BatchOutcome& outcome) {
-  if (outcome.Failures.empty() && batchWarnings_.empty()) return;
+void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+  if (outcome.Failures.empty() && warnings.empty()) return;
   auto line = [](const FileFailure& failure) {
     const QString message = QString::fromStdString(failure.Message);
     return failure.FileName.empty() ? message
-                                    : QFile::decodeName(QByteArray::fromStdString(failure.FileName)) + ":\n" + message;
+                                    : FileNameText(failure.FileName) + ":\n" + message;
   };
   QString text;
-  if (outcome.Stopped && outcome.Failures.size() == 1 && batchWarnings_.empty()) {
+  if (outcome.Stopped && outcome.Failures.size() == 1 && warnings.empty()) {
     text = line(outcome.Failures.back());
   } else {
     if (!outcome.Failures.empty()) {
@@ -508,13 +406,12 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome) {
                              : QStringLiteral("These files were not converted:\n\n");
       for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
     }
-    if (!batchWarnings_.empty()) {
+    if (!warnings.empty()) {
       text += QStringLiteral("These files were converted, but their data is damaged (warnings):\n\n");
-      for (const auto& warning : batchWarnings_) text += line(warning) + "\n\n";
+      for (const auto& warning : warnings) text += line(warning) + "\n\n";
     }
     text = text.trimmed();
   }
-  batchWarnings_.clear();
   QMessageBox box(outcome.Stopped ? QMessageBox::Critical : QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("FailureBox"));
   box.exec();
@@ -523,13 +420,12 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome) {
 // --- Window events --------------------------------------------------------
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (worker_.joinable() || !pendingBatches_.empty()) {
-    // The batch runs to its end; then the window closes.
+  if (runner_->Busy()) {
     closeRequested_ = true;
     event->ignore();
     return;
   }
-  FormDestroy();
+  if (!closed_) FormDestroy();
   event->accept();
 }
 

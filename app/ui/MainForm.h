@@ -1,20 +1,22 @@
-// TMainForm: the main window. Its controls keep their design names (also as
-// objectName). Batches run on one worker thread; the worker reaches the
-// controls only through the JobHost below, which carries every call over
-// to the GUI thread.
+// TMainForm: the main window. It shows the choices and the progress, and
+// forwards what arrives (drops, the command line, keys, the close box) to
+// where it belongs: batches to its TBatchRunner, whose questions and
+// reports it shows. Its controls keep the names the program has always
+// given them (also as objectName).
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QMainWindow>
 
-#include "app/core/BatchDriver.h"
-#include "app/core/Progress.h"
-#include "app/core/WorkingState.h"
+#include "app/batch/BatchDriver.h"
+#include "app/batch/Progress.h"
+#include "app/batch/WorkingState.h"
+#include "app/ui/ChoiceControls.h"
+
+class TBatchRunner;
 
 class QButtonGroup;
 class QCheckBox;
@@ -56,12 +58,10 @@ class TMainForm : public QMainWindow {
 
   // 0 "Resample", 1 "Fixed Ratio (much faster)", -1 when no page is active.
   int ActivePageIndex() const;
-  const TProgress& ProgressModel() const { return progress_; }
-  const WorkingState& State() const { return state_; }
-  bool BatchRunning() const { return worker_.joinable(); }
-  const std::string& SettingsPath() const { return settingsPath_; }
+  const TProgress& ProgressModel() const;
+  const WorkingState& State() const;
 
-  // Controls, named as in the design.
+  // The controls.
   QFrame* Bevel4;
   QLabel* Label8;
   QLabel* Label3;
@@ -109,54 +109,45 @@ class TMainForm : public QMainWindow {
   void DropFileTargetDrop(const std::vector<std::string>& names);
 
  protected:
+  // Closing during a batch waits for its end; then the window closes.
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class WorkerHost;
-
   void CreateControls();
   void FormCreate();
+  // The window's end: the settings file is written. Runs once, when the
+  // window closes, or when it is destroyed without having closed.
   void FormDestroy();
 
   void ApplySettings();
-  void SetActivePageIndex(int index);
-  void SetResizeTo(int item);
-  int ResizeToItem() const;
-  FileChoices ReadChoices() const;
+  Page ActivePage() const;
+  void SetActivePage(Page page);
+  // The controls' choices, over those the settings file gave that no
+  // control shows.
+  Choices ReadChoices() const;
 
-  // Progress operations, shown on the bar.
-  void SetProgressMaximum(int maximum);
-  void SetProgressPosition(int position);
-  void StepProgress();
-  void ShowProgress();
-
-  // Starts a batch on the worker, or queues it behind the running one; an
-  // addition that AdditionRefusal refuses stops it with a message first.
-  void StartBatch(std::vector<std::string> names);
-  void BatchDone(const BatchOutcome& outcome);
-  void StartNextPendingBatch();
+  // What the batch runner asks and tells.
+  void AskOverwrite(bool& yes);
+  void ShowProgress(const TProgress& progress);
+  void ShowBusy(bool busy);
+  void BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
   // The end-of-batch report: failures, then files written with warnings.
-  void ReportBatch(const BatchOutcome& outcome);
+  void ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
 
   MainFormOptions options_;
   std::string settingsPath_;
-  WorkingState state_;
-  TProgress progress_;
+  TBatchRunner* runner_;
   QDialog* infoForm_ = nullptr;
   QButtonGroup* resizeButtons_ = nullptr;
   QWidget* noPage_ = nullptr;  // blank, tab hidden: current while no page is active
 
-  // Not a control: kept from the settings file to the settings file.
-  std::uint64_t maxPixels_ = kDefaultMaxPixels;
-  // Files of the running batch written with warnings, for its report.
-  std::vector<FileFailure> batchWarnings_;
-
-  std::unique_ptr<WorkerHost> host_;
-  std::thread worker_;
-  std::deque<std::vector<std::string>> pendingBatches_;
-  bool closeRequested_ = false;
-  bool destroyed_ = false;
+  TChoiceControls controls_;
+  // The choices as the settings file gave them; those without a control
+  // (the pixel limit) go back to it as they came.
+  Choices stored_;
+  bool closeRequested_ = false;  // closed during a batch
+  bool closed_ = false;          // FormDestroy has run
 };

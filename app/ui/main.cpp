@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Headless.h"
+#include "app/cli/Headless.h"
 #include "app/ui/Application.h"
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"

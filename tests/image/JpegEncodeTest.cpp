@@ -103,7 +103,7 @@ TEST(JpegEncodeTest, ExtremeQualitiesGiveFlatTables) {
 }
 
 // Byte for byte what the library makes of the same pixels handed over red
-// first with the documented settings: the blue-first hand-over changes
+// first with the JPEG object's settings: the blue-first hand-over changes
 // nothing, and no other setting slipped in.
 TEST(JpegEncodeTest, OutputEqualsTheLibrarysEncodingOfRedFirstPixels) {
   TempDir dir;

@@ -20,6 +20,7 @@
 
 #include <jerror.h>
 
+#include "Differences.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "image/Errors.h"
@@ -55,18 +56,14 @@ void ExpectSamePicture(const TBitmap& actual, const TBitmap& expected) {
   ASSERT_EQ(actual.Height(), expected.Height());
   ASSERT_EQ(actual.PixelFormat(), expected.PixelFormat());
   EXPECT_EQ(actual.Palette(), expected.Palette());
-  const std::size_t rowBytes =
-      static_cast<std::size_t>(actual.Width()) * (actual.PixelFormat() == pf24bit ? 3 : 1);
-  for (int y = 0; y < actual.Height(); ++y) {
-    ASSERT_EQ(std::memcmp(actual.ScanLine(y), expected.ScanLine(y), rowBytes), 0) << "row " << y;
-  }
+  EXPECT_TRUE(testsupport::SamePixels(expected, actual));
 }
 
 // The library's own decode of `bytes` (red first), as the object's settings
 // give it, against the object's bitmap (blue first).
 void ExpectLibraryPixels(const TBitmap& bitmap, const Bytes& bytes) {
   const jpegtest::RawImage reference = ReferenceDecode(bytes, JDCT_FLOAT, true, false);
-  EXPECT_TRUE(jpegtest::ToRgb(bitmap).pixels == reference.pixels);
+  EXPECT_TRUE(testsupport::SamePixels(reference, jpegtest::ToRgb(bitmap)));
 }
 
 TEST(JpegSafetyTest, HeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {

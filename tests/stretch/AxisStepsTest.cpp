@@ -5,6 +5,7 @@
 
 #include "StretchTestSupport.h"
 #include "stretch/AxisSteps.h"
+#include "stretch/Point.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Differences.h"
 #include "StretchTestSupport.h"
-#include "stretch/AxisSteps.h"
+#include "stretch/CopyPixels.h"
 #include "stretch/StretchBitmap.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "app/core/LinkTimeStamp.h"
+#include "app/program/LinkTimeStamp.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/LinkDateText.h"
 
@@ -97,7 +97,7 @@ void TInfoFormTest::everyTextFits_data() {
   QTest::newRow("large font") << 24;
 }
 
-// The window has a fixed size of at least its design's 253 by 190 pixels,
+// The window has a fixed size of at least its layout's 253 by 190 pixels,
 // grown as far as the desktop's font needs: every text shows in full, the
 // memo without scrolling, and nothing overlaps the button or leaves the window.
 void TInfoFormTest::everyTextFits() {

@@ -23,12 +23,13 @@
 #include <atomic>
 #include <mutex>
 
-#include "app/core/Settings.h"
+#include "app/settings/Settings.h"
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
-#include "tests/app/JpegFixtures.h"
-#include "tests/app/TestSupport.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct RecordingJobs {
       }
       for (int i = 0; i < 3; ++i) host.StepProgress();
     };
-    return {[this](WorkingState&, int) {
+    return {[this](WorkingState&, ResizeFilter) {
               std::lock_guard lock(mutex);
               ++batches;
             },
@@ -192,7 +193,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form.ActivePageIndex(), 0);
       QCOMPARE(form.PageControl->currentWidget(), form.Free);
     }
-    QCOMPARE(ReadSettings(Ini()).ActivePage, 0);
+    QCOMPARE(ReadSettings(Ini()).ActivePage, Page::Resample);
 
     AddFakeTool("cjpeg");
     WriteAll(Ini(), "[Window]\nActivePage=1\n");
@@ -209,7 +210,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form.ActivePageIndex(), -1);
       QCOMPARE(form.PageControl->currentWidget()->isAncestorOf(form.SizeEdit), false);
     }
-    QCOMPARE(ReadSettings(Ini()).ActivePage, -1);
+    QCOMPARE(ReadSettings(Ini()).ActivePage, Page::None);
   }
 
   void storedValuesReachTheControls() {
@@ -237,11 +238,11 @@ class MainFormTest : public QObject {
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
-    QCOMPARE(s.AddToFilename, std::string("x"));
-    QCOMPARE(s.JpegQuality, 75);
+    QCOMPARE(s.Addition, std::string("x"));
+    QCOMPARE(s.Quality, 75);
     QCOMPARE(s.Size, 1200);
-    QCOMPARE(s.Filter, 0);
-    QCOMPARE(s.Scale, 1);
+    QCOMPARE(s.Filter, ResizeFilter::Sharp);
+    QCOMPARE(s.Scale, ScaleRatio::Quarter);
   }
 
   // A folder or a pipe in the settings file's place: the window starts with
@@ -275,7 +276,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       WaitForStart(form);
-      jpegtest::WriteBytes(dir_->Path("a.jpg"), fixtures::SmallJpeg(300, 200));
+      jpegtest::WriteBytes(dir_->Path("a.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       QString report;
       AnswerNextBox(QMessageBox::Ok, &report);
@@ -325,8 +326,8 @@ class MainFormTest : public QObject {
   void damagedFileIsListedAsAWarning() {
     TMainForm form(Options());
     WaitForStart(form);
-    jpegtest::WriteBytes(dir_->Path("cut.jpg"), fixtures::CutShort(fixtures::SmallJpeg(300, 200)));
-    jpegtest::WriteBytes(dir_->Path("fine.jpg"), fixtures::SmallJpeg(300, 200));
+    jpegtest::WriteBytes(dir_->Path("cut.jpg"), hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
+    jpegtest::WriteBytes(dir_->Path("fine.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString report;
     AnswerNextBox(QMessageBox::Ok, &report);
@@ -343,7 +344,7 @@ class MainFormTest : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("band");
-    QTest::newRow("60: design caption kept") << "60" << "60" << " JPEG-Quality ";
+    QTest::newRow("60: the frame's own caption kept") << "60" << "60" << " JPEG-Quality ";
     QTest::newRow("no file") << "" << "60" << " JPEG-Quality ";
     QTest::newRow("80") << "80" << "80" << " JPEG-Quality: best ";
     QTest::newRow("150") << "150" << "100" << " JPEG-Quality: insane ";
@@ -390,7 +391,7 @@ class MainFormTest : public QObject {
     QTest::newRow("edit") << "AddtoFileEdit";
     QTest::newRow("filter box") << "FilterBox";
     QTest::newRow("slider") << "JPEGQualSlider";
-    QTest::newRow("spin edit") << "SizeEdit";
+    QTest::newRow("size box") << "SizeEdit";
   }
   void escapeClosesFromAnyControl() {
     QFETCH(QString, control);
@@ -413,7 +414,7 @@ class MainFormTest : public QObject {
     QVERIFY(!form.isVisible());
   }
 
-  void tabOrderFollowsTheDesign() {
+  void tabOrderRunsFromTheEditToQuitSliderAboutAndThePages() {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -513,6 +514,31 @@ class MainFormTest : public QObject {
     QTRY_VERIFY(!form.isVisible());
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}));
     QVERIFY(std::filesystem::exists(Ini()));
+  }
+
+  // A window destroyed while a batch runs (the program ends without the
+  // window closing) stops the batch after the file in hand instead of
+  // waiting for the rest, and still writes its settings.
+  void destroyedDuringABatchStopsIt() {
+    std::atomic<bool> started{false};
+    std::mutex mutex;
+    std::vector<std::string> done;
+    BatchJobs jobs;
+    jobs.ResampleFile = [&](WorkingState&, JobHost& host, const std::string& name) {
+      started = true;
+      while (!host.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::lock_guard lock(mutex);
+      done.push_back(name);
+    };
+    {
+      TMainForm form(Options(jobs));
+      WaitForStart(form);
+      Drop(form, {"/p/a.jpg", "/p/b.jpg"});
+      QTRY_VERIFY(started);
+    }
+    QCOMPARE(done, std::vector<std::string>{"/p/a.jpg"});
+    QVERIFY(std::filesystem::exists(Ini()));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
   void resampleErrorEndsTheBatchWithAMessage() {

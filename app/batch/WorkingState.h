@@ -1,0 +1,30 @@
+// The working state of one window or one headless run: what the jobs keep
+// between files and batches. One owned object, no globals.
+#pragma once
+
+#include <string>
+
+#include "app/batch/BatchOutputs.h"
+#include "image/Bitmap.h"
+#include "image/JpegImage.h"
+#include "resample/FilterKernel.h"
+
+struct WorkingState {
+  // The user agreed that outputs may replace their inputs when the name
+  // addition is empty. Once true it stays true (and is stored).
+  bool OverwriteConfirmed = false;
+  // The names of the batch that runs, asked before every write; set by the
+  // batch for its duration (none when a job runs on its own).
+  TBatchOutputs* BatchOutputs = nullptr;
+  // The external tools, full paths; empty when not found.
+  std::string DjpegPath;
+  std::string CjpegPath;
+
+  // The resample job's working objects, alive as long as the window.
+  TBitmap SourceBitmap;
+  TBitmap TargetBitmap;
+  TJPEGImage JpegImage;
+  // Chosen once per batch from the Filter box.
+  FilterKernel SelectedKernel = nullptr;
+  bool UsePlaneStretcher = false;
+};

@@ -1,0 +1,117 @@
+#include "app/choices/ChoiceTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The most pixels a JPEG file can describe (65500 × 65500): a pixel limit of
+// this size refuses nothing.
+constexpr std::int64_t kLargestJpegPixels = std::int64_t{65500} * 65500;
+
+}  // namespace
+
+const std::vector<ChoiceRow>& ChoiceTable() {
+  static const std::vector<ChoiceRow> table = {
+      {.Field = &Choices::ActivePage,
+       .Section = "Window",
+       .Key = "ActivePage",
+       .Option = "--method",
+       .Help = "\"Resample\" page, or \"Fixed Ratio\" (djpeg and\ncjpeg beside the program or on PATH)",
+       .Items = {{"resample", "Resample"}, {"fixed", "Fixed Ratio (much faster)"}}},
+      {.Field = &Choices::ResizeTo,
+       .Section = "Settings",
+       .Key = "Resize to",
+       .Option = "--resize-to",
+       .Help = "the side that gets --size pixels",
+       .Items = {{"longest", "Longest Side"}, {"height", "Height"}, {"width", "Width"}},
+       .Beyond = BeyondItems::NearestItem},
+      {.Field = &Choices::Size,
+       .Section = "Settings",
+       .Key = "Size",
+       .Option = "--size",
+       .Help = "pixels, {min} to {max}",
+       .Min = 10,
+       .Max = 10000},
+      {.Field = &Choices::Filter,
+       .Section = "Settings",
+       .Key = "Filter",
+       .Option = "--filter",
+       .Help = "\"sharp - slow\" (Lanczos3), \"normal - slow\"\n(Mitchell), \"very sharp - fast\" (nearest pixel)",
+       .Items = {{"sharp", "sharp - slow"}, {"normal", "normal - slow"}, {"fast", "very sharp - fast"}}},
+      {.Field = &Choices::Scale,
+       .Section = "Settings",
+       .Key = "Scale",
+       .Option = "--scale",
+       .Help = "Fixed Ratio: scale ratio",
+       .Items = {{"1/2", "1/2"}, {"1/4", "1/4"}, {"1/8", "1/8"}}},
+      {.Field = &Choices::FastDct,
+       .Section = "Settings",
+       .Key = "FastDct",
+       .Option = "--fast-dct",
+       .Help = "Fixed Ratio: use fast integer DCT",
+       .Text = "Use fast integer DCT"},
+      {.Field = &Choices::DontUpsample,
+       .Section = "Settings",
+       .Key = "DontUpsample",
+       .Option = "--dont-upsample",
+       .Help = "Fixed Ratio: don't use high-quality upsampling",
+       .Text = "Don't use high-quality upsampling"},
+      {.Field = &Choices::OnePass,
+       .Section = "Settings",
+       .Key = "OnePass",
+       .Option = "--one-pass",
+       .Help = "Fixed Ratio: use 1-pass quantization",
+       .Text = "Use 1-pass quantization"},
+      {.Field = &Choices::Quality,
+       .Section = "Settings",
+       .Key = "Jpeg-Quality",
+       .Option = "--quality",
+       .Help = "JPEG quality, {min} to {max}",
+       .Min = 0,
+       .Max = 100},
+      {.Field = &Choices::Addition,
+       .Section = "Settings",
+       .Key = "Add to Filename",
+       .Option = "--prefix",
+       .Help = "the addition put in front of every output\nname; may be empty (\"\")"},
+      {.Field = &Choices::Overwrite,
+       .Section = "Settings",
+       .Key = "Overwrite",
+       .Option = "--overwrite",
+       .Help = "with an empty --prefix, let the outputs replace\ntheir inputs; without it \"_\" is put in front"},
+      {.Field = &Choices::Strict,
+       .Option = "--strict",
+       .Help = "a damaged file fails and is not written (without\nit, it is written and reported as a warning)"},
+      {.Field = &Choices::MaxPixels,
+       .Section = "Limits",
+       .Key = "MaxPixels",
+       .Option = "--max-pixels",
+       .Help = "refuse pictures of more than N pixels, {min} to\n{max} (default {default}, or the settings\n"
+               "file's [Limits] MaxPixels)",
+       .Min = 1,
+       .Max = kLargestJpegPixels},
+  };
+  return table;
+}
+
+const ChoiceRow& ChoiceRowOf(const ChoiceField& field) {
+  const std::vector<ChoiceRow>& table = ChoiceTable();
+  const auto row = std::find_if(table.begin(), table.end(), [&](const ChoiceRow& r) { return r.Field == field; });
+  if (row == table.end()) throw std::logic_error("a field of Choices without a row in the choice table");
+  return *row;
+}
+
+int InRange(int Choices::*field, int value) {
+  const ChoiceRow& row = ChoiceRowOf(field);
+  return static_cast<int>(std::clamp<std::int64_t>(value, row.Min, row.Max));
+}
+
+std::string QuotedItemTexts(const ChoiceRow& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.Items.size(); ++i) {
+    if (i > 0) text += i + 1 == row.Items.size() ? " or " : ", ";
+    text += "\"" + std::string(row.Items[i].Text) + "\"";
+  }
+  return text;
+}

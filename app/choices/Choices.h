@@ -1,0 +1,58 @@
+// The user's choices: what the window's controls hold, what the settings
+// file keeps and what headless mode's options set. A job reads them anew for
+// every file, as a value. The initial values below are the defaults; every
+// other fact about a choice (its settings key, its range, its command-line
+// words, its window texts) stands in ChoiceTable (ChoiceTable.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "image/JpegImage.h"
+
+// The pages of the main window, one for each way of resizing. None: no page
+// is active (only a hand-edited settings file gives it); the batch then
+// sends its files to the tool job.
+enum class Page { None = -1, Resample = 0, FixedRatio = 1 };
+
+// "Resize to": the side that gets Size pixels. None: no side chosen (only a
+// hand-edited settings file gives it; the resample job then refuses to run).
+enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2 };
+
+// The Filter box: how the "Resample" page resizes. None: no filter chosen.
+enum class ResizeFilter {
+  None = -1,
+  Sharp = 0,      // "sharp - slow": the filtered stretch with Lanczos3
+  Normal = 1,     // "normal - slow": the filtered stretch with Mitchell
+  VerySharp = 2,  // "very sharp - fast": the plane-mapped stretcher
+};
+
+// The scale ratio that djpeg decodes at on the "Fixed Ratio" page. None: no
+// ratio chosen (a file then fails).
+enum class ScaleRatio { None = -1, Half = 0, Quarter = 1, Eighth = 2 };
+
+struct Choices {
+  Page ActivePage = Page::Resample;
+  ResizeSide ResizeTo = ResizeSide::LongestSide;
+  int Size = 600;  // pixels of the side that ResizeTo picks
+  ResizeFilter Filter = ResizeFilter::Sharp;
+  ScaleRatio Scale = ScaleRatio::Quarter;
+  // djpeg's options on the "Fixed Ratio" page.
+  bool FastDct = false;
+  bool DontUpsample = false;
+  bool OnePass = false;
+  int Quality = 60;  // of the JPEG files written
+  // Put in front of every output name. Empty: the output replaces its input,
+  // once the user has agreed (Overwrite).
+  std::string Addition = "# ";
+  // Outputs may replace their inputs when the addition is empty: the
+  // window's stored Yes to the overwrite question (WorkingState's
+  // OverwriteConfirmed while the window runs), headless mode's --overwrite.
+  bool Overwrite = false;
+  // A file whose data is damaged fails instead of being written with a
+  // warning (headless mode only).
+  bool Strict = false;
+  // Pictures of more pixels are refused before anything of their size is
+  // allocated.
+  std::uint64_t MaxPixels = kDefaultMaxPixels;
+};

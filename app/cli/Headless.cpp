@@ -1,0 +1,158 @@
+#include "app/cli/Headless.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <string_view>
+
+#include "app/batch/BatchDriver.h"
+#include "app/cli/HeadlessHost.h"
+#include "app/cli/HeadlessOptions.h"
+#include "app/cli/StopSignals.h"
+#include "app/jobs/DefaultJobs.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/ResampleJob.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/program/Version.h"
+#include "app/settings/Settings.h"
+
+namespace {
+
+// A job that also reports its file's failure on stderr at once, before the
+// driver notes it and goes on with the next file.
+using FileJob = std::function<void(WorkingState&, JobHost&, const std::string&)>;
+FileJob ReportingFailures(FileJob job, HeadlessHost& host) {
+  return [job = std::move(job), &host](WorkingState& state, JobHost& jobHost,
+                                       const std::string& fileName) {
+    try {
+      job(state, jobHost, fileName);
+    } catch (const EStopped&) {
+      throw;  // not a failure of the file
+    } catch (const std::exception& error) {
+      host.ShowError(fileName + ": " + error.what());
+      throw;
+    }
+  };
+}
+
+int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+               std::ostream& out, std::ostream& err) {
+  Choices defaults = ReadSettings(environment.SettingsPath);
+  // Whether outputs may replace their inputs is this command line's
+  // decision (--overwrite), never a confirmation stored by the window.
+  defaults.Overwrite = false;
+  HeadlessRequest request;
+  try {
+    request = ParseHeadlessArguments(arguments, defaults);
+  } catch (const EHeadlessUsage& error) {
+    err << "skalora-resize: " << error.what()
+        << "\nTry \"skalora-resize --no-window --help\" for more information.\n";
+    return 2;
+  }
+  if (request.Help) {
+    out << HeadlessUsage();
+    return 0;
+  }
+  if (request.Version) {
+    out << VersionLine() << '\n';
+    return 0;
+  }
+  // From --prefix or the settings file: refused before any file is touched.
+  if (const std::string refusal = AdditionRefusal(request.Choices.Addition); !refusal.empty()) {
+    err << "skalora-resize: " << refusal << '\n';
+    return 2;
+  }
+
+  WorkingState state;
+  state.DjpegPath = environment.DjpegPath;
+  state.CjpegPath = environment.CjpegPath;
+
+  // As in the window, the Fixed Ratio page exists only when both tools do.
+  Choices& choices = request.Choices;
+  if (choices.ActivePage != Page::Resample && (state.DjpegPath.empty() || state.CjpegPath.empty())) {
+    if (request.WasGiven(&Choices::ActivePage)) {
+      err << "skalora-resize: --method fixed needs djpeg and cjpeg beside the program or on PATH\n";
+      return 2;
+    }
+    choices.ActivePage = Page::Resample;
+  }
+
+  // Only a hand-edited settings file leaves a choice empty; say which option
+  // fills it rather than failing every file.
+  if (choices.ActivePage == Page::Resample) {
+    PrepareResampleBatch(state, choices.Filter);
+    if (!ResampleRefusal(state, choices).empty()) {
+      const bool noFilter = choices.Filter == ResizeFilter::None;
+      const ChoiceRow& missing = noFilter ? ChoiceRowOf(&Choices::Filter) : ChoiceRowOf(&Choices::ResizeTo);
+      err << "skalora-resize: the settings file chooses no " << (noFilter ? "filter" : "side to resize")
+          << "; give " << OptionSynopsis(missing) << '\n';
+      return 2;
+    }
+  }
+
+  const TStopSignals stopSignals;
+  HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
+  int jpegFiles = 0;
+  for (const std::string& name : request.Files) {
+    if (HasJpgExtension(name))
+      ++jpegFiles;
+    else
+      host.ShowError(name + ": skipped (not a .jpg file)");
+  }
+
+  BatchJobs jobs = DefaultBatchJobs();
+  jobs.ResampleFile = ReportingFailures(std::move(jobs.ResampleFile), host);
+  jobs.ConvertWithTools = ReportingFailures(std::move(jobs.ConvertWithTools), host);
+  BatchDriver driver(state, host, std::move(jobs));
+  const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError);
+  for (const FileFailure& failure : outcome.Failures)
+    if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
+  if (outcome.Interrupted) {
+    const int signal = stopSignals.Received();
+    const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
+                                      [](const FileFailure& failure) { return !failure.FileName.empty(); });
+    err << "skalora-resize: stopped by " << StopSignalName(signal) << " after " << outcome.Processed + failed
+        << " of " << jpegFiles << " files\n";
+    return 128 + signal;
+  }
+  return outcome.Failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
+                std::ostream& out, std::ostream& err) {
+  try {
+    return RunRequest(arguments, environment, out, err);
+  } catch (const std::exception& error) {
+    err << "skalora-resize: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+bool IsHeadlessCommandLine(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string_view first = argv[1];
+  return first == kNoWindowOption || first == "--help" || first == "-h" || first == "--version";
+}
+
+int RunHeadless(int argc, char** argv) {
+  // The arguments after "--no-window"; --help and --version stand first
+  // without it.
+  const int skipped = argc > 1 && std::string_view(argv[1]) == kNoWindowOption ? 2 : 1;
+  const std::vector<std::string> arguments(argv + std::min(argc, skipped), argv + argc);
+  const std::string executableDir = ExecutableDirectory();
+  const char* searchPath = std::getenv("PATH");
+  const ToolPaths tools = FindTools(executableDir, searchPath != nullptr ? searchPath : "");
+
+  HeadlessEnvironment environment;
+  environment.SettingsPath = SettingsFilePath(executableDir);
+  environment.DjpegPath = tools.DjpegPath;
+  environment.CjpegPath = tools.CjpegPath;
+  environment.ProgressOnTerminal = isatty(STDERR_FILENO) == 1;
+  return RunHeadless(arguments, environment, std::cout, std::cerr);
+}

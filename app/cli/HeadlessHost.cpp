@@ -1,0 +1,49 @@
+#include "app/cli/HeadlessHost.h"
+
+HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+                           const TStopSignals* stopSignals)
+    : choices_(choices),
+      showProgress_(showProgress),
+      err_(err),
+      stopSignals_(stopSignals) {}
+
+bool HeadlessHost::AskOverwrite() {
+  if (!choices_.Overwrite)
+    ShowError("The name addition is empty; writing with \"_\" in front instead "
+              "(--overwrite replaces the originals).");
+  return choices_.Overwrite;
+}
+
+void HeadlessHost::SetProgressMaximum(int maximum) { progress_.SetMaximum(maximum); }
+
+void HeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
+
+void HeadlessHost::StepProgress() {
+  progress_.Step();
+  DrawProgress();
+}
+
+void HeadlessHost::BatchFinished() { ClearProgress(); }
+
+void HeadlessHost::ShowError(const std::string& message) {
+  ClearProgress();
+  err_ << message << '\n' << std::flush;
+  DrawProgress();
+}
+
+void HeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
+  ShowError(fileName + ": warning: " + message);
+}
+
+void HeadlessHost::DrawProgress() {
+  if (!showProgress_ || progress_.Maximum() == 0) return;
+  const int percent = static_cast<int>(100LL * progress_.Position() / progress_.Maximum());
+  err_ << "\rskalora-resize: " << percent << "% " << std::flush;
+  progressShown_ = true;
+}
+
+void HeadlessHost::ClearProgress() {
+  if (!progressShown_) return;
+  err_ << "\r\033[K" << std::flush;
+  progressShown_ = false;
+}

@@ -1,0 +1,50 @@
+// The JobHost of headless mode: the choices are the command line's, the
+// overwrite question is answered by them (--overwrite), progress goes to
+// stderr when that is a terminal, and a stop signal asks the batch to stop.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/batch/JobHost.h"
+#include "app/batch/Progress.h"
+#include "app/cli/StopSignals.h"
+
+class HeadlessHost : public JobHost {
+ public:
+  // `stopSignals` (may be null: no stop requests) outlives the host.
+  HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+               const TStopSignals* stopSignals = nullptr);
+
+  Choices CurrentChoices() override { return choices_; }
+  bool AskOverwrite() override;
+  void SetAddition(const std::string& addition) override { choices_.Addition = addition; }
+
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void StepProgress() override;
+
+  void BatchStarted() override {}
+  void BatchFinished() override;
+
+  // One line on stderr; clears the progress line first.
+  void ShowError(const std::string& message);
+  // "FILE: warning: MESSAGE" on stderr.
+  void ReportWarning(const std::string& fileName, const std::string& message) override;
+
+  bool StopRequested() override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
+  int StopDescriptor() override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }
+
+  const TProgress& Progress() const { return progress_; }
+
+ private:
+  void DrawProgress();
+  void ClearProgress();
+
+  Choices choices_;
+  bool showProgress_;
+  std::ostream& err_;
+  const TStopSignals* stopSignals_;
+  TProgress progress_;
+  bool progressShown_ = false;
+};

@@ -1,0 +1,229 @@
+#include "app/cli/HeadlessOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+// One option of the command line, "--name value" or "--name=value", taking
+// its value from the next argument when it has none of its own.
+class TOptionArgument {
+ public:
+  TOptionArgument(const std::vector<std::string>& arguments, std::size_t& at) : arguments_(arguments), at_(at) {
+    const std::string& argument = arguments[at];
+    name_ = argument;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      name_ = argument.substr(0, equals);
+      inlineValue_ = argument.substr(equals + 1);
+    }
+  }
+
+  const std::string& Name() const { return name_; }
+
+  std::string Value() {
+    if (inlineValue_) return *inlineValue_;
+    if (at_ + 1 >= arguments_.size()) throw EHeadlessUsage(name_ + ": a value is missing");
+    return arguments_[++at_];
+  }
+
+  // For an option that takes no value.
+  void NoValue() const {
+    if (inlineValue_) throw EHeadlessUsage(name_ + " takes no value");
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t& at_;
+  std::string name_;
+  std::optional<std::string> inlineValue_;
+};
+
+// "sharp|normal|fast".
+std::string ItemWords(const ChoiceRow& row) {
+  std::string words;
+  for (const ChoiceItem& item : row.Items) {
+    if (!words.empty()) words += '|';
+    words += item.Word;
+  }
+  return words;
+}
+
+template <typename Integer>
+Integer Number(const std::string& option, const std::string& value, std::int64_t low, std::int64_t high) {
+  Integer number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (value.empty() || error != std::errc() || stop != end)
+    throw EHeadlessUsage(option + ": \"" + value + "\" is not a number");
+  if (number < static_cast<Integer>(low) || number > static_cast<Integer>(high))
+    throw EHeadlessUsage(option + ": " + value + " is out of range (" + std::to_string(low) + " to " +
+                         std::to_string(high) + ")");
+  return number;
+}
+
+// Each kind of value as its option sets it.
+template <typename E>
+  requires std::is_enum_v<E>
+void SetFromOption(const ChoiceRow& row, TOptionArgument& option, E& value) {
+  const std::string word = option.Value();
+  for (std::size_t i = 0; i < row.Items.size(); ++i) {
+    if (word == row.Items[i].Word) {
+      value = static_cast<E>(i);
+      return;
+    }
+  }
+  throw EHeadlessUsage(option.Name() + ": unknown value \"" + word + "\" (use " + ItemWords(row) + ")");
+}
+
+void SetFromOption(const ChoiceRow& row, TOptionArgument& option, int& value) {
+  value = Number<int>(option.Name(), option.Value(), row.Min, row.Max);
+}
+
+void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t& value) {
+  value = Number<std::uint64_t>(option.Name(), option.Value(), row.Min, row.Max);
+}
+
+void SetFromOption(const ChoiceRow&, TOptionArgument& option, bool& value) {
+  option.NoValue();
+  value = true;
+}
+
+void SetFromOption(const ChoiceRow&, TOptionArgument& option, std::string& value) { value = option.Value(); }
+
+const ChoiceRow* RowWithOption(const std::string& option) {
+  for (const ChoiceRow& row : ChoiceTable())
+    if (row.Option != nullptr && option == row.Option) return &row;
+  return nullptr;
+}
+
+// --help's text around the list of options.
+constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [options] FILE...
+  or:  skalora-resize [FILE...]
+  or:  skalora-resize --help | --version
+
+Resizes JPEG photos and writes each result beside its input, named with an
+addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
+window opens and resizes the FILEs given. Only names ending in ".jpg" (any
+letter case) are resized; other names are skipped.
+
+Every choice starts from the window's settings file (Skalora.ini); these
+options override it for this run, and the settings file is never written:
+
+)";
+
+constexpr const char* kUsageEnd = R"(
+Progress is shown on stderr when that is a terminal. A file that fails gets
+one line "FILE: reason" on stderr, and the run goes on with the next file.
+A damaged file that could still be read is written, with one line
+"FILE: warning: what the JPEG library said". Each name that is skipped
+(not a .jpg file) gets a line of its own with that reason.
+
+SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
+abandoned, no half-written or temporary file stays, and one line says how
+many files were done.
+
+Exit status: 0 when every JPEG file was written (warnings included), 1 when a
+file failed, 2 on a usage error (the message names the option or value) or a
+name addition holding a "/", 128 + the signal's number when stopped by one.
+)";
+
+// The column in which --help's descriptions of the options begin.
+constexpr std::size_t kDescriptionColumn = 29;
+
+// One option of --help: its synopsis, then its description from the
+// description column on (on a line of its own when the synopsis reaches
+// the column).
+std::string OptionLines(const std::string& synopsis, const std::string& description) {
+  const std::string indent(kDescriptionColumn, ' ');
+  std::string text = "  " + synopsis;
+  text += text.size() + 2 > kDescriptionColumn ? "\n" + indent : std::string(kDescriptionColumn - text.size(), ' ');
+  for (const char c : description) text += c == '\n' ? "\n" + indent : std::string(1, c);
+  return text + "\n";
+}
+
+void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+    text.replace(at, placeholder.size(), value);
+}
+
+// The row's help with its numbers filled in.
+std::string Description(const ChoiceRow& row) {
+  std::string text = row.Help;
+  ReplaceAll(text, "{min}", std::to_string(row.Min));
+  ReplaceAll(text, "{max}", std::to_string(row.Max));
+  std::visit(
+      [&](auto field) {
+        using Value = std::remove_cvref_t<decltype(Choices{}.*field)>;
+        if constexpr (std::is_integral_v<Value> && !std::is_same_v<Value, bool>)
+          ReplaceAll(text, "{default}", std::to_string(Choices{}.*field));
+      },
+      row.Field);
+  return text;
+}
+
+}  // namespace
+
+bool HeadlessRequest::WasGiven(const ChoiceField& field) const {
+  return std::find(Given.begin(), Given.end(), field) != Given.end();
+}
+
+HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults) {
+  HeadlessRequest request;
+  request.Choices = defaults;
+
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      request.Files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    TOptionArgument option(arguments, i);
+    if (option.Name() == "--help" || option.Name() == "-h") {
+      option.NoValue();
+      request.Help = true;
+    } else if (option.Name() == "--version") {
+      option.NoValue();
+      request.Version = true;
+    } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
+      std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
+      request.Given.push_back(row->Field);
+    } else {
+      throw EHeadlessUsage("unknown option \"" + argument + "\"");
+    }
+  }
+  if (!request.Help && !request.Version && request.Files.empty()) throw EHeadlessUsage("no files given");
+  return request;
+}
+
+std::string OptionSynopsis(const ChoiceRow& row) {
+  return std::visit(
+      [&](auto field) -> std::string {
+        using Value = std::remove_cvref_t<decltype(Choices{}.*field)>;
+        if constexpr (std::is_enum_v<Value>)
+          return std::string(row.Option) + " " + ItemWords(row);
+        else if constexpr (std::is_same_v<Value, bool>)
+          return row.Option;
+        else if constexpr (std::is_same_v<Value, std::string>)
+          return std::string(row.Option) + " TEXT";
+        else
+          return std::string(row.Option) + " N";
+      },
+      row.Field);
+}
+
+std::string HeadlessUsage() {
+  std::string text = kUsageStart;
+  for (const ChoiceRow& row : ChoiceTable())
+    if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
+  text += OptionLines("--help", "show this text");
+  text += OptionLines("--version", "show the program's version");
+  text += OptionLines("--", "every later argument is a FILE");
+  return text + kUsageEnd;
+}

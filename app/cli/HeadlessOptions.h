@@ -1,0 +1,40 @@
+// Headless mode's command line: the options after "--no-window" and the
+// text of --help, both made from the choice table. Every choice with an
+// option there is an option here, with the table's words and range.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/choices/ChoiceTable.h"
+
+// A command line that cannot be run: an unknown option, a missing or bad
+// value. The message names the option and the value.
+class EHeadlessUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a headless command line asks for.
+struct HeadlessRequest {
+  ::Choices Choices;               // the defaults given, with the options applied
+  std::vector<ChoiceField> Given;  // the choices whose option was on the command line
+  bool Help = false;               // --help
+  bool Version = false;            // --version
+  std::vector<std::string> Files;
+
+  bool WasGiven(const ChoiceField& field) const;
+};
+
+// Parses the arguments after "--no-window"; `defaults` come from the
+// settings file. Options may stand anywhere before "--"; everything after
+// "--" is a file name. Throws EHeadlessUsage.
+HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults);
+
+// An option as --help and the messages show it, with what it takes:
+// "--size N", "--filter sharp|normal|fast", "--prefix TEXT", "--strict".
+std::string OptionSynopsis(const ChoiceRow& row);
+
+// The text of --help.
+std::string HeadlessUsage();

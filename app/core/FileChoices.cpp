@@ -1,1 +1,0 @@
-#include "app/core/FileChoices.h"

@@ -1,5 +1,0 @@
-#include "app/core/Version.h"
-
-std::string ProgramVersion() { return SKALORA_VERSION; }
-
-std::string VersionLine() { return "skalora-resize " + ProgramVersion(); }

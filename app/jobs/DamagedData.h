@@ -1,0 +1,9 @@
+// A file whose data is damaged but still decodes (cut short, flipped bits):
+// both jobs write it and report the decoder's words as a warning, or, when
+// damaged files are not to be written (Choices::Strict), fail it in these
+// words.
+#pragma once
+
+#include <string>
+
+inline std::string DamagedDataFailure(const std::string& words) { return "damaged data, not written: " + words; }

@@ -1,0 +1,6 @@
+#include "app/jobs/DefaultJobs.h"
+
+#include "app/jobs/ResampleJob.h"
+#include "app/jobs/ToolJob.h"
+
+BatchJobs DefaultBatchJobs() { return {PrepareResampleBatch, ProcessResampleFile, ConvertWithTools}; }

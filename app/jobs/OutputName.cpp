@@ -1,0 +1,31 @@
+#include "app/jobs/OutputName.h"
+
+#include <algorithm>
+
+#include "image/FileNames.h"
+
+std::string CutTail(const std::string& text, int front, int back) {
+  // First the rightmost length - front characters, then the leftmost
+  // (their length - back) of those; negative counts take nothing.
+  const int length = static_cast<int>(text.size());
+  const int right = std::clamp(length - front, 0, length);
+  const std::string tail = text.substr(static_cast<std::size_t>(length - right));
+  const int left = std::clamp(right - back, 0, right);
+  return tail.substr(0, static_cast<std::size_t>(left));
+}
+
+std::string AdditionRefusal(const std::string& addition) {
+  if (addition.find('/') == std::string::npos) return {};
+  return "The name addition \"" + addition +
+         "\" holds a \"/\". It is put in front of file names and cannot lead into another folder; "
+         "remove the \"/\".";
+}
+
+std::string OutputName(const std::string& inputName, const std::string& addition) {
+  if (addition.empty()) return inputName;
+  return DirectoryPart(inputName) + addition + CutTail(FileNamePart(inputName), 0, 3) + "jpg";
+}
+
+std::string OutputNameKeepingExtension(const std::string& inputName, const std::string& addition) {
+  return DirectoryPart(inputName) + addition + FileNamePart(inputName);
+}

@@ -1,0 +1,23 @@
+#include "app/jobs/OverwriteQuestion.h"
+
+#include <stdexcept>
+
+#include "app/jobs/OutputName.h"
+
+namespace {
+
+// The addition that a No to the overwrite question puts in.
+const std::string kKeepOriginalsAddition = "_";
+
+}  // namespace
+
+std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition) {
+  if (const std::string refusal = AdditionRefusal(addition); !refusal.empty()) throw std::runtime_error(refusal);
+  if (!addition.empty() || state.OverwriteConfirmed) return addition;
+  if (host.AskOverwrite()) {
+    state.OverwriteConfirmed = true;
+    return addition;
+  }
+  host.SetAddition(kKeepOriginalsAddition);
+  return kKeepOriginalsAddition;
+}

@@ -1,0 +1,15 @@
+// The overwrite question that both jobs ask before they write a file.
+#pragma once
+
+#include <string>
+
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
+
+// The addition to put in front of the output name. An empty addition makes
+// the output replace its input, so the user is asked once ("Do you want to
+// overwrite the files?"): Yes is remembered in state.OverwriteConfirmed;
+// No turns the addition into "_", also in the window's name-addition field.
+// An addition that AdditionRefusal refuses (changed during a batch) throws
+// std::runtime_error with its message before anything is asked.
+std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition);

@@ -1,0 +1,125 @@
+#include "app/jobs/ResampleJob.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "app/batch/FileSteps.h"
+#include "app/choices/ChoiceTable.h"
+#include "app/jobs/DamagedData.h"
+#include "app/jobs/OutputName.h"
+#include "app/jobs/OverwriteQuestion.h"
+#include "app/jobs/TargetSize.h"
+#include "image/Errors.h"
+#include "resample/FilteredStretch.h"
+#include "resample/Kernels.h"
+#include "stretch/StretchBitmap.h"
+
+namespace {
+
+// The support radius handed to the filtered stretch, for Lanczos3 and
+// Mitchell alike.
+constexpr float kStretchRadius = 3.0f;
+
+// The plane that covers a whole width × height bitmap (end points inclusive).
+TPlane WholePlane(int width, int height) {
+  TPlane plane{};
+  plane.Origin = {0, 0};
+  plane.XEnd = {width - 1, 0};
+  plane.YEnd = {0, height - 1};
+  return plane;
+}
+
+// The nearest-pixel resize of "very sharp - fast". A refusal of the
+// stretcher leaves TargetBitmap without this file's picture, so it must not
+// be saved: the refusal becomes this file's error.
+void PlaneStretch(WorkingState& state) {
+  // Grayscale files decode to a palette picture, which the stretcher
+  // refuses; as 24-bit it is resized like any other.
+  state.SourceBitmap.SetPixelFormat(pf24bit);
+
+  std::string refusal;
+  TStretchBitmap stretcher([&refusal](const std::string& message) { refusal = message; });
+  stretcher.Source = &state.SourceBitmap;
+  stretcher.Target = &state.TargetBitmap;
+  stretcher.AutoSize = true;
+  stretcher.SourcePlane = WholePlane(state.SourceBitmap.Width(), state.SourceBitmap.Height());
+  stretcher.TargetPlane = WholePlane(state.TargetBitmap.Width(), state.TargetBitmap.Height());
+  if (!stretcher.Execute())
+    throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
+}
+
+}  // namespace
+
+void PrepareResampleBatch(WorkingState& state, ResizeFilter filter) {
+  state.UsePlaneStretcher = false;
+  switch (filter) {
+    case ResizeFilter::Sharp: state.SelectedKernel = Lanczos3Kernel; break;
+    case ResizeFilter::Normal: state.SelectedKernel = MitchellKernel; break;
+    case ResizeFilter::VerySharp: state.UsePlaneStretcher = true; break;
+    case ResizeFilter::None: break;  // the kernel keeps its value
+  }
+}
+
+std::string ResampleRefusal(const WorkingState& state, const Choices& choices) {
+  if (!state.UsePlaneStretcher && state.SelectedKernel == nullptr)
+    return "No filter chosen. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::Filter)) + " in the Filter box.";
+  if (ChosenItem(&Choices::ResizeTo, choices.ResizeTo) == nullptr)
+    return "No side chosen to resize. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::ResizeTo)) +
+           " under \"Resize to\".";
+  return {};
+}
+
+void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
+  const Choices choices = host.CurrentChoices();
+  if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
+    throw std::runtime_error(refusal);
+  state.JpegImage.MaxPixels = choices.MaxPixels;
+  state.JpegImage.ReadJpegFile(fileName);
+  state.JpegImage.DecodeToBitmap(state.SourceBitmap);
+
+  // Damaged data that still decoded: written and reported, or refused.
+  const std::vector<std::string> warnings = state.JpegImage.Warnings();
+  if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
+  ThrowIfStopRequested(host);
+
+  try {
+    ResampleAndSave(state, host, choices, fileName);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(state.SourceBitmap.Width()),
+                           static_cast<std::uint64_t>(state.SourceBitmap.Height()));
+  }
+  for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
+}
+
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
+                     const std::string& fileName) {
+  // 1. With an empty addition the output replaces the input: ask once.
+  const std::string addition = SettleAddition(state, host, choices.Addition);
+
+  // 2. The output size. An extreme aspect ratio rounds a side to 0; such a
+  // side becomes 1 so the output is a real picture, never an empty file.
+  TBitmap& target = state.TargetBitmap;
+  SetTargetSize(target, choices.ResizeTo, state.SourceBitmap.Height(), state.SourceBitmap.Width(),
+                choices.Size);
+  if (target.Width() < 1 || target.Height() < 1)
+    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  host.StepProgress();
+
+  // 3. The resize.
+  if (state.UsePlaneStretcher)
+    PlaneStretch(state);
+  else
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+  host.StepProgress();
+
+  // 4. Encode and write; the third step is taken whatever happens.
+  const std::string outputName = OutputName(fileName, addition);
+  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  const TFileSteps lastStep(host, /*taken=*/2);
+  ThrowIfStopRequested(host);
+  if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  state.JpegImage.TakeBitmap(target);
+  state.JpegImage.WriteJpegFile(outputName);
+}

@@ -1,0 +1,38 @@
+// The resample job: the "Resample" page's per-file work. Decodes a JPEG
+// file into SourceBitmap, sizes TargetBitmap, resizes with the filtered
+// two-pass stretch or the plane-mapped stretcher, and writes the result
+// beside the input. Three progress steps a file.
+#pragma once
+
+#include <string>
+
+#include "app/batch/JobHost.h"
+#include "app/batch/WorkingState.h"
+#include "app/choices/Choices.h"
+
+// Once per batch, before the first name, whatever the active page: picks the
+// resizing method from the Filter. With no filter chosen the kernel keeps
+// its value (and, before any batch chose one, the resample job refuses to run).
+void PrepareResampleBatch(WorkingState& state, ResizeFilter filter);
+
+// Why the resample job cannot run with these choices ("Choose ..."), or
+// empty when it can. Only a hand-edited settings file leaves the Filter box
+// or "Resize to" without a chosen item.
+std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
+
+// One file of the batch: reads the controls, reads and decodes the file
+// (refusing pictures above choices.MaxPixels), then ResampleAndSave. A
+// decoding error ends the work before any progress step, as does damaged
+// data with choices.Strict; otherwise the decoder's warnings are reported
+// (JobHost::ReportWarning) once the file is written. Memory running out
+// becomes ENotEnoughMemory with the picture's size. Every error goes on to
+// the caller.
+void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
+
+// Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
+// order: the overwrite question (empty addition only), SetTargetSize, step,
+// resize, step, output name (claimed in state.BatchOutputs), quality,
+// TakeBitmap, WriteJpegFile, step (also when encoding or writing fails). A
+// stop request is honoured before anything is written.
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
+                     const std::string& fileName);

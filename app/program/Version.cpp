@@ -1,0 +1,5 @@
+#include "app/program/Version.h"
+
+std::string ProgramVersion() { return SKALORA_VERSION; }
+
+std::string VersionLine() { return "skalora-resize " + ProgramVersion(); }

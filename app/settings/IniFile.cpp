@@ -1,0 +1,225 @@
+#include "app/settings/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include "image/AtomicFile.h"
+#include "image/Errors.h"
+#include "image/FileNames.h"
+
+namespace {
+
+// The profile functions hand values over in a buffer of 2048 characters.
+constexpr std::size_t kMaxValueLength = 2047;
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+// The section name of a header line "[name]", or false for any other line.
+bool SectionName(const std::string& line, std::string& name) {
+  const std::string trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() != '[') return false;
+  const auto close = trimmed.find(']');
+  name = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  return true;
+}
+
+// Splits a "key=value" line; false when the line has no "=".
+bool KeyLine(const std::string& line, std::string& key, std::string& value) {
+  const auto eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = AsciiLower(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool ParseProfileInteger(const std::string& text, int& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == text.size()) return false;
+  unsigned long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (digit < 0) return false;
+    magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    if (magnitude > 0xFFFFFFFFull) return false;
+  }
+  long long result;
+  if (hex) {
+    // Hexadecimal spells the 32 bits themselves: $FFFFFFFF is -1.
+    result = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+    if (negative) result = -result;
+    if (result > INT_MAX) return false;
+  } else {
+    result = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    if (result < INT_MIN || result > INT_MAX) return false;
+  }
+  value = static_cast<int>(result);
+  return true;
+}
+
+namespace {
+
+// The whole content of a regular file; nothing for anything else. Opened
+// without blocking, so that a pipe of that name cannot hold the caller.
+std::string ReadRegularFile(const std::string& fileName) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string content;
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      content.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return content;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  const std::string content = ReadRegularFile(fileName_);
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines_.push_back(std::move(line));
+    start = end + 1;
+  }
+}
+
+std::size_t TIniFile::FindSection(const std::string& section) const {
+  std::string name;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (SectionName(lines_[i], name) && SameName(name, section)) return i;
+  return std::string::npos;
+}
+
+std::size_t TIniFile::FindKey(std::size_t header, const std::string& key) const {
+  std::string name, value;
+  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    if (SectionName(lines_[i], name)) break;
+    if (KeyLine(lines_[i], name, value) && SameName(name, key)) return i;
+  }
+  return std::string::npos;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  const std::size_t header = FindSection(section);
+  if (header == std::string::npos) return defaultValue;
+  const std::size_t at = FindKey(header, key);
+  if (at == std::string::npos) return defaultValue;
+  std::string name, value;
+  KeyLine(lines_[at], name, value);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+  return value;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const {
+  int value;
+  return ParseProfileInteger(ReadString(section, key, std::string()), value) ? value : defaultValue;
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  const std::string line = key + "=" + value;
+  const std::size_t header = FindSection(section);
+  if (header == std::string::npos) {
+    lines_.push_back("[" + section + "]");
+    lines_.push_back(line);
+    return;
+  }
+  const std::size_t at = FindKey(header, key);
+  if (at != std::string::npos) {
+    lines_[at] = line;
+    return;
+  }
+  // After the section's last non-blank line, so blank lines that part it
+  // from the next section stay where they are.
+  std::size_t end = header + 1;
+  std::string name;
+  while (end < lines_.size() && !SectionName(lines_[end], name)) ++end;
+  while (end > header + 1 && Trim(lines_[end - 1]).empty()) --end;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), line);
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::string TIniFile::Text() const {
+  std::string text;
+  for (const auto& line : lines_) text += line + "\n";
+  return text;
+}
+
+void TIniFile::UpdateFile() const {
+  // A pipe, a device or a folder of that name is someone else's: it is
+  // neither written into nor replaced.
+  struct stat status;
+  if (stat(fileName_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    throw EFCreateError(fileName_, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+  // The settings folder under ~/.config may not exist yet.
+  const std::string parent = DirectoryPart(fileName_);
+  std::error_code ignored;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  const std::string text = Text();
+  WriteFileAtomically(fileName_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}

@@ -1,0 +1,54 @@
+// TIniFile: a small private-profile (INI) file in the format that Windows'
+// profile functions read and write. Reading follows their rules:
+// section and key names match without regard to letter case, blanks around
+// a value are dropped, a value in a matching pair of quotes loses them, and
+// at most 2047 characters of a value arrive. Writing replaces a key's value
+// where it stands and adds a new key at the end of its section (a new
+// section at the end of the file), so a user's own lines and comments stay.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TIniFile {
+ public:
+  // Reads the file when it exists; a missing file is an empty one, and so is
+  // a name that is not a regular file (it is opened without blocking, so a
+  // pipe cannot hold the reader).
+  explicit TIniFile(std::string fileName);
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+  // A decimal number with an optional sign, or hexadecimal after 0x, 0X or
+  // $; anything else gives the default.
+  int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+  // Read as an integer; any non-zero number is true.
+  bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+  // Changes the text in memory; UpdateFile puts it on disk.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+
+  // Writes the whole text atomically (a temporary file renamed over the
+  // old one). Throws std::runtime_error naming the file, also when the name
+  // is not a regular file: that is never replaced.
+  void UpdateFile() const;
+
+  // The text as UpdateFile would write it.
+  std::string Text() const;
+
+ private:
+  // Index of the section's header line, or npos.
+  std::size_t FindSection(const std::string& section) const;
+  // Index of the key's line within the section starting after `header`, or npos.
+  std::size_t FindKey(std::size_t header, const std::string& key) const;
+
+  std::string fileName_;
+  std::vector<std::string> lines_;
+};
+
+// Parses an integer the way the profile reader does; false when the text is
+// no number in the accepted forms or does not fit 32 bits.
+bool ParseProfileInteger(const std::string& text, int& value);

@@ -1,0 +1,35 @@
+// The settings file "Skalora.ini": every choice of the main window, read
+// when the window opens and written when it closes.
+#pragma once
+
+#include <string>
+
+#include "app/choices/Choices.h"
+
+// What the file holds: every choice with a settings key (see ChoiceTable),
+// as the controls hold it once applied (out-of-range numbers are brought
+// into range, a list index that names no item is None), and where the
+// window stood.
+struct StoredSettings : Choices {
+  int Top = 200;
+  int Left = 200;
+};
+
+// Reads the file (missing file, section or key: the initial values of
+// StoredSettings and Choices; a value that is no number: the same). A name
+// that is not a regular file (a pipe, a device, a folder) reads as no file.
+StoredSettings ReadSettings(const std::string& path);
+
+// Writes every value, replacing those already in the file and keeping the
+// rest of it; a key not yet in the file goes to the end of its section, a
+// new section to the end of the file. Atomic; throws std::runtime_error
+// naming the file, also when the name is not a regular file (which is never
+// replaced).
+void WriteSettings(const std::string& path, const StoredSettings& settings);
+
+// Where the settings file lives: beside the executable when a file is
+// already there or that directory is writable (a build, or an install in the
+// user's own folders); otherwise, and always for a program installed for
+// every user (under /usr, /bin, /sbin or /opt), under $XDG_CONFIG_HOME/skalora
+// (default ~/.config/skalora).
+std::string SettingsFilePath(const std::string& executableDir);

@@ -1,0 +1,184 @@
+#include "app/ui/BatchRunner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "app/jobs/OutputName.h"
+
+// The jobs' host on the worker thread: every call goes to the GUI thread,
+// the questions waiting for their answer; queued calls keep their order.
+// What runs there captures the runner, which outlives the calls, never this
+// host, which ends with the batch.
+class TBatchRunner::WorkerHost : public JobHost {
+ public:
+  explicit WorkerHost(TBatchRunner& runner) : runner_(&runner) {}
+
+  Choices CurrentChoices() override {
+    lastChoices_ = runner_->OnGuiThread([runner = runner_] { return runner->ReadChoices(); }, lastChoices_);
+    return lastChoices_;
+  }
+  bool AskOverwrite() override {
+    return runner_->OnGuiThread(
+        [runner = runner_] {
+          bool yes = false;
+          emit runner->OverwriteAsked(yes);
+          return yes;
+        },
+        false);
+  }
+  void SetAddition(const std::string& addition) override {
+    runner_->PostToGuiThread([runner = runner_, addition] { emit runner->AdditionReplaced(addition); });
+  }
+  void SetProgressMaximum(int maximum) override {
+    ChangeProgress([maximum](TProgress& progress) { progress.SetMaximum(maximum); });
+  }
+  void SetProgressPosition(int position) override {
+    ChangeProgress([position](TProgress& progress) { progress.SetPosition(position); });
+  }
+  void StepProgress() override {
+    ChangeProgress([](TProgress& progress) { progress.Step(); });
+  }
+  void BatchStarted() override { ShowBusy(true); }
+  void BatchFinished() override { ShowBusy(false); }
+  void ReportWarning(const std::string& fileName, const std::string& message) override {
+    runner_->PostToGuiThread(
+        [runner = runner_, fileName, message] { runner->warnings_.push_back({fileName, message}); });
+  }
+  bool StopRequested() override {
+    std::lock_guard lock(runner_->mutex_);
+    return runner_->stopping_;
+  }
+  int StopDescriptor() override { return runner_->stopPipe_[0]; }
+
+ private:
+  template <typename F>
+  void ChangeProgress(F change) {
+    runner_->PostToGuiThread([runner = runner_, change] {
+      change(runner->progress_);
+      emit runner->ProgressChanged(runner->progress_);
+    });
+  }
+  void ShowBusy(bool busy) {
+    runner_->PostToGuiThread([runner = runner_, busy] {
+      runner->busy_ = busy;
+      emit runner->BusyChanged(busy);
+    });
+  }
+
+  TBatchRunner* runner_;
+  Choices lastChoices_;  // worker thread only
+};
+
+TBatchRunner::TBatchRunner(BatchJobs jobs, QObject* parent) : QObject(parent), jobs_(std::move(jobs)) {
+  if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("Cannot make a pipe for the batch");
+}
+
+TBatchRunner::~TBatchRunner() {
+  StopAndWait();
+  close(stopPipe_[0]);
+  close(stopPipe_[1]);
+}
+
+template <typename T, typename F>
+T TBatchRunner::OnGuiThread(F call, T answerWhenStopping) {
+  auto answer = std::make_shared<std::optional<T>>();
+  std::unique_lock lock(mutex_);
+  if (stopping_) return answerWhenStopping;
+  QMetaObject::invokeMethod(
+      this,
+      [this, answer, call = std::move(call)] {
+        T value = call();
+        std::lock_guard lock(mutex_);
+        *answer = std::move(value);
+        answered_.notify_all();
+      },
+      Qt::QueuedConnection);
+  answered_.wait(lock, [&] { return answer->has_value() || stopping_; });
+  return answer->has_value() ? std::move(**answer) : answerWhenStopping;
+}
+
+template <typename F>
+void TBatchRunner::PostToGuiThread(F call) {
+  std::lock_guard lock(mutex_);
+  if (!stopping_) QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+Choices TBatchRunner::ReadChoices() {
+  Choices choices;
+  emit ChoicesWanted(choices);
+  return choices;
+}
+
+void TBatchRunner::Start(std::vector<std::string> names) {
+  if (Busy()) {
+    // Never disturb the running batch: this one comes next.
+    waiting_.push_back(std::move(names));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+  }
+  // An addition that would lead outputs into other folders: the batch does
+  // not start, and nothing is touched.
+  const std::string refusal = AdditionRefusal(ReadChoices().Addition);
+  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
+    BatchOutcome refused;
+    refused.Failures.push_back({std::string(), refusal});
+    refused.Stopped = true;
+    emit BatchFinished(refused, {});
+    StartNextWaiting();
+    return;
+  }
+  warnings_.clear();
+  worker_ = std::thread([this, names = std::move(names)] {
+    WorkerHost host(*this);
+    const BatchOutcome outcome = BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::StopAtError);
+    PostToGuiThread([this, outcome] { Finish(outcome); });
+  });
+}
+
+void TBatchRunner::Finish(const BatchOutcome& outcome) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+  }
+  worker_.join();
+  const std::vector<FileFailure> warnings = std::exchange(warnings_, {});
+  emit BatchFinished(outcome, warnings);
+  StartNextWaiting();
+}
+
+void TBatchRunner::StartNextWaiting() {
+  if (waiting_.empty() || worker_.joinable()) return;
+  std::vector<std::string> next = std::move(waiting_.front());
+  waiting_.pop_front();
+  Start(std::move(next));
+}
+
+void TBatchRunner::DropWaiting() { waiting_.clear(); }
+
+void TBatchRunner::StopAndWait() {
+  waiting_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_) {
+      stopping_ = true;
+      // The pipe holds its byte from now on: a wait for the tools ends at once.
+      [[maybe_unused]] const ssize_t written = write(stopPipe_[1], "", 1);
+    }
+    answered_.notify_all();
+  }
+  if (worker_.joinable()) worker_.join();
+  // The batch's own end did not reach the window.
+  if (busy_) {
+    busy_ = false;
+    emit BusyChanged(false);
+  }
+}

@@ -1,0 +1,93 @@
+// TBatchRunner: runs the window's batches on a worker thread, one at a time;
+// a batch started while another runs waits and follows it. The jobs reach
+// the window only through the runner: it carries their calls over to the
+// GUI thread and turns them into signals there. The two questions (the
+// choices as they stand, the overwrite question) are signals with an answer
+// that the window fills in, on the GUI thread, before the worker goes on.
+#pragma once
+
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch/BatchDriver.h"
+#include "app/batch/Progress.h"
+#include "app/batch/WorkingState.h"
+#include "app/choices/Choices.h"
+
+class TBatchRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TBatchRunner(BatchJobs jobs, QObject* parent = nullptr);
+  // Stops as StopAndWait does.
+  ~TBatchRunner() override;
+
+  // Starts a batch of these names, or lets it wait behind the one that runs.
+  // A batch that would put an addition holding a "/" (AdditionRefusal) in
+  // front of its files does not start: it finishes at once with that message.
+  void Start(std::vector<std::string> names);
+  // Forgets the batches that wait.
+  void DropWaiting();
+  // A batch runs or waits.
+  bool Busy() const { return worker_.joinable() || !waiting_.empty(); }
+  // Stops the running batch after the file in hand and waits for its end,
+  // without processing any event: its questions are answered at once (the
+  // choices it last read, No to overwriting) and nothing more reaches the
+  // window. No batch starts after it.
+  void StopAndWait();
+
+  // The jobs' working state. Set up before the first batch (the tools, the
+  // stored overwrite confirmation), read between batches.
+  WorkingState& State() { return state_; }
+  const TProgress& Progress() const { return progress_; }
+
+ signals:
+  // The choices as the controls hold them now.
+  void ChoicesWanted(Choices& choices);
+  // "Do you want to overwrite the files?" `yes` comes in false.
+  void OverwriteAsked(bool& yes);
+  // The name addition becomes this text (after a No: "_").
+  void AdditionReplaced(const std::string& addition);
+  void ProgressChanged(const TProgress& progress);
+  // The busy cursor on and off around a batch's work.
+  void BusyChanged(bool busy);
+  // A batch has ended or was refused; `warnings` lists the files written
+  // although their data is damaged.
+  void BatchFinished(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
+
+ private:
+  class WorkerHost;
+
+  // Runs `call` on the GUI thread and waits for its result; once stopping,
+  // `answerWhenStopping` at once.
+  template <typename T, typename F>
+  T OnGuiThread(F call, T answerWhenStopping);
+  // Queues `call` to the GUI thread, in order; nothing once stopping.
+  template <typename F>
+  void PostToGuiThread(F call);
+
+  Choices ReadChoices();
+  void Finish(const BatchOutcome& outcome);
+  void StartNextWaiting();
+
+  BatchJobs jobs_;
+  WorkingState state_;
+  std::thread worker_;
+  std::deque<std::vector<std::string>> waiting_;
+
+  // GUI thread only.
+  TProgress progress_;
+  std::vector<FileFailure> warnings_;
+  bool busy_ = false;
+
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  bool stopping_ = false;  // guarded by mutex_
+  int stopPipe_[2] = {-1, -1};  // readable once stopping
+};

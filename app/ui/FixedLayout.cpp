@@ -1,0 +1,35 @@
+#include "app/ui/FixedLayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The line height of the 8-point font the layouts are drawn for (96 dpi).
+constexpr double kLayoutLineHeight = 13.0;
+
+}  // namespace
+
+TFixedLayout::TFixedLayout(const QFont& font)
+    : factor_(std::max(1.0, QFontMetricsF(font).height() / kLayoutLineHeight)) {}
+
+void TFixedLayout::FitText(const QFont& font, const QString& text, int room, int margin) {
+  Fit(QFontMetricsF(font).horizontalAdvance(text) + margin, room);
+}
+
+void TFixedLayout::Fit(double needed, int room) { factor_ = std::max(factor_, needed / room); }
+
+int TFixedLayout::Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * factor_)); }
+
+void TFixedLayout::Place(QWidget* widget, int left, int top, int width, int height) const {
+  widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+void TFixedLayout::FixSize(QWidget* window, int width, int height) const {
+  window->setFixedSize(Scaled(width), Scaled(height));
+}

@@ -1,0 +1,35 @@
+// The choice table as the settings file and the command line rely on it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/choices/ChoiceTable.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// Two rows under one settings key (the file ignores letter case) or one
+// option would overwrite each other without a word.
+TEST(ChoiceTable, EveryKeyAndEveryOptionNamesOneChoice) {
+  std::set<std::pair<std::string, std::string>> keys;
+  std::set<std::string> options;
+  for (const ChoiceRow& row : ChoiceTable()) {
+    if (row.Section != nullptr) {
+      EXPECT_TRUE(keys.insert({Lower(row.Section), Lower(row.Key)}).second) << row.Section << " " << row.Key;
+    }
+    if (row.Option != nullptr) {
+      EXPECT_TRUE(options.insert(row.Option).second) << row.Option;
+    }
+    EXPECT_EQ(&ChoiceRowOf(row.Field), &row);
+  }
+  EXPECT_FALSE(keys.count({"window", "top"}) || keys.count({"window", "left"})) << "the window's own keys";
+}
+
+}  // namespace

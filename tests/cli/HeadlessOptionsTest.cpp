@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cli/HeadlessOptions.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+Choices StoredChoices() {
+  Choices stored;
+  stored.ActivePage = Page::FixedRatio;
+  stored.Addition = "small ";
+  stored.ResizeTo = ResizeSide::Width;
+  stored.Size = 1024;
+  stored.Quality = 85;
+  stored.Scale = ScaleRatio::Eighth;
+  stored.Filter = ResizeFilter::Normal;
+  return stored;
+}
+
+TEST(HeadlessArgumentsTest, StoredChoicesStandWhenNoOptionOverridesThem) {
+  const HeadlessRequest request = ParseHeadlessArguments({"a.jpg", "b.JPG"}, StoredChoices());
+  EXPECT_EQ(request.Choices.ActivePage, Page::FixedRatio);
+  EXPECT_EQ(request.Choices.Addition, "small ");
+  EXPECT_EQ(request.Choices.ResizeTo, ResizeSide::Width);
+  EXPECT_EQ(request.Choices.Size, 1024);
+  EXPECT_EQ(request.Choices.Quality, 85);
+  EXPECT_EQ(request.Choices.Scale, ScaleRatio::Eighth);
+  EXPECT_EQ(request.Choices.Filter, ResizeFilter::Normal);
+  EXPECT_FALSE(request.Choices.Overwrite);
+  EXPECT_FALSE(request.WasGiven(&Choices::ActivePage));
+  EXPECT_EQ(request.Files, (Arguments{"a.jpg", "b.JPG"}));
+}
+
+TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
+  const HeadlessRequest request = ParseHeadlessArguments(
+      {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
+       "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
+       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--", "--second.jpg", "-"},
+      StoredChoices());
+  const Choices& c = request.Choices;
+  EXPECT_EQ(c.ActivePage, Page::Resample);
+  EXPECT_TRUE(request.WasGiven(&Choices::ActivePage));
+  EXPECT_EQ(c.ResizeTo, ResizeSide::Height);
+  EXPECT_EQ(c.Size, 10000);
+  EXPECT_EQ(c.Filter, ResizeFilter::VerySharp);
+  EXPECT_EQ(c.Scale, ScaleRatio::Half);
+  EXPECT_TRUE(c.FastDct && c.DontUpsample && c.OnePass);
+  EXPECT_EQ(c.Quality, 0);
+  EXPECT_EQ(c.Addition, "");
+  EXPECT_TRUE(c.Overwrite);
+  EXPECT_TRUE(c.Strict);
+  EXPECT_EQ(c.MaxPixels, 4290250000u);  // 65500 × 65500, the largest a JPEG file can be
+  EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
+
+  const auto other = ParseHeadlessArguments(
+      {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
+       "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "x.jpg"},
+      Choices{});
+  EXPECT_EQ(other.Choices.ActivePage, Page::FixedRatio);
+  EXPECT_EQ(other.Choices.ResizeTo, ResizeSide::LongestSide);
+  EXPECT_EQ(other.Choices.Filter, ResizeFilter::Normal);
+  EXPECT_EQ(other.Choices.Scale, ScaleRatio::Eighth);
+  EXPECT_EQ(other.Choices.Size, 10);
+  EXPECT_EQ(other.Choices.Quality, 100);
+  EXPECT_EQ(other.Choices.Addition, "");
+  EXPECT_EQ(other.Choices.MaxPixels, 1u);
+  EXPECT_FALSE(other.Choices.Strict);
+}
+
+TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
+  const struct { Arguments arguments; const char* message; } cases[] = {
+      {{"--colour", "a.jpg"}, "unknown option \"--colour\""},
+      {{"-x", "a.jpg"}, "unknown option \"-x\""},
+      {{"--size", "9", "a.jpg"}, "--size: 9 is out of range (10 to 10000)"},
+      {{"--size=10001", "a.jpg"}, "--size: 10001 is out of range (10 to 10000)"},
+      {{"--size", "6OO", "a.jpg"}, "--size: \"6OO\" is not a number"},
+      {{"--quality", "101", "a.jpg"}, "--quality: 101 is out of range (0 to 100)"},
+      {{"--quality", "-1", "a.jpg"}, "--quality: -1 is out of range (0 to 100)"},
+      {{"--filter", "lanczos", "a.jpg"},
+       "--filter: unknown value \"lanczos\" (use sharp|normal|fast)"},
+      {{"--scale", "1/3", "a.jpg"}, "--scale: unknown value \"1/3\" (use 1/2|1/4|1/8)"},
+      {{"--method", "magic", "a.jpg"}, "--method: unknown value \"magic\" (use resample|fixed)"},
+      {{"--resize-to", "diagonal", "a.jpg"},
+       "--resize-to: unknown value \"diagonal\" (use longest|height|width)"},
+      {{"a.jpg", "--prefix"}, "--prefix: a value is missing"},
+      {{"--overwrite=yes", "a.jpg"}, "--overwrite takes no value"},
+      {{"--strict=1", "a.jpg"}, "--strict takes no value"},
+      {{"--max-pixels", "0", "a.jpg"}, "--max-pixels: 0 is out of range (1 to 4290250000)"},
+      {{"--max-pixels=4290250001", "a.jpg"}, "--max-pixels: 4290250001 is out of range (1 to 4290250000)"},
+      {{"--max-pixels", "-1", "a.jpg"}, "--max-pixels: \"-1\" is not a number"},
+      {{"--max-pixels", "1e9", "a.jpg"}, "--max-pixels: \"1e9\" is not a number"},
+      {{"--size", "600"}, "no files given"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseHeadlessArguments(c.arguments, Choices{});
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const EHeadlessUsage& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
+  EXPECT_TRUE(ParseHeadlessArguments({"--help"}, Choices{}).Help);
+  const std::string usage = HeadlessUsage();
+  for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
+                             "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
+                             "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--help",
+                             "Exit status", "SIGINT"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsDocumented) {
+  EXPECT_TRUE(ParseHeadlessArguments({"--version"}, Choices{}).Version);
+  EXPECT_NE(HeadlessUsage().find("--version"), std::string::npos);
+}
+
+}  // namespace

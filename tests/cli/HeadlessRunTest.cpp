@@ -1,0 +1,240 @@
+// Headless mode end to end: real files in, real files out, exit codes and
+// messages, the settings file as defaults and never written.
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
+#include "app/cli/Headless.h"
+#include "app/cli/HeadlessOptions.h"
+#include "image/JpegImage.h"
+
+namespace {
+
+using testsupport::SampleKind;
+using Names = std::vector<std::string>;
+
+// The quantization tables libjpeg makes for a quality (luminance, chrominance).
+std::vector<std::array<int, 64>> TablesForQuality(int quality) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = 3;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  std::vector<std::array<int, 64>> tables(2);
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < 64; ++i) tables[t][i] = cinfo.quant_tbl_ptrs[t]->quantval[i];
+  jpeg_destroy_compress(&cinfo);
+  return tables;
+}
+
+TBitmap Decode(const std::string& path) {
+  TJPEGImage jpeg;
+  TBitmap bitmap;
+  jpeg.ReadJpegFile(path);
+  jpeg.DecodeToBitmap(bitmap);
+  bitmap.SetPixelFormat(pf24bit);
+  return bitmap;
+}
+
+// The test's own resize: a tent filter as wide as the reduction, with the
+// first and last target pixels of each axis over the first and last source
+// pixels, as the program maps them. Plainer than any of the program's
+// filters, so it agrees with them on the picture, not on sharpness.
+TBitmap TentResize(const TBitmap& source, int width, int height) {
+  const auto weights = [](int from, int to) {
+    // weights[t] lists (source index, weight) for target index t.
+    std::vector<std::vector<std::pair<int, double>>> lists(to);
+    const double scale = static_cast<double>(from - 1) / (to - 1);
+    const double reach = std::max(1.0, static_cast<double>(from) / to);
+    for (int t = 0; t < to; ++t) {
+      const double centre = t * scale;
+      double total = 0;
+      for (int s = static_cast<int>(centre - reach); s <= static_cast<int>(centre + reach) + 1; ++s) {
+        const double w = 1.0 - std::abs(s - centre) / reach;
+        if (w <= 0 || s < 0 || s >= from) continue;
+        lists[t].push_back({s, w});
+        total += w;
+      }
+      for (auto& entry : lists[t]) entry.second /= total;
+    }
+    return lists;
+  };
+  const auto columns = weights(source.Width(), width);
+  const auto rows = weights(source.Height(), height);
+  TBitmap result;
+  result.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (const auto& [sy, wy] : rows[y])
+          for (const auto& [sx, wx] : columns[x]) sum += wy * wx * source.ScanLine(sy)[3 * sx + c];
+        result.ScanLine(y)[3 * x + c] = static_cast<std::uint8_t>(std::clamp(sum + 0.5, 0.0, 255.0));
+      }
+  return result;
+}
+
+// The picture moved by (dx, dy) pixels, its edge pixels repeated.
+TBitmap Moved(const TBitmap& picture, int dx, int dy) {
+  TBitmap moved = picture;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* from = picture.ScanLine(std::clamp(y - dy, 0, picture.Height() - 1));
+    for (int x = 0; x < picture.Width(); ++x)
+      std::copy_n(from + 3 * std::clamp(x - dx, 0, picture.Width() - 1), 3, moved.ScanLine(y) + 3 * x);
+  }
+  return moved;
+}
+
+double MeanDifference(const TBitmap& a, const TBitmap& b) {
+  double total = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int i = 0; i < 3 * a.Width(); ++i) total += std::abs(a.ScanLine(y)[i] - b.ScanLine(y)[i]);
+  return total / (3.0 * a.Width() * a.Height());
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  HeadlessRunTest() { environment.SettingsPath = dir.Path("Skalora.ini"); }
+
+  // A sample file in the scratch directory, by default under the sample's
+  // own file name.
+  std::string Sample(SampleKind kind, const std::string& name = std::string()) {
+    const std::string target = dir.Path(name.empty() ? testsupport::SampleFileName(kind) : name);
+    jpegtest::WriteBytes(target, testsupport::SampleJpeg(kind));
+    return target;
+  }
+
+  int Run(const Names& arguments) {
+    out.str("");
+    err.str("");
+    return RunHeadless(arguments, environment, out, err);
+  }
+
+  TempDir dir;
+  HeadlessEnvironment environment;  // no tools, no terminal
+  std::ostringstream out, err;
+};
+
+TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
+  Names inputs;
+  for (const SampleKind kind : testsupport::AllSampleKinds()) inputs.push_back(Sample(kind));
+  const std::string twelveBit = testsupport::SampleFileName(SampleKind::TwelveBit);
+  inputs.push_back(dir.Path("notes.txt"));
+  WriteAll(inputs.back(), "not a photo");
+  const auto tables = TablesForQuality(75);
+
+  const char* filters[] = {"sharp", "normal", "fast"};
+  for (const char* filter : filters) {
+    SCOPED_TRACE(filter);
+    const std::string prefix = std::string(filter) + "_";
+    Names arguments{"--filter", filter, "--size", "100", "--quality", "75", "--prefix", prefix};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+
+    // The 12-bit sample cannot be decoded by this libjpeg: exit code 1, one
+    // line naming it, and the other files are written all the same.
+    EXPECT_EQ(Run(arguments), 1);
+    EXPECT_NE(err.str().find(dir.Path(twelveBit) + ": JPEG-Fehler #"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(dir.Path("notes.txt") + ": skipped"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(prefix + twelveBit)));
+
+    for (const std::string& input : inputs) {
+      const std::string name = std::filesystem::path(input).filename();
+      if (name == twelveBit || name == "notes.txt") continue;
+      SCOPED_TRACE(name);
+      const std::string output = dir.Path(prefix + name);
+      const auto facts = jpegtest::InspectJpeg(jpegtest::ReadBytes(output));
+      EXPECT_EQ(facts.width, 100);
+      EXPECT_EQ(facts.height, 66);  // 100 × 149 / 227 = 65.6
+      EXPECT_EQ(facts.components, 3);
+      ASSERT_GE(facts.quantTables.size(), 2u);
+      EXPECT_EQ(facts.quantTables[0], tables[0]);
+      EXPECT_EQ(facts.quantTables[1], tables[1]);
+      // The same picture as the test's own resize of the decoded input: near
+      // it (filter and quality 75 differ; "fast" picks single pixels, so grain
+      // and fine texture keep it furthest, about 8.3), and nearer than the
+      // output moved by one pixel either way, which lies 1.7 or more further
+      // off. Mirrored or colour-swapped it would lie 23 or more away.
+      const TBitmap resized = Decode(output), expected = TentResize(Decode(input), 100, 66);
+      const double difference = MeanDifference(resized, expected);
+      EXPECT_LT(difference, 9.0);
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        EXPECT_LT(difference + 1.0, MeanDifference(Moved(resized, dx, dy), expected)) << dx << "," << dy;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(environment.SettingsPath));  // never written
+}
+
+TEST_F(HeadlessRunTest, SettingsFileGivesTheDefaultsAndStaysAsItWas) {
+  const std::string input = Sample(SampleKind::Baseline, "photo.JPG");
+  const std::string settings =
+      "[Window]\nActivePage=0\n[Settings]\nAdd to Filename=small-\nSize=50\nFilter=2\n"
+      "Jpeg-Quality=90\nResize to=1\n";
+  WriteAll(environment.SettingsPath, settings);
+
+  EXPECT_EQ(Run({input}), 0) << err.str();
+  EXPECT_TRUE(err.str().empty()) << err.str();
+  const auto facts = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path("small-photo.jpg")));
+  EXPECT_EQ(facts.height, 50);  // "Height" 50
+  EXPECT_EQ(facts.width, 76);   // 50 × 227 / 149 = 76.2
+  EXPECT_EQ(facts.quantTables[0], TablesForQuality(90)[0]);
+  EXPECT_EQ(ReadAll(environment.SettingsPath), settings);
+}
+
+TEST_F(HeadlessRunTest, EmptyPrefixReplacesInputsOnlyWithOverwrite) {
+  const std::string input = Sample(SampleKind::Baseline, "photo.jpg");
+  const std::string original = ReadAll(input);
+
+  EXPECT_EQ(Run({"--prefix", "", "--size", "40", input}), 0);
+  EXPECT_EQ(ReadAll(input), original);
+  EXPECT_EQ(jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path("_photo.jpg"))).width, 40);
+  EXPECT_NE(err.str().find("--overwrite"), std::string::npos);  // says why "_" came in
+
+  EXPECT_EQ(Run({"--prefix=", "--overwrite", "--size", "40", input}), 0);
+  EXPECT_EQ(jpegtest::InspectJpeg(jpegtest::ReadBytes(input)).width, 40);
+  EXPECT_EQ(dir.Entries(), (Names{"_photo.jpg", "photo.jpg"}));
+}
+
+TEST_F(HeadlessRunTest, UsageErrorsAndRefusalsExitWithTwoAndWriteNothing) {
+  const std::string input = Sample(SampleKind::Baseline, "photo.jpg");
+  EXPECT_EQ(Run({"--size", "5", input}), 2);
+  EXPECT_NE(err.str().find("--size: 5 is out of range (10 to 10000)"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"--sharpen", input}), 2);
+  EXPECT_NE(err.str().find("unknown option \"--sharpen\""), std::string::npos) << err.str();
+  // No tools in this environment.
+  EXPECT_EQ(Run({"--method", "fixed", input}), 2);
+  EXPECT_NE(err.str().find("djpeg and cjpeg"), std::string::npos) << err.str();
+
+  // A hand-edited settings file without a filter, then without a side.
+  WriteAll(environment.SettingsPath, "[Settings]\nFilter=5\n");
+  EXPECT_EQ(Run({input}), 2);
+  EXPECT_NE(err.str().find("--filter"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"--filter", "normal", "--size", "30", input}), 0) << err.str();
+  WriteAll(environment.SettingsPath, "[Settings]\nResize to=-3\n");
+  EXPECT_EQ(Run({input}), 2);
+  EXPECT_NE(err.str().find("--resize-to"), std::string::npos) << err.str();
+
+  EXPECT_EQ(dir.Entries(), (Names{"# photo.jpg", "Skalora.ini", "photo.jpg"}));
+}
+
+TEST_F(HeadlessRunTest, HelpGoesToStandardOutput) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out.str(), HeadlessUsage());
+  EXPECT_TRUE(err.str().empty());
+}
+
+}  // namespace

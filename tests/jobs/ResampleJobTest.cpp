@@ -1,0 +1,252 @@
+// The resample job over real files: the overwrite question, the progress
+// steps on every path, the mended cases (grayscale with the plane-mapped
+// stretcher, a side rounded to 0, no chosen filter or side).
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Differences.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "CoreTestSupport.h"
+#include "app/jobs/ResampleJob.h"
+#include "image/Errors.h"
+#include "image/JpegImage.h"
+
+namespace {
+
+using jpegtest::InspectJpeg;
+using jpegtest::ReadBytes;
+using testsupport::SameBytes;
+using testsupport::SampleKind;
+using Names = std::vector<std::string>;
+
+class ResampleJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.Choices.Size = 60;
+    host.Choices.Quality = 75;
+  }
+
+  // A sample file in the scratch directory.
+  std::string Sample(SampleKind kind, const std::string& name) {
+    jpegtest::WriteBytes(dir.Path(name), testsupport::SampleJpeg(kind));
+    return dir.Path(name);
+  }
+
+  void RunBatch(ResizeFilter filter, const Names& names) {
+    PrepareResampleBatch(state, filter);
+    for (const std::string& name : names) ProcessResampleFile(state, host, name);
+  }
+
+  jpegtest::JpegFacts Facts(const std::string& name) { return InspectJpeg(ReadBytes(dir.Path(name))); }
+
+  TempDir dir;
+  WorkingState state;
+  FakeHost host;
+};
+
+TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  const std::string b = Sample(SampleKind::Restart422, "b.JPG");
+  host.Choices.Addition = "";
+  host.OverwriteAnswer = true;
+
+  RunBatch(ResizeFilter::Sharp, {a, b});
+  EXPECT_EQ(host.Questions, 1);
+  EXPECT_TRUE(state.OverwriteConfirmed);
+  EXPECT_TRUE(host.Additions.empty());
+  // Each input was replaced by a complete new picture under its own name,
+  // letter case and all; b.JPG did not give a b.jpg beside it.
+  EXPECT_EQ(Facts("a.jpg").width, 60);
+  EXPECT_EQ(Facts("b.JPG").width, 60);
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG"}));  // no temporary file left
+
+  // The confirmation holds for later batches.
+  RunBatch(ResizeFilter::Sharp, {b});
+  EXPECT_EQ(host.Questions, 1);
+}
+
+TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  const std::string b = Sample(SampleKind::Progressive, "b.jpg");
+  const auto aBytes = ReadBytes(a);
+  host.Choices.Addition = "";
+  host.OverwriteAnswer = false;
+
+  RunBatch(ResizeFilter::Normal, {a, b});
+  EXPECT_EQ(host.Questions, 1);
+  EXPECT_FALSE(state.OverwriteConfirmed);
+  EXPECT_EQ(host.Additions, (Names{"_"}));
+  EXPECT_TRUE(SameBytes(aBytes, ReadBytes(a)));
+  EXPECT_EQ(dir.Entries(), (Names{"_a.jpg", "_b.jpg", "a.jpg", "b.jpg"}));
+  EXPECT_EQ(host.Steps, 6);
+}
+
+TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
+  host.Choices.Addition = "# ";
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
+  EXPECT_THROW(ProcessResampleFile(state, host, a), std::exception);
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
+  EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
+}
+
+// In a child process limited to 4 GB: runs the job and prints its error;
+// exits 0 for ENotEnoughMemory.
+[[noreturn]] void ProcessWithFourGigabytes(WorkingState& state, FakeHost& host, const std::string& fileName) {
+  const rlim_t fourGigabytes = rlim_t{4} << 30;
+  const rlimit limit{fourGigabytes, fourGigabytes};
+  setrlimit(RLIMIT_AS, &limit);
+  try {
+    ProcessResampleFile(state, host, fileName);
+  } catch (const ENotEnoughMemory& error) {
+    std::fputs(error.what(), stderr);
+    _exit(0);
+  } catch (const std::exception& error) {
+    std::fputs(error.what(), stderr);
+    _exit(1);
+  }
+  _exit(2);
+}
+
+// Memory that runs out while resizing is told in words, with the size of the
+// picture that could not be made (here a 10 × 1000 input asked for a 10000
+// pixels wide output, 30 GB, in a process limited to 4 GB).
+TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
+#endif
+  jpegtest::WriteBytes(dir.Path("tall.jpg"), hostile::PhotoLike({.width = 10, .height = 1000}));
+  host.Choices.ResizeTo = ResizeSide::Width;
+  host.Choices.Size = 10000;
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
+  EXPECT_EXIT(ProcessWithFourGigabytes(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
+              "^not enough memory for a 10000 × 1000000 picture$");
+  EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
+}
+
+TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {
+  WriteAll(dir.Path("notes.jpg"), "not a picture");
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
+  EXPECT_THROW(ProcessResampleFile(state, host, dir.Path("notes.jpg")), std::exception);
+  EXPECT_EQ(host.Steps, 0);
+  EXPECT_EQ(dir.Entries(), (Names{"notes.jpg"}));
+}
+
+TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
+  for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::VerySharp}) {
+    SCOPED_TRACE(static_cast<int>(filter));
+    host.Steps = 0;
+    // TargetBitmap still holds an earlier picture, which must not be saved.
+    state.TargetBitmap.SetSize(60, 39);
+    state.TargetBitmap.Fill(1, 2, 3);
+    // A source without rows: the filtered stretch raises "Source bitmap too
+    // small", the plane-mapped stretcher refuses the plane.
+    state.SourceBitmap.SetSize(5, 0);
+    PrepareResampleBatch(state, filter);
+    EXPECT_THROW(ResampleAndSave(state, host, host.Choices, dir.Path("a.jpg")), std::exception);
+    EXPECT_EQ(host.Steps, 1);
+    EXPECT_TRUE(dir.Entries().empty());
+  }
+}
+
+TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
+  const std::string gray = Sample(SampleKind::Grayscale, "gray.jpg");
+  TJPEGImage reader;
+  TBitmap input;
+  reader.ReadJpegFile(gray);
+  reader.DecodeToBitmap(input);
+  input.SetPixelFormat(pf24bit);
+  double inputMean = 0;
+  for (int y = 0; y < input.Height(); ++y)
+    for (int x = 0; x < input.Width(); ++x) inputMean += input.ScanLine(y)[3 * x];
+  inputMean /= input.Width() * input.Height();
+
+  const char* prefixes[] = {"sharp ", "normal ", "fast "};
+  for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+    const char* prefix = prefixes[static_cast<int>(filter)];
+    SCOPED_TRACE(prefix);
+    host.Choices.Addition = prefix;
+    RunBatch(filter, {gray});
+    TBitmap output;
+    reader.ReadJpegFile(dir.Path(std::string(prefix) + "gray.jpg"));
+    reader.DecodeToBitmap(output);
+    ASSERT_EQ(output.PixelFormat(), pf24bit);  // encoded with three components
+    EXPECT_EQ(output.Width(), 60);
+    EXPECT_EQ(output.Height(), 39);  // 60 × 149 / 227 = 39.4
+    double mean = 0;
+    for (int y = 0; y < output.Height(); ++y) {
+      const std::uint8_t* pixel = output.ScanLine(y);
+      for (int x = 0; x < output.Width(); ++x, pixel += 3) {
+        EXPECT_LE(std::abs(pixel[0] - pixel[1]) + std::abs(pixel[1] - pixel[2]), 2) << x << "," << y;
+        mean += pixel[1];
+      }
+    }
+    EXPECT_NEAR(mean / (60 * 39), inputMean, 4.0);
+  }
+}
+
+TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
+  const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
+  const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");
+  host.Choices.Addition = "# ";
+  RunBatch(ResizeFilter::Sharp, {progressive, baseline});
+  EXPECT_TRUE(Facts("# p.jpg").progressive);
+  EXPECT_FALSE(Facts("# s.jpg").progressive);
+}
+
+TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
+  // 10000 × 5 to a longest side of 600: 600 × 0.3 rounds to 0.
+  TBitmap strip;
+  strip.SetSize(10000, 5);
+  strip.Fill(200, 100, 50);
+  TJPEGImage writer;
+  writer.JpegQuality = 90;
+  writer.TakeBitmap(strip);
+  writer.WriteJpegFile(dir.Path("strip.jpg"));
+
+  host.Choices.Size = 600;
+  RunBatch(ResizeFilter::Sharp, {dir.Path("strip.jpg")});
+  const auto facts = Facts("# strip.jpg");
+  EXPECT_EQ(facts.width, 600);
+  EXPECT_EQ(facts.height, 1);
+}
+
+TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
+  const std::string a = Sample(SampleKind::Baseline, "a.jpg");
+  PrepareResampleBatch(state, ResizeFilter::None);  // a fresh state: no kernel was ever chosen
+  try {
+    ProcessResampleFile(state, host, a);
+    ADD_FAILURE() << "ran without a filter";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("Filter box"), std::string::npos) << error.what();
+  }
+
+  PrepareResampleBatch(state, ResizeFilter::Sharp);
+  host.Choices.ResizeTo = ResizeSide::None;
+  try {
+    ProcessResampleFile(state, host, a);
+    ADD_FAILURE() << "ran without a side";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("\"Resize to\""), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(host.Steps, 0);
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg"}));
+
+  // A kernel chosen by an earlier batch stays when the box has no choice.
+  host.Choices.ResizeTo = ResizeSide::LongestSide;
+  PrepareResampleBatch(state, ResizeFilter::None);
+  ProcessResampleFile(state, host, a);
+  EXPECT_EQ(Facts("# a.jpg").width, 60);
+}
+
+}  // namespace

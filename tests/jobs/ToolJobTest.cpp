@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "app/batch/BatchDriver.h"
+#include "app/jobs/DefaultJobs.h"
+#include "app/program/ExecutableLocation.h"
+#include "app/jobs/ToolJob.h"
+#include "Differences.h"
+#include "SampleJpegs.h"
+#include "HostileJpeg.h"
+#include "CoreTestSupport.h"
+
+namespace {
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const std::string kSample = testsupport::SampleJpegText(testsupport::SampleKind::Baseline);  // 227 x 149
+const std::string kRealDjpeg = "/usr/bin/djpeg";
+const std::string kRealCjpeg = "/usr/bin/cjpeg";
+
+// Width and height from a JPEG file's frame header; {0, 0} for anything else.
+std::pair<int, int> JpegSize(const std::string& path) {
+  const std::string d = ReadAll(path);
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(d[i]); };
+  if (d.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return {0, 0};
+  std::size_t i = 2;
+  while (i + 9 < d.size() && byte(i) == 0xFF) {
+    const unsigned marker = byte(i + 1);
+    const std::size_t length = byte(i + 2) << 8 | byte(i + 3);
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return {byte(i + 7) << 8 | byte(i + 8), byte(i + 5) << 8 | byte(i + 6)};
+    i += 2 + length;
+  }
+  return {0, 0};
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadAll(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Wrappers around the real tools that log their working directory and
+// arguments (one a line) before running the tool.
+class ToolJobTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"djpeg", "cjpeg"})
+      WriteScript(tools.Path(tool), "pwd > '" + tools.Path(tool) + ".log'\nprintf '%s\\n' \"$@\" >> '" +
+                                        tools.Path(tool) + ".log'\nexec /usr/bin/" + tool + " \"$@\"\n");
+    state.DjpegPath = tools.Path("djpeg");
+    state.CjpegPath = tools.Path("cjpeg");
+    host.Choices.ActivePage = Page::FixedRatio;
+  }
+
+  std::string CopySample(const std::string& name, const std::string& content = kSample) {
+    WriteAll(pics.Path(name), content);
+    return pics.Path(name);
+  }
+  std::vector<std::string> DjpegLog() { return Lines(tools.Path("djpeg.log")); }
+  std::vector<std::string> CjpegLog() { return Lines(tools.Path("cjpeg.log")); }
+
+  TempDir tools, pics;
+  WorkingState state;
+  FakeHost host;
+};
+
+TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
+  const struct {
+    ScaleRatio scale;
+    const char* ratio;
+    int width, height;
+  } cases[] = {{ScaleRatio::Half, "1/2", 114, 75},
+               {ScaleRatio::Quarter, "1/4", 57, 38},
+               {ScaleRatio::Eighth, "1/8", 29, 19}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    const std::string input = CopySample("a.jpg");
+    host.Choices.Scale = c.scale;
+    host.Steps = 0;
+    ConvertWithTools(state, host, input);
+
+    EXPECT_EQ(JpegSize(pics.Path("# a.jpg")), std::make_pair(c.width, c.height));
+    EXPECT_EQ(host.Steps, 3);
+    EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg"})) << "no scratch file";
+
+    // djpeg writes to its standard output, cjpeg reads its standard input
+    // and writes to its own: no file names but the input's.
+    const auto djpeg = DjpegLog();
+    ASSERT_EQ(djpeg.size(), 8u);
+    EXPECT_EQ(djpeg[0] + "/", pics.Path()) << "working directory";
+    EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.end()),
+              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500", input}));
+    const auto cjpeg = CjpegLog();
+    EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60"}));
+    std::filesystem::remove(pics.Path("# a.jpg"));
+  }
+}
+
+TEST_F(ToolJobTest, OptionBoxesGoBeforeTheScaleInFixedOrder) {
+  const struct {
+    bool fastDct, dontUpsample, onePass;
+    std::vector<std::string> options;
+  } cases[] = {{true, false, false, {"-dct", "int"}},
+               {false, true, false, {"-nosmooth"}},
+               {false, false, true, {"-onepass"}},
+               {true, true, true, {"-dct", "int", "-nosmooth", "-onepass"}}};
+  for (const auto& c : cases) {
+    const std::string input = CopySample("a.jpg");
+    host.Choices.FastDct = c.fastDct;
+    host.Choices.DontUpsample = c.dontUpsample;
+    host.Choices.OnePass = c.onePass;
+    ConvertWithTools(state, host, input);
+    const auto djpeg = DjpegLog();
+    std::vector<std::string> expected = c.options;
+    expected.push_back("-scale");
+    EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.begin() + 1 + expected.size()), expected);
+    EXPECT_EQ(JpegSize(pics.Path("# a.jpg")), std::make_pair(57, 38));
+  }
+}
+
+TEST_F(ToolJobTest, QualityGoesToCjpegAndThePixelLimitToDjpeg) {
+  const std::string input = CopySample("a.jpg");
+  std::size_t sizes[2];
+  for (int quality : {0, 100}) {
+    host.Choices.Quality = quality;
+    ConvertWithTools(state, host, input);
+    EXPECT_EQ(CjpegLog()[4], std::to_string(quality));
+    sizes[quality / 100] = ReadAll(pics.Path("# a.jpg")).size();
+  }
+  EXPECT_LT(sizes[0], sizes[1]);
+
+  // The JPEG object's ceiling, in KiB: 8 bytes a pixel and 64 MiB.
+  host.Choices.MaxPixels = 1 << 20;
+  ConvertWithTools(state, host, input);
+  EXPECT_EQ(DjpegLog()[4], "73728");
+}
+
+TEST_F(ToolJobTest, OutputKeepsTheExtensionsLetterCase) {
+  ConvertWithTools(state, host, CopySample("B.JPG"));
+  EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# B.JPG", "B.JPG"}));
+}
+
+TEST_F(ToolJobTest, EmptyAdditionWithYesReplacesTheInputOnlyWhenComplete) {
+  const std::string first = CopySample("a.jpg"), second = CopySample("b.jpg");
+  host.Choices.Addition = "";
+  host.OverwriteAnswer = true;
+  ConvertWithTools(state, host, first);
+  ConvertWithTools(state, host, second);
+  EXPECT_EQ(host.Questions, 1) << "asked once";
+  EXPECT_TRUE(state.OverwriteConfirmed);
+  EXPECT_TRUE(host.Additions.empty());
+  EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(JpegSize(first), std::make_pair(57, 38));
+  EXPECT_EQ(JpegSize(second), std::make_pair(57, 38));
+}
+
+TEST_F(ToolJobTest, EmptyAdditionWithNoUsesAnUnderscore) {
+  const std::string input = CopySample("a.jpg");
+  host.Choices.Addition = "";
+  ConvertWithTools(state, host, input);
+  EXPECT_EQ(host.Questions, 1);
+  EXPECT_FALSE(state.OverwriteConfirmed);
+  EXPECT_EQ(host.Additions, std::vector<std::string>{"_"});
+  EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"_a.jpg", "a.jpg"}));
+  EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
+}
+
+TEST_F(ToolJobTest, UsersOwnTmpPnmIsLeftAlone) {
+  WriteAll(pics.Path("tmp.pnm"), "mine");
+  ConvertWithTools(state, host, CopySample("a.jpg"));
+  EXPECT_EQ(ReadAll(pics.Path("tmp.pnm")), "mine");
+  EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg", "tmp.pnm"}));
+}
+
+TEST_F(ToolJobTest, RelativeNameStartingWithADashStaysAFileName) {
+  CopySample("-x.jpg");
+  const auto oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(pics.Path());
+  ConvertWithTools(state, host, "-x.jpg");
+  std::filesystem::current_path(oldDir);
+  EXPECT_EQ(DjpegLog().back(), pics.Path("-x.jpg"));
+  EXPECT_EQ(JpegSize(pics.Path("# -x.jpg")), std::make_pair(57, 38));
+}
+
+TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
+  const struct {
+    const char* name;
+    const char* tool;
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"djpeg fails", "djpeg", "echo 'boom' >&2; exit 1\n", "djpeg: boom"},
+      {"djpeg killed", "djpeg", "kill -9 $$\n", "djpeg: ended by signal 9"},
+      // cjpeg writes half a file, then fails; djpeg loses its reader on the
+      // way (its output is larger than a pipe holds), which is no fault of its own.
+      {"cjpeg fails midway", "cjpeg", "printf 'half'; exit 3\n", "cjpeg: ended with exit code 3"},
+  };
+  const std::string large = AsText(hostile::PhotoLike({.width = 1024, .height = 768}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir fakes;
+    WriteScript(fakes.Path(c.tool), c.script);
+    state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
+    state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
+    // Empty, confirmed addition: the output's name is the input's own.
+    state.OverwriteConfirmed = true;
+    host.Choices.Addition = "";
+    host.Steps = 0;
+    const std::string input = CopySample("a.jpg", large);
+    try {
+      ConvertWithTools(state, host, input);
+      ADD_FAILURE() << "no error";
+    } catch (const ToolFailure& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(host.Steps, 3);
+    EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+    EXPECT_TRUE(testsupport::SameBytes(large, ReadAll(input)));
+  }
+}
+
+// djpeg ends with 2 on damaged data it could still read: the output is
+// written and the tool's words reported, or, with Strict, nothing is written.
+TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
+  const hostile::Bytes cut = hostile::CutShort(hostile::PhotoLike({.width = 227, .height = 149}));
+  const std::string input = CopySample("cut.jpg", AsText(cut));
+  ConvertWithTools(state, host, input);
+  EXPECT_EQ(JpegSize(pics.Path("# cut.jpg")), std::make_pair(57, 38));
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{input + ": Premature end of JPEG file"});
+
+  std::filesystem::remove(pics.Path("# cut.jpg"));
+  host.Choices.Strict = true;
+  host.Steps = 0;
+  try {
+    ConvertWithTools(state, host, input);
+    ADD_FAILURE() << "written";
+  } catch (const ToolFailure& e) {
+    EXPECT_EQ(std::string(e.what()), "damaged data, not written: Premature end of JPEG file");
+  }
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_EQ(host.Warnings.size(), 1u);
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"cut.jpg"});
+}
+
+// The program reads the header itself first: a file that is no JPEG fails
+// in its own words, and no tool runs.
+TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
+  const std::string input = CopySample("notes.jpg", "not a picture");
+  try {
+    ConvertWithTools(state, host, input);
+    ADD_FAILURE() << "no error";
+  } catch (const ToolFailure& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("JPEG-Fehler #", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"notes.jpg"});
+}
+
+// A stop request while the tools run kills both at once; nothing is written.
+TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
+  WriteScript(tools.Path("cjpeg"), "echo $$ > '" + tools.Path("cjpeg.pid") + "'\nexec sleep 60\n");
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  host.StopFd = stop[0];
+  std::thread stopper([&] {
+    while (!std::filesystem::exists(tools.Path("cjpeg.pid"))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(write(stop[1], "x", 1), 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), EStopped);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
+  EXPECT_NE(kill(cjpeg, 0), 0) << "cjpeg still runs";
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+  close(stop[0]);
+  close(stop[1]);
+}
+
+TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {
+  host.Choices.Scale = ScaleRatio::None;
+  EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), ToolFailure);
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+  EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
+}
+
+TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
+  state.DjpegPath = tools.Path("nowhere/djpeg");
+  try {
+    ConvertWithTools(state, host, CopySample("a.jpg"));
+    FAIL() << "no error";
+  } catch (const ToolFailure&) {
+    FAIL() << "a tool that cannot start is not a per-file failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(tools.Path("nowhere/djpeg")), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+
+  state.DjpegPath.clear();  // not found at start
+  try {
+    ConvertWithTools(state, host, pics.Path("a.jpg"));
+    ADD_FAILURE() << "no error";
+  } catch (const ToolFailure&) {
+    ADD_FAILURE() << "missing tools are not a per-file failure";
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+}
+
+// A broken djpeg found the normal way (beside the executable, or first on
+// PATH) fails every file; the batch reports each one and loses nothing.
+TEST(FindTools, FailingToolIsReportedByTheBatch) {
+  for (bool beside : {true, false}) {
+    SCOPED_TRACE(beside ? "beside the executable" : "on PATH");
+    TempDir fakes, pics;
+    WriteScript(fakes.Path("djpeg"), "echo 'Not a JPEG file' >&2; exit 1\n");
+    if (beside) WriteScript(fakes.Path("cjpeg"), "exec /usr/bin/cjpeg \"$@\"\n");
+    const ToolPaths tools = beside ? FindTools(fakes.Path(), "/usr/bin") : FindTools("", fakes.Path() + ":/usr/bin");
+    ASSERT_EQ(tools.DjpegPath, fakes.Path("djpeg"));
+
+    WorkingState state;
+    state.DjpegPath = tools.DjpegPath;
+    state.CjpegPath = tools.CjpegPath;
+    FakeHost host;
+    host.Choices.ActivePage = Page::FixedRatio;
+    WriteAll(pics.Path("a.jpg"), kSample);
+    WriteAll(pics.Path("b.jpg"), kSample);
+    const auto outcome = BatchDriver(state, host, DefaultBatchJobs())
+                             .Run({pics.Path("a.jpg"), pics.Path("b.jpg")}, ErrorPolicy::StopAtError);
+    ASSERT_EQ(outcome.Failures.size(), 2u);
+    EXPECT_EQ(outcome.Failures[1].FileName, pics.Path("b.jpg"));
+    EXPECT_EQ(outcome.Failures[1].Message, "djpeg: Not a JPEG file");
+    EXPECT_EQ(host.PositionsSeen.size(), 6u);
+    EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Helpers shared by the tests of app/: a scratch directory, files in and out,
+// and a JobHost that records what the jobs ask of it.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/batch/JobHost.h"
+#include "app/batch/Progress.h"
+
+// A fresh directory under /tmp, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "skalora-test-XXXXXX").string();
+    path_ = mkdtemp(name.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The directory with a trailing "/", or a path inside it.
+  std::string Path(const std::string& name = std::string()) const { return path_.string() + "/" + name; }
+  // Names of the entries, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+// Writes an executable shell script.
+inline void WriteScript(const std::string& path, const std::string& body) {
+  WriteAll(path, "#!/bin/sh\n" + body);
+  chmod(path.c_str(), 0755);
+}
+
+class FakeHost : public JobHost {
+ public:
+  ::Choices Choices;
+  bool OverwriteAnswer = false;
+
+  int Questions = 0;
+  std::vector<std::string> Additions;
+  std::vector<std::string> Warnings;  // "FILE: message"
+  bool Stop = false;                  // answer to StopRequested
+  int StopFd = -1;                    // answer to StopDescriptor
+  TProgress Progress;
+  std::vector<int> PositionsSeen;  // after every step
+  int Steps = 0;
+  int BusyDepth = 0;
+  int Batches = 0;
+  // Called whenever a job reads the choices (a test may change them here).
+  std::function<void(FakeHost&)> OnChoicesRead;
+
+  ::Choices CurrentChoices() override {
+    if (OnChoicesRead) OnChoicesRead(*this);
+    return Choices;
+  }
+  bool AskOverwrite() override {
+    ++Questions;
+    return OverwriteAnswer;
+  }
+  void SetAddition(const std::string& addition) override {
+    Additions.push_back(addition);
+    Choices.Addition = addition;
+  }
+  void SetProgressMaximum(int maximum) override { Progress.SetMaximum(maximum); }
+  void SetProgressPosition(int position) override { Progress.SetPosition(position); }
+  void StepProgress() override {
+    Progress.Step();
+    ++Steps;
+    PositionsSeen.push_back(Progress.Position());
+  }
+  void BatchStarted() override {
+    ++BusyDepth;
+    ++Batches;
+  }
+  void BatchFinished() override { --BusyDepth; }
+  void ReportWarning(const std::string& fileName, const std::string& message) override {
+    Warnings.push_back(fileName + ": " + message);
+  }
+  bool StopRequested() override { return Stop; }
+  int StopDescriptor() override { return StopFd; }
+};
