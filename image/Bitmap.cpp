@@ -1,7 +1,9 @@
 #include "image/Bitmap.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "image/Errors.h"
 
@@ -10,11 +12,40 @@ int TBitmap::StrideFor(int width, TPixelFormat format) {
   return static_cast<int>((bits + 31) / 32 * 4);
 }
 
+TBitmap::TBitmap(const TBitmap& other) try
+    : width_(other.width_), height_(other.height_), format_(other.format_), palette_(other.palette_),
+      pixels_(other.pixels_) {
+} catch (const std::bad_alloc&) {
+  throw ENotEnoughMemory(static_cast<std::uint64_t>(other.width_), static_cast<std::uint64_t>(other.height_));
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this == &other) return *this;
+  // Everything that can fail first, so that a failure leaves this bitmap as
+  // it was: never a size that its pixels do not cover.
+  try {
+    std::vector<TPaletteEntry> palette = other.palette_;
+    pixels_ = other.pixels_;
+    palette_ = std::move(palette);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(other.width_), static_cast<std::uint64_t>(other.height_));
+  }
+  width_ = other.width_;
+  height_ = other.height_;
+  format_ = other.format_;
+  return *this;
+}
+
 void TBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
+  // The pixels first: when memory runs out, the bitmap keeps its old size.
+  try {
+    pixels_.Resize(static_cast<std::size_t>(StrideFor(width, format_)) * static_cast<std::size_t>(height));
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+  }
   width_ = width;
   height_ = height;
-  pixels_.Resize(static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height_));
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
@@ -31,7 +62,11 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   // is read. The buffer's memory is kept for the next picture.
   const std::size_t fromStride = static_cast<std::size_t>(Stride());
   const std::size_t toStride = static_cast<std::size_t>(StrideFor(width_, pf24bit));
-  pixels_.Resize(toStride * static_cast<std::size_t>(height_), true);
+  try {
+    pixels_.Resize(toStride * static_cast<std::size_t>(height_), true);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(width_), static_cast<std::uint64_t>(height_));
+  }
   for (int row = height_ - 1; row >= 0; --row) {
     const std::uint8_t* from = pixels_.Data() + static_cast<std::size_t>(row) * fromStride;
     std::uint8_t* to = pixels_.Data() + static_cast<std::size_t>(row) * toStride;

@@ -25,6 +25,11 @@ struct TPaletteEntry {
 class TBitmap {
  public:
   TBitmap() = default;  // empty, 0 by 0, 24-bit
+  // Copies fail with ENotEnoughMemory and leave the target as it was.
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&&) noexcept = default;
+  TBitmap& operator=(TBitmap&&) noexcept = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -32,6 +37,7 @@ class TBitmap {
   // since every user of a resized bitmap writes all of them.
   void SetWidth(int width) { SetSize(width, height_); }
   void SetHeight(int height) { SetSize(width_, height); }
+  // ENotEnoughMemory when memory runs out; the bitmap keeps its old size.
   void SetSize(int width, int height);
 
   TPixelFormat PixelFormat() const { return format_; }

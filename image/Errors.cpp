@@ -19,6 +19,9 @@ EPictureTooLarge::EPictureTooLarge(std::uint64_t width, std::uint64_t height, st
       height_(height),
       limit_(limit) {}
 
+ETooManyScans::ETooManyScans(int limit)
+    : std::runtime_error("the file has more than " + std::to_string(limit) + " scans") {}
+
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t width, std::uint64_t height)
     : std::runtime_error("not enough memory for a " + std::to_string(width) + " × " + std::to_string(height) +
                          " picture") {}

@@ -38,6 +38,14 @@ class EPictureTooLarge : public std::runtime_error {
   std::uint64_t width_, height_, limit_;
 };
 
+// A multi-scan file with more scans than the decoder follows: "the file has
+// more than 500 scans". Photos have about ten; thousands of repeated scans
+// only make decoding take minutes.
+class ETooManyScans : public std::runtime_error {
+ public:
+  explicit ETooManyScans(int limit);
+};
+
 // Memory ran out for a picture of the given size: "not enough memory for a
 // 20000 × 15000 picture".
 class ENotEnoughMemory : public std::runtime_error {

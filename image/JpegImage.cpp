@@ -1,21 +1,26 @@
 // TJPEGImage over libjpeg(-turbo)'s jpeglib.h interface.
 //
 // libjpeg reports fatal errors through error_exit, which must not return.
-// Ours longjmps back to the one C-style function that called the library;
-// each such function holds no C++ object with a destructor, returns false
-// after the jump, and its C++ caller destroys the library context and throws
-// EJPEG with the library's message code. Warnings and trace messages are
-// dropped: a file cut short decodes as far as its data goes.
+// Ours keeps the library's text and longjmps back to the one C-style function
+// that called the library; each such function holds no C++ object with a
+// destructor, returns false after the jump, and its C++ caller destroys the
+// library context and throws. Warnings are kept in the library's own words
+// in plain arrays of the error manager (a callback of the library must
+// neither allocate nor throw) and handed to the object when the call
+// returns; trace messages are dropped. A file cut short decodes as far as
+// its data goes, with a warning.
 #include "image/JpegImage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
-#include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -26,21 +31,53 @@
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 
+std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels) {
+  constexpr std::uint64_t kCoefficientBytesPerPixel = 8;
+  constexpr std::uint64_t kEdgesAndRowBuffers = std::uint64_t{64} << 20;
+  constexpr std::uint64_t kNoCeiling = std::numeric_limits<std::uint64_t>::max();
+  if (maxPixels > (kNoCeiling - kEdgesAndRowBuffers) / kCoefficientBytesPerPixel) return kNoCeiling;
+  return maxPixels * kCoefficientBytesPerPixel + kEdgesAndRowBuffers;
+}
+
 namespace {
 
 // ---- Error manager ---------------------------------------------------------
 
+constexpr int kKeptWarnings = static_cast<int>(TJPEGImage::kMaxWarnings);
+
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so that cinfo->err converts back to this
   std::jmp_buf jump;
+  char failure[JMSG_LENGTH_MAX];  // the fatal error's text
+  bool tooManyScans;              // the scan counter ended the decoding
+  // The distinct warning texts in the order they came; later ones are only
+  // counted (pub.num_warnings).
+  char warnings[kKeptWarnings][JMSG_LENGTH_MAX];
+  int warningCount;
 };
 
+ErrorManager& ManagerOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+
 void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  ErrorManager& manager = ManagerOf(cinfo);
+  (*cinfo->err->format_message)(cinfo, manager.failure);
+  std::longjmp(manager.jump, 1);
 }
 
-// Warnings and traces are of no interest to anyone here.
-void EmitMessage(j_common_ptr, int) {}
+// Level -1 is a warning: damaged data that the library works around. The
+// other levels are traces, of no interest here.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  ErrorManager& manager = ManagerOf(cinfo);
+  ++manager.pub.num_warnings;
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  for (int i = 0; i < manager.warningCount; ++i) {
+    if (std::strcmp(manager.warnings[i], text) == 0) return;
+  }
+  if (manager.warningCount < kKeptWarnings) std::memcpy(manager.warnings[manager.warningCount++], text, sizeof text);
+}
+
 void OutputMessage(j_common_ptr) {}
 
 void InitErrorManager(ErrorManager& manager) {
@@ -48,6 +85,30 @@ void InitErrorManager(ErrorManager& manager) {
   manager.pub.error_exit = ErrorExit;
   manager.pub.emit_message = EmitMessage;
   manager.pub.output_message = OutputMessage;
+  manager.failure[0] = '\0';
+  manager.tooManyScans = false;
+  manager.warningCount = 0;
+}
+
+// The manager's warnings not yet in `warnings`, up to TJPEGImage::kMaxWarnings.
+void AddWarnings(const ErrorManager& manager, std::vector<std::string>& warnings) {
+  for (int i = 0; i < manager.warningCount && warnings.size() < TJPEGImage::kMaxWarnings; ++i) {
+    std::string text(manager.warnings[i]);
+    if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(std::move(text));
+  }
+}
+
+// ---- Scan counter ------------------------------------------------------------
+
+// The library's progress monitor, called again and again while it takes in
+// the scans of a multi-scan file: ends the decoding after kMaxScans scans.
+void CountScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    ErrorManager& manager = ManagerOf(cinfo);
+    manager.tooManyScans = true;
+    std::longjmp(manager.jump, 1);
+  }
 }
 
 // ---- Source manager: the held data, then end-of-image markers -----------
@@ -156,13 +217,25 @@ void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std
 }
 
 // ---- Library calls under setjmp -------------------------------------------
-// Each returns false after a fatal library error; the message code is then
-// in cinfo->err->msg_code. No C++ object with a destructor may live here.
+// Each returns false after a fatal library error (its code and text are then
+// in the error manager) or after the scan counter ended the decoding. No C++
+// object with a destructor may live here.
 
-bool ParseHeader(j_decompress_ptr cinfo, MemorySource* source, bool* multipleScans) {
+// The context's limits and source, set before anything is read: the memory
+// ceiling, the scan counter and the held data.
+struct DecodeSetup {
+  MemorySource* source;
+  jpeg_progress_mgr* scanCounter;
+  long memoryCeiling;
+};
+
+// Creates the decompressor and reads the header, up to the first scan.
+bool ReadHeader(j_decompress_ptr cinfo, const DecodeSetup* setup, bool* multipleScans) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
-  jpeg_create_decompress(cinfo);
-  cinfo->src = &source->pub;
+  jpeg_create_decompress(cinfo);  // clears every field but err
+  cinfo->mem->max_memory_to_use = setup->memoryCeiling;
+  cinfo->progress = setup->scanCounter;
+  cinfo->src = &setup->source->pub;
   jpeg_read_header(cinfo, TRUE);
   *multipleScans = jpeg_has_multiple_scans(cinfo) != FALSE;
   return true;
@@ -170,13 +243,10 @@ bool ParseHeader(j_decompress_ptr cinfo, MemorySource* source, bool* multipleSca
 
 enum class DecodedKind { Gray, Colour, Cmyk };
 
-// Reads the header, sets the decoding parameters and starts decompression.
-bool StartDecoding(j_decompress_ptr cinfo, MemorySource* source, DecodedKind* kind) {
+// Sets the decoding parameters and starts decompression: the library
+// allocates its buffers here, and takes in every scan of a multi-scan file.
+bool StartDecoding(j_decompress_ptr cinfo, DecodedKind* kind) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
-  jpeg_create_decompress(cinfo);
-  cinfo->src = &source->pub;
-  jpeg_read_header(cinfo, TRUE);
-
   cinfo->scale_num = 1;
   cinfo->scale_denom = 1;
   cinfo->do_block_smoothing = TRUE;
@@ -292,23 +362,51 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
 
 // ---- C++ side ---------------------------------------------------------------
 
-// A decompressor over held data with an error manager of its own, destroyed
-// on every way out of the C++ scope that owns it.
+// The library's fatal error as the program's own: memory that ran out (or the
+// ceiling that the library would have needed a temporary file beyond) for a
+// picture of known size, else EJPEG with the library's code and words.
+[[noreturn]] void ThrowLibraryError(const ErrorManager& errors, JDIMENSION width, JDIMENSION height) {
+  const int code = errors.pub.msg_code;
+  if ((code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) && width != 0 && height != 0) {
+    throw ENotEnoughMemory(width, height);
+  }
+  throw EJPEG(code, errors.failure);
+}
+
+// A decompressor over held data with an error manager, scan counter and
+// memory ceiling of its own, destroyed on every way out of the C++ scope
+// that owns it.
 struct Decompressor {
   ErrorManager errors;
   MemorySource source;
+  jpeg_progress_mgr scanCounter{};
+  DecodeSetup setup;
   jpeg_decompress_struct cinfo{};
 
-  Decompressor(const std::uint8_t* data, std::size_t size) {
+  Decompressor(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels) {
     InitErrorManager(errors);
     cinfo.err = &errors.pub;
     InitMemorySource(source, data, size);
+    scanCounter.progress_monitor = CountScans;
+    const std::uint64_t ceiling = JpegMemoryCeiling(maxPixels);
+    setup = DecodeSetup{&source, &scanCounter,
+                        static_cast<long>(std::min<std::uint64_t>(ceiling, std::numeric_limits<long>::max()))};
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
 
-  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+  // Refuses a picture of more than `maxPixels` pixels once the header is read.
+  void CheckPixelLimit(std::uint64_t maxPixels) const {
+    if (std::uint64_t{cinfo.image_width} * cinfo.image_height > maxPixels) {
+      throw EPictureTooLarge(cinfo.image_width, cinfo.image_height, maxPixels);
+    }
+  }
+
+  [[noreturn]] void Fail() const {
+    if (errors.tooManyScans) throw ETooManyScans(kMaxScans);
+    ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height);
+  }
 };
 
 // A compressor writing into `out`; see Decompressor.
@@ -326,7 +424,7 @@ struct Compressor {
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
 
-  [[noreturn]] void Fail() const { throw EJPEG(errors.pub.msg_code); }
+  [[noreturn]] void Fail() const { ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height); }
 };
 
 struct FileDescriptor {
@@ -336,29 +434,61 @@ struct FileDescriptor {
   }
 };
 
-// The file's whole content into `data`, whose memory is used again. The file
-// is closed when this returns.
+// Why a file of this type is not read as a photo; empty for a regular file.
+std::string NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  return "it is not a regular file";
+}
+
+const std::string& TooLarge() {
+  static const std::string reason = "it is larger than " + std::to_string(kMaxJpegFileBytes >> 30) + " GiB";
+  return reason;
+}
+
+// The file's whole content into `data`, whose memory is used again. Only a
+// regular file is read (links followed), and at most kMaxJpegFileBytes of
+// it, so that a link to an endless device or a file that keeps growing can
+// never exhaust memory. The file is closed when this returns.
 void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
-  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
-  if (file.fd < 0 || fstat(file.fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    throw EFOpenError(fileName);
-  }
-  // Room for the whole file and one byte more, so that a regular file comes
-  // in with one read and the next read confirms its end.
-  data.Resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 65536);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == data.Size()) data.Resize(data.Size() * 2, true);
-    const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EFOpenError(fileName);
+  if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
+  // Without blocking: should the name have become a named pipe meanwhile,
+  // opening it would wait for a writer.
+  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
+
+  try {
+    // Room for the whole file and one byte more, so that it comes in with
+    // one read and the next read confirms its end.
+    data.Resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+      if (used == data.Size()) {
+        // The file grew since fstat.
+        if (used > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
+        data.Resize(std::min<std::size_t>(used * 2, kMaxJpegFileBytes + 1), true);
+      }
+      const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw EFOpenError(fileName, std::strerror(errno));
+      }
+      if (got == 0) break;
+      used += static_cast<std::size_t>(got);
     }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+    data.Resize(used);
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError(fileName, "not enough memory to read it");
   }
-  data.Resize(used);
 }
 
 }  // namespace
@@ -367,49 +497,73 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   // Nothing of the previous file survives a failed read.
   hasData_ = false;
   hasPicture_ = false;
+  warnings_.clear();
   ReadWholeFile(fileName, data_);
-  hasData_ = true;
-  if (data_.Size() == 0) return;  // held as it is; decoding reports it
+  if (data_.Size() == 0) {
+    hasData_ = true;  // held as it is; decoding reports it
+    return;
+  }
 
-  Decompressor decompressor(data_.Data(), data_.Size());
+  Decompressor decompressor(data_.Data(), data_.Size(), MaxPixels);
   bool multipleScans = false;
-  if (!ParseHeader(&decompressor.cinfo, &decompressor.source, &multipleScans)) decompressor.Fail();
+  const bool parsed = ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans);
+  AddWarnings(decompressor.errors, warnings_);
+  if (!parsed) decompressor.Fail();
+  decompressor.CheckPixelLimit(MaxPixels);
   ProgressiveOutput = multipleScans;
+  hasData_ = true;
 }
 
 void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
-  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0);
+  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels);
   const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  // After each library call: its warnings to the object, its failure thrown.
+  const auto check = [&](bool succeeded) {
+    AddWarnings(decompressor.errors, warnings_);
+    if (!succeeded) decompressor.Fail();
+  };
+  bool multipleScans = false;
+  check(ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans));
+  decompressor.CheckPixelLimit(MaxPixels);
   DecodedKind kind = DecodedKind::Colour;
-  if (!StartDecoding(&decompressor.cinfo, &decompressor.source, &kind)) decompressor.Fail();
+  check(StartDecoding(&decompressor.cinfo, &kind));
 
-  const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
-  if (bitmap.PixelFormat() != format) {
-    bitmap.SetSize(0, 0);  // nothing to convert: every pixel is decoded anew
-    bitmap.SetPixelFormat(format);
-  }
-  bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
-  std::vector<TPaletteEntry> palette;
-  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
-    palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const std::uint8_t gray = cinfo.colormap[0][i];
-      palette[i] = TPaletteEntry{gray, gray, gray};
+  std::vector<JSAMPROW> rows;
+  try {
+    const TPixelFormat format = kind == DecodedKind::Gray ? pf8bit : pf24bit;
+    if (bitmap.PixelFormat() != format) {
+      bitmap.SetSize(0, 0);  // nothing to convert: every pixel is decoded anew
+      bitmap.SetPixelFormat(format);
     }
+    bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    std::vector<TPaletteEntry> palette;
+    if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+      palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
+      for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint8_t gray = cinfo.colormap[0][i];
+        palette[i] = TPaletteEntry{gray, gray, gray};
+      }
+    }
+    bitmap.SetPalette(std::move(palette));
+    rows.resize(cinfo.output_height);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(cinfo.output_width, cinfo.output_height);
   }
-  bitmap.SetPalette(std::move(palette));
-
-  std::vector<JSAMPROW> rows(cinfo.output_height);
   for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
-  if (!ReadAllRows(&decompressor.cinfo, rows.data(), kind)) decompressor.Fail();
+  check(ReadAllRows(&decompressor.cinfo, rows.data(), kind));
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
   hasData_ = false;
-  // Assignment copies into the memory the held picture already has.
-  picture_ = bitmap;
+  hasPicture_ = false;
+  try {
+    // Assignment copies into the memory the held picture already has.
+    picture_ = bitmap;
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(bitmap.Width()), static_cast<std::uint64_t>(bitmap.Height()));
+  }
   hasPicture_ = true;
 }
 
@@ -422,12 +576,17 @@ void TJPEGImage::EncodeHeldPicture() {
   // The library takes 24-bit rows only; a palette picture is converted.
   std::optional<TBitmap> converted;
   const TBitmap* picture = &picture_;
-  if (picture->PixelFormat() != pf24bit) {
-    converted = *picture;
-    converted->SetPixelFormat(pf24bit);
-    picture = &*converted;
+  std::vector<JSAMPROW> rows;
+  try {
+    if (picture->PixelFormat() != pf24bit) {
+      converted = *picture;
+      converted->SetPixelFormat(pf24bit);
+      picture = &*converted;
+    }
+    rows.resize(static_cast<std::size_t>(picture->Height()));
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(picture_.Width()), static_cast<std::uint64_t>(picture_.Height()));
   }
-  std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture->Height()));
   for (int row = 0; row < picture->Height(); ++row) {
     // The library only reads the rows it is given.
     rows[static_cast<std::size_t>(row)] = const_cast<JSAMPROW>(picture->ScanLine(row));

@@ -2,6 +2,7 @@
 // through libjpeg's classic API with the float DCT both ways.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,26 +15,52 @@
 // pixels (a 20000 × 13000 picture), well above any camera's photos.
 inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
 
+// Multi-scan files with more scans than this are refused (ETooManyScans).
+// A progressive photo has about ten; each further scan passes over the whole
+// picture again, so thousands of them keep a decoder busy for minutes.
+inline constexpr int kMaxScans = 500;
+
+// Input files larger than this are refused before they are read: no JPEG
+// photo comes near it, and the read can never exhaust memory.
+inline constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t{1} << 30;
+
+// The most memory libjpeg may take while decoding a picture of up to
+// `maxPixels` pixels (its max_memory_to_use). It bounds the one allocation
+// that grows with the picture inside the library, the coefficients that a
+// progressive or multi-scan file keeps for the whole picture: 64 two-byte
+// coefficients per 8 × 8 block, at most four full-resolution components
+// (CMYK at 1 × 1 sampling), so 8 bytes a pixel. On top come the edge blocks
+// that sampling factors add (at most 256 × (width + height) bytes, under
+// 34 MB at 65500 × 65500) and the library's row buffers (about 2 MB at the
+// largest width): 64 MiB covers both. So every picture within the pixel
+// limit decodes, and nothing beyond this is ever asked for.
+std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels);
+
 class TJPEGImage {
  public:
   // Replaces the held data with the file's bytes and parses the header;
   // sets ProgressiveOutput from it (a non-empty file only). The file is
-  // closed when this returns. EFOpenError, EJPEG.
+  // closed when this returns. Only a regular file (after links are followed)
+  // of at most kMaxJpegFileBytes is read; opening never waits, not even for
+  // a named pipe. EFOpenError with the reason, EJPEG, EPictureTooLarge.
   void ReadJpegFile(const std::string& fileName);
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
   // to blue, green, red), pf8bit with 236 grays for grayscale. Other component
   // counts fail with EJPEG (the library's "unsupported conversion" code).
+  // EPictureTooLarge before anything of the picture's size is allocated,
+  // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
   void DecodeToBitmap(TBitmap& bitmap);
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
+  // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
 
   // Encodes the held picture when there is no held data, then writes the
   // held data to the file through a temporary file beside it that replaces
   // the file only when complete (the file may be the input just read).
-  // EJPEG, EFCreateError.
+  // EJPEG, ENotEnoughMemory, EFCreateError.
   void WriteJpegFile(const std::string& fileName);
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
@@ -43,7 +70,10 @@ class TJPEGImage {
   std::uint64_t MaxPixels = kDefaultMaxPixels;
 
   // The library's warnings about the file last read (damaged or cut-short
-  // data that still decoded), in its own words; emptied by ReadJpegFile.
+  // data that still decoded), in its own words; emptied by ReadJpegFile,
+  // filled by its header parse and by DecodeToBitmap. Each text once, and
+  // no more than kMaxWarnings of them however damaged the file is.
+  static constexpr std::size_t kMaxWarnings = 5;
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // The compressed bytes of the last file read or the last encoding; none

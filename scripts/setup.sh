@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   help2man dpkg-dev file lintian desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -149,6 +150,23 @@ TEST(BitmapTest, CopiesShareNoPixels) {
   original.ScanLine(1)[0] = 100;
   EXPECT_EQ(original.ScanLine(0)[0], 1);
   EXPECT_EQ(copy.ScanLine(1)[0], 1);
+}
+
+TEST(BitmapTest, AssignmentTakesSizeFormatPaletteAndPixels) {
+  TBitmap gray;
+  gray.SetPixelFormat(pf8bit);
+  gray.SetSize(3, 2);
+  gray.SetPalette({{1, 2, 3}, {4, 5, 6}});
+  for (int row = 0; row < 2; ++row) std::fill_n(gray.ScanLine(row), 3, static_cast<std::uint8_t>(row));
+  TBitmap target;
+  target.SetSize(50, 40);
+  target = gray;
+  EXPECT_EQ(target.Width(), 3);
+  EXPECT_EQ(target.Height(), 2);
+  EXPECT_EQ(target.PixelFormat(), pf8bit);
+  EXPECT_EQ(target.Palette(), gray.Palette());
+  EXPECT_EQ(target.ScanLine(0)[2], 0);
+  EXPECT_EQ(target.ScanLine(1)[2], 1);
 }
 
 TEST(BitmapTest, ShrinkingKeepsTheMemoryForTheNextPicture) {

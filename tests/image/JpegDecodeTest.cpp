@@ -202,7 +202,10 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
       if (c.code >= 0) {
         EXPECT_EQ(error.Code(), c.code);
       }
-      EXPECT_EQ(std::string(error.what()), "JPEG-Fehler #" + std::to_string(error.Code()));
+      // The code, then the library's own words.
+      const std::string prefix = "JPEG-Fehler #" + std::to_string(error.Code()) + ": ";
+      EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
+      EXPECT_GT(std::string(error.what()).size(), prefix.size());
     }
     // The object stays usable.
     jpeg.ReadJpegFile(dir.File("good.jpg"));
@@ -214,14 +217,18 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
 TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
   TempDir dir;
   WriteBytes(dir.File("good.jpg"), SampleJpeg(SampleKind::Baseline));
-  for (const std::string& path : {dir.File("missing.jpg"), dir.Path()}) {
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{dir.File("missing.jpg"), "No such file or directory"}, {dir.Path(), "it is a folder"}};
+  for (const auto& [path, reason] : cases) {
     TJPEGImage jpeg;
     jpeg.ReadJpegFile(dir.File("good.jpg"));
     try {
       jpeg.ReadJpegFile(path);
       ADD_FAILURE() << path << " was read";
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden");
+      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden: " + reason);
     }
     // Nothing of the earlier file is left to decode.
     TBitmap bitmap;

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets into the folders beside this
+# script. The seeds are committed; run this only to make them again (needs
+# cjpeg and jpegtran from libjpeg-turbo-progs, and a C compiler with libjpeg).
+set -euo pipefail
+cd "$(dirname "$0")"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Bytes from numbers 0..255.
+bytes() { for value in "$@"; do printf "\\$(printf %03o "$value")"; done; }
+le16() { bytes $(($1 & 255)) $(($1 >> 8 & 255)); }
+le32() { bytes $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+zeros() { head -c "$1" /dev/zero; }
+
+# A picture of gradients and an edge: W x H, P6 (colour) or P5 (gray).
+picture() {
+  local kind=$1 width=$2 height=$3 x y
+  printf '%s\n%d %d\n255\n' "$kind" "$width" "$height"
+  for ((y = 0; y < height; y++)); do
+    for ((x = 0; x < width; x++)); do
+      local edge=$(((x > width / 2) * 90))
+      if [ "$kind" = P6 ]; then
+        bytes $(((x * 16 + edge) % 256)) $(((y * 16) % 256)) $(((x * 8 + y * 8) % 256))
+      else
+        bytes $(((x * 12 + y * 4 + edge) % 256))
+      fi
+    done
+  done
+}
+
+# ---- JPEG object -----------------------------------------------------------
+picture P6 16 16 >"$scratch/colour.ppm"
+picture P6 13 7 >"$scratch/odd.ppm"
+picture P5 16 16 >"$scratch/gray.pgm"
+cjpeg -quality 75 "$scratch/colour.ppm" >jpeg/baseline.jpg
+cjpeg -quality 75 -progressive "$scratch/colour.ppm" >jpeg/progressive.jpg
+cjpeg -quality 75 -grayscale "$scratch/colour.ppm" >jpeg/gray-from-colour.jpg
+cjpeg -quality 90 -progressive "$scratch/gray.pgm" >jpeg/gray-progressive.jpg
+cjpeg -quality 75 -arithmetic "$scratch/colour.ppm" >jpeg/arithmetic.jpg
+cjpeg -quality 75 -restart 1B "$scratch/colour.ppm" >jpeg/restart.jpg
+cjpeg -quality 75 -sample 2x1 "$scratch/odd.ppm" >jpeg/odd-size-2x1.jpg
+cjpeg -quality 95 -sample 1x1 -optimize -rgb "$scratch/colour.ppm" >jpeg/rgb-444.jpg
+printf '0;\n1;\n2;\n' >"$scratch/three-scans.txt"
+jpegtran -scans "$scratch/three-scans.txt" jpeg/baseline.jpg >jpeg/three-scans.jpg
+head -c 322 jpeg/progressive.jpg >jpeg/progressive-cut.jpg
+
+# CMYK with an Adobe segment, and YCCK: the library's API, as no tool writes them.
+cat >"$scratch/cmyk.c" <<'C'
+#include <stdio.h>
+#include <jpeglib.h>
+int main(int argc, char **argv) {
+  struct jpeg_compress_struct c; struct jpeg_error_mgr e; JSAMPLE row[8 * 4]; JSAMPROW rows[1] = {row};
+  c.err = jpeg_std_error(&e); jpeg_create_compress(&c); jpeg_stdio_dest(&c, stdout);
+  c.image_width = 8; c.image_height = 8; c.input_components = 4; c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c); jpeg_set_colorspace(&c, argc > 1 ? JCS_YCCK : JCS_CMYK); jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < 8; y++) { for (int i = 0; i < 32; i++) row[i] = (JSAMPLE)(i * 8 + y * 16); jpeg_write_scanlines(&c, rows, 1); }
+  jpeg_finish_compress(&c); jpeg_destroy_compress(&c); return 0;
+}
+C
+cc -o "$scratch/cmyk" "$scratch/cmyk.c" -ljpeg
+"$scratch/cmyk" >jpeg/cmyk.jpg
+"$scratch/cmyk" ycck >jpeg/ycck.jpg
+
+# ---- Settings file ---------------------------------------------------------
+printf '%s\n' '[Window]' 'Top=200' 'Left=200' 'ActivePage=0' '[Settings]' 'Add to Filename=# ' \
+  'Resize to=0' 'Size=600' 'Jpeg-Quality=60' 'Scale=1' 'Filter=0' 'Overwrite=0' 'FastDct=0' \
+  'DontUpsample=0' 'OnePass=0' >settings/written.ini
+printf '%s\r\n' '; a comment' '[settings]' '  SIZE = 0x7FFFFFFF ' 'jpeg-quality=$64' 'Resize to=-5' \
+  'Add to Filename="  quoted  "' 'Filter=99999999999' 'Scale=-0' 'Overwrite=2' '[WINDOW]' 'ActivePage=1' \
+  'Top=-2147483648' 'Left=' '[Settings]' 'Size=20' >settings/odd.ini
+printf '[Settings\nSize\n=5\n[]\n=\nOnePass=0x\nFastDct=$\n' >settings/broken.ini
+
+# ---- Build stamp (PE header) -------------------------------------------------
+# DOS header pointing at offset 64, then "PE\0\0" and a COFF header with a
+# link time, then a standard PE32 optional header of zeros.
+{
+  bytes 77 90; zeros 58; le32 64
+  bytes 80 69 0 0; le16 332; le16 0; le32 1234567890; zeros 8; le16 224; le16 258
+  le16 267; zeros 222
+} >linkstamp/plain.exe
+# The fixed link time: the resource directory's DOS date is read instead.
+# One section (.rsrc at RVA 0x1000, raw data at 0x200) holds the directory.
+{
+  bytes 77 90; zeros 58; le32 64
+  bytes 80 69 0 0; le16 332; le16 1; le32 $((0x2A425E19)); zeros 8; le16 224; le16 258
+  le16 267; zeros 110; le32 $((0x1000)); le32 16; zeros 104
+  bytes 46 114 115 114 99 0 0 0; le32 16; le32 $((0x1000)); le32 $((0x200)); le32 $((0x200)); zeros 16
+  zeros $((0x200 - 352))
+  le32 0; le16 $((12 << 11 | 30 << 5)); le16 $(((2010 - 1980) << 9 | 6 << 5 | 15)); zeros 8
+} >linkstamp/fixed-stamp-resources.exe
+# No DOS header: the PE header at the very start.
+{ bytes 80 69 0 0; le16 34404; le16 0; le32 4000000000; zeros 236; } >linkstamp/bare-pe.exe
+
+# ---- Headless arguments (NUL between arguments) --------------------------------
+printf -- '--size\0800\0a.jpg' >headless/size.args
+printf -- '--method=fixed\0--scale\0001/8\0--fast-dct\0--one-pass\0--dont-upsample\0x.JPG' >headless/fixed.args
+printf -- '--prefix\0\0--overwrite\0--quality\0000\0--\0--help\0b.jpg' >headless/overwrite.args
+printf -- '--resize-to\0width\0--filter=fast\0--quality=100\0c.jpg\0-\0d.jpg' >headless/mixed.args
+printf -- '--help' >headless/help.args
+printf -- '--size\0x10\0--bogus=1' >headless/bad.args
