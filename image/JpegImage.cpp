@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
@@ -321,6 +322,66 @@ bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind) {
   return true;
 }
 
+// Rows that CMYK pixels pass through on their way to blue, green, red.
+JDIMENSION InkRowsFor(j_decompress_ptr cinfo) {
+  return cinfo->rec_outbuf_height > 16 ? cinfo->rec_outbuf_height : 16;
+}
+
+// The rows for CMYK pixels, in the decompressor's own memory.
+bool AllocateInkRows(j_decompress_ptr cinfo, JSAMPARRAY* inks) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  *inks = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4,
+                                      InkRowsFor(cinfo));
+  return true;
+}
+
+// Decodes the next rows, at most `count` of them, into rows[0 ..]; CMYK
+// rows pass through `inks`. *read: how many came.
+bool ReadRows(j_decompress_ptr cinfo, JSAMPROW* rows, JDIMENSION count, DecodedKind kind, JSAMPARRAY inks,
+              JDIMENSION* read) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  const JDIMENSION first = cinfo->output_scanline;
+  const JDIMENSION end = std::min(cinfo->output_height, first + count);
+  while (cinfo->output_scanline < end) {
+    const JDIMENSION done = cinfo->output_scanline - first;
+    if (kind != DecodedKind::Cmyk) {
+      jpeg_read_scanlines(cinfo, rows + done, end - first - done);
+    } else {
+      const JDIMENSION got = jpeg_read_scanlines(cinfo, inks, std::min(end - first - done, InkRowsFor(cinfo)));
+      for (JDIMENSION i = 0; i < got; ++i) {
+        CmykRowToBgr(inks[i], rows[done + i], cinfo->output_width, cinfo->saw_Adobe_marker != FALSE);
+      }
+    }
+  }
+  *read = cinfo->output_scanline - first;
+  return true;
+}
+
+// Passes over the next `count` rows without delivering them.
+bool SkipRows(j_decompress_ptr cinfo, JDIMENSION count) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_skip_scanlines(cinfo, count);
+  return true;
+}
+
+bool FinishDecoding(j_decompress_ptr cinfo) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
+
+// A row of palette indices, in the first `width` bytes of a row with room
+// for 24-bit pixels, widened in place to the grays of `grays`. The row is
+// widened from its end, so no index is overwritten before it is read.
+void WidenGrayRow(std::uint8_t* row, JDIMENSION width, const std::uint8_t* grays) {
+  for (JDIMENSION x = width; x-- > 0;) {
+    const std::uint8_t gray = grays[row[x]];
+    row[3 * x] = gray;
+    row[3 * x + 1] = gray;
+    row[3 * x + 2] = gray;
+  }
+}
+
 struct EncodeSettings {
   JDIMENSION width;
   JDIMENSION height;
@@ -553,6 +614,66 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
   check(ReadAllRows(&decompressor.cinfo, rows.data(), kind));
+}
+
+void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
+  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels);
+  jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  const auto check = [&](bool succeeded) {
+    AddWarnings(decompressor.errors, warnings_);
+    if (!succeeded) decompressor.Fail();
+  };
+  bool multipleScans = false;
+  check(ReadHeader(&cinfo, &decompressor.setup, &multipleScans));
+  decompressor.CheckPixelLimit(MaxPixels);
+  DecodedKind kind = DecodedKind::Colour;
+  check(StartDecoding(&cinfo, &kind));
+
+  // Grayscale: the colour map's grays, as DecodeToBitmap's palette holds
+  // them; indices beyond the map read black, as they do from the palette.
+  std::array<std::uint8_t, 256> grays{};
+  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+    for (int i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) grays[static_cast<std::size_t>(i)] = cinfo.colormap[0][i];
+  }
+  JSAMPARRAY inks = nullptr;
+  if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
+  // The quantizer that makes the grays dithers each row with the error left
+  // over from the rows before it, so a grayscale row depends on every row
+  // above it: nothing may be skipped there.
+  const bool maySkip = kind != DecodedKind::Gray;
+
+  const auto height = static_cast<int>(cinfo.output_height);
+  receiver.Start(static_cast<int>(cinfo.output_width), height);
+  std::vector<JSAMPROW> rows;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const auto row = static_cast<int>(cinfo.output_scanline);
+    // The last row is always decoded, so that the library reads the file to
+    // its end as it does otherwise, with the same warnings. A skip starts
+    // only where the upsampler has handed out all rows of its last group:
+    // without context rows (sampled 2 × 2 but narrow), this library resumes
+    // a group it left half read after a skip with the wrong rows.
+    const int next = maySkip ? std::clamp(receiver.NextNeededRow(row), row, height - 1) : row;
+    if (next > row && row % cinfo.max_v_samp_factor == 0) {
+      check(SkipRows(&cinfo, static_cast<JDIMENSION>(next - row)));
+      continue;
+    }
+    const TRowBand band = receiver.Room();
+    int count = 1;
+    while (count < band.Rows && row + count < height &&
+           (!maySkip || receiver.NextNeededRow(row + count) == row + count)) {
+      ++count;
+    }
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = band.Row(i);
+    JDIMENSION read = 0;
+    check(ReadRows(&cinfo, rows.data(), static_cast<JDIMENSION>(count), kind, inks, &read));
+    if (kind == DecodedKind::Gray) {
+      for (JDIMENSION i = 0; i < read; ++i) WidenGrayRow(rows[i], cinfo.output_width, grays.data());
+    }
+    receiver.Filled(row, static_cast<int>(read));
+  }
+  check(FinishDecoding(&cinfo));
+  receiver.Finish();
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {

@@ -10,6 +10,7 @@
 
 #include "image/Bitmap.h"
 #include "image/PixelBuffer.h"
+#include "image/RowReceiver.h"
 
 // The largest picture the JPEG object decodes unless told otherwise: 2^28
 // pixels (a 20000 × 13000 picture), well above any camera's photos.
@@ -52,6 +53,15 @@ class TJPEGImage {
   // EPictureTooLarge before anything of the picture's size is allocated,
   // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
   void DecodeToBitmap(TBitmap& bitmap);
+
+  // Decodes the held data as DecodeToBitmap does, but hands the picture to
+  // `receiver` band by band instead of keeping it whole. Every row is 24-bit:
+  // exactly the bytes of DecodeToBitmap's row after SetPixelFormat(pf24bit),
+  // so a grayscale row holds its palette's grays. Rows the receiver does not
+  // need are skipped where the library can do that without changing any
+  // other row. The same errors and warnings as DecodeToBitmap; an error can
+  // come after some rows were delivered, and Finish is then not called.
+  void DecodeRows(TRowReceiver& receiver);
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
