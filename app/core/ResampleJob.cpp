@@ -93,7 +93,7 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choi
   if (state.UsePlaneStretcher)
     PlaneStretch(state);
   else
-    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.StretchScratch);
   host.StepProgress();
 
   // 4. Encode and write; the third step is taken whatever happens.

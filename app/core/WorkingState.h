@@ -7,6 +7,7 @@
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
+#include "resample/StretchMemory.h"
 
 struct WorkingState {
   // The user agreed that outputs may replace their inputs when the name
@@ -23,4 +24,7 @@ struct WorkingState {
   // Chosen once per batch from the Filter box.
   FilterKernel SelectedKernel = nullptr;
   bool UsePlaneStretcher = false;
+  // What the filtered stretch keeps from file to file: work rows,
+  // contributor lists, scratch.
+  StretchMemory StretchScratch;
 };
