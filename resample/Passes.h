@@ -53,6 +53,10 @@ void HorizontalPassReference(InputPlane source, OutputPlane work, const Contribu
 // Work columns [columnBegin, columnEnd) into the target, one list per target row.
 void VerticalPassReference(InputPlane work, OutputPlane target, const ContributorTable& rows,
                            int columnBegin, int columnEnd);
+// The same pixels by target rows [rowBegin, rowEnd), every column: for a
+// resize that gets its work rows a band at a time.
+void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                               int rowEnd);
 
 bool VectorPassesAvailable();
 // Floats of scratch space that HorizontalPassVector needs for a source width.

@@ -1,0 +1,144 @@
+#include "stream/RowPipeline.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// A picture smaller than this is not worth a second thread.
+constexpr long long kMinPixelsForThread = 1 << 18;
+
+int ThreadsFor(int requested, int width, int height) {
+  if (requested > 0) return requested;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 2 && static_cast<long long>(width) * height >= kMinPixelsForThread ? 2 : 1;
+}
+
+}  // namespace
+
+RowPipeline::RowPipeline(RowConsumer& consumer, RowBands& bands, int threads)
+    : consumer_(consumer), bands_(bands), threads_(threads) {}
+
+RowPipeline::~RowPipeline() { Stop(); }
+
+void RowPipeline::Start(int width, int height) {
+  threads_ = ThreadsFor(threads_, width, height);
+  consumer_.Start(width, height);
+  // Rows a whole number of cache lines apart.
+  stride_ = (std::ptrdiff_t{3} * width + 63) / 64 * 64;
+  const std::size_t bandBytes = static_cast<std::size_t>(stride_) * kBandRows;
+  maxBands_ = threads_ == 1 ? 1 : static_cast<int>(std::clamp<std::size_t>(kMaxBandBytes / bandBytes, 2, 256));
+  // Every band's buffer object exists before the consuming thread reads any.
+  if (bands_.Buffers.size() < static_cast<std::size_t>(maxBands_)) bands_.Buffers.resize(static_cast<std::size_t>(maxBands_));
+  bandCount_ = 0;
+  free_.clear();
+  filled_.clear();
+  finished_ = false;
+  stop_ = false;
+  failure_ = nullptr;
+  if (threads_ == 1) {
+    consumer_.Prepare(false);
+    return;
+  }
+  try {
+    consumerThread_ = std::thread([this] { Consume(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: everything on this one.
+    threads_ = 1;
+    consumer_.Prepare(false);
+  }
+}
+
+int RowPipeline::NextNeededRow(int row) const { return consumer_.NextNeededRow(row); }
+
+TRowBand RowPipeline::Band(int index) {
+  PixelBuffer& buffer = bands_.Buffers[static_cast<std::size_t>(index)];
+  return {buffer.Data(), stride_, kBandRows};
+}
+
+// A band that is free, or a new one while there may be more; else wait.
+TRowBand RowPipeline::Room() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !free_.empty() || bandCount_ < maxBands_ || failure_; });
+  RethrowFailure(lock);
+  if (!free_.empty()) {
+    current_ = free_.back();
+    free_.pop_back();
+  } else {
+    current_ = bandCount_;
+    bands_.Buffers[static_cast<std::size_t>(current_)].Resize(static_cast<std::size_t>(stride_) * kBandRows);
+    ++bandCount_;
+  }
+  return Band(current_);
+}
+
+void RowPipeline::Filled(int first, int count) {
+  if (threads_ == 1) {
+    consumer_.Take(Band(current_), first, count);
+    free_.push_back(current_);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    filled_.push_back({current_, first, count});
+  }
+  changed_.notify_all();
+}
+
+void RowPipeline::Finish() {
+  if (!consumerThread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
+  consumerThread_.join();
+  std::unique_lock lock(mutex_);
+  RethrowFailure(lock);
+}
+
+void RowPipeline::Consume() {
+  try {
+    consumer_.Prepare(threads_ > 2);
+    for (;;) {
+      FilledBand band{};
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || finished_ || !filled_.empty(); });
+        if (stop_ || filled_.empty()) return;
+        band = filled_.front();
+        filled_.pop_front();
+      }
+      consumer_.Take(Band(band.index), band.first, band.count);
+      {
+        std::lock_guard lock(mutex_);
+        free_.push_back(band.index);
+      }
+      changed_.notify_all();
+    }
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex_);
+      failure_ = std::current_exception();
+    }
+    changed_.notify_all();
+  }
+}
+
+void RowPipeline::Stop() {
+  if (!consumerThread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  consumerThread_.join();
+}
+
+void RowPipeline::RethrowFailure(std::unique_lock<std::mutex>& lock) {
+  if (!failure_) return;
+  std::exception_ptr failure = std::exchange(failure_, nullptr);
+  lock.unlock();
+  std::rethrow_exception(failure);
+}
