@@ -8,6 +8,7 @@
 #include "app/core/TargetSize.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "stream/DecodeAndResize.h"
 #include "stretch/StretchBitmap.h"
 
 namespace {
@@ -44,6 +45,31 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
+// The output size for a source of width × height. An extreme aspect ratio
+// rounds a side to 0; such a side becomes 1 so the output is a real picture,
+// never an empty file.
+void SizeTarget(TBitmap& target, const FileChoices& choices, int width, int height) {
+  SetTargetSize(target, choices.ResizeTo, height, width, choices.Size);
+  if (target.Width() < 1 || target.Height() < 1)
+    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+}
+
+// Encodes TargetBitmap and writes it under the output name; the third step
+// is taken whatever happens.
+void WriteTarget(WorkingState& state, JobHost& host, const FileChoices& choices, const std::string& fileName,
+                 const std::string& addition) {
+  const std::string outputName = OutputName(fileName, addition);
+  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
+  try {
+    state.JpegImage.TakeBitmap(state.TargetBitmap);
+    state.JpegImage.WriteJpegFile(outputName);
+  } catch (...) {
+    host.StepProgress();
+    throw;
+  }
+  host.StepProgress();
+}
+
 }  // namespace
 
 void PrepareResampleBatch(WorkingState& state, int filterChoice) {
@@ -71,8 +97,16 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
   state.JpegImage.ReadJpegFile(fileName);
-  state.JpegImage.DecodeToBitmap(state.SourceBitmap);
-  ResampleAndSave(state, host, choices, fileName);
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
+  const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
+    SizeTarget(target, choices, width, height);
+  };
+  DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
+                  {state.ResizeThreads});
+  const std::string addition = SettleAddition(state, host, choices.Addition);
+  host.StepProgress();
+  host.StepProgress();
+  WriteTarget(state, host, choices, fileName, addition);
 }
 
 void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
@@ -80,31 +114,18 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choi
   // 1. With an empty addition the output replaces the input: ask once.
   const std::string addition = SettleAddition(state, host, choices.Addition);
 
-  // 2. The output size. An extreme aspect ratio rounds a side to 0; such a
-  // side becomes 1 so the output is a real picture, never an empty file.
+  // 2. The output size.
   TBitmap& target = state.TargetBitmap;
-  SetTargetSize(target, choices.ResizeTo, state.SourceBitmap.Height(), state.SourceBitmap.Width(),
-                choices.Size);
-  if (target.Width() < 1 || target.Height() < 1)
-    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  SizeTarget(target, choices, state.SourceBitmap.Width(), state.SourceBitmap.Height());
   host.StepProgress();
 
   // 3. The resize.
   if (state.UsePlaneStretcher)
     PlaneStretch(state);
   else
-    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.StretchScratch);
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch);
   host.StepProgress();
 
-  // 4. Encode and write; the third step is taken whatever happens.
-  const std::string outputName = OutputName(fileName, addition);
-  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
-  try {
-    state.JpegImage.TakeBitmap(target);
-    state.JpegImage.WriteJpegFile(outputName);
-  } catch (...) {
-    host.StepProgress();
-    throw;
-  }
-  host.StepProgress();
+  // 4. Encode and write.
+  WriteTarget(state, host, choices, fileName, addition);
 }

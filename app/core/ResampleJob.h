@@ -1,7 +1,8 @@
 // The resample job: the "Resample" page's per-file work. Decodes a JPEG
-// file into SourceBitmap, sizes TargetBitmap, resizes with the filtered
-// two-pass stretch or the plane-mapped stretcher, and writes the result
-// beside the input. Three progress steps a file.
+// file and resizes it into TargetBitmap at once, with the filtered two-pass
+// stretch or the plane-mapped stretcher, and writes the result beside the
+// input. Three progress steps a file. ResampleAndSave resizes a picture
+// decoded whole into SourceBitmap instead, to the same bytes.
 #pragma once
 
 #include <string>
@@ -25,9 +26,11 @@ void PrepareResampleBatch(WorkingState& state, int filterChoice);
 // or "Resize to" without a chosen item.
 std::string ResampleRefusal(const WorkingState& state, const FileChoices& choices);
 
-// One file of the batch: reads the controls, reads and decodes the file,
-// then ResampleAndSave. A decoding error ends the work before any progress
-// step; every error goes on to the caller.
+// One file of the batch: reads the controls and the file, decodes and
+// resizes it into TargetBitmap (sized as ResampleAndSave sizes it), then
+// asks the overwrite question, takes two steps and writes as
+// ResampleAndSave does. A decoding error ends the work before the question
+// and before any progress step; every error goes on to the caller.
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
 
 // Resizes the decoded SourceBitmap and writes it beside `fileName`, in this

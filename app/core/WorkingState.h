@@ -7,7 +7,7 @@
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
-#include "resample/StretchMemory.h"
+#include "stream/DecodeAndResize.h"
 
 struct WorkingState {
   // The user agreed that outputs may replace their inputs when the name
@@ -24,7 +24,11 @@ struct WorkingState {
   // Chosen once per batch from the Filter box.
   FilterKernel SelectedKernel = nullptr;
   bool UsePlaneStretcher = false;
-  // What the filtered stretch keeps from file to file: work rows,
-  // contributor lists, scratch.
-  StretchMemory StretchScratch;
+  // What the resizes keep from file to file: work rows, contributor lists,
+  // the decoder's bands.
+  ResizeMemory ResizeScratch;
+  // Threads for one file's decode and resize: 0 lets the resize run beside
+  // the decoder on a second core; a batch that gives each core a file of
+  // its own sets 1.
+  int ResizeThreads = 0;
 };
