@@ -49,8 +49,10 @@ void Run(TJPEGImage& jpeg, Stretch& stretch, TBitmap& target, const TargetSizer&
 void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& method, const TargetSizer& sizeTarget,
                      ResizeMemory& memory, const StreamOptions& options) {
   if (method.NearestPixel) {
+    // Copying the sampled rows costs next to nothing beside the decoding:
+    // a second thread would only add its hand-overs.
     NearestRowStretch stretch(target);
-    Run(jpeg, stretch, target, sizeTarget, memory, options.Threads);
+    Run(jpeg, stretch, target, sizeTarget, memory, 1);
   } else {
     FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path);
     Run(jpeg, stretch, target, sizeTarget, memory, options.Threads);

@@ -33,9 +33,11 @@ struct ResizeMemory {
 };
 
 struct StreamOptions {
-  // 1: everything on the caller's thread (for batches that run a file on
-  // each core); 2 or more: the resize on one more thread; 0: two where the
-  // processor has the cores and the picture is large enough to pay.
+  // Threads of the filtered stretch. 1: everything on the caller's thread
+  // (for batches that run a file on each core); 2 or more: the resize on one
+  // more thread; 0: two where the processor has the cores and the picture is
+  // large enough to pay. The nearest-pixel resize always runs on the
+  // caller's thread.
   int Threads = 0;
   // The filtered stretch's passes.
   StretchPath Path = StretchPath::Automatic;

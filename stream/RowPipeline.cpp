@@ -27,10 +27,10 @@ void RowPipeline::Start(int width, int height) {
   consumer_.Start(width, height);
   // Rows a whole number of cache lines apart.
   stride_ = (std::ptrdiff_t{3} * width + 63) / 64 * 64;
-  const std::size_t bandBytes = static_cast<std::size_t>(stride_) * kBandRows;
-  maxBands_ = threads_ == 1 ? 1 : static_cast<int>(std::clamp<std::size_t>(kMaxBandBytes / bandBytes, 2, 256));
-  // Every band's buffer object exists before the consuming thread reads any.
-  if (bands_.Buffers.size() < static_cast<std::size_t>(maxBands_)) bands_.Buffers.resize(static_cast<std::size_t>(maxBands_));
+  bandBytes_ = static_cast<std::size_t>(stride_) * kBandRows;
+  maxBands_ = threads_ == 1 ? 1 : static_cast<int>(std::clamp<std::size_t>(kMaxBandBytes / bandBytes_, 2, 256));
+  // Room for every band; memory that no band reaches is never touched.
+  bands_.Buffer.Resize(bandBytes_ * static_cast<std::size_t>(maxBands_));
   bandCount_ = 0;
   free_.clear();
   filled_.clear();
@@ -53,8 +53,7 @@ void RowPipeline::Start(int width, int height) {
 int RowPipeline::NextNeededRow(int row) const { return consumer_.NextNeededRow(row); }
 
 TRowBand RowPipeline::Band(int index) {
-  PixelBuffer& buffer = bands_.Buffers[static_cast<std::size_t>(index)];
-  return {buffer.Data(), stride_, kBandRows};
+  return {bands_.Buffer.Data() + bandBytes_ * static_cast<std::size_t>(index), stride_, kBandRows};
 }
 
 // A band that is free, or a new one while there may be more; else wait.
@@ -66,9 +65,7 @@ TRowBand RowPipeline::Room() {
     current_ = free_.back();
     free_.pop_back();
   } else {
-    current_ = bandCount_;
-    bands_.Buffers[static_cast<std::size_t>(current_)].Resize(static_cast<std::size_t>(stride_) * kBandRows);
-    ++bandCount_;
+    current_ = bandCount_++;
   }
   return Band(current_);
 }

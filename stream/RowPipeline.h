@@ -37,9 +37,10 @@ class RowConsumer {
   ~RowConsumer() = default;
 };
 
-// The bands' memory, kept from one picture to the next.
+// The bands' memory, kept from one picture to the next: one block, so that
+// it comes as few large pages.
 struct RowBands {
-  std::vector<PixelBuffer> Buffers;
+  PixelBuffer Buffer;
 };
 
 class RowPipeline final : public TRowReceiver {
@@ -82,6 +83,7 @@ class RowPipeline final : public TRowReceiver {
   RowBands& bands_;
   int threads_;
   std::ptrdiff_t stride_ = 0;
+  std::size_t bandBytes_ = 0;
   int current_ = 0;  // the band of the last Room
 
   // Between the two threads, under mutex_.

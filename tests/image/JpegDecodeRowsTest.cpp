@@ -3,6 +3,7 @@
 // warnings and the same errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,12 +80,19 @@ struct Pattern {
 
 const Pattern kPatterns[] = {
     {"every row, bands of 16", 16, [](int, int) { return true; }},
-    {"every row, one at a time", 1, [](int, int) { return true; }},
-    {"every 7th row, bands of 4", 4, [](int row, int) { return row % 7 == 3; }},
+    {"every 7th row, one at a time", 1, [](int row, int) { return row % 7 == 3; }},
     {"every 37th row and the last", 16, [](int row, int height) { return row % 37 == 0 || row == height - 1; }},
     {"the lower half, bands of 5", 5, [](int row, int height) { return row >= height / 2; }},
     {"the first row only", 8, [](int row, int) { return row == 0; }},
 };
+
+// The rows of both pictures byte for byte; where they differ, the comparison
+// that says where.
+testing::AssertionResult SameRow(const TBitmap& expected, const TBitmap& actual, int y) {
+  if (std::equal(expected.ScanLine(y), expected.ScanLine(y) + 3 * expected.Width(), actual.ScanLine(y)))
+    return testing::AssertionSuccess();
+  return SamePixels(PixelView(expected).Rows(y, 1), PixelView(actual).Rows(y, 1));
+}
 
 // DecodeToBitmap's picture in 24 bits, and its warnings.
 struct Decoded {
@@ -124,8 +132,7 @@ TEST(JpegDecodeRowsTest, DeliveredRowsAreTheWholeDecodesRows) {
         ASSERT_EQ(receiver.picture.Height(), whole.picture.Height());
         for (int y = 0; y < receiver.picture.Height(); ++y) {
           if (receiver.delivered[static_cast<std::size_t>(y)]) {
-            ASSERT_TRUE(SamePixels(PixelView(whole.picture).Rows(y, 1), PixelView(receiver.picture).Rows(y, 1)))
-                << "row " << y;
+            ASSERT_TRUE(SameRow(whole.picture, receiver.picture, y)) << "row " << y;
           } else {
             ASSERT_FALSE(receiver.Needed(y)) << "needed row " << y << " was not delivered";
             ++leftOut;

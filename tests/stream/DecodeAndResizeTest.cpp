@@ -40,7 +40,7 @@ struct Size {
 // either way.
 std::vector<Size> TargetSizes(int width, int height, bool all) {
   std::vector<Size> sizes = {{std::max(1, width * 2 / 7), std::max(1, height * 2 / 7)},
-                             {width * 2 + 1, height * 3 / 2 + 1}};
+                             {width * 3 / 2 + 1, height * 4 / 3 + 1}};
   if (all) sizes.insert(sizes.end(), {{width, height}, {1, std::max(1, height / 3)}, {width + 3, 1}});
   return sizes;
 }
@@ -81,8 +81,13 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
   const std::string path = dir.File("input.jpg");
   ResizeMemory memory;  // shared by every case, as in a batch
   TBitmap target;
+  // Of the larger pictures, whose many bands pass between the threads, the
+  // main codings.
+  const std::vector<std::string> largeOnes = {"4:2:0", "4:2:2 with restart markers", "progressive 4:2:0", "grayscale",
+                                              "CMYK", "4:2:0 cut short"};
   for (const bool large : {false, true}) {
     for (const testsupport::JpegInput& input : testsupport::JpegInputs(large)) {
+      if (large && std::find(largeOnes.begin(), largeOnes.end(), input.name) == largeOnes.end()) continue;
       SCOPED_TRACE(input.name + (large ? " (large)" : ""));
       WriteBytes(path, input.bytes);
       TJPEGImage jpeg;

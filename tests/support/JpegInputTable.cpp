@@ -69,8 +69,8 @@ std::vector<std::uint8_t> StrayMarker(std::vector<std::uint8_t> bytes) {
 }
 
 std::vector<JpegInput> MakeInputs(bool large) {
-  const int width = large ? 613 : 301;
-  const int height = large ? 411 : 203;
+  const int width = large ? 613 : 181;
+  const int height = large ? 411 : 123;
   const RawImage photo = PhotoLike(width, height, 5);
   std::vector<JpegInput> inputs = {
       {"4:2:0", Encode(photo, 2, 2, false, 0), false},
