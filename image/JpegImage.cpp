@@ -639,7 +639,7 @@ void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
   if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
   // The quantizer that makes the grays dithers each row with the error left
   // over from the rows before it, so a grayscale row depends on every row
-  // above it: nothing may be skipped there.
+  // above it; the library refuses to skip rows while it quantizes.
   const bool maySkip = kind != DecodedKind::Gray;
 
   const auto height = static_cast<int>(cinfo.output_height);
