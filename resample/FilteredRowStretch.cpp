@@ -18,8 +18,8 @@ void FilteredRowStretch::Start(int width, int height) {
   height_ = height;
   workRows_ = 0;
   targetRows_ = 0;
-  target_.SetPixelFormat(pf24bit);
   if (target_.Width() < 1 || target_.Height() < 1) return;  // nothing to compute
+  target_.SetPixelFormat(pf24bit);
   memory_.Work.SetPixelFormat(pf24bit);
   memory_.Work.SetSize(target_.Width(), height);
   if (vector_) {
