@@ -357,6 +357,16 @@ bool ReadRows(j_decompress_ptr cinfo, JSAMPROW* rows, JDIMENSION count, DecodedK
   return true;
 }
 
+// Output rows in one row of blocks (an iMCU row): the unit that the library
+// can pass over by its entropy decoding alone.
+int BlockRowHeight(j_decompress_ptr cinfo) {
+#if JPEG_LIB_VERSION >= 70
+  return cinfo->max_v_samp_factor * cinfo->min_DCT_v_scaled_size;
+#else
+  return cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size;
+#endif
+}
+
 // Passes over the next `count` rows without delivering them.
 bool SkipRows(j_decompress_ptr cinfo, JDIMENSION count) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
@@ -552,12 +562,93 @@ void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
   }
 }
 
+// Decodes rows first .. end - 1 of the picture in `data` (clamped to the
+// picture) to `receiver`, which is started with the whole picture's size;
+// the library's warnings go to `warnings`. See DecodeRows and DecodeStripe.
+void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels, TRowReceiver& receiver,
+                    int first, int end, std::vector<std::string>& warnings) {
+  Decompressor decompressor(data, size, maxPixels);
+  jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  const auto check = [&](bool succeeded) {
+    AddWarnings(decompressor.errors, warnings);
+    if (!succeeded) decompressor.Fail();
+  };
+  bool multipleScans = false;
+  check(ReadHeader(&cinfo, &decompressor.setup, &multipleScans));
+  decompressor.CheckPixelLimit(maxPixels);
+  DecodedKind kind = DecodedKind::Colour;
+  check(StartDecoding(&cinfo, &kind));
+
+  // Grayscale: the colour map's grays, as DecodeToBitmap's palette holds
+  // them; indices beyond the map read black, as they do from the palette.
+  std::array<std::uint8_t, 256> grays{};
+  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+    for (int i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) grays[static_cast<std::size_t>(i)] = cinfo.colormap[0][i];
+  }
+  JSAMPARRAY inks = nullptr;
+  if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
+  // The quantizer that makes the grays dithers each row with the error left
+  // over from the rows before it, so a grayscale row depends on every row
+  // above it; the library refuses to skip rows while it quantizes. Rows
+  // above the stripe are then decoded and dropped.
+  const bool maySkip = kind != DecodedKind::Gray;
+
+  const auto height = static_cast<int>(cinfo.output_height);
+  const int stripeEnd = std::min(end, height);
+  receiver.Start(static_cast<int>(cinfo.output_width), height);
+  std::vector<JSAMPROW> rows;
+  const auto bandRows = [&](const TRowBand& band, int count) {
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = band.Row(i);
+    return rows.data();
+  };
+  const int blockRows = BlockRowHeight(&cinfo);
+  while (static_cast<int>(cinfo.output_scanline) < stripeEnd) {
+    const auto row = static_cast<int>(cinfo.output_scanline);
+    int next = std::max(first, maySkip ? receiver.NextNeededRow(row) : row);
+    // A stripe above the last ends where its receiver needs no more rows.
+    if (next >= stripeEnd && stripeEnd < height) break;
+    // The last row is always decoded, so that the library reads the file to
+    // its end as it does otherwise, with the same warnings.
+    next = std::min(next, height - 1);
+    // Whole rows of blocks that no one needs are passed over by the entropy
+    // decoding alone. Skips of parts of such a row this library gets wrong
+    // in places (a half-read 2 × 2 group without context rows, two skips in
+    // a row of a multi-scan file), so those rows are decoded and dropped.
+    if (maySkip && row % blockRows == 0 && next - row >= blockRows) {
+      check(SkipRows(&cinfo, static_cast<JDIMENSION>((next - row) / blockRows * blockRows)));
+      continue;
+    }
+    const TRowBand band = receiver.Room();
+    JDIMENSION read = 0;
+    if (next > row) {
+      const int count = std::min({band.Rows, next - row, blockRows - row % blockRows});
+      check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+      continue;
+    }
+    int count = 1;
+    while (count < band.Rows && row + count < stripeEnd &&
+           (!maySkip || receiver.NextNeededRow(row + count) == row + count)) {
+      ++count;
+    }
+    check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+    if (kind == DecodedKind::Gray) {
+      for (JDIMENSION i = 0; i < read; ++i) WidenGrayRow(rows[i], cinfo.output_width, grays.data());
+    }
+    receiver.Filled(row, static_cast<int>(read));
+  }
+  // A stripe above the last leaves the rest of the file unread.
+  if (stripeEnd == height) check(FinishDecoding(&cinfo));
+  receiver.Finish();
+}
+
 }  // namespace
 
 void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   // Nothing of the previous file survives a failed read.
   hasData_ = false;
   hasPicture_ = false;
+  header_ = {};
   warnings_.clear();
   ReadWholeFile(fileName, data_);
   if (data_.Size() == 0) {
@@ -572,6 +663,9 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   if (!parsed) decompressor.Fail();
   decompressor.CheckPixelLimit(MaxPixels);
   ProgressiveOutput = multipleScans;
+  const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  header_ = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), cinfo.num_components,
+             multipleScans};
   hasData_ = true;
 }
 
@@ -617,63 +711,20 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
 }
 
 void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
-  Decompressor decompressor(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels);
-  jpeg_decompress_struct& cinfo = decompressor.cinfo;
-  const auto check = [&](bool succeeded) {
-    AddWarnings(decompressor.errors, warnings_);
-    if (!succeeded) decompressor.Fail();
-  };
-  bool multipleScans = false;
-  check(ReadHeader(&cinfo, &decompressor.setup, &multipleScans));
-  decompressor.CheckPixelLimit(MaxPixels);
-  DecodedKind kind = DecodedKind::Colour;
-  check(StartDecoding(&cinfo, &kind));
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, 0,
+                 std::numeric_limits<int>::max(), warnings_);
+}
 
-  // Grayscale: the colour map's grays, as DecodeToBitmap's palette holds
-  // them; indices beyond the map read black, as they do from the palette.
-  std::array<std::uint8_t, 256> grays{};
-  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
-    for (int i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) grays[static_cast<std::size_t>(i)] = cinfo.colormap[0][i];
-  }
-  JSAMPARRAY inks = nullptr;
-  if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
-  // The quantizer that makes the grays dithers each row with the error left
-  // over from the rows before it, so a grayscale row depends on every row
-  // above it; the library refuses to skip rows while it quantizes.
-  const bool maySkip = kind != DecodedKind::Gray;
+void TJPEGImage::DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const {
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, first, end,
+                 warnings);
+}
 
-  const auto height = static_cast<int>(cinfo.output_height);
-  receiver.Start(static_cast<int>(cinfo.output_width), height);
-  std::vector<JSAMPROW> rows;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const auto row = static_cast<int>(cinfo.output_scanline);
-    // The last row is always decoded, so that the library reads the file to
-    // its end as it does otherwise, with the same warnings. A skip starts
-    // only where the upsampler has handed out all rows of its last group:
-    // without context rows (sampled 2 × 2 but narrow), this library resumes
-    // a group it left half read after a skip with the wrong rows.
-    const int next = maySkip ? std::clamp(receiver.NextNeededRow(row), row, height - 1) : row;
-    if (next > row && row % cinfo.max_v_samp_factor == 0) {
-      check(SkipRows(&cinfo, static_cast<JDIMENSION>(next - row)));
-      continue;
-    }
-    const TRowBand band = receiver.Room();
-    int count = 1;
-    while (count < band.Rows && row + count < height &&
-           (!maySkip || receiver.NextNeededRow(row + count) == row + count)) {
-      ++count;
-    }
-    rows.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = band.Row(i);
-    JDIMENSION read = 0;
-    check(ReadRows(&cinfo, rows.data(), static_cast<JDIMENSION>(count), kind, inks, &read));
-    if (kind == DecodedKind::Gray) {
-      for (JDIMENSION i = 0; i < read; ++i) WidenGrayRow(rows[i], cinfo.output_width, grays.data());
-    }
-    receiver.Filled(row, static_cast<int>(read));
+void TJPEGImage::AddStripeWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) {
+    if (warnings_.size() < kMaxWarnings && std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end())
+      warnings_.push_back(warning);
   }
-  check(FinishDecoding(&cinfo));
-  receiver.Finish();
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {

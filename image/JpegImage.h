@@ -58,10 +58,34 @@ class TJPEGImage {
   // `receiver` band by band instead of keeping it whole. Every row is 24-bit:
   // exactly the bytes of DecodeToBitmap's row after SetPixelFormat(pf24bit),
   // so a grayscale row holds its palette's grays. Rows the receiver does not
-  // need are skipped where the library can do that without changing any
-  // other row. The same errors and warnings as DecodeToBitmap; an error can
-  // come after some rows were delivered, and Finish is then not called.
+  // need may be left out: whole rows of blocks (8 or 16 rows) of them are
+  // passed over by the library's entropy decoding alone, except in grayscale.
+  // The same errors and warnings as DecodeToBitmap; an error can come after
+  // some rows were delivered, and Finish is then not called.
   void DecodeRows(TRowReceiver& receiver);
+
+  // One horizontal stripe of the held picture, rows first .. end - 1, for
+  // decoding a picture in stripes on several threads at once. The receiver
+  // is started with the whole picture's size and gets only the stripe's
+  // rows. The rows above the stripe are passed over by the library's
+  // entropy decoding alone (grayscale: decoded and dropped); a stripe that
+  // ends above the last row leaves the rest of the file unread. The
+  // library's warnings go to `warnings` and not to the object, so stripes
+  // may run at the same time; the stripe that ends with the picture reads
+  // the whole file and finds every warning that DecodeRows finds.
+  void DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const;
+  // Adds warnings that DecodeStripe found to the object's, each text once.
+  void AddStripeWarnings(const std::vector<std::string>& warnings);
+
+  // What the header of the file last read says; all 0 before a successful
+  // ReadJpegFile of a non-empty file.
+  struct THeader {
+    int Width = 0;
+    int Height = 0;
+    int Components = 0;
+    bool MultipleScans = false;  // progressive, or components in separate scans
+  };
+  const THeader& Header() const { return header_; }
 
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
@@ -105,4 +129,5 @@ class TJPEGImage {
   TBitmap picture_;
   bool hasPicture_ = false;
   std::vector<std::string> warnings_;
+  THeader header_;
 };

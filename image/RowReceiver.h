@@ -25,7 +25,8 @@ class TRowReceiver {
   // none is). The decoder may skip the rows in between where that keeps
   // every delivered byte as it would be otherwise.
   virtual int NextNeededRow(int row) const { return row; }
-  // Room for the next rows: at least one row of 3 × width bytes.
+  // Room for the next rows: at least one row of 3 × width bytes. Called
+  // again without Filled in between, it may give the same room.
   virtual TRowBand Room() = 0;
   // The first `count` rows of the last Room hold picture rows
   // first .. first + count - 1.

@@ -12,28 +12,40 @@ FilteredRowStretch::FilteredRowStretch(TBitmap& target, FilterKernel kernel, flo
 
 FilteredRowStretch::~FilteredRowStretch() { memory_.TrimAfterUse(); }
 
-void FilteredRowStretch::Start(int width, int height) {
-  assert(width >= 1 && height >= 1);
+void FilteredRowStretch::Start(int width, int height, int lanes) {
+  assert(width >= 1 && height >= 1 && lanes >= 1);
   width_ = width;
   height_ = height;
   workRows_ = 0;
   targetRows_ = 0;
-  if (target_.Width() < 1 || target_.Height() < 1) return;  // nothing to compute
+  columns_ = rows_ = nullptr;
+  if (Empty()) return;  // nothing to compute
   target_.SetPixelFormat(pf24bit);
   memory_.Work.SetPixelFormat(pf24bit);
   memory_.Work.SetSize(target_.Width(), height);
   if (vector_) {
-    memory_.Scratch.resize(std::max<std::size_t>(1, memory_.Scratch.size()));
-    memory_.Scratch[0].resize(HorizontalScratchFloats(width));
+    memory_.Scratch.resize(std::max(static_cast<std::size_t>(lanes), memory_.Scratch.size()));
+    for (int lane = 0; lane < lanes; ++lane)
+      memory_.Scratch[static_cast<std::size_t>(lane)].resize(HorizontalScratchFloats(width));
   }
+  const AxisLists lists =
+      ClaimLists(memory_.Lists, width, height, target_.Width(), target_.Height(), kernel_, radius_);
+  columns_ = &lists.Columns;
+  rows_ = &lists.Rows;
 }
 
 void FilteredRowStretch::PrepareLists(bool mayUseThread) {
-  if (target_.Width() < 1 || target_.Height() < 1) return;
-  const AxisLists lists = ::PrepareLists(memory_.Lists, width_, height_, target_.Width(), target_.Height(), kernel_,
-                                         radius_, mayUseThread);
-  columns_ = &lists.Columns;
-  rows_ = &lists.Rows;
+  if (Empty()) return;
+  BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, mayUseThread);
+}
+
+void FilteredRowStretch::PrepareColumns() {
+  if (!Empty()) columns_->Prepare(width_, target_.Width(), kernel_, radius_);
+}
+
+void FilteredRowStretch::PrepareRows() {
+  // A square resize's one table is the columns' to build.
+  if (!Empty() && rows_ != columns_) rows_->Prepare(height_, target_.Height(), kernel_, radius_);
 }
 
 int FilteredRowStretch::RowsNeededFor(int row) const {
@@ -43,35 +55,42 @@ int FilteredRowStretch::RowsNeededFor(int row) const {
   return last + 1;
 }
 
-void FilteredRowStretch::Take(const TRowBand& band, int first, int count) {
-  if (columns_ == nullptr) return;  // an empty target
-  assert(first == workRows_ && count >= 1 && first + count <= height_);
+void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int first, int count, int lane) const {
+  if (Empty()) return;
+  assert(count >= 1 && first + count <= height_);
   // The band and the work rows it becomes, each seen from its first row.
   TBitmap& work = memory_.Work;
   const std::ptrdiff_t workStep = ViewOf<std::uint8_t>(work).Step;
   const InputPlane source{band.Row0, band.Stride, width_, count};
   const OutputPlane workOut{work.ScanLine(first), workStep, work.Width(), count};
   if (vector_) {
-    HorizontalPassVector(source, workOut, *columns_, 0, count, memory_.Scratch[0].data());
+    HorizontalPassVector(source, workOut, *columns_, 0, count, memory_.Scratch[static_cast<std::size_t>(lane)].data());
   } else {
     HorizontalPassReference(source, workOut, *columns_, 0, count);
   }
-  workRows_ = first + count;
+}
 
+void FilteredRowStretch::MakeTargetRows(int begin, int end) const {
+  if (Empty() || begin >= end) return;
+  const InputPlane workIn = ViewOf<const std::uint8_t>(memory_.Work);
+  const OutputPlane target = ViewOf<std::uint8_t>(target_);
+  if (vector_) {
+    VerticalPassVector(workIn, target, *rows_, begin, end);
+  } else {
+    VerticalPassReferenceRows(workIn, target, *rows_, begin, end);
+  }
+}
+
+void FilteredRowStretch::Take(const TRowBand& band, int first, int count) {
+  if (Empty()) return;
+  assert(first == workRows_);
+  TakeHorizontal(band, first, count, 0);
+  workRows_ = first + count;
   // The target rows whose work rows are all there now.
   int end = targetRows_;
   while (end < target_.Height() && RowsNeededFor(end) <= workRows_) ++end;
-  if (end == targetRows_) return;
-  const InputPlane workIn = ViewOf<const std::uint8_t>(work);
-  const OutputPlane target = ViewOf<std::uint8_t>(target_);
-  if (vector_) {
-    VerticalPassVector(workIn, target, *rows_, targetRows_, end);
-  } else {
-    VerticalPassReferenceRows(workIn, target, *rows_, targetRows_, end);
-  }
+  MakeTargetRows(targetRows_, end);
   targetRows_ = end;
 }
 
-bool FilteredRowStretch::Done() const {
-  return columns_ == nullptr ? target_.Width() < 1 || target_.Height() < 1 : targetRows_ == target_.Height();
-}
+bool FilteredRowStretch::Done() const { return Empty() || targetRows_ == target_.Height(); }

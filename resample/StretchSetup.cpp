@@ -25,12 +25,26 @@ bool UseVectorPasses(StretchPath path) {
   return false;
 }
 
-AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
-                       FilterKernel kernel, float radius, bool mayUseThread) {
+AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
+                     FilterKernel kernel, float radius) {
   ContributorTable& columns = cache.Entry(width, targetWidth, kernel, radius);
   // A square resize reads the same lists along both axes.
   const bool sameAxis = width == height && targetWidth == targetHeight;
-  ContributorTable& rows = sameAxis ? columns : cache.Entry(height, targetHeight, kernel, radius, &columns);
+  return {columns, sameAxis ? columns : cache.Entry(height, targetHeight, kernel, radius, &columns)};
+}
+
+AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
+                       FilterKernel kernel, float radius, bool mayUseThread) {
+  const AxisLists lists = ClaimLists(cache, width, height, targetWidth, targetHeight, kernel, radius);
+  BuildLists(lists, width, height, targetWidth, targetHeight, kernel, radius, mayUseThread);
+  return lists;
+}
+
+void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, int targetHeight, FilterKernel kernel,
+                float radius, bool mayUseThread) {
+  ContributorTable& columns = lists.Columns;
+  ContributorTable& rows = lists.Rows;
+  const bool sameAxis = &columns == &rows;
 
   auto prepareRows = [&] { rows.Prepare(height, targetHeight, kernel, radius); };
   const bool both = !sameAxis && !columns.Holds(width, targetWidth, kernel, radius) &&
@@ -65,5 +79,4 @@ AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targe
   } else {
     prepareRows();
   }
-  return {columns, rows};
 }

@@ -13,14 +13,25 @@
 // on a processor that cannot run them.
 bool UseVectorPasses(StretchPath path);
 
+// The tables of both axes' lists.
 struct AxisLists {
-  const ContributorTable& Columns;  // horizontal pass: one list per target column
-  const ContributorTable& Rows;     // vertical pass: one list per target row
+  ContributorTable& Columns;  // horizontal pass: one list per target column
+  ContributorTable& Rows;     // vertical pass: one list per target row; the same table for a square resize
 };
 
-// The lists of both axes from the cache, built where the cache does not hold
-// them: the rows' on a second thread when both need building, there is
-// enough of it and `mayUseThread` allows (the kernels are the costly part).
+// The cache's tables for both axes, to be filled with Prepare where they do
+// not hold their lists yet (see ContributorCache::Entry). Two threads may
+// then fill the two at the same time, unless they are one table.
+AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
+                     FilterKernel kernel, float radius);
+
+// Fills both tables where they do not hold their lists yet: the rows' on a
+// second thread when both need building, there is enough of it and
+// `mayUseThread` allows (the kernels are the costly part).
+void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, int targetHeight, FilterKernel kernel,
+                float radius, bool mayUseThread);
+
+// ClaimLists, then BuildLists.
 AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
                        FilterKernel kernel, float radius, bool mayUseThread);
 

@@ -4,26 +4,12 @@
 #include <system_error>
 #include <utility>
 
-namespace {
-
-// A picture smaller than this is not worth a second thread.
-constexpr long long kMinPixelsForThread = 1 << 18;
-
-int ThreadsFor(int requested, int width, int height) {
-  if (requested > 0) return requested;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 2 && static_cast<long long>(width) * height >= kMinPixelsForThread ? 2 : 1;
-}
-
-}  // namespace
-
 RowPipeline::RowPipeline(RowConsumer& consumer, RowBands& bands, int threads)
-    : consumer_(consumer), bands_(bands), threads_(threads) {}
+    : consumer_(consumer), bands_(bands), threads_(std::max(1, threads)) {}
 
 RowPipeline::~RowPipeline() { Stop(); }
 
 void RowPipeline::Start(int width, int height) {
-  threads_ = ThreadsFor(threads_, width, height);
   consumer_.Start(width, height);
   // Rows a whole number of cache lines apart.
   stride_ = (std::ptrdiff_t{3} * width + 63) / 64 * 64;
@@ -32,6 +18,7 @@ void RowPipeline::Start(int width, int height) {
   // Room for every band; memory that no band reaches is never touched.
   bands_.Buffer.Resize(bandBytes_ * static_cast<std::size_t>(maxBands_));
   bandCount_ = 0;
+  roomOpen_ = false;
   free_.clear();
   filled_.clear();
   finished_ = false;
@@ -58,6 +45,9 @@ TRowBand RowPipeline::Band(int index) {
 
 // A band that is free, or a new one while there may be more; else wait.
 TRowBand RowPipeline::Room() {
+  // The decoder filled nothing since the last Room (it dropped the rows).
+  if (roomOpen_) return Band(current_);
+  roomOpen_ = true;
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !free_.empty() || bandCount_ < maxBands_ || failure_; });
   RethrowFailure(lock);
@@ -71,6 +61,7 @@ TRowBand RowPipeline::Room() {
 }
 
 void RowPipeline::Filled(int first, int count) {
+  roomOpen_ = false;
   if (threads_ == 1) {
     consumer_.Take(Band(current_), first, count);
     free_.push_back(current_);

@@ -51,8 +51,7 @@ class RowPipeline final : public TRowReceiver {
   static constexpr std::size_t kMaxBandBytes = std::size_t{12} << 20;
 
   // `threads`: 1 runs everything on the caller's thread; 2 or more decode
-  // there and consume on one more thread; 0 chooses by the picture's size
-  // and the processor's cores.
+  // there and consume on one more thread.
   RowPipeline(RowConsumer& consumer, RowBands& bands, int threads);
   // Stops the consuming thread if it still runs (after a decoding error).
   ~RowPipeline();
@@ -84,7 +83,8 @@ class RowPipeline final : public TRowReceiver {
   int threads_;
   std::ptrdiff_t stride_ = 0;
   std::size_t bandBytes_ = 0;
-  int current_ = 0;  // the band of the last Room
+  int current_ = 0;         // the band of the last Room
+  bool roomOpen_ = false;   // that band is not filled yet
 
   // Between the two threads, under mutex_.
   std::mutex mutex_;

@@ -9,7 +9,6 @@ NearestRowStretch::NearestRowStretch(TBitmap& target) : target_(target) {}
 void NearestRowStretch::Start(int width, int height) {
   assert(width >= 1 && height >= 1 && target_.Width() >= 1 && target_.Height() >= 1);
   height_ = height;
-  targetRows_ = 0;
   target_.SetPixelFormat(pf24bit);
   const int targetWidth = target_.Width();
   const int targetHeight = target_.Height();
@@ -33,20 +32,19 @@ int NearestRowStretch::NextNeededRow(int row) const {
   return next == sampledRows_.end() ? height_ : *next;
 }
 
-void NearestRowStretch::Take(const TRowBand& band, int first, int count) {
-  const int end = first + count;
+void NearestRowStretch::Take(const TRowBand& band, int first, int count) const {
   const auto columns = static_cast<std::int32_t>(xSteps_.size());
   const std::size_t lineBytes = xSteps_.size() * 3;
-  for (; targetRows_ < target_.Height() && sampledRows_[static_cast<std::size_t>(targetRows_)] < end; ++targetRows_) {
-    const std::int32_t sample = sampledRows_[static_cast<std::size_t>(targetRows_)];
-    assert(sample >= first);
-    std::uint8_t* to = target_.ScanLine(targetRows_);
+  // The target rows that sample these source rows follow each other.
+  auto k = static_cast<std::size_t>(std::lower_bound(sampledRows_.begin(), sampledRows_.end(), first) -
+                                    sampledRows_.begin());
+  for (; k < sampledRows_.size() && sampledRows_[k] < first + count; ++k) {
+    const std::int32_t sample = sampledRows_[k];
+    std::uint8_t* to = target_.ScanLine(static_cast<int>(k));
     // Two target rows that sample one source row are the same bytes.
-    if (targetRows_ > 0 && sampledRows_[static_cast<std::size_t>(targetRows_) - 1] == sample)
-      std::memcpy(to, target_.ScanLine(targetRows_ - 1), lineBytes);
+    if (k > 0 && sampledRows_[k - 1] == sample)
+      std::memcpy(to, target_.ScanLine(static_cast<int>(k) - 1), lineBytes);
     else
       CopySampledLine(to, band.Row(sample - first), xSteps_.data(), columns, identityColumns_);
   }
 }
-
-bool NearestRowStretch::Done() const { return targetRows_ == target_.Height(); }

@@ -27,11 +27,9 @@ class NearestRowStretch {
   // source's height when none does. Safe to call while Take runs.
   int NextNeededRow(int row) const;
   // Source rows first .. first + count - 1, in the band's rows 0 .. count - 1:
-  // every target row that samples one of them. Rows come in order; every
-  // needed row comes once.
-  void Take(const TRowBand& band, int first, int count);
-  // True once every target row is written.
-  bool Done() const;
+  // every target row that samples one of them. Calls for different source
+  // rows may run at the same time (stripes of the picture on two threads).
+  void Take(const TRowBand& band, int first, int count) const;
 
  private:
   TBitmap& target_;
@@ -39,5 +37,4 @@ class NearestRowStretch {
   std::vector<TAxisStep> xSteps_;
   std::vector<std::int32_t> sampledRows_;  // per target row, non-decreasing
   bool identityColumns_ = false;
-  int targetRows_ = 0;  // target rows written so far
 };

@@ -226,6 +226,9 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
           host.Choices.Size = size;
           state.ResizeThreads = threads;
           PrepareResampleBatch(state, filter);
+          // Nothing of the file before may stand in for a row left out.
+          state.TargetBitmap.Fill(1, 2, 3);
+          state.ResizeScratch.Stretch.Work.Fill(4, 5, 6);
           ProcessResampleFile(state, host, input);
           const auto streamed = ReadBytes(dir.Path("# in.jpg"));
           state.JpegImage.ReadJpegFile(input);

@@ -145,6 +145,53 @@ TEST(JpegDecodeRowsTest, DeliveredRowsAreTheWholeDecodesRows) {
   EXPECT_GT(leftOut, 0) << "no row was ever skipped";
 }
 
+// Two stripes decoded apart give the rows of the whole decode, each stripe
+// only its own; the lower stripe finds every warning of the whole decode.
+TEST(JpegDecodeRowsTest, StripesGiveTheWholeDecodesRows) {
+  TempDir dir;
+  const std::string path = dir.File("input.jpg");
+  const Pattern patterns[] = {kPatterns[0], kPatterns[1]};
+  for (const bool large : {false, true}) {
+    for (const testsupport::JpegInput& input : testsupport::JpegInputs(large)) {
+      SCOPED_TRACE(input.name + (large ? " (large)" : ""));
+      WriteBytes(path, input.bytes);
+      const Decoded whole = DecodeWhole(path);
+      const int height = whole.picture.Height();
+      if (height < 2) continue;
+      TJPEGImage jpeg;
+      jpeg.ReadJpegFile(path);
+      for (const int split : {1, height * 3 / 5, height - 1}) {
+        for (const Pattern& pattern : patterns) {
+          SCOPED_TRACE(testing::Message() << "split at " << split << ", " << pattern.name);
+          CollectingReceiver top(pattern.bandRows, pattern.needed);
+          CollectingReceiver bottom(pattern.bandRows, pattern.needed);
+          std::vector<std::string> topWarnings, bottomWarnings;
+          jpeg.DecodeStripe(top, 0, split, topWarnings);
+          jpeg.DecodeStripe(bottom, split, height, bottomWarnings);
+          EXPECT_EQ(top.finishes, 1);
+          EXPECT_EQ(bottom.finishes, 1);
+          for (int y = 0; y < height; ++y) {
+            const CollectingReceiver& own = y < split ? top : bottom;
+            const CollectingReceiver& other = y < split ? bottom : top;
+            ASSERT_FALSE(other.delivered[static_cast<std::size_t>(y)]) << "row " << y << " in the wrong stripe";
+            if (own.delivered[static_cast<std::size_t>(y)]) {
+              ASSERT_TRUE(SameRow(whole.picture, own.picture, y)) << "row " << y;
+            } else {
+              ASSERT_FALSE(own.Needed(y)) << "needed row " << y << " was not delivered";
+            }
+          }
+          EXPECT_EQ(bottomWarnings, whole.warnings);
+          for (const std::string& warning : topWarnings) {
+            EXPECT_NE(std::find(whole.warnings.begin(), whole.warnings.end(), warning), whole.warnings.end())
+                << warning;
+          }
+        }
+      }
+      EXPECT_TRUE(jpeg.Warnings().empty());  // the stripes kept theirs to themselves
+    }
+  }
+}
+
 // The receiver is started only once the picture is known to decode; an error
 // found after the rows (in the markers behind the data) still fails the
 // decoding, without Finish.

@@ -110,6 +110,10 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
                 EXPECT_EQ(height, facts.height);
                 bitmap.SetSize(size.width, size.height);
               };
+              // Nothing of the run before may stand in for a row this run
+              // leaves out.
+              target.Fill(1, 2, 3);
+              memory.Stretch.Work.Fill(4, 5, 6);
               jpeg.ReadJpegFile(path);
               DecodeAndResize(jpeg, target, filter.method, sizeTarget, memory, {threads, stretchPath});
               ASSERT_TRUE(SamePicture(whole, target));
