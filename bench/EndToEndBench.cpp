@@ -111,6 +111,21 @@ Usage Best(const std::vector<std::vector<std::string>>& commands, int repeat) {
   return best;
 }
 
+// The same for several runs at once, taken in turns round after round, so
+// that a change in the machine's load meets all of them alike.
+std::vector<Usage> BestInTurns(const std::vector<std::vector<std::vector<std::string>>>& runs, int repeat) {
+  for (const auto& commands : runs) MeasureAll(commands);
+  std::vector<Usage> best(runs.size());
+  for (Usage& usage : best) usage.wall = 1e300;
+  for (int i = 0; i < repeat; ++i) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const Usage run = MeasureAll(runs[r]);
+      if (run.wall < best[r].wall) best[r] = run;
+    }
+  }
+  return best;
+}
+
 std::string FindOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path != nullptr ? path : "");
@@ -217,16 +232,21 @@ int main(int argc, char** argv) {
   // Rows: the decode, the four runs, then (with --before) the earlier
   // build's three Resample runs.
   const auto measureSet = [&](const std::string& title, const std::vector<std::string>& files) {
-    std::vector<Row> rows;
-    const Usage decode = Best(decodes(files), repeat);
-    rows.push_back({"djpeg -dct float (full decode)", decode});
-    for (const auto& run : runs) rows.push_back({run.name, Best({headless(binary, run.options, files)}, repeat)});
+    std::vector<std::string> names = {"djpeg -dct float (full decode)"};
+    std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
+    for (const auto& run : runs) {
+      names.push_back(run.name);
+      commands.push_back({headless(binary, run.options, files)});
+    }
     if (!before.empty()) {
       for (int r = 0; r < 3; ++r) {
-        rows.push_back({std::string(runs[r].name) + " (before)",
-                        Best({headless(beforeBinary, runs[r].options, files)}, repeat)});
+        names.push_back(std::string(runs[r].name) + " (before)");
+        commands.push_back({headless(beforeBinary, runs[r].options, files)});
       }
     }
+    const std::vector<Usage> best = BestInTurns(commands, repeat);
+    std::vector<Row> rows;
+    for (std::size_t r = 0; r < best.size(); ++r) rows.push_back({names[r], best[r]});
     Print(title, rows, static_cast<int>(files.size()));
     return rows;
   };
@@ -243,7 +263,7 @@ int main(int argc, char** argv) {
   long peak = 0;
   for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
   std::printf("  peak memory       %.1f MiB (goal 32 MiB)\n", peak / 1024.0);
-  std::printf("(best of %d runs after a warm-up, by wall time)\n", repeat);
+  std::printf("(best of %d runs after a warm-up, by wall time, the runs of a table taken in turns)\n", repeat);
   // What starting the program costs by itself, in every run above.
   const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
   std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MiB\n", start.wall, start.cpu,
