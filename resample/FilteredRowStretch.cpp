@@ -19,6 +19,7 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
   workRows_ = 0;
   targetRows_ = 0;
   columns_ = rows_ = nullptr;
+  rowsReady_ = false;
   if (Empty()) return;  // nothing to compute
   target_.SetPixelFormat(pf24bit);
   memory_.Work.SetPixelFormat(pf24bit);
@@ -37,15 +38,27 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
 void FilteredRowStretch::PrepareLists(bool mayUseThread) {
   if (Empty()) return;
   BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, mayUseThread);
+  rowsReady_.store(true, std::memory_order_release);
 }
 
 void FilteredRowStretch::PrepareColumns() {
-  if (!Empty()) columns_->Prepare(width_, target_.Width(), kernel_, radius_);
+  if (Empty()) return;
+  columns_->Prepare(width_, target_.Width(), kernel_, radius_);
+  if (rows_ == columns_) rowsReady_.store(true, std::memory_order_release);
 }
 
 void FilteredRowStretch::PrepareRows() {
   // A square resize's one table is the columns' to build.
-  if (!Empty() && rows_ != columns_) rows_->Prepare(height_, target_.Height(), kernel_, radius_);
+  if (Empty() || rows_ == columns_) return;
+  rows_->Prepare(height_, target_.Height(), kernel_, radius_);
+  rowsReady_.store(true, std::memory_order_release);
+}
+
+int FilteredRowStretch::FirstRowFor(int row) const {
+  const ContributorList& list = (*rows_)[row];
+  int first = height_;
+  for (int e = 0; e < list.Count; ++e) first = std::min(first, list.Entries[e].SourceIndex);
+  return first;
 }
 
 int FilteredRowStretch::RowsNeededFor(int row) const {
@@ -93,4 +106,44 @@ void FilteredRowStretch::Take(const TRowBand& band, int first, int count) {
   targetRows_ = end;
 }
 
-bool FilteredRowStretch::Done() const { return Empty() || targetRows_ == target_.Height(); }
+void FilteredRowStretch::StartLanes(int split) {
+  assert(split >= 1 && split < height_);
+  laneDone_ = false;
+  lanes_[0] = {0, 0, -1, -1};
+  lanes_[1] = {split, split, -1, -1};
+}
+
+int FilteredRowStretch::FirstTargetFrom(int row) const {
+  int target = 0;
+  while (target < target_.Height() && FirstRowFor(target) < row) ++target;
+  return target;
+}
+
+void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, int lane) {
+  if (Empty()) return;
+  Lane& progress = lanes_[lane];
+  assert(first == progress.workEnd);
+  TakeHorizontal(band, first, count, lane);
+  progress.workEnd = first + count;
+  if (!rowsReady_.load(std::memory_order_acquire)) return;  // the vertical pass catches up later
+  if (progress.firstTarget < 0) progress.firstTarget = progress.nextTarget = FirstTargetFrom(progress.firstWork);
+  // The lane's next target rows that read its own work rows only.
+  int end = progress.nextTarget;
+  while (end < target_.Height() && RowsNeededFor(end) <= progress.workEnd && FirstRowFor(end) >= progress.firstWork)
+    ++end;
+  MakeTargetRows(progress.nextTarget, end);
+  progress.nextTarget = end;
+}
+
+void FilteredRowStretch::FinishLanes() {
+  laneDone_ = true;
+  if (Empty()) return;
+  for (Lane& lane : lanes_) {
+    if (lane.firstTarget < 0) lane.firstTarget = lane.nextTarget = FirstTargetFrom(lane.firstWork);
+  }
+  // Between the lanes, and after the lower one where it stopped early.
+  MakeTargetRows(lanes_[0].nextTarget, lanes_[1].firstTarget);
+  MakeTargetRows(lanes_[1].nextTarget, target_.Height());
+}
+
+bool FilteredRowStretch::Done() const { return Empty() || laneDone_ || targetRows_ == target_.Height(); }

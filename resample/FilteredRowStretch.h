@@ -3,12 +3,14 @@
 //
 // Each band goes through the horizontal pass into the work rows at once;
 // target rows go through the vertical pass as soon as every work row their
-// list reads is there (Take, for rows that come in order), or once all work
-// rows are made (MakeTargetRows, for stripes of the picture decoded on two
-// threads at once). So the source never has to exist whole. The passes,
+// list reads is there: for rows that come in order (Take), or for two
+// stripes of the picture decoded on two threads at once (the lanes). So the
+// source never has to exist whole. The passes,
 // lists and arithmetic are those of FilteredStretch, and so are the target's
 // bytes.
 #pragma once
+
+#include <atomic>
 
 #include "image/Bitmap.h"
 #include "image/RowReceiver.h"
@@ -43,19 +45,39 @@ class FilteredRowStretch {
   // which come in order, each once: through the horizontal pass, then every
   // target row that can be made.
   void Take(const TRowBand& band, int first, int count);
-  // The horizontal pass alone, in lane `lane`; calls for different rows and
-  // lanes may run at the same time once the columns' lists are built.
-  void TakeHorizontal(const TRowBand& band, int first, int count, int lane) const;
-  // Target rows begin .. end - 1 through the vertical pass, once every work
-  // row they read is made; calls for different rows may run at once.
-  void MakeTargetRows(int begin, int end) const;
-  // True once every target row is written by Take.
+  // For a source decoded in two stripes at once, the lower from source row
+  // `split`: lane 0 takes the upper stripe's rows, lane 1 the lower's, each
+  // in order and on a thread of its own, once the columns' lists are built.
+  // Each lane makes the target rows that read its own work rows only, as
+  // soon as they and the rows' lists are there; FinishLanes, after both
+  // lanes, makes the rest.
+  void StartLanes(int split);
+  void TakeInLane(const TRowBand& band, int first, int count, int lane);
+  void FinishLanes();
+  // True once every target row is written (by Take, or by the lanes).
   bool Done() const;
 
  private:
+  // What one lane has done: work rows firstWork .. workEnd - 1, target rows
+  // firstTarget .. nextTarget - 1 (firstTarget -1 until the rows' lists
+  // tell it).
+  struct Lane {
+    int firstWork = 0;
+    int workEnd = 0;
+    int firstTarget = -1;
+    int nextTarget = -1;
+  };
+  // The first target row that reads no work row above `row`.
+  int FirstTargetFrom(int row) const;
+
   bool Empty() const { return target_.Width() < 1 || target_.Height() < 1; }
-  // One past the last work row that target row `row` reads.
+  // The first and one past the last work row that target row `row` reads.
+  int FirstRowFor(int row) const;
   int RowsNeededFor(int row) const;
+  // The horizontal pass alone, with the scratch of lane `lane`.
+  void TakeHorizontal(const TRowBand& band, int first, int count, int lane) const;
+  // Target rows begin .. end - 1 through the vertical pass.
+  void MakeTargetRows(int begin, int end) const;
 
   TBitmap& target_;
   FilterKernel kernel_;
@@ -68,4 +90,9 @@ class FilteredRowStretch {
   ContributorTable* rows_ = nullptr;
   int workRows_ = 0;    // work rows made so far by Take: 0 .. workRows_ - 1
   int targetRows_ = 0;  // target rows written so far by Take
+  Lane lanes_[2];
+  bool laneDone_ = false;  // FinishLanes ran
+  // The rows' lists are built: set by the thread that built them, read by
+  // the other lane's.
+  std::atomic<bool> rowsReady_{false};
 };

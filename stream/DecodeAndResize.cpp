@@ -39,9 +39,8 @@ int SplitRow(int height, int upperPercent) {
   return std::clamp(split, 1, height - 1);
 }
 
-// One resize as the consumer of rows: in the pipeline it sizes the target
-// and starts the resize itself; as a stripe's consumer (`stripe`) the resize
-// was started before and the consumer only takes rows.
+// A resize as the pipeline's consumer: it sizes the target and starts the
+// resize once the picture's size is known, then takes the rows in order.
 template <typename Stretch>
 class Consumer final : public RowConsumer {
  public:
@@ -122,6 +121,7 @@ class ColumnsLatch {
 // The stripes' consumers for the filtered stretch: the upper stripe builds
 // the columns' lists and takes its rows in lane 0, the lower one builds the
 // rows' lists, then takes its rows in lane 1 once the columns' are there.
+
 class FilteredStripe final : public RowConsumer {
  public:
   FilteredStripe(FilteredRowStretch& stretch, ColumnsLatch& columns, bool upper)
@@ -140,7 +140,7 @@ class FilteredStripe final : public RowConsumer {
       columns_.Wait();
       columnsThere_ = true;
     }
-    stretch_.TakeHorizontal(band, first, count, upper_ ? 0 : 1);
+    stretch_.TakeInLane(band, first, count, upper_ ? 0 : 1);
   }
 
  private:
@@ -149,21 +149,6 @@ class FilteredStripe final : public RowConsumer {
   bool upper_;
   bool columnsThere_ = false;
 };
-
-// Runs part(begin, end) over [0, count) in two halves, the second on one
-// more thread where there is one.
-template <typename Part>
-void InTwoHalves(int count, Part part) {
-  const int half = count / 2;
-  std::thread helper;
-  try {
-    helper = std::thread(part, half, count);
-  } catch (const std::system_error&) {
-    part(half, count);
-  }
-  part(0, half);
-  if (helper.joinable()) helper.join();
-}
 
 }  // namespace
 
@@ -199,11 +184,13 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
   }
   sizeTarget(target, header.Width, header.Height);
   stretch.Start(header.Width, header.Height, 2);
+  // Half each: with the lists' building on both threads first, that came
+  // out fastest on 12 MP photos.
+  const int split = SplitRow(header.Height, 50);
+  stretch.StartLanes(split);
   ColumnsLatch columns;
   FilteredStripe upper(stretch, columns, true), lower(stretch, columns, false);
   RowPipeline top(upper, memory.Bands[0], 1), bottom(lower, memory.Bands[1], 1);
-  // Half each: with the lists' building on both threads first, that came
-  // out fastest on 12 MP photos.
-  DecodeInTwoStripes(jpeg, SplitRow(header.Height, 50), top, bottom, [&] { columns.GiveUp(); });
-  InTwoHalves(target.Height(), [&](int begin, int end) { stretch.MakeTargetRows(begin, end); });
+  DecodeInTwoStripes(jpeg, split, top, bottom, [&] { columns.GiveUp(); });
+  stretch.FinishLanes();
 }

@@ -1,11 +1,12 @@
 // RowPipeline: carries the decoder's bands to the resize, on a second thread
-// where that pays, so that decoding and resizing run at the same time.
+// if asked to, so that decoding and resizing run at the same time.
 //
-// The decoder (TJPEGImage::DecodeRows) fills bands on the caller's thread;
-// with two threads a consuming thread takes them in order and hands them to
-// the RowConsumer. The decoder may run ahead by as many bands as fit in
-// kMaxBandBytes, so that it goes on while the consumer gets ready (builds
-// its lists). With one thread the consumer takes each band at once.
+// The decoder (TJPEGImage::DecodeRows or DecodeStripe) fills bands on the
+// caller's thread; with two threads a consuming thread takes them in order
+// and hands them to the RowConsumer. The decoder may run ahead by as many
+// bands as fit in kMaxBandBytes, so that it goes on while the consumer gets
+// ready (builds its lists). With one thread the consumer takes each band at
+// once.
 #pragma once
 
 #include <condition_variable>
