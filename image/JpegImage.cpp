@@ -24,6 +24,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
@@ -736,6 +737,12 @@ void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(static_cast<std::uint64_t>(bitmap.Width()), static_cast<std::uint64_t>(bitmap.Height()));
   }
+  hasPicture_ = true;
+}
+
+void TJPEGImage::TakeBitmapByExchange(TBitmap& bitmap) noexcept {
+  hasData_ = false;
+  std::swap(picture_, bitmap);
   hasPicture_ = true;
 }
 

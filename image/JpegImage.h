@@ -90,6 +90,11 @@ class TJPEGImage {
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
+  // The same without copying: the object takes the bitmap's memory and the
+  // bitmap the memory of the picture held before, with an undefined picture
+  // in it (size, format and pixels). For a caller that sizes the bitmap
+  // anew for every picture: the two blocks of memory serve in turns.
+  void TakeBitmapByExchange(TBitmap& bitmap) noexcept;
 
   // Encodes the held picture when there is no held data, then writes the
   // held data to the file through a temporary file beside it that replaces

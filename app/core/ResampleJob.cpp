@@ -61,7 +61,8 @@ void WriteTarget(WorkingState& state, JobHost& host, const FileChoices& choices,
   const std::string outputName = OutputName(fileName, addition);
   state.JpegImage.JpegQuality = static_cast<std::uint8_t>(std::clamp(choices.Quality, 0, 100));
   try {
-    state.JpegImage.TakeBitmap(state.TargetBitmap);
+    // Without a copy: TargetBitmap is sized anew for every file.
+    state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
     state.JpegImage.WriteJpegFile(outputName);
   } catch (...) {
     host.StepProgress();

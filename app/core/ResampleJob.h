@@ -35,7 +35,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 
 // Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
 // order: the overwrite question (empty addition only), SetTargetSize, step,
-// resize, step, output name, quality, TakeBitmap, WriteJpegFile, step (also
-// when encoding or writing fails).
+// resize, step, output name, quality, the JPEG object takes TargetBitmap's
+// picture, WriteJpegFile, step (also when encoding or writing fails).
 void ResampleAndSave(WorkingState& state, JobHost& host, const FileChoices& choices,
                      const std::string& fileName);
