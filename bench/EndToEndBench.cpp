@@ -1,15 +1,21 @@
 // End-to-end benchmark of headless mode: the whole program over one 12 MP
-// photo and over a batch of twenty 3 MP photos, for each filter, beside a
-// full float-DCT decode of the same files by djpeg and beside the Fixed Ratio
+// photo, over a batch of twenty 3 MP photos and over a batch that
+// alternates portrait and landscape, for each filter, beside a full
+// float-DCT decode of the same files by djpeg and beside the Fixed Ratio
 // pipeline (djpeg + cjpeg). Every run is a child process measured with
 // wait4(): wall time, CPU time (user + system) and peak resident memory.
 //
-//   bench_end_to_end [--repeat N] [--program PATH]
+//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH]
+//
+// --before adds the Resample runs of another build of the program (an
+// earlier version, say) to every table, measured in the same run.
 //
 // The photos are made at run time (the tests' photo-like scene with a
 // fixed-seed grain, so they compress like photos) and encoded by libjpeg at
-// quality 90 in a temporary directory. The program is copied there too, so
-// no settings file of a build or user applies.
+// quality 90 in a temporary directory, by a child process: the benchmark
+// itself stays small, since a child's peak memory counts what it shared
+// with its parent before it started the program. The programs are copied
+// there too, so no settings file of a build or user applies.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -105,6 +111,21 @@ Usage Best(const std::vector<std::vector<std::string>>& commands, int repeat) {
   return best;
 }
 
+// The same for several runs at once, taken in turns round after round, so
+// that a change in the machine's load meets all of them alike.
+std::vector<Usage> BestInTurns(const std::vector<std::vector<std::vector<std::string>>>& runs, int repeat) {
+  for (const auto& commands : runs) MeasureAll(commands);
+  std::vector<Usage> best(runs.size());
+  for (Usage& usage : best) usage.wall = 1e300;
+  for (int i = 0; i < repeat; ++i) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const Usage run = MeasureAll(runs[r]);
+      if (run.wall < best[r].wall) best[r] = run;
+    }
+  }
+  return best;
+}
+
 std::string FindOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path != nullptr ? path : "");
@@ -124,10 +145,10 @@ struct Row {
 void Print(const std::string& title, const std::vector<Row>& rows, int files) {
   const Usage& decode = rows.front().usage;
   std::printf("\n%s\n", title.c_str());
-  std::printf("  %-34s %8s %8s %9s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MB", "x wall",
+  std::printf("  %-44s %8s %8s %9s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MiB", "x wall",
               "x CPU");
   for (const Row& row : rows) {
-    std::printf("  %-34s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
+    std::printf("  %-44s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
                 row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decode.wall,
                 row.usage.cpu / decode.cpu, row.usage.exitCode == 0 ? "" : "  (failed)");
   }
@@ -138,10 +159,12 @@ void Print(const std::string& title, const std::vector<Row>& rows, int files) {
 int main(int argc, char** argv) {
   int repeat = 3;
   std::string program = SKALORA_PROGRAM;
+  std::string before;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--program") program = argv[i + 1];
+    else if (option == "--before") before = argv[i + 1];
   }
   const std::string djpeg = FindOnPath("djpeg");
   const std::string cjpeg = FindOnPath("cjpeg");
@@ -155,17 +178,39 @@ int main(int argc, char** argv) {
   const fs::path dir = pattern;
   const fs::path binary = dir / "skalora-resize";
   fs::copy_file(program, binary);
-
-  std::cout << "Making the photos in " << dir << " ...\n" << std::flush;
-  WritePhoto(dir / "12mp.jpg", 4000, 3000, 1);
-  std::vector<std::string> batch;
-  for (int i = 0; i < 20; ++i) {
-    batch.push_back(dir / ("3mp-" + std::to_string(i) + ".jpg"));
-    WritePhoto(batch.back(), 2000, 1500, 100 + i);
+  const fs::path beforeBinary = dir / "before" / "skalora-resize";
+  if (!before.empty()) {
+    fs::create_directory(dir / "before");
+    fs::copy_file(before, beforeBinary);
   }
 
-  const auto headless = [&](const std::vector<std::string>& options, const std::vector<std::string>& files) {
-    std::vector<std::string> command{binary, "--no-window"};
+  std::cout << "Making the photos in " << dir << " ...\n" << std::flush;
+  std::vector<std::string> batch, mixed;
+  for (int i = 0; i < 20; ++i) {
+    batch.push_back(dir / ("3mp-" + std::to_string(i) + ".jpg"));
+    mixed.push_back(dir / ("mixed-" + std::to_string(i) + ".jpg"));
+  }
+  const pid_t maker = fork();
+  if (maker < 0) throw std::runtime_error("fork failed");
+  if (maker == 0) {
+    WritePhoto(dir / "12mp.jpg", 4000, 3000, 1);
+    for (int i = 0; i < 20; ++i) {
+      WritePhoto(batch[static_cast<std::size_t>(i)], 2000, 1500, 100 + i);
+      // Landscape and portrait in turns, as a camera held either way gives them.
+      WritePhoto(mixed[static_cast<std::size_t>(i)], i % 2 == 0 ? 2000 : 1500, i % 2 == 0 ? 1500 : 2000, 200 + i);
+    }
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int makerStatus = 0;
+  if (waitpid(maker, &makerStatus, 0) != maker || !WIFEXITED(makerStatus) || WEXITSTATUS(makerStatus) != 0) {
+    std::cerr << "making the photos failed\n";
+    return 1;
+  }
+
+  const auto headless = [&](const fs::path& exe, const std::vector<std::string>& options,
+                            const std::vector<std::string>& files) {
+    std::vector<std::string> command{exe, "--no-window"};
     command.insert(command.end(), options.begin(), options.end());
     command.insert(command.end(), {"--prefix", "out_", "--size", "600", "--quality", "60", "--"});
     command.insert(command.end(), files.begin(), files.end());
@@ -184,30 +229,44 @@ int main(int argc, char** argv) {
       {"Fixed Ratio 1/4 (djpeg + cjpeg)", {"--method", "fixed", "--scale", "1/4"}},
   };
 
+  // Rows: the decode, the four runs, then (with --before) the earlier
+  // build's three Resample runs.
   const auto measureSet = [&](const std::string& title, const std::vector<std::string>& files) {
+    std::vector<std::string> names = {"djpeg -dct float (full decode)"};
+    std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
+    for (const auto& run : runs) {
+      names.push_back(run.name);
+      commands.push_back({headless(binary, run.options, files)});
+    }
+    if (!before.empty()) {
+      for (int r = 0; r < 3; ++r) {
+        names.push_back(std::string(runs[r].name) + " (before)");
+        commands.push_back({headless(beforeBinary, runs[r].options, files)});
+      }
+    }
+    const std::vector<Usage> best = BestInTurns(commands, repeat);
     std::vector<Row> rows;
-    const Usage decode = Best(decodes(files), repeat);
-    rows.push_back({"djpeg -dct float (full decode)", decode});
-    for (const auto& run : runs) rows.push_back({run.name, Best({headless(run.options, files)}, repeat)});
+    for (std::size_t r = 0; r < best.size(); ++r) rows.push_back({names[r], best[r]});
     Print(title, rows, static_cast<int>(files.size()));
     return rows;
   };
   const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
   measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
+  measureSet("Twenty 3 MP photos, landscape and portrait in turns, to 600 px, quality 60", mixed);
 
   const Usage& decode = single[0].usage;
   std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");
-  std::printf("  sharp - slow      %.2f / %.2f x (goal 2.0)\n", single[1].usage.wall / decode.wall,
+  std::printf("  sharp - slow      %.2f / %.2f x (goal 1.0)\n", single[1].usage.wall / decode.wall,
               single[1].usage.cpu / decode.cpu);
-  std::printf("  very sharp - fast %.2f / %.2f x (goal 1.3)\n", single[3].usage.wall / decode.wall,
+  std::printf("  very sharp - fast %.2f / %.2f x (goal 0.85)\n", single[3].usage.wall / decode.wall,
               single[3].usage.cpu / decode.cpu);
   long peak = 0;
   for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
-  std::printf("  peak memory       %.1f MB (goal < 120 MB)\n", peak / 1024.0);
-  std::printf("(best of %d runs after a warm-up, by wall time)\n", repeat);
+  std::printf("  peak memory       %.1f MiB (goal 32 MiB)\n", peak / 1024.0);
+  std::printf("(best of %d runs after a warm-up, by wall time, the runs of a table taken in turns)\n", repeat);
   // What starting the program costs by itself, in every run above.
   const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
-  std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MB\n", start.wall, start.cpu,
+  std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MiB\n", start.wall, start.cpu,
               start.peakKiB / 1024.0);
 
   fs::remove_all(dir);

@@ -1,6 +1,7 @@
 // The filtered stretch on a 12-megapixel photo, beside a full-size libjpeg
 // float-DCT decode of the same photo: the resize should cost well under the
-// decode that precedes it in a batch.
+// decode that precedes it in a batch. Also the contributor lists built
+// afresh and kept for turned photos, and the decode and resize in one go.
 //
 // The photo is made here: the tests' photo-like scene at 4000 x 3000 with a
 // fixed-seed grain (standard deviation about 7), so that it compresses like
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "image/Bitmap.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/StretchMemory.h"
+#include "stream/DecodeAndResize.h"
 
 namespace {
 
@@ -74,8 +78,9 @@ void BM_FilteredStretch(benchmark::State& state) {
   TBitmap source = Photo();
   TBitmap target;
   target.SetSize(width, width * 3 / 4);
+  StretchMemory memory;  // kept from call to call, as the resample job keeps it
   for (auto _ : state) {
-    FilteredStretch(source, target, kernel, 3.0f, options);
+    FilteredStretch(source, target, kernel, 3.0f, memory, options);
     benchmark::DoNotOptimize(target.ScanLine(0));
   }
   state.SetLabel(std::string(state.range(0) == 0 ? "Lanczos3" : "Mitchell") +
@@ -98,22 +103,48 @@ BENCHMARK(BM_FilteredStretch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A call whose contributor lists cannot be taken from the previous call:
-// the target size alternates between 600 x 450 and 601 x 451.
+// Calls whose contributor lists cannot be taken from an earlier call: the
+// target size goes round 600 x 450, 601 x 451 and 602 x 452, six axes, more
+// than the lists that are kept.
 void BM_FilteredStretchNewSize(benchmark::State& state) {
   TBitmap source = Photo();
   TBitmap target;
+  StretchMemory memory;
   int call = 0;
   for (auto _ : state) {
-    const int odd = call++ % 2;
+    const int odd = call++ % 3;
     target.SetSize(600 + odd, 450 + odd);
-    FilteredStretch(source, target, Lanczos3Kernel, 3.0f);
+    FilteredStretch(source, target, Lanczos3Kernel, 3.0f, memory);
     benchmark::DoNotOptimize(target.ScanLine(0));
   }
   state.SetLabel("Lanczos3, lists built afresh");
   PerSourceMegapixel(state);
 }
 BENCHMARK(BM_FilteredStretchNewSize)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A batch of landscape and portrait photos in turns: the lists of both
+// orientations are the same two axes, kept from the calls before.
+void BM_FilteredStretchTurnedPhotos(benchmark::State& state) {
+  const TBitmap& landscape = Photo();
+  TBitmap portrait;
+  portrait.SetSize(PhotoHeight, PhotoWidth);
+  for (int y = 0; y < PhotoWidth; ++y) {
+    for (int x = 0; x < PhotoHeight; ++x) std::copy_n(landscape.ScanLine(x) + 3 * y, 3, portrait.ScanLine(y) + 3 * x);
+  }
+  TBitmap sources[2] = {landscape, portrait};
+  TBitmap target;
+  StretchMemory memory;
+  int call = 0;
+  for (auto _ : state) {
+    const bool turned = call++ % 2 == 1;
+    target.SetSize(turned ? 450 : 600, turned ? 600 : 450);
+    FilteredStretch(sources[turned], target, Lanczos3Kernel, 3.0f, memory);
+    benchmark::DoNotOptimize(target.ScanLine(0));
+  }
+  state.SetLabel("Lanczos3, landscape and portrait in turns");
+  PerSourceMegapixel(state);
+}
+BENCHMARK(BM_FilteredStretchTurnedPhotos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The decode that precedes the resize: full size, float DCT, RGB out.
 void BM_DecodeFloatDct(benchmark::State& state) {
@@ -140,6 +171,36 @@ void BM_DecodeFloatDct(benchmark::State& state) {
   PerSourceMegapixel(state);
 }
 BENCHMARK(BM_DecodeFloatDct)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The resample job's way: decoding and resizing to 600 x 450 at once, band by
+// band, from the JPEG held in memory as the job holds it. Args: filter (0
+// Lanczos3, 1 nearest pixel), threads (1, or 0 for the automatic choice).
+void BM_DecodeAndResize(benchmark::State& state) {
+  PhotoJpeg();  // writes the file read below
+  TJPEGImage jpeg;
+  jpeg.ReadJpegFile("/tmp/skalora-bench-12mp.jpg");
+  const bool nearest = state.range(0) == 1;
+  const ResizeMethod method{nearest, nearest ? nullptr : Lanczos3Kernel, 3.0f};
+  const StreamOptions options{static_cast<int>(state.range(1))};
+  ResizeMemory memory;
+  TBitmap target;
+  for (auto _ : state) {
+    DecodeAndResize(jpeg, target, method, [](TBitmap& bitmap, int, int) { bitmap.SetSize(600, 450); }, memory,
+                    options);
+    benchmark::DoNotOptimize(target.ScanLine(0));
+  }
+  state.SetLabel(std::string(nearest ? "nearest pixel" : "Lanczos3") +
+                 (options.Threads == 1 ? ", one thread" : ""));
+  PerSourceMegapixel(state);
+}
+BENCHMARK(BM_DecodeAndResize)
+    ->ArgNames({"nearest", "threads"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

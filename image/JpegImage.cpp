@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
@@ -23,6 +24,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
@@ -321,6 +323,76 @@ bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind) {
   return true;
 }
 
+// Rows that CMYK pixels pass through on their way to blue, green, red.
+JDIMENSION InkRowsFor(j_decompress_ptr cinfo) {
+  return cinfo->rec_outbuf_height > 16 ? cinfo->rec_outbuf_height : 16;
+}
+
+// The rows for CMYK pixels, in the decompressor's own memory.
+bool AllocateInkRows(j_decompress_ptr cinfo, JSAMPARRAY* inks) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  *inks = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4,
+                                      InkRowsFor(cinfo));
+  return true;
+}
+
+// Decodes the next rows, at most `count` of them, into rows[0 ..]; CMYK
+// rows pass through `inks`. *read: how many came.
+bool ReadRows(j_decompress_ptr cinfo, JSAMPROW* rows, JDIMENSION count, DecodedKind kind, JSAMPARRAY inks,
+              JDIMENSION* read) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  const JDIMENSION first = cinfo->output_scanline;
+  const JDIMENSION end = std::min(cinfo->output_height, first + count);
+  while (cinfo->output_scanline < end) {
+    const JDIMENSION done = cinfo->output_scanline - first;
+    if (kind != DecodedKind::Cmyk) {
+      jpeg_read_scanlines(cinfo, rows + done, end - first - done);
+    } else {
+      const JDIMENSION got = jpeg_read_scanlines(cinfo, inks, std::min(end - first - done, InkRowsFor(cinfo)));
+      for (JDIMENSION i = 0; i < got; ++i) {
+        CmykRowToBgr(inks[i], rows[done + i], cinfo->output_width, cinfo->saw_Adobe_marker != FALSE);
+      }
+    }
+  }
+  *read = cinfo->output_scanline - first;
+  return true;
+}
+
+// Output rows in one row of blocks (an iMCU row): the unit that the library
+// can pass over by its entropy decoding alone.
+int BlockRowHeight(j_decompress_ptr cinfo) {
+#if JPEG_LIB_VERSION >= 70
+  return cinfo->max_v_samp_factor * cinfo->min_DCT_v_scaled_size;
+#else
+  return cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size;
+#endif
+}
+
+// Passes over the next `count` rows without delivering them.
+bool SkipRows(j_decompress_ptr cinfo, JDIMENSION count) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_skip_scanlines(cinfo, count);
+  return true;
+}
+
+bool FinishDecoding(j_decompress_ptr cinfo) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
+
+// A row of palette indices, in the first `width` bytes of a row with room
+// for 24-bit pixels, widened in place to the grays of `grays`. The row is
+// widened from its end, so no index is overwritten before it is read.
+void WidenGrayRow(std::uint8_t* row, JDIMENSION width, const std::uint8_t* grays) {
+  for (JDIMENSION x = width; x-- > 0;) {
+    const std::uint8_t gray = grays[row[x]];
+    row[3 * x] = gray;
+    row[3 * x + 1] = gray;
+    row[3 * x + 2] = gray;
+  }
+}
+
 struct EncodeSettings {
   JDIMENSION width;
   JDIMENSION height;
@@ -491,12 +563,93 @@ void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
   }
 }
 
+// Decodes rows first .. end - 1 of the picture in `data` (clamped to the
+// picture) to `receiver`, which is started with the whole picture's size;
+// the library's warnings go to `warnings`. See DecodeRows and DecodeStripe.
+void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels, TRowReceiver& receiver,
+                    int first, int end, std::vector<std::string>& warnings) {
+  Decompressor decompressor(data, size, maxPixels);
+  jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  const auto check = [&](bool succeeded) {
+    AddWarnings(decompressor.errors, warnings);
+    if (!succeeded) decompressor.Fail();
+  };
+  bool multipleScans = false;
+  check(ReadHeader(&cinfo, &decompressor.setup, &multipleScans));
+  decompressor.CheckPixelLimit(maxPixels);
+  DecodedKind kind = DecodedKind::Colour;
+  check(StartDecoding(&cinfo, &kind));
+
+  // Grayscale: the colour map's grays, as DecodeToBitmap's palette holds
+  // them; indices beyond the map read black, as they do from the palette.
+  std::array<std::uint8_t, 256> grays{};
+  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
+    for (int i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) grays[static_cast<std::size_t>(i)] = cinfo.colormap[0][i];
+  }
+  JSAMPARRAY inks = nullptr;
+  if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
+  // The quantizer that makes the grays dithers each row with the error left
+  // over from the rows before it, so a grayscale row depends on every row
+  // above it; the library refuses to skip rows while it quantizes. Rows
+  // above the stripe are then decoded and dropped.
+  const bool maySkip = kind != DecodedKind::Gray;
+
+  const auto height = static_cast<int>(cinfo.output_height);
+  const int stripeEnd = std::min(end, height);
+  receiver.Start(static_cast<int>(cinfo.output_width), height);
+  std::vector<JSAMPROW> rows;
+  const auto bandRows = [&](const TRowBand& band, int count) {
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = band.Row(i);
+    return rows.data();
+  };
+  const int blockRows = BlockRowHeight(&cinfo);
+  while (static_cast<int>(cinfo.output_scanline) < stripeEnd) {
+    const auto row = static_cast<int>(cinfo.output_scanline);
+    int next = std::max(first, maySkip ? receiver.NextNeededRow(row) : row);
+    // A stripe above the last ends where its receiver needs no more rows.
+    if (next >= stripeEnd && stripeEnd < height) break;
+    // The last row is always decoded, so that the library reads the file to
+    // its end as it does otherwise, with the same warnings.
+    next = std::min(next, height - 1);
+    // Whole rows of blocks that no one needs are passed over by the entropy
+    // decoding alone. Skips of parts of such a row this library gets wrong
+    // in places (a half-read 2 × 2 group without context rows, two skips in
+    // a row of a multi-scan file), so those rows are decoded and dropped.
+    if (maySkip && row % blockRows == 0 && next - row >= blockRows) {
+      check(SkipRows(&cinfo, static_cast<JDIMENSION>((next - row) / blockRows * blockRows)));
+      continue;
+    }
+    const TRowBand band = receiver.Room();
+    JDIMENSION read = 0;
+    if (next > row) {
+      const int count = std::min({band.Rows, next - row, blockRows - row % blockRows});
+      check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+      continue;
+    }
+    int count = 1;
+    while (count < band.Rows && row + count < stripeEnd &&
+           (!maySkip || receiver.NextNeededRow(row + count) == row + count)) {
+      ++count;
+    }
+    check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+    if (kind == DecodedKind::Gray) {
+      for (JDIMENSION i = 0; i < read; ++i) WidenGrayRow(rows[i], cinfo.output_width, grays.data());
+    }
+    receiver.Filled(row, static_cast<int>(read));
+  }
+  // A stripe above the last leaves the rest of the file unread.
+  if (stripeEnd == height) check(FinishDecoding(&cinfo));
+  receiver.Finish();
+}
+
 }  // namespace
 
 void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   // Nothing of the previous file survives a failed read.
   hasData_ = false;
   hasPicture_ = false;
+  header_ = {};
   warnings_.clear();
   ReadWholeFile(fileName, data_);
   if (data_.Size() == 0) {
@@ -511,6 +664,9 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   if (!parsed) decompressor.Fail();
   decompressor.CheckPixelLimit(MaxPixels);
   ProgressiveOutput = multipleScans;
+  const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  header_ = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), cinfo.num_components,
+             multipleScans};
   hasData_ = true;
 }
 
@@ -555,6 +711,23 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   check(ReadAllRows(&decompressor.cinfo, rows.data(), kind));
 }
 
+void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, 0,
+                 std::numeric_limits<int>::max(), warnings_);
+}
+
+void TJPEGImage::DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const {
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, first, end,
+                 warnings);
+}
+
+void TJPEGImage::AddStripeWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) {
+    if (warnings_.size() < kMaxWarnings && std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end())
+      warnings_.push_back(warning);
+  }
+}
+
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
   hasData_ = false;
   hasPicture_ = false;
@@ -564,6 +737,12 @@ void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(static_cast<std::uint64_t>(bitmap.Width()), static_cast<std::uint64_t>(bitmap.Height()));
   }
+  hasPicture_ = true;
+}
+
+void TJPEGImage::TakeBitmapByExchange(TBitmap& bitmap) noexcept {
+  hasData_ = false;
+  std::swap(picture_, bitmap);
   hasPicture_ = true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "image/Bitmap.h"
 #include "image/PixelBuffer.h"
+#include "image/RowReceiver.h"
 
 // The largest picture the JPEG object decodes unless told otherwise: 2^28
 // pixels (a 20000 × 13000 picture), well above any camera's photos.
@@ -53,9 +54,47 @@ class TJPEGImage {
   // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
   void DecodeToBitmap(TBitmap& bitmap);
 
+  // Decodes the held data as DecodeToBitmap does, but hands the picture to
+  // `receiver` band by band instead of keeping it whole. Every row is 24-bit:
+  // exactly the bytes of DecodeToBitmap's row after SetPixelFormat(pf24bit),
+  // so a grayscale row holds its palette's grays. Rows the receiver does not
+  // need may be left out: whole rows of blocks (8 or 16 rows) of them are
+  // passed over by the library's entropy decoding alone, except in grayscale.
+  // The same errors and warnings as DecodeToBitmap; an error can come after
+  // some rows were delivered, and Finish is then not called.
+  void DecodeRows(TRowReceiver& receiver);
+
+  // One horizontal stripe of the held picture, rows first .. end - 1, for
+  // decoding a picture in stripes on several threads at once. The receiver
+  // is started with the whole picture's size and gets only the stripe's
+  // rows. The rows above the stripe are passed over by the library's
+  // entropy decoding alone (grayscale: decoded and dropped); a stripe that
+  // ends above the last row leaves the rest of the file unread. The
+  // library's warnings go to `warnings` and not to the object, so stripes
+  // may run at the same time; the stripe that ends with the picture reads
+  // the whole file and finds every warning that DecodeRows finds.
+  void DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const;
+  // Adds warnings that DecodeStripe found to the object's, each text once.
+  void AddStripeWarnings(const std::vector<std::string>& warnings);
+
+  // What the header of the file last read says; all 0 before a successful
+  // ReadJpegFile of a non-empty file.
+  struct THeader {
+    int Width = 0;
+    int Height = 0;
+    int Components = 0;
+    bool MultipleScans = false;  // progressive, or components in separate scans
+  };
+  const THeader& Header() const { return header_; }
+
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
+  // The same without copying: the object takes the bitmap's memory and the
+  // bitmap the memory of the picture held before, with an undefined picture
+  // in it (size, format and pixels). For a caller that sizes the bitmap
+  // anew for every picture: the two blocks of memory serve in turns.
+  void TakeBitmapByExchange(TBitmap& bitmap) noexcept;
 
   // Encodes the held picture when there is no held data, then writes the
   // held data to the file through a temporary file beside it that replaces
@@ -95,4 +134,5 @@ class TJPEGImage {
   TBitmap picture_;
   bool hasPicture_ = false;
   std::vector<std::string> warnings_;
+  THeader header_;
 };

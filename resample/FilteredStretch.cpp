@@ -4,52 +4,21 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <system_error>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "image/Errors.h"
 #include "resample/Contributors.h"
 #include "resample/Passes.h"
+#include "resample/StretchMemory.h"
+#include "resample/StretchSetup.h"
 
 namespace {
-
-// Below this many kernel evaluations both axes' lists are built on the
-// caller's thread.
-constexpr long long MinEvaluationsForThread = 2000;
 
 // Below this many pixel-entries (pixels times list entries) a pass runs on the
 // caller's thread alone: starting a thread costs more than it saves.
 constexpr long long MinWorkPerThread = 1LL << 20;
-
-// A work bitmap larger than this is given back after the call instead of
-// being kept for the next one.
-constexpr std::size_t KeepWorkBytes = std::size_t{64} << 20;
-
-// Memory that one call needs and the next call can use again: a batch resizes
-// photo after photo of similar size, and fresh memory costs more to touch
-// than the work done in it. Each calling thread has its own.
-struct StretchMemory {
-  TBitmap Work;
-  ContributorTable Columns;  // horizontal pass: one list per target column
-  ContributorTable Rows;     // vertical pass: one list per target row
-  std::vector<std::vector<float>> Scratch;  // one per pass thread
-};
-
-StretchMemory& ThisThreadMemory() {
-  thread_local StretchMemory memory;
-  return memory;
-}
-
-template <typename Byte, typename Bitmap>
-PlaneView<Byte> ViewOf(Bitmap& bitmap) {
-  // A bitmap of one row has no row 1 and needs no step: every list of its
-  // axis reads row 0.
-  const std::ptrdiff_t step = bitmap.Height() > 1 ? bitmap.ScanLine(1) - bitmap.ScanLine(0) : 0;
-  return {bitmap.ScanLine(0), step, bitmap.Width(), bitmap.Height()};
-}
 
 long long TotalEntries(const ContributorTable& lists) {
   long long total = 0;
@@ -83,45 +52,6 @@ void RunSplit(int count, int threads, int grain, Part part) {
   for (std::thread& helper : helpers) helper.join();
 }
 
-// Builds the lists of both axes, the rows' on a second thread when both need
-// building and there is enough of it: the kernels are the costly part.
-void PrepareLists(StretchMemory& memory, int width, int height, int targetWidth, int targetHeight,
-                  FilterKernel kernel, float radius, bool mayUseThread) {
-  auto prepareRows = [&] { memory.Rows.Prepare(height, targetHeight, kernel, radius); };
-  const bool both = !memory.Columns.Holds(width, targetWidth, kernel, radius) &&
-                    !memory.Rows.Holds(height, targetHeight, kernel, radius);
-  const long long evaluations = (static_cast<long long>(targetWidth) + targetHeight) * (2 * radius + 1) *
-                                std::max(1.0f, std::max(static_cast<float>(width) / targetWidth,
-                                                        static_cast<float>(height) / targetHeight));
-  std::thread helper;
-  std::exception_ptr failure;
-  if (mayUseThread && both && evaluations >= MinEvaluationsForThread) {
-    try {
-      helper = std::thread([&] {
-        try {
-          prepareRows();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // no thread to be had: build them here below
-    }
-  }
-  try {
-    memory.Columns.Prepare(width, targetWidth, kernel, radius);
-  } catch (...) {
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) {
-    helper.join();
-    if (failure) std::rethrow_exception(failure);
-  } else {
-    prepareRows();
-  }
-}
-
 }  // namespace
 
 bool VectorStretchAvailable() { return VectorPassesAvailable(); }
@@ -132,6 +62,12 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
 
 void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius,
                      const StretchOptions& Options) {
+  StretchMemory memory;
+  FilteredStretch(Source, Target, Kernel, Radius, memory, Options);
+}
+
+void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius, StretchMemory& Memory,
+                     const StretchOptions& Options) {
   const int targetWidth = Target.Width();
   const int targetHeight = Target.Height();
   const int width = Source.Width();
@@ -139,33 +75,15 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   if (width < 1 || height < 1) throw EInvalidGraphicOperation("Source bitmap too small");
   // No target pixel to compute; the resample job never asks for this.
   if (targetWidth < 1 || targetHeight < 1) return;
+  const bool vector = UseVectorPasses(Options.Path);
 
-  bool vector = false;
-  switch (Options.Path) {
-    case StretchPath::Automatic: vector = VectorPassesAvailable(); break;
-    case StretchPath::Reference: vector = false; break;
-    case StretchPath::Vector:
-      if (!VectorPassesAvailable()) throw std::logic_error("vector passes requested on a processor without AVX2/FMA");
-      vector = true;
-      break;
-  }
-
-  StretchMemory& memory = ThisThreadMemory();
-  TBitmap& work = memory.Work;
   // Keep the memory for the next call unless this picture made it unusually
   // large; on every path, also when an error ends the call.
   struct TrimOnExit {
     StretchMemory& memory;
-    ~TrimOnExit() {
-      const TBitmap& work = memory.Work;
-      if (static_cast<std::size_t>(work.Stride()) * static_cast<std::size_t>(work.Height()) > KeepWorkBytes) {
-        memory.Work = TBitmap();
-        memory.Columns.Release();
-        memory.Rows.Release();
-        memory.Scratch.clear();
-      }
-    }
-  } trim{memory};
+    ~TrimOnExit() { memory.TrimAfterUse(); }
+  } trim{Memory};
+  TBitmap& work = Memory.Work;
   work.SetPixelFormat(pf24bit);
   work.SetSize(targetWidth, height);
   Source.SetPixelFormat(pf24bit);
@@ -175,18 +93,20 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   const OutputPlane workOut = ViewOf<std::uint8_t>(work);
   const InputPlane workIn = ViewOf<const std::uint8_t>(work);
   const OutputPlane target = ViewOf<std::uint8_t>(Target);
-  PrepareLists(memory, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Threads != 1);
-  const ContributorTable& columns = memory.Columns;
-  const ContributorTable& rows = memory.Rows;
+  const AxisLists lists =
+      PrepareLists(Memory.Lists, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Threads != 1);
+  const ContributorTable& columns = lists.Columns;
+  const ContributorTable& rows = lists.Rows;
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
-  // threads in groups of eight, the unit of the vector pass.
+  // threads in whole groups of the vector pass.
   int threads = ThreadsFor(Options, TotalEntries(columns) * height);
   if (vector) {
-    memory.Scratch.resize(static_cast<std::size_t>(std::max<int>(threads, memory.Scratch.size())));
-    for (int t = 0; t < threads; ++t) memory.Scratch[t].resize(HorizontalScratchFloats(width));
-    RunSplit(height, threads, 8, [&](int begin, int end, int t) {
-      HorizontalPassVector(source, workOut, columns, begin, end, memory.Scratch[t].data());
+    std::vector<std::vector<float>>& scratch = Memory.Scratch;
+    scratch.resize(std::max<std::size_t>(static_cast<std::size_t>(threads), scratch.size()));
+    for (int t = 0; t < threads; ++t) scratch[static_cast<std::size_t>(t)].resize(HorizontalScratchFloats(width));
+    RunSplit(height, threads, HorizontalGroupRows, [&](int begin, int end, int t) {
+      HorizontalPassVector(source, workOut, columns, begin, end, scratch[static_cast<std::size_t>(t)].data());
     });
   } else {
     RunSplit(height, threads, 1, [&](int begin, int end, int) {

@@ -7,6 +7,8 @@
 #include "image/Bitmap.h"
 #include "resample/FilterKernel.h"
 
+struct StretchMemory;
+
 // Resamples `Source` onto `Target` with `Kernel`, whose support radius in
 // pixels of the coarser grid is `Radius` (at least the kernel's own radius;
 // the resample job passes 3.0 for both Lanczos3 and Mitchell).
@@ -36,6 +38,11 @@ struct StretchOptions {
 // The same with an explicit choice of passes and threads (tests, benchmarks).
 void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius,
                      const StretchOptions& Options);
+
+// The same with the work bitmap, contributor lists and scratch of `Memory`,
+// which the next call can use again. The calls above take fresh memory.
+void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius, StretchMemory& Memory,
+                     const StretchOptions& Options = {});
 
 // True when this processor can run StretchPath::Vector.
 bool VectorStretchAvailable();

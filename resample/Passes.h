@@ -42,6 +42,10 @@ using OutputPlane = PlaneView<std::uint8_t>;
 void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
                     std::uint8_t* out);
 
+// Rows that HorizontalPassVector handles together, one per lane: ranges
+// that start at multiples of it split the pass without partial groups.
+inline constexpr int HorizontalGroupRows = 8;
+
 // Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
 // work column.
 void HorizontalPassReference(InputPlane source, OutputPlane work, const ContributorTable& columns,
@@ -49,6 +53,10 @@ void HorizontalPassReference(InputPlane source, OutputPlane work, const Contribu
 // Work columns [columnBegin, columnEnd) into the target, one list per target row.
 void VerticalPassReference(InputPlane work, OutputPlane target, const ContributorTable& rows,
                            int columnBegin, int columnEnd);
+// The same pixels by target rows [rowBegin, rowEnd), every column: for a
+// resize that gets its work rows a band at a time.
+void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                               int rowEnd);
 
 bool VectorPassesAvailable();
 // Floats of scratch space that HorizontalPassVector needs for a source width.

@@ -55,3 +55,11 @@ void VerticalPassReference(InputPlane work, OutputPlane target, const Contributo
     for (int i = 0; i < target.Height; ++i) ReferencePixel(rows[i], column, work.Step, out + i * target.Step);
   }
 }
+
+void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                               int rowEnd) {
+  for (int i = rowBegin; i < rowEnd; ++i) {
+    std::uint8_t* out = target.Row(i);
+    for (int k = 0; k < target.Width; ++k) ReferencePixel(rows[i], work.Row0 + 3 * k, work.Step, out + 3 * k);
+  }
+}

@@ -40,7 +40,8 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
 }
 
 // Rows handled together by the horizontal pass: one lane each.
-constexpr int GroupRows = 8;
+constexpr int GroupRows = HorizontalGroupRows;
+static_assert(GroupRows == 8, "one row per lane of eight floats");
 
 // Transposes eight rows of bytes into floats, one vector per byte position:
 // scratch[8k + q] = row q's byte k, for the byte positions k of `bytes`.

@@ -235,6 +235,14 @@ void WalkRows(const TMapWork& w, std::int32_t& XPos, std::int32_t& YPos, bool id
 
 }  // namespace
 
+void CopySampledLine(std::uint8_t* to, const std::uint8_t* from, const TAxisStep* xSteps, std::int32_t columns,
+                     bool identityColumns) {
+  if (identityColumns)
+    std::memcpy(to, from, std::size_t(columns) * 3);
+  else
+    GatherLine<false>(to, from, from, xSteps, columns);
+}
+
 bool CopyPixelsStepwise(TMapWork Work, std::int32_t& XPos, std::int32_t& YPos) {
   const RunShape shape = Inspect(Work);
   if (!shape.valid) return Refuse(shape, XPos, YPos);

@@ -55,3 +55,10 @@ bool CopyPixels(TMapWork Work, std::int32_t& XPos, std::int32_t& YPos);
 
 // The general walk, for any plane, with the same checks and results.
 bool CopyPixelsStepwise(TMapWork Work, std::int32_t& XPos, std::int32_t& YPos);
+
+// One line of an upright plane, as CopyPixels writes it: pixel j of `to`
+// takes the pixel of `from` at column xSteps[j].Offset, for `columns` (at
+// least 1) pixels; with `identityColumns` (offset j everywhere) a plain copy.
+// The offsets must lie inside `from`'s row.
+void CopySampledLine(std::uint8_t* to, const std::uint8_t* from, const TAxisStep* xSteps, std::int32_t columns,
+                     bool identityColumns);

@@ -8,6 +8,7 @@
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
+#include "stream/DecodeAndResize.h"
 
 struct WorkingState {
   // The user agreed that outputs may replace their inputs when the name
@@ -27,4 +28,11 @@ struct WorkingState {
   // Chosen once per batch from the Filter box.
   FilterKernel SelectedKernel = nullptr;
   bool UsePlaneStretcher = false;
+  // What the resizes keep from file to file: work rows, contributor lists,
+  // the decoder's bands.
+  ResizeMemory ResizeScratch;
+  // Threads for one file's decode and resize: 0 lets the resize run beside
+  // the decoder on a second core; a batch that gives each core a file of
+  // its own sets 1.
+  int ResizeThreads = 0;
 };

@@ -14,6 +14,7 @@
 #include "image/Errors.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "stream/DecodeAndResize.h"
 #include "stretch/StretchBitmap.h"
 
 namespace {
@@ -50,6 +51,30 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
+// The output size for a source of width × height. An extreme aspect ratio
+// rounds a side to 0; such a side becomes 1 so the output is a real picture,
+// never an empty file.
+void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) {
+  SetTargetSize(target, choices.ResizeTo, height, width, choices.Size);
+  if (target.Width() < 1 || target.Height() < 1)
+    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+}
+
+// Encodes TargetBitmap and writes it under the output name, claimed in the
+// batch first; the file's third step is taken whatever happens. A stop
+// request is honoured before anything is written.
+void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
+                 const std::string& addition) {
+  const std::string outputName = OutputName(fileName, addition);
+  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  const TFileSteps lastStep(host, /*taken=*/2);
+  ThrowIfStopRequested(host);
+  if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  // Without a copy: TargetBitmap is sized anew for every file.
+  state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
+  state.JpegImage.WriteJpegFile(outputName);
+}
+
 }  // namespace
 
 void PrepareResampleBatch(WorkingState& state, ResizeFilter filter) {
@@ -77,19 +102,27 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     throw std::runtime_error(refusal);
   state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
-  state.JpegImage.DecodeToBitmap(state.SourceBitmap);
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
+  const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
+    SizeTarget(target, choices, width, height);
+  };
+  try {
+    DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
+                    {state.ResizeThreads});
+  } catch (const std::bad_alloc&) {
+    const TJPEGImage::THeader& picture = state.JpegImage.Header();
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(picture.Width), static_cast<std::uint64_t>(picture.Height));
+  }
 
   // Damaged data that still decoded: written and reported, or refused.
   const std::vector<std::string> warnings = state.JpegImage.Warnings();
   if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
   ThrowIfStopRequested(host);
 
-  try {
-    ResampleAndSave(state, host, choices, fileName);
-  } catch (const std::bad_alloc&) {
-    throw ENotEnoughMemory(static_cast<std::uint64_t>(state.SourceBitmap.Width()),
-                           static_cast<std::uint64_t>(state.SourceBitmap.Height()));
-  }
+  const std::string addition = SettleAddition(state, host, choices.Addition);
+  host.StepProgress();
+  host.StepProgress();
+  WriteTarget(state, host, choices, fileName, addition);
   for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
 }
 
@@ -98,28 +131,18 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   // 1. With an empty addition the output replaces the input: ask once.
   const std::string addition = SettleAddition(state, host, choices.Addition);
 
-  // 2. The output size. An extreme aspect ratio rounds a side to 0; such a
-  // side becomes 1 so the output is a real picture, never an empty file.
+  // 2. The output size.
   TBitmap& target = state.TargetBitmap;
-  SetTargetSize(target, choices.ResizeTo, state.SourceBitmap.Height(), state.SourceBitmap.Width(),
-                choices.Size);
-  if (target.Width() < 1 || target.Height() < 1)
-    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  SizeTarget(target, choices, state.SourceBitmap.Width(), state.SourceBitmap.Height());
   host.StepProgress();
 
   // 3. The resize.
   if (state.UsePlaneStretcher)
     PlaneStretch(state);
   else
-    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch);
   host.StepProgress();
 
-  // 4. Encode and write; the third step is taken whatever happens.
-  const std::string outputName = OutputName(fileName, addition);
-  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
-  const TFileSteps lastStep(host, /*taken=*/2);
-  ThrowIfStopRequested(host);
-  if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
-  state.JpegImage.TakeBitmap(target);
-  state.JpegImage.WriteJpegFile(outputName);
+  // 4. Encode and write.
+  WriteTarget(state, host, choices, fileName, addition);
 }

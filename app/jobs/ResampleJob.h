@@ -1,7 +1,8 @@
 // The resample job: the "Resample" page's per-file work. Decodes a JPEG
-// file into SourceBitmap, sizes TargetBitmap, resizes with the filtered
-// two-pass stretch or the plane-mapped stretcher, and writes the result
-// beside the input. Three progress steps a file.
+// file and resizes it into TargetBitmap at once, with the filtered two-pass
+// stretch or the plane-mapped stretcher, and writes the result beside the
+// input. Three progress steps a file. ResampleAndSave resizes a picture
+// decoded whole into SourceBitmap instead, to the same bytes.
 #pragma once
 
 #include <string>
@@ -20,9 +21,11 @@ void PrepareResampleBatch(WorkingState& state, ResizeFilter filter);
 // or "Resize to" without a chosen item.
 std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 
-// One file of the batch: reads the controls, reads and decodes the file
-// (refusing pictures above choices.MaxPixels), then ResampleAndSave. A
-// decoding error ends the work before any progress step, as does damaged
+// One file of the batch: reads the controls and the file (refusing pictures
+// above choices.MaxPixels), decodes and resizes it into TargetBitmap at once
+// (sized as ResampleAndSave sizes it), then asks the overwrite question,
+// takes two steps and writes as ResampleAndSave does. A decoding error ends
+// the work before the question and before any progress step, as does damaged
 // data with choices.Strict; otherwise the decoder's warnings are reported
 // (JobHost::ReportWarning) once the file is written. Memory running out
 // becomes ENotEnoughMemory with the picture's size. Every error goes on to
@@ -31,8 +34,9 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 
 // Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
 // order: the overwrite question (empty addition only), SetTargetSize, step,
-// resize, step, output name (claimed in state.BatchOutputs), quality,
-// TakeBitmap, WriteJpegFile, step (also when encoding or writing fails). A
-// stop request is honoured before anything is written.
+// resize, step, output name (claimed in state.BatchOutputs), quality, the
+// JPEG object takes TargetBitmap's picture, WriteJpegFile, step (also when
+// encoding or writing fails). A stop request is honoured before anything is
+// written.
 void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
                      const std::string& fileName);

@@ -270,6 +270,24 @@ TEST(JpegEncodeTest, ObjectKeepsItsOwnCopies) {
   EXPECT_TRUE(SameBytes(SampleJpeg(SampleKind::Baseline), ReadBytes(dir.File("copy.jpg"))));
 }
 
+// Taking the picture by exchange writes what taking a copy writes; the
+// bitmap is left with the memory held before, and a change to it does not
+// reach the output.
+TEST(JpegEncodeTest, TakingByExchangeWritesWhatTakingACopyWrites) {
+  TempDir dir;
+  const TBitmap picture = DecodeFile(SampleFile(dir, SampleKind::Baseline));
+  const auto expected = EncodeToFile(picture, dir.File("expected.jpg"), 60, false);
+  TJPEGImage jpeg;
+  jpeg.JpegQuality = 60;
+  jpeg.TakeBitmap(Uniform(8, 8, 1, 2, 3));  // the picture held before
+  TBitmap bitmap = picture;
+  jpeg.TakeBitmapByExchange(bitmap);
+  EXPECT_EQ(bitmap.Width(), 8);
+  bitmap.Fill(0, 0, 0);
+  jpeg.WriteJpegFile(dir.File("taken.jpg"));
+  EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.File("taken.jpg"))));
+}
+
 // A batch runs every file through one object, which keeps its memory from
 // file to file. Each file's output must be what a fresh object writes,
 // whether the file or picture before it was larger, smaller or empty.

@@ -249,4 +249,35 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   EXPECT_EQ(Facts("# a.jpg").width, 60);
 }
 
+// The job decodes and resizes in one go; decoding the whole picture first
+// and then ResampleAndSave writes the same files, for every filter, smaller
+// and larger, on one thread and on two.
+TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
+  host.Choices.Addition = "# ";
+  for (SampleKind kind : {SampleKind::Baseline, SampleKind::Progressive, SampleKind::Grayscale, SampleKind::Ycck}) {
+    const std::string input = Sample(kind, "in.jpg");
+    for (int filter : {kFilterSharp, kFilterNormal, kFilterVerySharp}) {
+      for (int size : {60, 400}) {
+        for (int threads : {1, 2}) {
+          SCOPED_TRACE(testing::Message() << testsupport::SampleFileName(kind) << ", filter " << filter << ", size "
+                                          << size << ", " << threads << " threads");
+          host.Choices.Size = size;
+          state.ResizeThreads = threads;
+          PrepareResampleBatch(state, filter);
+          // Nothing of the file before may stand in for a row left out.
+          state.TargetBitmap.Fill(1, 2, 3);
+          state.ResizeScratch.Stretch.Work.Fill(4, 5, 6);
+          ProcessResampleFile(state, host, input);
+          const auto streamed = ReadBytes(dir.Path("# in.jpg"));
+          state.JpegImage.ReadJpegFile(input);
+          state.JpegImage.DecodeToBitmap(state.SourceBitmap);
+          ResampleAndSave(state, host, host.Choices, input);
+          EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("# in.jpg")), streamed));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(host.Errors.empty());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/StretchMemory.h"
 
 namespace {
 
@@ -71,6 +72,27 @@ TEST(VectorPasses, AutomaticChoiceMatchesOnLargerPictures) {
       EXPECT_TRUE(SamePixels(Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {StretchPath::Reference, 1}),
                              Stretched(picture, targetWidth, targetHeight, filter, 3.0f, {})));
     }
+  }
+}
+
+// One memory for a batch of portrait and landscape pictures, smaller and
+// larger targets: every call gives the bytes of a call with fresh memory.
+TEST(StretchMemoryUse, KeptMemoryGivesTheBytesOfFreshMemory) {
+  std::mt19937 random(17);
+  StretchMemory memory;
+  const struct {
+    int width, height, targetWidth, targetHeight;
+  } calls[] = {{300, 200, 60, 40}, {200, 300, 40, 60}, {300, 200, 60, 40}, {200, 300, 450, 700},
+               {40, 30, 60, 40},   {300, 200, 60, 40}, {7, 1, 3, 1},      {200, 300, 40, 60}};
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::Message() << call.width << "x" << call.height << " -> " << call.targetWidth << "x"
+                                    << call.targetHeight);
+    const TBitmap picture = RandomPicture(call.width, call.height, random);
+    TBitmap source = picture;
+    TBitmap target;
+    target.SetSize(call.targetWidth, call.targetHeight);
+    FilteredStretch(source, target, Lanczos3Kernel, 3.0f, memory);
+    EXPECT_TRUE(SamePixels(Stretched(picture, call.targetWidth, call.targetHeight, FilterTable[5], 3.0f, {}), target));
   }
 }
 

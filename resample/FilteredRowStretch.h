@@ -1,0 +1,98 @@
+// FilteredRowStretch: the filtered stretch for a source that arrives a band
+// of rows at a time while it is being decoded.
+//
+// Each band goes through the horizontal pass into the work rows at once;
+// target rows go through the vertical pass as soon as every work row their
+// list reads is there: for rows that come in order (Take), or for two
+// stripes of the picture decoded on two threads at once (the lanes). So the
+// source never has to exist whole. The passes,
+// lists and arithmetic are those of FilteredStretch, and so are the target's
+// bytes.
+#pragma once
+
+#include <atomic>
+
+#include "image/Bitmap.h"
+#include "image/RowReceiver.h"
+#include "resample/Contributors.h"
+#include "resample/FilterKernel.h"
+#include "resample/FilteredStretch.h"
+#include "resample/StretchMemory.h"
+
+class FilteredRowStretch {
+ public:
+  // `target` has its size already and must outlive the object, as must
+  // `memory`, whose work bitmap, lists and scratch the object uses.
+  FilteredRowStretch(TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
+                     StretchPath path = StretchPath::Automatic);
+  ~FilteredRowStretch();
+  FilteredRowStretch(const FilteredRowStretch&) = delete;
+  FilteredRowStretch& operator=(const FilteredRowStretch&) = delete;
+
+  // The source's size (both at least 1): sizes the work rows, makes the
+  // target 24-bit and picks the lists' tables. `lanes`: threads that will
+  // run the horizontal pass at the same time, each with a lane of its own.
+  void Start(int width, int height, int lanes = 1);
+  // Builds the contributor lists, the costly part of getting ready: on the
+  // thread that will take the rows, so that the decoding goes on meanwhile.
+  // `mayUseThread`: the rows' lists may be built on a second thread.
+  void PrepareLists(bool mayUseThread);
+  // The same for one axis; the two may run on two threads at once.
+  void PrepareColumns();
+  void PrepareRows();
+
+  // Source rows first .. first + count - 1, in the band's rows 0 .. count - 1,
+  // which come in order, each once: through the horizontal pass, then every
+  // target row that can be made.
+  void Take(const TRowBand& band, int first, int count);
+  // For a source decoded in two stripes at once, the lower from source row
+  // `split`: lane 0 takes the upper stripe's rows, lane 1 the lower's, each
+  // in order and on a thread of its own, once the columns' lists are built.
+  // Each lane makes the target rows that read its own work rows only, as
+  // soon as they and the rows' lists are there; FinishLanes, after both
+  // lanes, makes the rest.
+  void StartLanes(int split);
+  void TakeInLane(const TRowBand& band, int first, int count, int lane);
+  void FinishLanes();
+  // True once every target row is written (by Take, or by the lanes).
+  bool Done() const;
+
+ private:
+  // What one lane has done: work rows firstWork .. workEnd - 1, target rows
+  // firstTarget .. nextTarget - 1 (firstTarget -1 until the rows' lists
+  // tell it).
+  struct Lane {
+    int firstWork = 0;
+    int workEnd = 0;
+    int firstTarget = -1;
+    int nextTarget = -1;
+  };
+  // The first target row that reads no work row above `row`.
+  int FirstTargetFrom(int row) const;
+
+  bool Empty() const { return target_.Width() < 1 || target_.Height() < 1; }
+  // The first and one past the last work row that target row `row` reads.
+  int FirstRowFor(int row) const;
+  int RowsNeededFor(int row) const;
+  // The horizontal pass alone, with the scratch of lane `lane`.
+  void TakeHorizontal(const TRowBand& band, int first, int count, int lane) const;
+  // Target rows begin .. end - 1 through the vertical pass.
+  void MakeTargetRows(int begin, int end) const;
+
+  TBitmap& target_;
+  FilterKernel kernel_;
+  float radius_;
+  StretchMemory& memory_;
+  bool vector_;
+  int width_ = 0;
+  int height_ = 0;
+  ContributorTable* columns_ = nullptr;
+  ContributorTable* rows_ = nullptr;
+  int workRows_ = 0;    // work rows made so far by Take: 0 .. workRows_ - 1
+  int targetRows_ = 0;  // target rows written so far by Take
+  Lane lanes_[2];
+  bool laneDone_ = false;  // FinishLanes ran
+  // The rows' lists are built: set by the thread that built them, read by
+  // the other lane's.
+  std::atomic<bool> rowsReady_{false};
+};

@@ -1,0 +1,82 @@
+#include "resample/StretchSetup.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Below this many kernel evaluations both axes' lists are built on the
+// caller's thread.
+constexpr long long MinEvaluationsForThread = 2000;
+
+}  // namespace
+
+bool UseVectorPasses(StretchPath path) {
+  switch (path) {
+    case StretchPath::Automatic: return VectorPassesAvailable();
+    case StretchPath::Reference: return false;
+    case StretchPath::Vector:
+      if (!VectorPassesAvailable()) throw std::logic_error("vector passes requested on a processor without AVX2/FMA");
+      return true;
+  }
+  return false;
+}
+
+AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
+                     FilterKernel kernel, float radius) {
+  ContributorTable& columns = cache.Entry(width, targetWidth, kernel, radius);
+  // A square resize reads the same lists along both axes.
+  const bool sameAxis = width == height && targetWidth == targetHeight;
+  return {columns, sameAxis ? columns : cache.Entry(height, targetHeight, kernel, radius, &columns)};
+}
+
+AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
+                       FilterKernel kernel, float radius, bool mayUseThread) {
+  const AxisLists lists = ClaimLists(cache, width, height, targetWidth, targetHeight, kernel, radius);
+  BuildLists(lists, width, height, targetWidth, targetHeight, kernel, radius, mayUseThread);
+  return lists;
+}
+
+void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, int targetHeight, FilterKernel kernel,
+                float radius, bool mayUseThread) {
+  ContributorTable& columns = lists.Columns;
+  ContributorTable& rows = lists.Rows;
+  const bool sameAxis = &columns == &rows;
+
+  auto prepareRows = [&] { rows.Prepare(height, targetHeight, kernel, radius); };
+  const bool both = !sameAxis && !columns.Holds(width, targetWidth, kernel, radius) &&
+                    !rows.Holds(height, targetHeight, kernel, radius);
+  const long long evaluations = (static_cast<long long>(targetWidth) + targetHeight) * (2 * radius + 1) *
+                                std::max(1.0f, std::max(static_cast<float>(width) / targetWidth,
+                                                        static_cast<float>(height) / targetHeight));
+  std::thread helper;
+  std::exception_ptr failure;
+  if (mayUseThread && both && evaluations >= MinEvaluationsForThread) {
+    try {
+      helper = std::thread([&] {
+        try {
+          prepareRows();
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // no thread to be had: build them here below
+    }
+  }
+  try {
+    columns.Prepare(width, targetWidth, kernel, radius);
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) {
+    helper.join();
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    prepareRows();
+  }
+}

@@ -1,0 +1,49 @@
+#include "stream/TwoStripes.h"
+
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+void DecodeInTwoStripes(TJPEGImage& jpeg, int split, TRowReceiver& top, TRowReceiver& bottom,
+                        const std::function<void()>& topEnded) {
+  std::vector<std::string> topWarnings, bottomWarnings;
+  std::exception_ptr topFailure, bottomFailure;
+  bool bottomAbandoned = false;
+  const auto decodeBottom = [&] {
+    try {
+      jpeg.DecodeStripe(bottom, split, std::numeric_limits<int>::max(), bottomWarnings);
+    } catch (const StripeAbandoned&) {
+      bottomAbandoned = true;
+    } catch (...) {
+      bottomFailure = std::current_exception();
+    }
+  };
+  std::thread lower;
+  try {
+    lower = std::thread(decodeBottom);
+  } catch (const std::system_error&) {
+    // No thread to be had: both stripes on this one, below.
+  }
+  try {
+    jpeg.DecodeStripe(top, 0, split, topWarnings);
+  } catch (...) {
+    topFailure = std::current_exception();
+  }
+  if (topEnded) topEnded();
+  if (lower.joinable())
+    lower.join();
+  else if (!topFailure)
+    decodeBottom();
+
+  // The lower stripe's decoder went through the whole file, so its
+  // warnings come in the order of a decode of the whole picture.
+  jpeg.AddStripeWarnings(bottomWarnings);
+  jpeg.AddStripeWarnings(topWarnings);
+  if (bottomFailure) std::rethrow_exception(bottomFailure);
+  if (topFailure) std::rethrow_exception(topFailure);
+  if (bottomAbandoned) throw std::logic_error("the lower stripe was abandoned although the upper one succeeded");
+}

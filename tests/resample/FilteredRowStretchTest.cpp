@@ -1,0 +1,73 @@
+// The band-by-band filtered stretch against the whole-picture one: rows in
+// order, and two stripes in lanes whether the rows' lists come before the
+// upper lane's rows or after them.
+#include "resample/FilteredRowStretch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "Differences.h"
+#include "Pictures.h"
+#include "resample/Kernels.h"
+
+namespace {
+
+using testsupport::SamePixels;
+
+// Rows first .. first + count - 1 of `source` as a band.
+TRowBand BandOf(TBitmap& source, int first, int count) {
+  const std::ptrdiff_t stride = source.Height() > 1 ? source.ScanLine(1) - source.ScanLine(0) : 0;
+  return {source.ScanLine(first), stride, count};
+}
+
+TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
+  std::mt19937 random(29);
+  const struct {
+    int width, height, targetWidth, targetHeight;
+  } sizes[] = {{90, 70, 23, 17}, {40, 31, 97, 80}, {50, 50, 20, 20}, {60, 45, 13, 1}, {3, 40, 5, 9}};
+  for (const auto& size : sizes) {
+    TBitmap source = RandomPicture(size.width, size.height, random);
+    TBitmap whole;
+    whole.SetSize(size.targetWidth, size.targetHeight);
+    TBitmap copy = source;
+    FilteredStretch(copy, whole, Lanczos3Kernel, 3.0f);
+    for (const int band : {1, 7, 16}) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " -> " << size.targetWidth << "x"
+                                      << size.targetHeight << ", bands of " << band);
+      StretchMemory memory;
+      TBitmap target = Canvas(size.targetWidth, size.targetHeight, 0, 0);
+      FilteredRowStretch inOrder(target, Lanczos3Kernel, 3.0f, memory);
+      inOrder.Start(size.width, size.height);
+      inOrder.PrepareLists(false);
+      for (int row = 0; row < size.height; row += band)
+        inOrder.Take(BandOf(source, row, std::min(band, size.height - row)), row, std::min(band, size.height - row));
+      EXPECT_TRUE(inOrder.Done());
+      EXPECT_TRUE(SamePixels(whole, target));
+
+      // Two lanes, one after the other; the rows' lists before the upper
+      // lane's rows, or only after them (its vertical pass then waits).
+      for (const bool rowsFirst : {true, false}) {
+        const int split = std::clamp(size.height * 2 / 5, 1, size.height - 1);
+        TBitmap striped = Canvas(size.targetWidth, size.targetHeight, 0, 0);
+        FilteredRowStretch lanes(striped, Lanczos3Kernel, 3.0f, memory);
+        lanes.Start(size.width, size.height, 2);
+        lanes.StartLanes(split);
+        lanes.PrepareColumns();
+        if (rowsFirst) lanes.PrepareRows();
+        for (int row = 0; row < split; row += band)
+          lanes.TakeInLane(BandOf(source, row, std::min(band, split - row)), row, std::min(band, split - row), 0);
+        if (!rowsFirst) lanes.PrepareRows();
+        for (int row = split; row < size.height; row += band) {
+          const int count = std::min(band, size.height - row);
+          lanes.TakeInLane(BandOf(source, row, count), row, count, 1);
+        }
+        lanes.FinishLanes();
+        EXPECT_TRUE(SamePixels(whole, striped)) << (rowsFirst ? "rows' lists first" : "rows' lists late");
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// DecodeAndResize against the whole decode followed by the plain resize: the
+// same target bytes, warnings and errors, for every coding and shape of
+// input, every filter, targets smaller and larger than the source, on one
+// thread and on two.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Differences.h"
+#include "JpegInputTable.h"
+#include "JpegTestTools.h"
+#include "resample/Kernels.h"
+#include "stream/DecodeAndResize.h"
+#include "stretch/StretchBitmap.h"
+
+namespace {
+
+using jpegtest::TempDir;
+using jpegtest::WriteBytes;
+using testsupport::SamePixels;
+
+struct Filter {
+  const char* name;
+  ResizeMethod method;
+};
+
+const Filter kFilters[] = {
+    {"sharp - slow", {false, Lanczos3Kernel, 3.0f}},
+    {"normal - slow", {false, MitchellKernel, 3.0f}},
+    {"very sharp - fast", {true, nullptr, 0.0f}},
+};
+
+struct Size {
+  int width, height;
+};
+
+// Smaller and larger; with `all` also the same size and one pixel across
+// either way.
+std::vector<Size> TargetSizes(int width, int height, bool all) {
+  std::vector<Size> sizes = {{std::max(1, width * 2 / 7), std::max(1, height * 2 / 7)},
+                             {width * 3 / 2 + 1, height * 4 / 3 + 1}};
+  if (all) sizes.insert(sizes.end(), {{width, height}, {1, std::max(1, height / 3)}, {width + 3, 1}});
+  return sizes;
+}
+
+// The way the whole picture takes: DecodeToBitmap, then FilteredStretch or
+// the plane-mapped stretcher from the whole source onto the whole target.
+TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchPath path) {
+  TBitmap source;
+  jpeg.DecodeToBitmap(source);
+  TBitmap target;
+  target.SetSize(size.width, size.height);
+  if (!filter.method.NearestPixel) {
+    FilteredStretch(source, target, filter.method.Kernel, filter.method.Radius, StretchOptions{path, 1});
+    return target;
+  }
+  source.SetPixelFormat(pf24bit);
+  TStretchBitmap stretcher([](const std::string& message) { ADD_FAILURE() << message; });
+  stretcher.Source = &source;
+  stretcher.Target = &target;
+  stretcher.SourcePlane = {false, {0, 0}, {source.Width() - 1, 0}, {0, source.Height() - 1}};
+  stretcher.TargetPlane = {false, {0, 0}, {size.width - 1, 0}, {0, size.height - 1}};
+  EXPECT_TRUE(stretcher.Execute());
+  return target;
+}
+
+// Every pixel byte alike (padding aside); a quick look first, and only on a
+// difference the comparison that says where.
+testing::AssertionResult SamePicture(const TBitmap& expected, const TBitmap& actual) {
+  bool same = expected.Width() == actual.Width() && expected.Height() == actual.Height();
+  for (int y = 0; same && y < expected.Height(); ++y) {
+    same = std::equal(expected.ScanLine(y), expected.ScanLine(y) + 3 * expected.Width(), actual.ScanLine(y));
+  }
+  return same ? testing::AssertionSuccess() : SamePixels(expected, actual);
+}
+
+TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
+  TempDir dir;
+  const std::string path = dir.File("input.jpg");
+  ResizeMemory memory;  // shared by every case, as in a batch
+  TBitmap target;
+  // Of the larger pictures, whose many bands pass between the threads, the
+  // main codings.
+  const std::vector<std::string> largeOnes = {"4:2:0", "4:2:2 with restart markers", "progressive 4:2:0", "grayscale",
+                                              "CMYK", "4:2:0 cut short"};
+  for (const bool large : {false, true}) {
+    for (const testsupport::JpegInput& input : testsupport::JpegInputs(large)) {
+      if (large && std::find(largeOnes.begin(), largeOnes.end(), input.name) == largeOnes.end()) continue;
+      SCOPED_TRACE(input.name + (large ? " (large)" : ""));
+      WriteBytes(path, input.bytes);
+      TJPEGImage jpeg;
+      jpeg.ReadJpegFile(path);
+      const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(input.bytes);
+      // The reference passes on the smaller inputs only: they are slow.
+      std::vector<StretchPath> paths = {StretchPath::Automatic};
+      if (!large && facts.width * facts.height < 10000) paths.push_back(StretchPath::Reference);
+      for (const Filter& filter : kFilters) {
+        for (const Size size : TargetSizes(facts.width, facts.height, !large)) {
+          for (const StretchPath stretchPath : paths) {
+            SCOPED_TRACE(testing::Message() << filter.name << " to " << size.width << " x " << size.height
+                                            << (stretchPath == StretchPath::Reference ? ", reference passes" : ""));
+            const TBitmap whole = ResizedWhole(jpeg, filter, size, stretchPath);
+            const std::vector<std::string> warnings = jpeg.Warnings();
+            for (const int threads : {1, 2}) {
+              SCOPED_TRACE(testing::Message() << threads << " threads");
+              const auto sizeTarget = [&](TBitmap& bitmap, int width, int height) {
+                EXPECT_EQ(width, facts.width);
+                EXPECT_EQ(height, facts.height);
+                bitmap.SetSize(size.width, size.height);
+              };
+              // Nothing of the run before may stand in for a row this run
+              // leaves out.
+              target.Fill(1, 2, 3);
+              memory.Stretch.Work.Fill(4, 5, 6);
+              jpeg.ReadJpegFile(path);
+              DecodeAndResize(jpeg, target, filter.method, sizeTarget, memory, {threads, stretchPath});
+              ASSERT_TRUE(SamePicture(whole, target));
+              EXPECT_EQ(jpeg.Warnings(), warnings);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The errors of the whole decode, whichever thread the resize runs on, also
+// after rows went through the resize; the object stays usable.
+TEST(DecodeAndResizeTest, FailsAsTheWholeDecodeFails) {
+  testsupport::RawImage twoComponents{8, 8, 2, std::vector<std::uint8_t>(8 * 8 * 2, 100), {}};
+  const auto& good = testsupport::JpegInputs(true).front().bytes;
+  std::vector<std::uint8_t> badTail(good.begin(), good.end() - 2);
+  badTail.insert(badTail.end(), {0xFF, 0xDB, 0x00, 0x01, 0xFF, 0xD9});  // a table segment too short to be one
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty file", {}},
+      {"two components", jpegtest::EncodeRaw(twoComponents, JCS_UNKNOWN, JCS_UNKNOWN, false)},
+      {"a broken segment behind the data", badTail},
+  };
+  TempDir dir;
+  const std::string path = dir.File("input.jpg");
+  ResizeMemory memory;
+  TJPEGImage jpeg;
+  for (const auto& c : cases) {
+    WriteBytes(path, c.bytes);
+    jpeg.ReadJpegFile(path);
+    std::string expected;
+    try {
+      TBitmap bitmap;
+      jpeg.DecodeToBitmap(bitmap);
+      ADD_FAILURE() << "the whole decode passed";
+    } catch (const std::exception& error) {
+      expected = error.what();
+    }
+    for (const Filter& filter : kFilters) {
+      for (const int threads : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << filter.name << ", " << threads << " threads");
+        TBitmap target;
+        jpeg.ReadJpegFile(path);
+        try {
+          DecodeAndResize(jpeg, target, filter.method, [](TBitmap& bitmap, int, int) { bitmap.SetSize(40, 30); },
+                          memory, {threads});
+          ADD_FAILURE() << "passed";
+        } catch (const std::exception& error) {
+          EXPECT_EQ(error.what(), expected);
+        }
+      }
+    }
+  }
+  WriteBytes(path, good);
+  jpeg.ReadJpegFile(path);
+  TBitmap target;
+  DecodeAndResize(jpeg, target, kFilters[0].method, [](TBitmap& bitmap, int, int) { bitmap.SetSize(40, 30); },
+                  memory, {2});
+  EXPECT_EQ(target.Width(), 40);
+}
+
+}  // namespace
