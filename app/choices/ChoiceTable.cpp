@@ -111,7 +111,9 @@ std::string QuotedItemTexts(const ChoiceRow& row) {
   std::string text;
   for (std::size_t i = 0; i < row.Items.size(); ++i) {
     if (i > 0) text += i + 1 == row.Items.size() ? " or " : ", ";
-    text += "\"" + std::string(row.Items[i].Text) + "\"";
+    text += '"';
+    text += row.Items[i].Text;
+    text += '"';
   }
   return text;
 }
