@@ -77,9 +77,9 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
   const float inverse = mapping_.Inverse;
   const auto room = static_cast<std::int32_t>(2 * Extended{reach} + 1);
 
-  // A window [c - R, c + R] widened to whole pixels holds at most
-  // Trunc(2R) + 3 = room + 2 positions; reserving that for every list keeps
-  // the entries in place while they are appended.
+  // A window [c - R, c + R] widened to whole pixels holds at most the whole
+  // part of 2R plus 3 positions, room + 2; reserving that for every list
+  // keeps the entries in place while they are appended.
   const std::size_t perList = static_cast<std::size_t>(room) + 2;
   entries_.clear();
   entries_.reserve(perList * static_cast<std::size_t>(targetExtent));

@@ -20,7 +20,7 @@ struct Contributor {
 // unmirrored position: this is also the order of summation.
 struct ContributorList {
   std::int32_t Count;  // entries in use
-  std::int32_t Room;   // Trunc(2R + 1): what a list can need when the radius covers the kernel
+  std::int32_t Room;   // the whole part of 2R + 1: what a list can need when the radius covers the kernel
   const Contributor* Entries;
   // Every sum the list forms, running sum + byte x weight, is exact in long
   // double for any bytes, so rounding it once to float (a fused multiply-add)

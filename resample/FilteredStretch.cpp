@@ -18,7 +18,7 @@ namespace {
 
 // Below this many pixel-entries (pixels times list entries) a pass runs on the
 // caller's thread alone: starting a thread costs more than it saves.
-constexpr long long MinWorkPerThread = 1LL << 20;
+constexpr long long kMinWorkPerThread = 1LL << 20;
 
 long long TotalEntries(const ContributorTable& lists) {
   long long total = 0;
@@ -29,7 +29,7 @@ long long TotalEntries(const ContributorTable& lists) {
 int ThreadsFor(const StretchOptions& options, long long work) {
   if (options.Threads > 0) return options.Threads;
   const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-  return static_cast<int>(std::clamp<long long>(work / MinWorkPerThread, 1, cores));
+  return static_cast<int>(std::clamp<long long>(work / kMinWorkPerThread, 1, cores));
 }
 
 // Runs part(begin, end, index) over [0, count) cut into `threads` ranges whose
@@ -105,7 +105,7 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
     std::vector<std::vector<float>>& scratch = Memory.Scratch;
     scratch.resize(std::max<std::size_t>(static_cast<std::size_t>(threads), scratch.size()));
     for (int t = 0; t < threads; ++t) scratch[static_cast<std::size_t>(t)].resize(HorizontalScratchFloats(width));
-    RunSplit(height, threads, HorizontalGroupRows, [&](int begin, int end, int t) {
+    RunSplit(height, threads, kHorizontalGroupRows, [&](int begin, int end, int t) {
       HorizontalPassVector(source, workOut, columns, begin, end, scratch[static_cast<std::size_t>(t)].data());
     });
   } else {

@@ -13,7 +13,7 @@ namespace {
 using Extended = long double;
 
 // pi to the precision of the 64-bit significand.
-constexpr Extended Pi = 3.14159265358979323851L;
+constexpr Extended kPi = 3.14159265358979323851L;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ float BSplineKernel(float x) {
 
 float Sinc(float x) {
   if (x == 0.0f) return 1.0f;
-  const float a = static_cast<float>(x * Pi);
+  const float a = static_cast<float>(x * kPi);
   return static_cast<float>(std::sin(Extended{a}) / a);
 }
 
@@ -87,7 +87,7 @@ float MitchellKernel(float x) {
   return 0.0f;
 }
 
-const FilterEntry FilterTable[FilterCount] = {
+const FilterEntry FilterTable[kFilterCount] = {
     {"Box", BoxKernel, 0.5f},
     {"Triangle", TriangleKernel, 1.0f},
     {"Hermite", HermiteKernel, 1.0f},

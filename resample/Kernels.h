@@ -29,5 +29,5 @@ struct FilterEntry {
   float Radius;         // the kernel is 0 for every |x| >= Radius (Box: but at x = +0.5)
 };
 
-inline constexpr int FilterCount = 7;
-extern const FilterEntry FilterTable[FilterCount];
+inline constexpr int kFilterCount = 7;
+extern const FilterEntry FilterTable[kFilterCount];

@@ -44,7 +44,7 @@ void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std:
 
 // Rows that HorizontalPassVector handles together, one per lane: ranges
 // that start at multiples of it split the pass without partial groups.
-inline constexpr int HorizontalGroupRows = 8;
+inline constexpr int kHorizontalGroupRows = 8;
 
 // Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
 // work column.

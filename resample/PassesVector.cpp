@@ -40,19 +40,19 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
 }
 
 // Rows handled together by the horizontal pass: one lane each.
-constexpr int GroupRows = HorizontalGroupRows;
-static_assert(GroupRows == 8, "one row per lane of eight floats");
+constexpr int kGroupRows = kHorizontalGroupRows;
+static_assert(kGroupRows == 8, "one row per lane of eight floats");
 
 // Transposes eight rows of bytes into floats, one vector per byte position:
 // scratch[8k + q] = row q's byte k, for the byte positions k of `bytes`.
 // Byte k of a row is channel k mod 3 of pixel k / 3, so one 8-lane load at
 // 8 (3x + c) holds channel c of pixel x in all eight rows.
-SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[GroupRows], int bytes, float* scratch) {
+SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[kGroupRows], int bytes, float* scratch) {
   int k = 0;
   for (; k + 8 <= bytes; k += 8) {
     // An 8 x 8 block of bytes: rows q, positions k .. k+7.
-    __m128i r[GroupRows];
-    for (int q = 0; q < GroupRows; ++q) r[q] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[q] + k));
+    __m128i r[kGroupRows];
+    for (int q = 0; q < kGroupRows; ++q) r[q] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[q] + k));
     const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]);  // 0,1 interleaved by byte
     const __m128i a1 = _mm_unpacklo_epi8(r[2], r[3]);
     const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]);
@@ -76,7 +76,7 @@ SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[GroupRows], int b
   }
   // The last few positions of the rows one by one, so nothing past a row is read.
   for (; k < bytes; ++k) {
-    for (int q = 0; q < GroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = rows[q][k];
+    for (int q = 0; q < kGroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = rows[q][k];
   }
 }
 
@@ -101,7 +101,7 @@ SKALORA_AVX2 inline void AddEntry(ColumnSums& sums, const float* scratch, const 
 
 // Writes pixel i of the eight rows; rows without a destination (past the
 // end of the range) are dropped.
-SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const out[GroupRows], int i) {
+SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const out[kGroupRows], int i) {
   const __m256i blueGreen = _mm256_packus_epi32(RoundToBytes(sums.blue), RoundToBytes(sums.green));
   const __m256i red = RoundToBytes(sums.red);
   // Per 128-bit half (rows 0-3, rows 4-7): b b b b g g g g r r r r r r r r.
@@ -110,15 +110,15 @@ SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const
                                               0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
   alignas(32) std::uint8_t pixels[32];
   _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), _mm256_shuffle_epi8(grouped, interleave));
-  for (int q = 0; q < GroupRows; ++q) {
+  for (int q = 0; q < kGroupRows; ++q) {
     if (out[q] != nullptr) std::memcpy(out[q] + 3 * i, pixels + (q / 4) * 16 + (q % 4) * 3, 3);
   }
 }
 
 // Target column i of the eight rows: on the lanes, or where the list's sums
 // may need long double to come out right, the reference way, row by row.
-SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch, const std::uint8_t* const in[GroupRows],
-                            std::uint8_t* const out[GroupRows], int rows, int i) {
+SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch, const std::uint8_t* const in[kGroupRows],
+                            std::uint8_t* const out[kGroupRows], int rows, int i) {
   if (!list.FusedExact) {
     for (int q = 0; q < rows; ++q) ReferencePixel(list, in[q], 3, out[q] + 3 * i);
     return;
@@ -135,7 +135,7 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-std::size_t HorizontalScratchFloats(int sourceWidth) { return 3 * GroupRows * static_cast<std::size_t>(sourceWidth); }
+std::size_t HorizontalScratchFloats(int sourceWidth) { return 3 * kGroupRows * static_cast<std::size_t>(sourceWidth); }
 
 SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
                                        int rowBegin, int rowEnd, float* scratch) {
@@ -143,11 +143,11 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
   // Eight rows at a time, one per lane, share each weight and each list
   // walk; a range that ends inside a group repeats its last row and drops
   // the extra results.
-  for (int r = rowBegin; r < rowEnd; r += GroupRows) {
-    const int rows = std::min(GroupRows, rowEnd - r);
-    const std::uint8_t* in[GroupRows];
-    std::uint8_t* out[GroupRows];
-    for (int q = 0; q < GroupRows; ++q) {
+  for (int r = rowBegin; r < rowEnd; r += kGroupRows) {
+    const int rows = std::min(kGroupRows, rowEnd - r);
+    const std::uint8_t* in[kGroupRows];
+    std::uint8_t* out[kGroupRows];
+    for (int q = 0; q < kGroupRows; ++q) {
       in[q] = source.Row(r + std::min(q, rows - 1));
       out[q] = q < rows ? work.Row(r + q) : nullptr;
     }

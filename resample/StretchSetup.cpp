@@ -10,7 +10,7 @@ namespace {
 
 // Below this many kernel evaluations both axes' lists are built on the
 // caller's thread.
-constexpr long long MinEvaluationsForThread = 2000;
+constexpr long long kMinEvaluationsForThread = 2000;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, 
                                                         static_cast<float>(height) / targetHeight));
   std::thread helper;
   std::exception_ptr failure;
-  if (mayUseThread && both && evaluations >= MinEvaluationsForThread) {
+  if (mayUseThread && both && evaluations >= kMinEvaluationsForThread) {
     try {
       helper = std::thread([&] {
         try {

@@ -41,7 +41,7 @@ TEST(VectorPasses, MatchTheReferenceByteForByte) {
     const int height = extent(round % 10 == 0 ? 200 : 70);
     const int targetWidth = extent(round % 4 == 0 ? 3 * width : 120);
     const int targetHeight = extent(round % 4 == 1 ? 3 * height : 120);
-    const FilterEntry& filter = FilterTable[round % FilterCount];
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
     // The program's own choice (3 for every kernel) and the table's radius.
     const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
     const TBitmap picture = TestPicture(width, height, random);

@@ -13,12 +13,12 @@ TEST(FilterTable, NamesKernelsAndRadiiInOrder) {
     const char* name;
     FilterKernel kernel;
     float radius;
-  } expected[FilterCount] = {
+  } expected[kFilterCount] = {
       {"Box", BoxKernel, 0.5f},       {"Triangle", TriangleKernel, 1.0f}, {"Hermite", HermiteKernel, 1.0f},
       {"Bell", BellKernel, 1.5f},     {"B-Spline", BSplineKernel, 2.0f},  {"Lanczos3", Lanczos3Kernel, 3.0f},
       {"Mitchell", MitchellKernel, 2.0f},
   };
-  for (int row = 0; row < FilterCount; ++row) {
+  for (int row = 0; row < kFilterCount; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(std::string(FilterTable[row].Name), expected[row].name);
     EXPECT_EQ(FilterTable[row].Kernel, expected[row].kernel);
@@ -31,7 +31,7 @@ TEST(FilterTable, NamesKernelsAndRadiiInOrder) {
 TEST(FilterKernels, KnownValues) {
   struct Row {
     float x;
-    double values[FilterCount];  // Box, Triangle, Hermite, Bell, B-Spline, Lanczos3, Mitchell
+    double values[kFilterCount];  // Box, Triangle, Hermite, Bell, B-Spline, Lanczos3, Mitchell
   };
   const Row rows[] = {
       {0.0f, {1, 1, 1, 0.75, 0.666667, 1, 0.888889}},
@@ -45,7 +45,7 @@ TEST(FilterKernels, KnownValues) {
       {3.0f, {0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Row& row : rows) {
-    for (int k = 0; k < FilterCount; ++k) {
+    for (int k = 0; k < kFilterCount; ++k) {
       SCOPED_TRACE(std::string(FilterTable[k].Name) + " at " + std::to_string(row.x));
       const double expected = row.values[k];
       const float actual = FilterTable[k].Kernel(row.x);
@@ -86,7 +86,7 @@ TEST(FilterKernels, SincOfWholeNumbersIsSmallButNotZero) {
 // Zero from the radius outwards (the outer branch applies at each bound),
 // symmetric, and continuous across the inner bounds.
 TEST(FilterKernels, SupportSymmetryAndContinuity) {
-  for (int k = 1; k < FilterCount; ++k) {
+  for (int k = 1; k < kFilterCount; ++k) {
     const FilterEntry& filter = FilterTable[k];
     SCOPED_TRACE(filter.Name);
     for (float x = 0.0f; x <= 4.0f; x += 1.0f / 64) {
