@@ -115,7 +115,7 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsDocumented) {
+TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsInTheHelp) {
   EXPECT_TRUE(ParseHeadlessArguments({"--version"}, Choices{}).Version);
   EXPECT_NE(HeadlessUsage().find("--version"), std::string::npos);
 }
