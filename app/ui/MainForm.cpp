@@ -244,7 +244,7 @@ void TMainForm::CreateControls() {
   // buttons; the bar shows only while a batch runs.
   StatusLabel = named(new QLabel(kDropHint, client), "StatusLabel");
   StatusLabel->setAlignment(Qt::AlignCenter);
-  StatusLabel->setEnabled(false);  // drawn in the quieter colour of a hint
+  StatusLabel->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
   place(StatusLabel, 8, 299, 225, 21);
   Progress->hide();
 
@@ -425,7 +425,7 @@ void TMainForm::ShowBusy(bool busy) {
 void TMainForm::ShowResult(const BatchOutcome& outcome) {
   const QString line = BatchResultLine(outcome, StatusLabel->fontMetrics(), StatusLabel->contentsRect().width());
   StatusLabel->setText(line.isEmpty() ? kDropHint : line);
-  StatusLabel->setEnabled(line.isEmpty());
+  StatusLabel->setForegroundRole(line.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
   StatusLabel->setToolTip(line.isEmpty() ? QString() : BatchResultFolders(outcome));
 }
 

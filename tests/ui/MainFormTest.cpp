@@ -601,6 +601,7 @@ class MainFormTest : public QObject {
     form.show();
     WaitForStart(form);  // a start without names keeps the hint
     QCOMPARE(form.StatusLabel->text(), QStringLiteral("Drop JPEG photos here"));
+    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
     QVERIFY(form.StatusLabel->isVisible());
     QVERIFY(!form.Progress->isVisible());
 
@@ -620,6 +621,7 @@ class MainFormTest : public QObject {
       QVERIFY(done.wait(3000));
     }
     QCOMPARE(form.StatusLabel->text(), result);
+    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::WindowText);
     QCOMPARE(form.StatusLabel->toolTip(), folders);
     QVERIFY(form.StatusLabel->isVisible());
     QVERIFY(!form.Progress->isVisible());
