@@ -2,8 +2,10 @@
 // photo, over a batch of twenty 3 MP photos and over a batch that
 // alternates portrait and landscape, for each filter, beside a full
 // float-DCT decode of the same files by djpeg and beside the Fixed Ratio
-// pipeline (djpeg + cjpeg). Every run is a child process measured with
-// wait4(): wall time, CPU time (user + system) and peak resident memory.
+// pipeline (djpeg + cjpeg). The batches run on one worker a core, and once
+// more on one worker (--jobs 1) for comparison. Every run is a child
+// process measured with wait4(): wall time, CPU time (user + system) and
+// peak resident memory.
 //
 //   bench_end_to_end [--repeat N] [--program PATH] [--before PATH]
 //
@@ -229,14 +231,20 @@ int main(int argc, char** argv) {
       {"Fixed Ratio 1/4 (djpeg + cjpeg)", {"--method", "fixed", "--scale", "1/4"}},
   };
 
-  // Rows: the decode, the four runs, then (with --before) the earlier
-  // build's three Resample runs.
+  // Rows: the decode, the four runs, for a batch "sharp - slow" on one
+  // worker, then (with --before) the earlier build's three Resample runs.
   const auto measureSet = [&](const std::string& title, const std::vector<std::string>& files) {
     std::vector<std::string> names = {"djpeg -dct float (full decode)"};
     std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
     for (const auto& run : runs) {
       names.push_back(run.name);
       commands.push_back({headless(binary, run.options, files)});
+    }
+    if (files.size() > 1) {
+      names.push_back(std::string(runs[0].name) + ", --jobs 1");
+      std::vector<std::string> options = runs[0].options;
+      options.insert(options.end(), {"--jobs", "1"});
+      commands.push_back({headless(binary, options, files)});
     }
     if (!before.empty()) {
       for (int r = 0; r < 3; ++r) {
@@ -251,8 +259,17 @@ int main(int argc, char** argv) {
     return rows;
   };
   const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
-  measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
+  const auto twenty = measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
   measureSet("Twenty 3 MP photos, landscape and portrait in turns, to 600 px, quality 60", mixed);
+
+  // The batch's rows: 1 to 3 the filters on every core, 5 "sharp - slow" on one.
+  const Usage& decodes20 = twenty[0].usage;
+  std::printf("\nGoals on the twenty 3 MP photos (wall time against 20 of djpeg's decodes, one after another):\n");
+  for (std::size_t i = 1; i <= 3; ++i)
+    std::printf("  %-28s %.2f x (goal 0.55)\n", runs[i - 1].name, twenty[i].usage.wall / decodes20.wall);
+  std::printf("  %-28s %.2f x\n", "sharp - slow, --jobs 1", twenty[5].usage.wall / decodes20.wall);
+  std::printf("  peak memory: %.1f MiB on every core, %.1f MiB on one worker\n", twenty[1].usage.peakKiB / 1024.0,
+              twenty[5].usage.peakKiB / 1024.0);
 
   const Usage& decode = single[0].usage;
   std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");

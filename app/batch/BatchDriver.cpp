@@ -4,7 +4,9 @@
 #include <iterator>
 #include <utility>
 
+#include "app/batch/BatchWorkers.h"
 #include "app/batch/FileSteps.h"
+#include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
 
 bool HasJpgExtension(const std::string& name) {
@@ -25,7 +27,7 @@ bool HasJpgExtension(const std::string& name) {
 BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
     : state_(state), host_(host), jobs_(std::move(jobs)) {}
 
-BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy) {
+BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers) {
   BatchOutcome outcome;
   std::vector<std::string> inputs;
   std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpgExtension);
@@ -39,36 +41,12 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
   host_.BatchStarted();
   try {
     jobs_.PrepareResampleBatch(state_, host_.CurrentChoices().Filter);
+    host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
+    outcome = RunOnWorkers(state_, host_, jobs_, policy, names,
+                           std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;
-  }
-  if (!outcome.Stopped) {
-    host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
-    for (const std::string& name : names) {
-      if (!HasJpgExtension(name)) continue;
-      if (host_.StopRequested()) {
-        outcome.Interrupted = true;
-        break;
-      }
-      // The page may change during a batch; the next file follows it.
-      const bool resample = host_.CurrentChoices().ActivePage == Page::Resample;
-      try {
-        (resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(state_, host_, name);
-        ++outcome.Processed;
-      } catch (const EStopped&) {
-        outcome.Interrupted = true;
-        break;
-      } catch (const ToolFailure& e) {
-        outcome.Failures.push_back({name, e.what()});
-      } catch (const std::exception& e) {
-        outcome.Failures.push_back({name, e.what()});
-        if (policy == ErrorPolicy::StopAtError) {
-          outcome.Stopped = true;
-          break;
-        }
-      }
-    }
   }
   host_.BatchFinished();
   host_.SetProgressPosition(0);

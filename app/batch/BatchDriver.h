@@ -1,7 +1,9 @@
 // The batch driver: walks a list of dropped or command-line names, hands
 // every ".jpg" file to the job of the active page, and keeps the progress
 // bar and the busy cursor. The jobs plug in through BatchJobs, so the
-// window, headless mode and tests all run this same walk.
+// window, headless mode and tests all run this same walk. Several files
+// may run at once, each on a worker of its own; the host still hears of
+// them one after another, in input order.
 #pragma once
 
 #include <functional>
@@ -19,6 +21,11 @@ struct BatchJobs {
   // kStepsPerFile progress steps (FileSteps.h), or throws.
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
+  // Before a file starts, on the batch's own thread: the addition that the
+  // file will use, the overwrite question asked when it needs one. It may
+  // throw, which fails the file. Unset: the addition as the choices hold it
+  // (so a list of the three jobs above is a whole BatchJobs).
+  std::function<std::string(WorkingState&, JobHost&, const std::string& addition)> SettleAddition = nullptr;
 };
 
 enum class ErrorPolicy {
@@ -33,9 +40,13 @@ struct FileFailure {
 
 struct BatchOutcome {
   std::vector<FileFailure> Failures;  // in list order
-  bool Stopped = false;               // the last failure ended the batch
-  bool Interrupted = false;           // a stop request ended the batch (EStopped)
+  bool Stopped = false;               // a failure ended the batch
+  bool Interrupted = false;           // a stop request ended the batch (EStopped, or no further file started)
   int Processed = 0;                  // JPEG files whose job returned normally
+  int Skipped = 0;                    // names that are no JPEG file
+  // The folders of the processed files (where their outputs lie), each
+  // once, in list order.
+  std::vector<std::string> Folders;
 };
 
 // True when the extension of the name's last component is ".jpg" in any
@@ -47,12 +58,26 @@ class BatchDriver {
  public:
   BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs);
 
-  // Runs one batch. The busy cursor and the progress position are reset at
-  // the end on every path, also after an error that stopped the batch. The
-  // batch's names (TBatchOutputs) are in state.BatchOutputs while it runs.
-  // A stop request is looked at before every file; it ends the batch, as
-  // does EStopped from a job.
-  BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy);
+  // Runs one batch on `workers` workers (at most one per JPEG file), each
+  // with working objects of its own: copies of `state` made as the batch
+  // starts, into which a file's start brings OverwriteConfirmed. With more
+  // than one worker each file's own resize runs on its worker's thread
+  // alone. Each file gets the choices as they stand when it starts.
+  //
+  // The host is called from the thread that calls Run only: progress steps,
+  // warnings, failures and skipped names reach it in input order. The
+  // overwrite question is asked (SettleAddition) before the file that needs
+  // it starts, and at most once: later files with an empty addition take
+  // the first answer.
+  //
+  // The busy cursor and the progress position are reset at the end on every
+  // path, also after an error that stopped the batch. The batch's names
+  // (TBatchOutputs) are in state.BatchOutputs while it runs. A stop request
+  // (StopRequested, StopAfterFilesInProgress) is looked at before every
+  // file; it ends the batch, as does EStopped from a job, and so does an
+  // error under StopAtError: no further file starts, the files in progress
+  // end as their jobs end them.
+  BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers = 1);
 
  private:
   WorkingState& state_;

@@ -3,8 +3,12 @@
 // all three; only this interface differs. Below it, the two errors by which
 // a job tells the driver how to go on.
 //
-// In the window the jobs run on a worker thread and every call below is
-// carried over to the GUI thread (the blocking ones wait for the answer).
+// The batch driver calls its host from the one thread that runs the batch;
+// the jobs, which run on the batch's worker threads, reach it only through
+// a host of their own file (TFileHost), except for StopRequested and
+// StopDescriptor, which must therefore answer on any thread. In the window
+// the batch runs on a thread of its own and every call is carried over to
+// the GUI thread (the blocking ones wait for the answer).
 #pragma once
 
 #include <stdexcept>
@@ -38,6 +42,10 @@ class JobHost {
   // A file that was written although its data is damaged, with the words of
   // the library or the tool that read it.
   virtual void ReportWarning(const std::string& fileName, const std::string& message) = 0;
+  // A file that failed, and a name that is no JPEG file: in input order,
+  // once the files before it are done.
+  virtual void ReportFailure(const std::string& /*fileName*/, const std::string& /*message*/) {}
+  virtual void ReportSkipped(const std::string& /*name*/) {}
 
   // The run is to stop (headless mode: a stop signal came). The batch looks
   // before every file, the jobs between their steps.
@@ -45,6 +53,9 @@ class JobHost {
   // A descriptor that becomes readable once a stop is requested, so that a
   // wait for child processes ends at once; -1 when there is none.
   virtual int StopDescriptor() { return -1; }
+  // The batch is to end once the files in progress are done (the window was
+  // closed): no further file starts, and those in hand are finished.
+  virtual bool StopAfterFilesInProgress() { return false; }
 };
 
 // A file that one of the external tools could not convert. The batch goes

@@ -15,7 +15,8 @@ struct WorkingState {
   // addition is empty. Once true it stays true (and is stored).
   bool OverwriteConfirmed = false;
   // The names of the batch that runs, asked before every write; set by the
-  // batch for its duration (none when a job runs on its own).
+  // batch for its duration, a view of its own in each worker's state (none
+  // when a job runs on its own).
   TBatchOutputs* BatchOutputs = nullptr;
   // The external tools, full paths; empty when not found.
   std::string DjpegPath;
@@ -33,6 +34,6 @@ struct WorkingState {
   ResizeMemory ResizeScratch;
   // Threads for one file's decode and resize: 0 lets the resize run beside
   // the decoder on a second core; a batch that gives each core a file of
-  // its own sets 1.
+  // its own sets 1 in its workers' states.
   int ResizeThreads = 0;
 };

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <functional>
 #include <iostream>
 #include <string_view>
 
 #include "app/batch/BatchDriver.h"
+#include "app/batch/WorkerCount.h"
 #include "app/cli/HeadlessHost.h"
 #include "app/cli/HeadlessOptions.h"
+#include "app/cli/NameList.h"
 #include "app/cli/StopSignals.h"
 #include "app/jobs/DefaultJobs.h"
 #include "app/jobs/OutputName.h"
@@ -21,23 +22,6 @@
 #include "app/settings/Settings.h"
 
 namespace {
-
-// A job that also reports its file's failure on stderr at once, before the
-// driver notes it and goes on with the next file.
-using FileJob = std::function<void(WorkingState&, JobHost&, const std::string&)>;
-FileJob ReportingFailures(FileJob job, HeadlessHost& host) {
-  return [job = std::move(job), &host](WorkingState& state, JobHost& jobHost,
-                                       const std::string& fileName) {
-    try {
-      job(state, jobHost, fileName);
-    } catch (const EStopped&) {
-      throw;  // not a failure of the file
-    } catch (const std::exception& error) {
-      host.ShowError(fileName + ": " + error.what());
-      throw;
-    }
-  };
-}
 
 int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                std::ostream& out, std::ostream& err) {
@@ -60,6 +44,14 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   if (request.Version) {
     out << VersionLine() << '\n';
     return 0;
+  }
+  if (!request.FilesFrom.empty()) {
+    try {
+      AppendNameList(request.FilesFrom, request.NullSeparated, environment.StandardInput, request.Files);
+    } catch (const EHeadlessUsage& error) {
+      err << "skalora-resize: " << error.what() << '\n';
+      return 2;
+    }
   }
   // From --prefix or the settings file: refused before any file is touched.
   if (const std::string refusal = AdditionRefusal(request.Choices.Addition); !refusal.empty()) {
@@ -96,19 +88,10 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
 
   const TStopSignals stopSignals;
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
-  int jpegFiles = 0;
-  for (const std::string& name : request.Files) {
-    if (HasJpgExtension(name))
-      ++jpegFiles;
-    else
-      host.ShowError(name + ": skipped (not a .jpg file)");
-  }
-
-  BatchJobs jobs = DefaultBatchJobs();
-  jobs.ResampleFile = ReportingFailures(std::move(jobs.ResampleFile), host);
-  jobs.ConvertWithTools = ReportingFailures(std::move(jobs.ConvertWithTools), host);
-  BatchDriver driver(state, host, std::move(jobs));
-  const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError);
+  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(), HasJpgExtension);
+  BatchDriver driver(state, host, DefaultBatchJobs());
+  const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
+                                          request.Jobs > 0 ? request.Jobs : DefaultWorkerCount());
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
   if (outcome.Interrupted) {

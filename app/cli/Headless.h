@@ -18,13 +18,15 @@ struct HeadlessEnvironment {
   std::string DjpegPath;     // the external tools; empty when not found
   std::string CjpegPath;
   bool ProgressOnTerminal = false;  // stderr is a terminal: show progress there
+  int StandardInput = 0;            // where "--files-from -" reads
 };
 
 // Runs a headless command line (the arguments after "--no-window").
 // Returns the exit code: 0 when every JPEG file was written, 1 when a file
-// failed, 2 on a usage error or a run refused before its first file (a name
-// addition holding a "/" among them), 128 + the signal's number when SIGINT,
-// SIGTERM or SIGHUP stopped it (handled only while this runs).
+// failed, 2 on a usage error (a --files-from list that cannot be read among
+// them) or a run refused before its first file (a name addition holding a
+// "/" among them), 128 + the signal's number when SIGINT, SIGTERM or SIGHUP
+// stopped it (handled only while this runs).
 int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                 std::ostream& out, std::ostream& err);
 

@@ -35,6 +35,12 @@ void HeadlessHost::ReportWarning(const std::string& fileName, const std::string&
   ShowError(fileName + ": warning: " + message);
 }
 
+void HeadlessHost::ReportFailure(const std::string& fileName, const std::string& message) {
+  ShowError(fileName + ": " + message);
+}
+
+void HeadlessHost::ReportSkipped(const std::string& name) { ShowError(name + ": skipped (not a .jpg file)"); }
+
 void HeadlessHost::DrawProgress() {
   if (!showProgress_ || progress_.Maximum() == 0) return;
   const int percent = static_cast<int>(100LL * progress_.Position() / progress_.Maximum());

@@ -29,8 +29,10 @@ class HeadlessHost : public JobHost {
 
   // One line on stderr; clears the progress line first.
   void ShowError(const std::string& message);
-  // "FILE: warning: MESSAGE" on stderr.
+  // "FILE: warning: MESSAGE", "FILE: MESSAGE" and "NAME: skipped (...)" on stderr.
   void ReportWarning(const std::string& fileName, const std::string& message) override;
+  void ReportFailure(const std::string& fileName, const std::string& message) override;
+  void ReportSkipped(const std::string& name) override;
 
   bool StopRequested() override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
   int StopDescriptor() override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }

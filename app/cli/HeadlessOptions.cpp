@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "app/batch/WorkerCount.h"
 #include <optional>
 #include <type_traits>
 
@@ -100,6 +102,7 @@ const ChoiceRow* RowWithOption(const std::string& option) {
 
 // --help's text around the list of options.
 constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [options] FILE...
+  or:  skalora-resize --no-window [options] --files-from LIST [FILE...]
   or:  skalora-resize [FILE...]
   or:  skalora-resize --help | --version
 
@@ -118,15 +121,17 @@ Progress is shown on stderr when that is a terminal. A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file.
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
-(not a .jpg file) gets a line of its own with that reason.
+(not a .jpg file) gets a line of its own with that reason. Files run side
+by side, but these lines come in the order of the names.
 
 SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
 abandoned, no half-written or temporary file stays, and one line says how
 many files were done.
 
 Exit status: 0 when every JPEG file was written (warnings included), 1 when a
-file failed, 2 on a usage error (the message names the option or value) or a
-name addition holding a "/", 128 + the signal's number when stopped by one.
+file failed, 2 on a usage error (the message names the option or value, or
+the list that cannot be read) or a name addition holding a "/", 128 + the
+signal's number when stopped by one.
 )";
 
 // The column in which --help's descriptions of the options begin.
@@ -191,6 +196,15 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--version") {
       option.NoValue();
       request.Version = true;
+    } else if (option.Name() == "--jobs") {
+      request.Jobs = Number<int>(option.Name(), option.Value(), 1, kMaxWorkers);
+    } else if (option.Name() == "--files-from") {
+      if (!request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: only one list can be given");
+      request.FilesFrom = option.Value();
+      if (request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: the list's name is empty");
+    } else if (option.Name() == "--null") {
+      option.NoValue();
+      request.NullSeparated = true;
     } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
       std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
       request.Given.push_back(row->Field);
@@ -198,7 +212,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       throw EHeadlessUsage("unknown option \"" + argument + "\"");
     }
   }
-  if (!request.Help && !request.Version && request.Files.empty()) throw EHeadlessUsage("no files given");
+  if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage("--null needs --files-from");
+  if (!request.Help && !request.Version && request.Files.empty() && request.FilesFrom.empty())
+    throw EHeadlessUsage("no files given");
   return request;
 }
 
@@ -222,6 +238,12 @@ std::string HeadlessUsage() {
   std::string text = kUsageStart;
   for (const ChoiceRow& row : ChoiceTable())
     if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
+  text += OptionLines("--jobs N", "resize N files at once (1 to " + std::to_string(kMaxWorkers) +
+                                  "; default: the number of cores)");
+  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name per line,\n"
+                                           "after those on the command line (\"-\": standard input)");
+  text += OptionLines("--null", "the names in LIST end with a NUL byte, not a line end\n"
+                                "(as find -print0 writes them)");
   text += OptionLines("--help", "show this text");
   text += OptionLines("--version", "show the program's version");
   text += OptionLines("--", "every later argument is a FILE");

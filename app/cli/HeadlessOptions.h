@@ -23,13 +23,17 @@ struct HeadlessRequest {
   bool Help = false;               // --help
   bool Version = false;            // --version
   std::vector<std::string> Files;
+  int Jobs = 0;                    // --jobs N: files at once; 0: as many as there are cores
+  std::string FilesFrom;           // --files-from FILE: more names, after Files ("-": standard input)
+  bool NullSeparated = false;      // --null: the list's names end with NUL, not with a line end
 
   bool WasGiven(const ChoiceField& field) const;
 };
 
 // Parses the arguments after "--no-window"; `defaults` come from the
 // settings file. Options may stand anywhere before "--"; everything after
-// "--" is a file name. Throws EHeadlessUsage.
+// "--" is a file name. A run needs files, or a list of them. Throws
+// EHeadlessUsage.
 HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults);
 
 // An option as --help and the messages show it, with what it takes:

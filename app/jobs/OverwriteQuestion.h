@@ -11,5 +11,7 @@
 // overwrite the files?"): Yes is remembered in state.OverwriteConfirmed;
 // No turns the addition into "_", also in the window's name-addition field.
 // An addition that AdditionRefusal refuses (changed during a batch) throws
-// std::runtime_error with its message before anything is asked.
+// std::runtime_error with its message before anything is asked. A batch
+// settles the addition before each file starts (BatchJobs::SettleAddition),
+// so a job of a batch finds it settled and asks nothing.
 std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition);

@@ -11,13 +11,14 @@
 
 #include "app/jobs/OutputName.h"
 
-// The jobs' host on the worker thread: every call goes to the GUI thread,
+// The batch's host on the batch's thread: every call goes to the GUI thread,
 // the questions waiting for their answer; queued calls keep their order.
+// The stop requests are answered on any thread.
 // What runs there captures the runner, which outlives the calls, never this
 // host, which ends with the batch.
-class TBatchRunner::WorkerHost : public JobHost {
+class TBatchRunner::BatchThreadHost : public JobHost {
  public:
-  explicit WorkerHost(TBatchRunner& runner) : runner_(&runner) {}
+  explicit BatchThreadHost(TBatchRunner& runner) : runner_(&runner) {}
 
   Choices CurrentChoices() override {
     lastChoices_ = runner_->OnGuiThread([runner = runner_] { return runner->ReadChoices(); }, lastChoices_);
@@ -55,6 +56,7 @@ class TBatchRunner::WorkerHost : public JobHost {
     return runner_->stopping_;
   }
   int StopDescriptor() override { return runner_->stopPipe_[0]; }
+  bool StopAfterFilesInProgress() override { return runner_->stopAfterFilesInProgress_; }
 
  private:
   template <typename F>
@@ -72,10 +74,11 @@ class TBatchRunner::WorkerHost : public JobHost {
   }
 
   TBatchRunner* runner_;
-  Choices lastChoices_;  // worker thread only
+  Choices lastChoices_;  // the batch's thread only
 };
 
-TBatchRunner::TBatchRunner(BatchJobs jobs, QObject* parent) : QObject(parent), jobs_(std::move(jobs)) {
+TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, QObject* parent)
+    : QObject(parent), jobs_(std::move(jobs)), workers_(workers) {
   if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("Cannot make a pipe for the batch");
 }
 
@@ -137,9 +140,10 @@ void TBatchRunner::Start(std::vector<std::string> names) {
     return;
   }
   warnings_.clear();
-  worker_ = std::thread([this, names = std::move(names)] {
-    WorkerHost host(*this);
-    const BatchOutcome outcome = BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::StopAtError);
+  stopAfterFilesInProgress_ = false;
+  batchThread_ = std::thread([this, names = std::move(names)] {
+    BatchThreadHost host(*this);
+    const BatchOutcome outcome = BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::StopAtError, workers_);
     PostToGuiThread([this, outcome] { Finish(outcome); });
   });
 }
@@ -149,14 +153,14 @@ void TBatchRunner::Finish(const BatchOutcome& outcome) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
-  worker_.join();
+  batchThread_.join();
   const std::vector<FileFailure> warnings = std::exchange(warnings_, {});
   emit BatchFinished(outcome, warnings);
   StartNextWaiting();
 }
 
 void TBatchRunner::StartNextWaiting() {
-  if (waiting_.empty() || worker_.joinable()) return;
+  if (waiting_.empty() || batchThread_.joinable()) return;
   std::vector<std::string> next = std::move(waiting_.front());
   waiting_.pop_front();
   Start(std::move(next));
@@ -175,7 +179,7 @@ void TBatchRunner::StopAndWait() {
     }
     answered_.notify_all();
   }
-  if (worker_.joinable()) worker_.join();
+  if (batchThread_.joinable()) batchThread_.join();
   // The batch's own end did not reach the window.
   if (busy_) {
     busy_ = false;

@@ -1,13 +1,15 @@
-// TBatchRunner: runs the window's batches on a worker thread, one at a time;
-// a batch started while another runs waits and follows it. The jobs reach
+// TBatchRunner: runs the window's batches on a thread of their own, one at a
+// time, each on its workers (BatchDriver); a batch started while another
+// runs waits and follows it. The jobs reach
 // the window only through the runner: it carries their calls over to the
 // GUI thread and turns them into signals there. The two questions (the
 // choices as they stand, the overwrite question) are signals with an answer
-// that the window fills in, on the GUI thread, before the worker goes on.
+// that the window fills in, on the GUI thread, before the batch goes on.
 #pragma once
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,7 +26,8 @@ class TBatchRunner : public QObject {
   Q_OBJECT
 
  public:
-  explicit TBatchRunner(BatchJobs jobs, QObject* parent = nullptr);
+  // `workers`: files of a batch that run at once.
+  TBatchRunner(BatchJobs jobs, int workers, QObject* parent = nullptr);
   // Stops as StopAndWait does.
   ~TBatchRunner() override;
 
@@ -34,9 +37,13 @@ class TBatchRunner : public QObject {
   void Start(std::vector<std::string> names);
   // Forgets the batches that wait.
   void DropWaiting();
+  // Lets the running batch end once its files in progress are done: no
+  // further file of it starts.
+  void StopAfterFilesInProgress() { stopAfterFilesInProgress_ = true; }
   // A batch runs or waits.
-  bool Busy() const { return worker_.joinable() || !waiting_.empty(); }
-  // Stops the running batch after the file in hand and waits for its end,
+  bool Busy() const { return batchThread_.joinable() || !waiting_.empty(); }
+  // Stops the running batch (its files in hand are abandoned or finished,
+  // as each job next looks at the stop request) and waits for its end,
   // without processing any event: its questions are answered at once (the
   // choices it last read, No to overwriting) and nothing more reaches the
   // window. No batch starts after it.
@@ -62,7 +69,7 @@ class TBatchRunner : public QObject {
   void BatchFinished(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
 
  private:
-  class WorkerHost;
+  class BatchThreadHost;
 
   // Runs `call` on the GUI thread and waits for its result; once stopping,
   // `answerWhenStopping` at once.
@@ -77,8 +84,9 @@ class TBatchRunner : public QObject {
   void StartNextWaiting();
 
   BatchJobs jobs_;
+  const int workers_;
   WorkingState state_;
-  std::thread worker_;
+  std::thread batchThread_;
   std::deque<std::vector<std::string>> waiting_;
 
   // GUI thread only.
@@ -89,5 +97,6 @@ class TBatchRunner : public QObject {
   std::mutex mutex_;
   std::condition_variable answered_;
   bool stopping_ = false;  // guarded by mutex_
+  std::atomic<bool> stopAfterFilesInProgress_{false};  // for the running batch
   int stopPipe_[2] = {-1, -1};  // readable once stopping
 };

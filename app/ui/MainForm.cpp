@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,23 +25,28 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/batch/WorkerCount.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DefaultJobs.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
+#include "app/ui/BatchResultLine.h"
 #include "app/ui/BatchRunner.h"
 #include "app/ui/FixedLayout.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Skalora - Resize");
+const QString kDropHint = QStringLiteral("Drop JPEG photos here");
 
 // The client area, in layout pixels (TFixedLayout).
 constexpr int kClientWidth = 241;
@@ -72,7 +79,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent) : QMainWindow(par
   if (options_.Jobs.PrepareResampleBatch) jobs.PrepareResampleBatch = options_.Jobs.PrepareResampleBatch;
   if (options_.Jobs.ResampleFile) jobs.ResampleFile = options_.Jobs.ResampleFile;
   if (options_.Jobs.ConvertWithTools) jobs.ConvertWithTools = options_.Jobs.ConvertWithTools;
-  runner_ = new TBatchRunner(std::move(jobs), this);
+  if (options_.Jobs.SettleAddition) jobs.SettleAddition = options_.Jobs.SettleAddition;
+  runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(), this);
   connect(runner_, &TBatchRunner::ChoicesWanted, this, [this](Choices& choices) { choices = ReadChoices(); });
   connect(runner_, &TBatchRunner::OverwriteAsked, this, &TMainForm::AskOverwrite);
   connect(runner_, &TBatchRunner::AdditionReplaced, this,
@@ -232,10 +240,23 @@ void TMainForm::CreateControls() {
   Progress->setTextVisible(false);
   place(Progress, 8, 304, 225, 12);
   ShowProgress(runner_->Progress());
+  // Over the bar's place, in the room between the quality frame and the
+  // buttons; the bar shows only while a batch runs.
+  StatusLabel = named(new QLabel(kDropHint, client), "StatusLabel");
+  StatusLabel->setAlignment(Qt::AlignCenter);
+  StatusLabel->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
+  place(StatusLabel, 8, 299, 225, 21);
+  Progress->hide();
 
   Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
   place(Button1, 8, 320, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+  OpenBtn = named(new QPushButton(QStringLiteral("Open ..."), client), "OpenBtn");
+  OpenBtn->setToolTip(QStringLiteral("Choose JPEG photos to resize (Ctrl+O)"));
+  place(OpenBtn, 87, 320, 67, 25);
+  connect(OpenBtn, &QPushButton::clicked, this, &TMainForm::OpenBtnClick);
+  auto* openShortcut = new QShortcut(QKeySequence::Open, this);
+  connect(openShortcut, &QShortcut::activated, this, &TMainForm::OpenBtnClick);
   QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
   place(QuitBtn, 158, 320, 75, 25);
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
@@ -255,10 +276,10 @@ void TMainForm::CreateControls() {
   controls_.Show(Choices{});
   connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
 
-  // Tab order: the edit, Quit, the slider, About, then the pages.
+  // Tab order: the edit, Quit, the slider, About, the pages, then Open.
   QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
                       resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox};
+                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, OpenBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   Timer = named(new QTimer(this), "Timer");
@@ -351,6 +372,26 @@ void TMainForm::Button1Click() {
 
 void TMainForm::QuitBtnClick() { close(); }
 
+void TMainForm::OpenBtnClick() {
+  if (openFolder_.isEmpty()) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    openFolder_ = QDir(pictures).exists() ? pictures : QDir::homePath();
+  }
+  auto* dialog = new QFileDialog(this, QStringLiteral("Choose JPEG photos"), openFolder_);
+  dialog->setObjectName(QStringLiteral("OpenDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::ExistingFiles);
+  dialog->setNameFilters({QStringLiteral("JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)"), QStringLiteral("All files (*)")});
+  connect(dialog, &QFileDialog::filesSelected, this, [this, dialog](const QStringList& files) {
+    openFolder_ = dialog->directory().absolutePath();
+    std::vector<std::string> names;
+    for (const QString& file : files) names.push_back(FileNameBytes(file));
+    if (!names.empty()) DropFileTargetDrop(names);
+  });
+  // Window-modal, without an event loop of its own.
+  dialog->open();
+}
+
 void TMainForm::TimerTimer() {
   Timer->stop();
   runner_->Start(options_.CommandLine);
@@ -377,9 +418,19 @@ void TMainForm::ShowBusy(bool busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
+  Progress->setVisible(busy);
+  StatusLabel->setVisible(!busy);
+}
+
+void TMainForm::ShowResult(const BatchOutcome& outcome) {
+  const QString line = BatchResultLine(outcome, StatusLabel->fontMetrics(), StatusLabel->contentsRect().width());
+  StatusLabel->setText(line.isEmpty() ? kDropHint : line);
+  StatusLabel->setForegroundRole(line.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
+  StatusLabel->setToolTip(line.isEmpty() ? QString() : BatchResultFolders(outcome));
 }
 
 void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+  ShowResult(outcome);
   ReportBatch(outcome, warnings);
   emit BatchCompleted();
   if (closeRequested_) {
@@ -421,7 +472,11 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<FileF
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (runner_->Busy()) {
+    // The files in progress end as usual (nothing is left half-written);
+    // no further file starts, and the window closes after the batch.
     closeRequested_ = true;
+    runner_->StopAfterFilesInProgress();
+    runner_->DropWaiting();
     event->ignore();
     return;
   }

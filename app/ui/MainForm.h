@@ -44,6 +44,8 @@ struct MainFormOptions {
   std::vector<std::string> CommandLine;
   // The per-file jobs. Unset members: the program's own.
   BatchJobs Jobs;
+  // Files of a batch that run at once; 0: as many as there are cores.
+  int Workers = 0;
 };
 
 class TMainForm : public QMainWindow {
@@ -91,7 +93,13 @@ class TMainForm : public QMainWindow {
   QFrame* Bevel3;
   QLabel* JPGQualLabel;
   QProgressBar* Progress;
+  // In the progress bar's place while no batch runs: what to do (drop
+  // photos), or what the last batch did (BatchResultLine).
+  QLabel* StatusLabel;
   QPushButton* Button1;
+  // Opens the file dialog (as Ctrl+O does); the photos chosen there are
+  // taken as if dropped.
+  QPushButton* OpenBtn;
   QPushButton* QuitBtn;
   QTimer* Timer;
 
@@ -104,12 +112,14 @@ class TMainForm : public QMainWindow {
   void JPEGQualSliderChange(int position);
   void Button1Click();
   void QuitBtnClick();
+  void OpenBtnClick();
   void TimerTimer();
   // The names of a drop on the window, full paths in the order given.
   void DropFileTargetDrop(const std::vector<std::string>& names);
 
  protected:
-  // Closing during a batch waits for its end; then the window closes.
+  // Closing during a batch lets its files in progress end, starts no
+  // further file and drops the batches that wait; then the window closes.
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -136,6 +146,8 @@ class TMainForm : public QMainWindow {
   void BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
   // The end-of-batch report: failures, then files written with warnings.
   void ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
+  // The status line: the last batch's result, or the hint when there is none.
+  void ShowResult(const BatchOutcome& outcome);
 
   MainFormOptions options_;
   std::string settingsPath_;
@@ -150,4 +162,5 @@ class TMainForm : public QMainWindow {
   Choices stored_;
   bool closeRequested_ = false;  // closed during a batch
   bool closed_ = false;          // FormDestroy has run
+  QString openFolder_;           // where the file dialog opens
 };

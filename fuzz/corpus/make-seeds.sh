@@ -129,3 +129,4 @@ printf -- '--prefix\0\0--overwrite\0--quality\0000\0--\0--help\0b.jpg' >headless
 printf -- '--resize-to\0width\0--filter=fast\0--quality=100\0c.jpg\0-\0d.jpg' >headless/mixed.args
 printf -- '--help' >headless/help.args
 printf -- '--size\0x10\0--bogus=1' >headless/bad.args
+printf -- '--jobs\0003\0--files-from\0-\0--null\0e.jpg' >headless/list.args

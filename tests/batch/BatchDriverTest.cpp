@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "app/batch/BatchDriver.h"
 #include "CoreTestSupport.h"
@@ -183,4 +188,188 @@ TEST(BatchDriver, BatchOutputsAreThereWhileTheBatchRuns) {
   EXPECT_EQ(state.BatchOutputs, nullptr);
 }
 
+// --- Several workers --------------------------------------------------------
+
+// Waits, on a job's thread, until `ready` holds; false after 10 s, so that a
+// fault fails the test rather than hanging it.
+template <typename Ready>
+bool WaitUntil(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Files that end in the reverse of their order (each waits for the next to
+// end) still reach the host in input order, skipped names and failures in
+// their places, whatever ends first.
+TEST(BatchDriverWorkers, TheHostHearsOfTheFilesInInputOrder) {
+  WorkingState state;
+  FakeHost host;
+  const std::vector<std::string> names{"/p/a.jpg", "/p/notes.txt", "/q/b.jpg", "/p/c.jpg"};
+  const std::vector<std::string> order{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"};
+  std::mutex mutex;
+  std::set<std::string> ended;
+  auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
+    jobHost.StepProgress();
+    const auto next = std::find(order.begin(), order.end(), name) + 1;
+    if (next != order.end()) {
+      EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard lock(mutex);
+        return ended.count(*next) == 1;
+      })) << name;
+    }
+    jobHost.ReportWarning(name, "damaged");
+    jobHost.StepProgress();
+    jobHost.StepProgress();
+    {
+      std::lock_guard lock(mutex);
+      ended.insert(name);
+    }
+    if (name == "/q/b.jpg") throw ToolFailure("cannot convert");
+  };
+  const auto outcome =
+      BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job}).Run(names, ErrorPolicy::StopAtError, 3);
+
+  EXPECT_EQ(host.Log, (std::vector<std::string>{"step", "warning /p/a.jpg", "step", "step", "skipped /p/notes.txt",
+                                                "step", "warning /q/b.jpg", "step", "step", "failure /q/b.jpg",
+                                                "step", "warning /p/c.jpg", "step", "step"}));
+  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(host.Progress.Maximum(), 12);
+  EXPECT_EQ(host.Progress.Position(), 0);
+  EXPECT_EQ(host.BusyDepth, 0);
+  EXPECT_EQ(outcome.Processed, 2);
+  EXPECT_EQ(outcome.Skipped, 1);
+  ASSERT_EQ(outcome.Failures.size(), 1u);
+  EXPECT_EQ(outcome.Failures[0].FileName, "/q/b.jpg");
+  EXPECT_FALSE(outcome.Stopped);
+  EXPECT_EQ(outcome.Folders, std::vector<std::string>{"/p/"}) << "b failed: no output in /q/";
+}
+
+// Each worker has working objects of its own, and with several workers
+// busy each file resizes on its worker's thread alone; a batch of one file
+// keeps the state's own thread count.
+TEST(BatchDriverWorkers, EachWorkerHasItsOwnStateAndOneThreadAFile) {
+  for (const int files : {1, 3}) {
+    SCOPED_TRACE(std::to_string(files) + " files");
+    WorkingState state;
+    state.DjpegPath = "/bin/djpeg";
+    FakeHost host;
+    std::mutex mutex;
+    std::set<const WorkingState*> states;
+    std::set<int> threads;
+    std::atomic<int> started{0};
+    auto job = [&](WorkingState& jobState, JobHost&, const std::string&) {
+      ++started;
+      EXPECT_TRUE(WaitUntil([&] { return started == files; })) << "the files did not run at once";
+      std::lock_guard lock(mutex);
+      states.insert(&jobState);
+      threads.insert(jobState.ResizeThreads);
+      EXPECT_EQ(jobState.DjpegPath, "/bin/djpeg");
+      EXPECT_NE(jobState.BatchOutputs, nullptr);
+    };
+    const std::vector<std::string> names{"/a.jpg", "/b.jpg", "/c.jpg"};
+    BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
+        .Run({names.begin(), names.begin() + files}, ErrorPolicy::ContinueAfterError, 3);
+    EXPECT_EQ(states.size(), static_cast<std::size_t>(files));
+    EXPECT_EQ(states.count(&state), 0u);
+    EXPECT_EQ(threads, std::set<int>{files == 1 ? 0 : 1});
+  }
+}
+
+// The overwrite question comes before the first file with an empty
+// addition starts, and only once: the later such files take its answer
+// (Yes: the worker's state has it; No: the addition it gave).
+TEST(BatchDriverWorkers, OverwriteQuestionIsAskedOnceBeforeTheFilesThatNeedIt) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    WorkingState state;
+    FakeHost host;
+    int reads = 0;
+    // The batch's start and the first file read "x ", the later files "".
+    host.OnChoicesRead = [&](FakeHost& h) { h.Choices.Addition = reads++ < 2 ? "x " : ""; };
+    std::mutex mutex;
+    std::vector<std::string> events;
+    auto record = [&](const std::string& event) {
+      std::lock_guard lock(mutex);
+      events.push_back(event);
+    };
+    BatchJobs jobs{[](WorkingState&, ResizeFilter) {},
+                   [&](WorkingState& jobState, JobHost& jobHost, const std::string& name) {
+                     record(name + " with \"" + jobHost.CurrentChoices().Addition + "\"" +
+                            (jobState.OverwriteConfirmed ? ", confirmed" : ""));
+                   },
+                   nullptr,
+                   [&](WorkingState& batchState, JobHost&, const std::string& addition) -> std::string {
+                     if (!addition.empty()) return addition;
+                     record("asked");
+                     batchState.OverwriteConfirmed = yes;
+                     return yes ? "" : "_";
+                   }};
+    jobs.ConvertWithTools = jobs.ResampleFile;
+    BatchDriver(state, host, jobs).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError, 3);
+    // a runs beside the question; b and c start after it, in either order.
+    const std::string later = yes ? "\"\", confirmed" : "\"_\"";
+    const auto asked = std::find(events.begin(), events.end(), "asked");
+    ASSERT_NE(asked, events.end());
+    std::sort(asked + 1, events.end());
+    std::vector<std::string> expected{"/a.jpg with \"x \"", "/b.jpg with " + later, "/c.jpg with " + later};
+    expected.insert(expected.begin() + (asked - events.begin()), "asked");
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(state.OverwriteConfirmed, yes);
+  }
+}
+
+// No further file starts after a failure that ends the window's batch, nor
+// after the window asked to stop after the files in progress; the files in
+// progress end as usual.
+TEST(BatchDriverWorkers, NoFurtherFileStartsOnceTheBatchIsToEnd) {
+  for (const bool failure : {true, false}) {
+    SCOPED_TRACE(failure ? "a failure" : "a stop after the files in progress");
+    WorkingState state;
+    struct Host : FakeHost {
+      std::atomic<bool> failureReported{false};
+      void ReportFailure(const std::string& fileName, const std::string& message) override {
+        FakeHost::ReportFailure(fileName, message);
+        failureReported = true;
+      }
+    } host;
+    std::mutex mutex;
+    std::vector<std::string> done;
+    std::atomic<bool> secondStarted{false};
+    // The first file ends the batch once the second has started; the second
+    // ends only once the batch knows it is to end.
+    auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
+      for (int i = 0; i < 3; ++i) jobHost.StepProgress();
+      if (name == "/1.jpg") {
+        EXPECT_TRUE(WaitUntil([&] { return secondStarted.load(); }));
+        if (failure) throw std::runtime_error("cannot read");
+        host.StopAfterFilesInProgressAsked = true;
+      } else {
+        secondStarted = true;
+        EXPECT_TRUE(WaitUntil([&] {
+          return failure ? host.failureReported.load() : host.StopAfterFilesInProgressAsked.load();
+        }));
+      }
+      std::lock_guard lock(mutex);
+      done.push_back(name);
+    };
+    const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
+                             .Run({"/1.jpg", "/2.jpg", "/3.jpg", "/4.jpg"}, ErrorPolicy::StopAtError, 2);
+    std::sort(done.begin(), done.end());
+    const std::vector<std::string> expected =
+        failure ? std::vector<std::string>{"/2.jpg"} : std::vector<std::string>{"/1.jpg", "/2.jpg"};
+    EXPECT_EQ(done, expected);
+    EXPECT_EQ(outcome.Processed, failure ? 1 : 2);
+    EXPECT_EQ(outcome.Failures.size(), failure ? 1u : 0u);
+    EXPECT_EQ(outcome.Stopped, failure);
+    EXPECT_EQ(outcome.Interrupted, !failure);
+    EXPECT_EQ(host.Steps, 6);
+    EXPECT_EQ(host.BusyDepth, 0);
+  }
+}
+
 }  // namespace
+

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "CoreTestSupport.h"
 #include "app/batch/BatchOutputs.h"
@@ -39,6 +41,35 @@ TEST(BatchOutputs, NoFileReplacesAnotherInputOrAnotherFilesOutput) {
     }
   }
   std::filesystem::current_path(oldDir);
+}
+
+// Through the workers' views claims take effect in the order of the files:
+// a later file waits for an earlier one that might want the same output,
+// which then gets it as it would one file after another, or, when the
+// earlier one ends without writing, the later gets it. Files of other names
+// do not wait.
+TEST(BatchOutputs, WorkersClaimInTheOrderOfTheFiles) {
+  using namespace std::chrono_literals;
+  for (const bool earlierWrites : {true, false}) {
+    SCOPED_TRACE(earlierWrites ? "the earlier file writes" : "the earlier file fails");
+    TBatchOutputs outputs({"/p/a.JPG", "/p/a.jpg", "/p/b.jpg"});
+    TBatchOutputs first = outputs.ForWorker(), second = outputs.ForWorker(), third = outputs.ForWorker();
+    first.StartFile(0);
+    second.StartFile(1);
+    third.StartFile(2);
+    auto later = std::async(std::launch::async, [&] { second.Claim("/p/a.jpg", "/p/# a.jpg"); });
+    EXPECT_EQ(later.wait_for(50ms), std::future_status::timeout) << "did not wait for the earlier file";
+    third.Claim("/p/b.jpg", "/p/# b.jpg");  // at once
+    if (earlierWrites)
+      first.Claim("/p/a.JPG", "/p/# a.jpg");
+    else
+      first.EndFile();
+    ASSERT_EQ(later.wait_for(5s), std::future_status::ready);
+    if (earlierWrites)
+      EXPECT_THROW(later.get(), EOutputConflict);
+    else
+      EXPECT_NO_THROW(later.get());
+  }
 }
 
 }  // namespace

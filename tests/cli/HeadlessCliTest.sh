@@ -31,6 +31,12 @@ test "$status" -eq 1
 grep -q "^missing.jpg: " "$work/err"
 test -s "# progressive.jpg"
 
+# A list on standard input, as find -print0 writes it.
+rm "# Beach Day.jpg" "# progressive.jpg"
+find . -name '*.JPG' -print0 | run --no-window --size 60 --null --files-from - progressive.jpg
+test -s "# Beach Day.jpg"
+test -s "# progressive.jpg"
+
 run --no-window --help | grep -q -- "--resize-to"
 echo "headless mode ran without a display"
 

@@ -94,6 +94,13 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
       {{"--max-pixels", "-1", "a.jpg"}, "--max-pixels: \"-1\" is not a number"},
       {{"--max-pixels", "1e9", "a.jpg"}, "--max-pixels: \"1e9\" is not a number"},
       {{"--size", "600"}, "no files given"},
+      {{"--jobs", "0", "a.jpg"}, "--jobs: 0 is out of range (1 to 64)"},
+      {{"--jobs=65", "a.jpg"}, "--jobs: 65 is out of range (1 to 64)"},
+      {{"--jobs", "two", "a.jpg"}, "--jobs: \"two\" is not a number"},
+      {{"--null", "a.jpg"}, "--null needs --files-from"},
+      {{"--files-from", "a", "--files-from", "b"}, "--files-from: only one list can be given"},
+      {{"--files-from=", "a.jpg"}, "--files-from: the list's name is empty"},
+      {{"--null=1", "--files-from", "a"}, "--null takes no value"},
   };
   for (const auto& c : cases) {
     try {
@@ -105,12 +112,30 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
   }
 }
 
+// The options of a run's own: how many files at once, and a list of names
+// that may stand in for the files.
+TEST(HeadlessArgumentsTest, JobsAndAListOfNames) {
+  const HeadlessRequest request =
+      ParseHeadlessArguments({"--jobs", "3", "--files-from", "-", "--null", "a.jpg"}, Choices{});
+  EXPECT_EQ(request.Jobs, 3);
+  EXPECT_EQ(request.FilesFrom, "-");
+  EXPECT_TRUE(request.NullSeparated);
+  EXPECT_EQ(request.Files, Arguments{"a.jpg"});
+
+  const HeadlessRequest listOnly = ParseHeadlessArguments({"--files-from=names.txt"}, Choices{});
+  EXPECT_EQ(listOnly.Jobs, 0);
+  EXPECT_EQ(listOnly.FilesFrom, "names.txt");
+  EXPECT_FALSE(listOnly.NullSeparated);
+  EXPECT_TRUE(listOnly.Files.empty());
+}
+
 TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
   EXPECT_TRUE(ParseHeadlessArguments({"--help"}, Choices{}).Help);
   const std::string usage = HeadlessUsage();
   for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
-                             "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--help",
+                             "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--jobs",
+                             "--files-from", "--null", "--help",
                              "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

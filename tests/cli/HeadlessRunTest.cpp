@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
@@ -229,6 +231,132 @@ TEST_F(HeadlessRunTest, UsageErrorsAndRefusalsExitWithTwoAndWriteNothing) {
   EXPECT_NE(err.str().find("--resize-to"), std::string::npos) << err.str();
 
   EXPECT_EQ(dir.Entries(), (Names{"# photo.jpg", "Skalora.ini", "photo.jpg"}));
+}
+
+// Several files at once write what one file after another writes, byte for
+// byte, and stderr says the same in the same order: failures, warnings and
+// skipped names in the order of the names. The large photo is decoded in
+// two stripes when it runs alone, on one thread beside the others.
+TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
+  Names inputs;
+  for (const SampleKind kind : testsupport::AllSampleKinds()) inputs.push_back(Sample(kind));
+  inputs.push_back(dir.Path("large.jpg"));
+  jpegtest::WriteBytes(inputs.back(), hostile::PhotoLike({.width = 800, .height = 600}));
+  inputs.push_back(dir.Path("cut.jpg"));
+  jpegtest::WriteBytes(inputs.back(), hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
+  inputs.insert(inputs.begin() + 2, dir.Path("notes.txt"));
+  WriteAll(dir.Path("notes.txt"), "not a photo");
+  inputs.insert(inputs.begin() + 4, dir.Path("missing.jpg"));
+  if (std::filesystem::exists("/usr/bin/djpeg") && std::filesystem::exists("/usr/bin/cjpeg")) {
+    environment.DjpegPath = "/usr/bin/djpeg";
+    environment.CjpegPath = "/usr/bin/cjpeg";
+  }
+
+  const Names methods[] = {{"--filter", "sharp"}, {"--filter", "fast"}, {"--method", "fixed", "--scale", "1/2"}};
+  for (const Names& method : methods) {
+    SCOPED_TRACE(method[1]);
+    if (method[1] == "fixed" && environment.DjpegPath.empty()) continue;
+    std::string errors[2];
+    int codes[2];
+    for (const int jobs : {1, 3}) {
+      Names arguments = method;
+      arguments.insert(arguments.end(), {"--size", "120", "--jobs", std::to_string(jobs), "--prefix",
+                                         method[1] + std::to_string(jobs) + "_"});
+      arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+      codes[jobs / 3] = Run(arguments);
+      errors[jobs / 3] = err.str();
+    }
+    EXPECT_EQ(codes[0], 1);
+    EXPECT_EQ(codes[1], codes[0]);
+    EXPECT_EQ(errors[1], errors[0]);
+    // Every line is there, in the order of the names.
+    std::size_t at = 0;
+    for (const char* name : {"notes.txt: skipped", "missing.jpg: ", "cut.jpg: warning: "}) {
+      at = errors[0].find(dir.Path(name), at);
+      EXPECT_NE(at, std::string::npos) << name << " in\n" << errors[0];
+    }
+    int written = 0;
+    for (const std::string& input : inputs) {
+      const std::string name = std::filesystem::path(input).filename();
+      const std::string one = dir.Path(method[1] + "1_" + name), three = dir.Path(method[1] + "3_" + name);
+      EXPECT_EQ(std::filesystem::exists(one), std::filesystem::exists(three)) << name;
+      if (!std::filesystem::exists(one)) continue;
+      ++written;
+      EXPECT_TRUE(ReadAll(one) == ReadAll(three)) << name << " differs";
+    }
+    EXPECT_GE(written, 8);
+  }
+}
+
+// Names from a list come after those on the command line, each as if it
+// stood there: one per line, or each ended by NUL (a name may then hold a
+// line end), from a file or from standard input (a pipe here).
+TEST_F(HeadlessRunTest, FilesFromAListComeAfterTheCommandLine) {
+  const std::string photo = testsupport::SampleJpegText(SampleKind::Baseline);
+  for (const char* name : {"a.jpg", "with space.jpg", "line\nbreak.jpg"}) WriteAll(dir.Path(name), photo);
+  const std::string lines = dir.Path("a.jpg") + "\n\n" + dir.Path("with space.jpg") + "\n" +
+                            dir.Path("missing-last.jpg") + "\n" + dir.Path("notes.txt");
+  const std::string nulEnded = dir.Path("a.jpg") + '\0' + dir.Path("line\nbreak.jpg") + '\0' +
+                               dir.Path("missing-last.jpg") + '\0' + dir.Path("notes.txt") + '\0';
+  const struct {
+    const char* what;
+    std::string list;
+    bool fromStandardInput;
+    Names written;
+  } cases[] = {
+      {"lines from a file", lines, false, {"p_a.jpg", "p_with space.jpg"}},
+      {"NUL-ended from standard input", nulEnded, true, {"p_a.jpg", "p_line\nbreak.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Names arguments{"--size", "40", "--prefix", "p_", "--jobs", "2", dir.Path("missing-first.jpg"), "--files-from"};
+    int pipeEnds[2] = {-1, -1};
+    if (c.fromStandardInput) {
+      ASSERT_EQ(pipe(pipeEnds), 0);
+      ASSERT_EQ(write(pipeEnds[1], c.list.data(), c.list.size()), static_cast<ssize_t>(c.list.size()));
+      close(pipeEnds[1]);
+      environment.StandardInput = pipeEnds[0];
+      arguments.insert(arguments.end(), {"-", "--null"});
+    } else {
+      WriteAll(dir.Path("list.txt"), c.list);
+      arguments.push_back(dir.Path("list.txt"));
+    }
+    EXPECT_EQ(Run(arguments), 1);
+    if (c.fromStandardInput) close(pipeEnds[0]);
+    const std::string errors = err.str();
+    const auto first = errors.find(dir.Path("missing-first.jpg") + ": ");
+    const auto last = errors.find(dir.Path("missing-last.jpg") + ": ");
+    const auto skipped = errors.find(dir.Path("notes.txt") + ": skipped");
+    EXPECT_TRUE(first < last && last < skipped && skipped != std::string::npos) << errors;
+    for (const std::string& output : c.written) {
+      EXPECT_EQ(jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path(output))).width, 40) << output;
+      std::filesystem::remove(dir.Path(output));
+    }
+  }
+  EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "line\nbreak.jpg", "list.txt", "with space.jpg"}));
+}
+
+// A list that cannot be read is a usage error naming it; nothing runs.
+TEST_F(HeadlessRunTest, UnreadableListIsAUsageError) {
+  const std::string photo = Sample(SampleKind::Baseline, "photo.jpg");
+  std::filesystem::create_directory(dir.Path("folder"));
+  const struct {
+    std::string list;
+    std::string message;
+  } cases[] = {
+      {dir.Path("none.txt"), "skalora-resize: --files-from: cannot read \"" + dir.Path("none.txt") +
+                                 "\": No such file or directory\n"},
+      {dir.Path("folder"), "skalora-resize: --files-from: cannot read \"" + dir.Path("folder") +
+                               "\": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run({"--files-from", c.list, photo}), 2);
+    EXPECT_EQ(err.str(), c.message);
+  }
+  environment.StandardInput = -1;  // closed
+  EXPECT_EQ(Run({"--files-from", "-", photo}), 2);
+  EXPECT_EQ(err.str(), "skalora-resize: --files-from: cannot read standard input: Bad file descriptor\n");
+  EXPECT_EQ(dir.Entries(), (Names{"folder", "photo.jpg"}));
 }
 
 TEST_F(HeadlessRunTest, HelpGoesToStandardOutput) {

@@ -1,9 +1,10 @@
 // The installed program in headless mode, stopped from outside while a
-// batch runs: SIGINT, SIGTERM and SIGHUP abandon the file in hand, kill the
+// batch runs: SIGINT, SIGTERM and SIGHUP abandon the files in hand, kill the
 // tools, leave no stray file and say how far the batch came; even SIGKILL
 // leaves nothing behind. The batch runs on the Fixed Ratio page with a
-// cjpeg that converts two files and then hangs on the third, so the signal
-// always meets a file in progress.
+// djpeg that converts the first two files and hangs on the third and the
+// fourth, so the signal always meets the files in progress: one with one
+// worker, two with two.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -36,26 +37,39 @@ class HeadlessStopTest : public ::testing::Test {
     // settings file but its own.
     std::filesystem::create_directory(work.Path("bin"));
     std::filesystem::copy_file(SKALORA_HEADLESS_PROGRAM, work.Path("bin/skalora-resize"));
-    WriteScript(work.Path("bin/djpeg"), "exec /usr/bin/djpeg \"$@\"\n");
-    WriteScript(work.Path("bin/cjpeg"),
-                "n=$(ls '" + work.Path("bin") + "' | grep -c '^started')\n"
-                "touch '" + work.Path("bin/started") + "'$n\n"
-                "if [ \"$n\" -ge 2 ]; then echo $$ > '" + work.Path("bin/hanging.pid") + "'; exec sleep 60; fi\n"
-                "exec /usr/bin/cjpeg \"$@\"\n");
+    // The pid goes into a file of its own, whole, before the exec.
+    WriteScript(work.Path("bin/djpeg"),
+                "case \"$*\" in *p2.jpg|*p3.jpg)\n"
+                "  echo $$ > '" + work.Path("bin/hanging.") + "'$$.tmp\n"
+                "  mv '" + work.Path("bin/hanging.") + "'$$.tmp '" + work.Path("bin/hanging.") + "'$$.pid\n"
+                "  exec sleep 60;;\n"
+                "esac\n"
+                "exec /usr/bin/djpeg \"$@\"\n");
+    WriteScript(work.Path("bin/cjpeg"), "exec /usr/bin/cjpeg \"$@\"\n");
     std::filesystem::create_directory(work.Path("photos"));
     const auto photo = hostile::PhotoLike({.width = 64, .height = 48});
     for (int i = 0; i < kPhotos; ++i) jpegtest::WriteBytes(Photo(i), photo);
   }
 
   void TearDown() override {
-    if (hanging > 0) kill(hanging, SIGKILL);  // a tool that outlived a killed program
+    for (const pid_t pid : hanging) kill(pid, SIGKILL);  // tools that outlived a killed program
   }
 
   std::string Photo(int i) const { return work.Path("photos/p" + std::to_string(i) + ".jpg"); }
 
-  // Starts the batch and waits until the third file's cjpeg hangs.
-  pid_t StartAndWaitForTheHangingFile() {
-    std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--method", "fixed"};
+  // The pids of the djpegs that hang.
+  std::vector<pid_t> HangingTools() const {
+    std::vector<pid_t> pids;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
+      if (entry.path().extension() == ".pid") pids.push_back(std::stoi(ReadAll(entry.path())));
+    return pids;
+  }
+
+  // Starts the batch on `workers` workers and waits until as many files
+  // hang in djpeg.
+  pid_t StartAndWaitForTheHangingFiles(int workers) {
+    std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--method", "fixed",
+                                  "--jobs", std::to_string(workers)};
     for (int i = 0; i < kPhotos; ++i) args.push_back(Photo(i));
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -78,12 +92,11 @@ class HeadlessStopTest : public ::testing::Test {
     posix_spawn_file_actions_destroy(&actions);
 
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!std::filesystem::exists(work.Path("bin/hanging.pid")) && std::chrono::steady_clock::now() < deadline)
+    while (HangingTools().size() < static_cast<std::size_t>(workers) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(50ms);  // the pid is written before the exec
-    const std::string hangingPid = ReadAll(work.Path("bin/hanging.pid"));
-    hanging = hangingPid.empty() ? -1 : std::stoi(hangingPid);
-    EXPECT_GT(hanging, 0) << "the third file never started";
+    hanging = HangingTools();
+    EXPECT_EQ(hanging.size(), static_cast<std::size_t>(workers)) << "the hanging files never started";
     return pid;
   }
 
@@ -111,38 +124,39 @@ class HeadlessStopTest : public ::testing::Test {
   }
 
   TempDir work;
-  pid_t hanging = -1;
+  std::vector<pid_t> hanging;
 };
 
-// The two files done before the signal are complete; the third left no
-// trace and its tool is gone.
+// The two files done before the signal are complete; those in progress
+// left no trace and their tools are gone.
 const Names kAfterTwoFiles{"# p0.jpg", "# p1.jpg", "p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"};
 
-TEST_F(HeadlessStopTest, StopSignalsAbandonTheFileInHandAndSaySo) {
+TEST_F(HeadlessStopTest, StopSignalsAbandonTheFilesInHandAndSaySo) {
   const std::pair<int, const char*> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
-  for (const auto& [signal, name] : signals) {
-    SCOPED_TRACE(name);
-    for (const std::string& entry : Photos())
-      if (entry[0] == '#') std::filesystem::remove(work.Path("photos/" + entry));
-    for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
-      if (entry.path().filename().string().rfind("started", 0) == 0 || entry.path().filename() == "hanging.pid")
-        std::filesystem::remove(entry.path());
+  for (const int workers : {1, 2}) {
+    for (const auto& [signal, name] : signals) {
+      SCOPED_TRACE(std::string(name) + ", workers " + std::to_string(workers));
+      for (const std::string& entry : Photos())
+        if (entry[0] == '#') std::filesystem::remove(work.Path("photos/" + entry));
+      for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
+        if (entry.path().extension() == ".pid") std::filesystem::remove(entry.path());
 
-    const pid_t program = StartAndWaitForTheHangingFile();
-    ASSERT_EQ(kill(program, signal), 0);
-    const int status = WaitForEnd(program);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    EXPECT_EQ(ReadAll(work.Path("err")),
-              std::string("skalora-resize: stopped by ") + name + " after 2 of 5 files\n");
-    EXPECT_EQ(Photos(), kAfterTwoFiles);
-    EXPECT_NE(kill(hanging, 0), 0) << "the hanging cjpeg still runs";
+      const pid_t program = StartAndWaitForTheHangingFiles(workers);
+      ASSERT_EQ(kill(program, signal), 0);
+      const int status = WaitForEnd(program);
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+      EXPECT_EQ(ReadAll(work.Path("err")),
+                std::string("skalora-resize: stopped by ") + name + " after 2 of 5 files\n");
+      EXPECT_EQ(Photos(), kAfterTwoFiles);
+      for (const pid_t pid : hanging) EXPECT_NE(kill(pid, 0), 0) << "a hanging djpeg still runs";
+    }
   }
 }
 
-// No cleanup code runs at all; the output in progress had no name yet.
+// No cleanup code runs at all; the outputs in progress had no name yet.
 TEST_F(HeadlessStopTest, KillLeavesNoStrayFile) {
-  const pid_t program = StartAndWaitForTheHangingFile();
+  const pid_t program = StartAndWaitForTheHangingFiles(2);
   ASSERT_EQ(kill(program, SIGKILL), 0);
   const int status = WaitForEnd(program);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -64,8 +65,12 @@ class FakeHost : public JobHost {
   int Questions = 0;
   std::vector<std::string> Additions;
   std::vector<std::string> Warnings;  // "FILE: message"
-  bool Stop = false;                  // answer to StopRequested
-  int StopFd = -1;                    // answer to StopDescriptor
+  // Steps and reports as they came: "step", "warning FILE", "failure FILE",
+  // "skipped NAME".
+  std::vector<std::string> Log;
+  std::atomic<bool> Stop{false};                      // answer to StopRequested, asked on any thread
+  std::atomic<bool> StopAfterFilesInProgressAsked{false};  // answer to StopAfterFilesInProgress
+  int StopFd = -1;                                    // answer to StopDescriptor
   TProgress Progress;
   std::vector<int> PositionsSeen;  // after every step
   int Steps = 0;
@@ -92,6 +97,7 @@ class FakeHost : public JobHost {
     Progress.Step();
     ++Steps;
     PositionsSeen.push_back(Progress.Position());
+    Log.push_back("step");
   }
   void BatchStarted() override {
     ++BusyDepth;
@@ -100,7 +106,11 @@ class FakeHost : public JobHost {
   void BatchFinished() override { --BusyDepth; }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
     Warnings.push_back(fileName + ": " + message);
+    Log.push_back("warning " + fileName);
   }
+  void ReportFailure(const std::string& fileName, const std::string&) override { Log.push_back("failure " + fileName); }
+  void ReportSkipped(const std::string& name) override { Log.push_back("skipped " + name); }
   bool StopRequested() override { return Stop; }
   int StopDescriptor() override { return StopFd; }
+  bool StopAfterFilesInProgress() override { return StopAfterFilesInProgressAsked; }
 };

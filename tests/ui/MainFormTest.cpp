@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -35,22 +36,22 @@ namespace {
 
 const std::string kSample = testsupport::SampleJpegText(testsupport::SampleKind::Baseline);
 
-// Jobs that record the names they get (on the worker thread) and take
-// their three steps. A job can be held until the test lets it go.
+// Jobs that record the names they get (on the batch's workers) and take
+// their three steps. Jobs can be held until the test lets them go.
 struct RecordingJobs {
   std::mutex mutex;
   std::vector<std::string> names;
   int batches = 0;
   std::atomic<bool> hold{false};
-  std::atomic<bool> holding{false};
+  std::atomic<int> holding{0};  // jobs held now
 
   BatchJobs Jobs() {
     auto job = [this](WorkingState&, JobHost& host, const std::string& name) {
-      while (hold) {
-        holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (hold) {
+        ++holding;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        --holding;
       }
-      holding = false;
       {
         std::lock_guard lock(mutex);
         names.push_back(name);
@@ -103,12 +104,14 @@ class MainFormTest : public QObject {
   std::unique_ptr<TempDir> tools_; // empty unless a test puts tools there
 
   std::string Ini() const { return dir_->Path("Skalora.ini"); }
-  MainFormOptions Options(BatchJobs jobs = {}) const {
+  // One worker unless a test asks for more, so the jobs run in list order.
+  MainFormOptions Options(BatchJobs jobs = {}, int workers = 1) const {
     MainFormOptions o;
     o.SettingsPath = Ini();
     o.ToolDirectory = tools_->Path();
     o.SearchPath = "";
     o.Jobs = std::move(jobs);
+    o.Workers = workers;
     return o;
   }
   void AddFakeTool(const char* name) { WriteScript(tools_->Path(name), "exit 0\n"); }
@@ -486,7 +489,7 @@ class MainFormTest : public QObject {
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     jobs.hold = true;
     Drop(form, {"/p/a.jpg", "/p/b.jpg"});
-    QTRY_VERIFY(jobs.holding);
+    QTRY_COMPARE(jobs.holding.load(), 1);
     Drop(form, {"/q/c.jpg"});
     QTest::qWait(100);
     QVERIFY(jobs.Names().empty());
@@ -498,21 +501,29 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Maximum(), 3);
   }
 
-  void closingDuringABatchLetsItFinish() {
+  // Closing during a batch lets the files in progress end (here two, on
+  // two workers), starts none of the others nor the drops that wait, and
+  // then closes and writes the settings.
+  void closingDuringABatchStopsAfterTheFilesInProgress() {
     RecordingJobs jobs;
-    TMainForm form(Options(jobs.Jobs()));
+    TMainForm form(Options(jobs.Jobs(), 2));
     form.show();
     WaitForStart(form);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
     jobs.hold = true;
-    Drop(form, {"/p/a.jpg", "/p/b.jpg"});
-    QTRY_VERIFY(jobs.holding);
+    Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"});
+    Drop(form, {"/q/e.jpg"});  // waits behind the batch
+    QTRY_COMPARE(jobs.holding.load(), 2);
     QTest::keyClick(form.AddtoFileEdit, Qt::Key_Escape);
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
-    Drop(form, {"/q/c.jpg"});  // after the close: never started
+    Drop(form, {"/q/f.jpg"});  // after the close: never started
     jobs.hold = false;
     QTRY_VERIFY(!form.isVisible());
-    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}));
+    QCOMPARE(done.count(), 1);
+    auto names = jobs.Names();
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}));
     QVERIFY(std::filesystem::exists(Ini()));
   }
 
@@ -560,12 +571,123 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Position(), 0);
   }
 
-  // The real tool job through the window: the overwrite question is asked
-  // on the GUI thread, No puts "_" into the edit, and a failing file is
-  // listed at the end while the batch goes on.
+  // While no batch runs, the bar's place says what to do; during a batch
+  // the bar shows; after it, one line says what became of the files and
+  // where the outputs are, until the next batch starts.
+  void statusLineShowsTheHintThenTheLastResult_data() {
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("folders");
+    QTest::newRow("one folder") << QStringList{"/p/a.jpg", "/p/b.JPG"} << "2 written — in /p" << "/p";
+    QTest::newRow("all three") << QStringList{"/p/a.jpg", "/p/bad.jpg", "/p/notes.txt"}
+                               << "1 written, 1 failed, 1 skipped — in /p" << "/p";
+    QTest::newRow("two folders") << QStringList{"/p/a.jpg", "/q/r/b.jpg", "/p/c.jpg"} << "3 written — in 2 folders"
+                                 << "/p\n/q/r";
+    QTest::newRow("no photo") << QStringList{"/p/notes.txt"} << "0 written, 1 skipped" << "";
+    QTest::newRow("nothing written") << QStringList{"/p/bad.jpg"} << "0 written, 1 failed" << "";
+  }
+  void statusLineShowsTheHintThenTheLastResult() {
+    QFETCH(QStringList, dropped);
+    QFETCH(QString, result);
+    QFETCH(QString, folders);
+    RecordingJobs jobs;
+    BatchJobs failing = jobs.Jobs();
+    const auto job = failing.ResampleFile;
+    failing.ResampleFile = [job](WorkingState& state, JobHost& host, const std::string& name) {
+      if (name == "/p/bad.jpg") throw ToolFailure("cannot convert");
+      job(state, host, name);
+    };
+    TMainForm form(Options(failing));
+    form.show();
+    WaitForStart(form);  // a start without names keeps the hint
+    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Drop JPEG photos here"));
+    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
+    QVERIFY(form.StatusLabel->isVisible());
+    QVERIFY(!form.Progress->isVisible());
+
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    if (dropped.join(' ').contains("bad.jpg")) AnswerNextBox(QMessageBox::Ok, nullptr);
+    jobs.hold = true;
+    std::vector<std::string> names;
+    for (const QString& name : dropped) names.push_back(name.toStdString());
+    Drop(form, names);
+    if (result.startsWith("0 written")) {
+      QVERIFY(done.wait(3000));  // nothing held: no file got to a job
+    } else {
+      QTRY_COMPARE(jobs.holding.load(), 1);
+      QVERIFY(form.Progress->isVisible());
+      QVERIFY(!form.StatusLabel->isVisible());
+      jobs.hold = false;
+      QVERIFY(done.wait(3000));
+    }
+    QCOMPARE(form.StatusLabel->text(), result);
+    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::WindowText);
+    QCOMPARE(form.StatusLabel->toolTip(), folders);
+    QVERIFY(form.StatusLabel->isVisible());
+    QVERIFY(!form.Progress->isVisible());
+  }
+
+  // A folder too long for the line is shortened in the middle; the tool tip
+  // holds it whole.
+  void longFolderIsShortenedInTheMiddle() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    const QString folder = "/home/someone/Pictures/" + QString(60, 'x') + "/holidays";
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {(folder + "/a.jpg").toStdString()});
+    QVERIFY(done.wait(3000));
+    const QString text = form.StatusLabel->text();
+    QVERIFY2(text.startsWith("1 written — in /home/") && text.endsWith("holidays") &&
+                 text.contains(QChar(0x2026)),
+             qPrintable(text));
+    QVERIFY(form.StatusLabel->fontMetrics().horizontalAdvance(text) <= form.StatusLabel->contentsRect().width());
+    QCOMPARE(form.StatusLabel->toolTip(), folder);
+  }
+
+  // Ctrl+O and the Open button show the file dialog; the photos chosen
+  // there are taken as if dropped, in the dialog's order.
+  void chosenPhotosAreTakenAsIfDropped_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Ctrl+O") << true;
+    QTest::newRow("Open button") << false;
+  }
+  void chosenPhotosAreTakenAsIfDropped() {
+    QFETCH(bool, byKey);
+    for (const char* name : {"b.jpg", "a.JPG", "notes.txt"}) WriteAll(dir_->Path(name), "");
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForStart(form);
+    QCOMPARE(form.OpenBtn->text(), QStringLiteral("Open ..."));
+    if (byKey)
+      QTest::keyClick(form.AddtoFileEdit, Qt::Key_O, Qt::ControlModifier);
+    else
+      QTest::mouseClick(form.OpenBtn, Qt::LeftButton);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenDialog")) != nullptr && dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+    QVERIFY(dialog->nameFilters().first().contains("*.jpg"));
+    // Chosen as a user would: the names typed into the dialog's name field.
+    dialog->setDirectory(QString::fromStdString(dir_->Path()));
+    auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(nameField != nullptr);
+    nameField->setText("\"b.jpg\" \"a.JPG\" \"notes.txt\"");
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QTest::keyClick(nameField, Qt::Key_Return);
+    QVERIFY(done.wait(3000));
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{dir_->Path("b.jpg"), dir_->Path("a.JPG")}));
+    QCOMPARE(form.ProgressModel().Maximum(), 9);
+    QTRY_VERIFY(form.findChild<QFileDialog*>("OpenDialog") == nullptr);  // gone with its window
+  }
+
+  // The real tool job through the window, two files at once: the overwrite
+  // question is asked once, on the GUI thread, No puts "_" into the edit,
+  // and a failing file is listed at the end while the batch goes on.
   void fixedRatioBatchWithTheRealTools() {
     WriteAll(Ini(), "[Window]\nActivePage=1\n[Settings]\nAdd to Filename=\"\"\n");
-    MainFormOptions options = Options();
+    MainFormOptions options = Options({}, 2);
     options.SearchPath = "/usr/bin";
     TMainForm form(options);
     QCOMPARE(form.ActivePageIndex(), 1);

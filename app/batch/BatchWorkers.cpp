@@ -1,0 +1,350 @@
+#include "app/batch/BatchWorkers.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "app/batch/FileHost.h"
+#include "image/FileNames.h"
+
+namespace {
+
+// How a name of the batch ended.
+enum class FileEnd {
+  Running,
+  Written,          // the job returned normally
+  Failed,           // the file failed, the batch goes on
+  FailedAndEnded,   // the file failed, and no further file starts (StopAtError)
+  Stopped,          // the job saw a stop request (EStopped)
+  Skipped,          // no JPEG file: no job ran
+};
+
+// How a file ends whose job (or whose start) threw the exception in hand,
+// with the exception's message.
+FileEnd EndOfThrownFile(ErrorPolicy policy, std::string& message) {
+  try {
+    throw;
+  } catch (const EStopped&) {
+    return FileEnd::Stopped;
+  } catch (const ToolFailure& e) {
+    message = e.what();
+    return FileEnd::Failed;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "an unexpected error";
+  }
+  return policy == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed;
+}
+
+// A name from its start to its report. The names wait in input order, and
+// one is reported (its held calls passed on, its end noted) once every
+// earlier one is.
+struct TFileRun {
+  std::string Name;
+  Choices FileChoices;  // as the file started
+  bool Resample = false;
+  FileEnd End = FileEnd::Running;
+  std::string Message;                    // of a failure
+  std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
+};
+
+// A thread with working objects of its own, and the file in its hands.
+struct TWorker {
+  explicit TWorker(const WorkingState& state) : State(state), Outputs(state.BatchOutputs->ForWorker()) {
+    State.BatchOutputs = &Outputs;
+  }
+  WorkingState State;
+  TBatchOutputs Outputs;    // the batch's names, as this worker claims them
+  TFileRun* Run = nullptr;  // null while idle
+  std::thread Thread;
+};
+
+// One batch's run over its names: the batch's own thread walks them and
+// starts each JPEG file on an idle worker, and passes the workers' calls on
+// to the host in input order while it waits.
+class TBatchRun {
+ public:
+  TBatchRun(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy)
+      : state_(state), host_(host), jobs_(jobs), policy_(policy), stopDescriptor_(host.StopDescriptor()) {}
+  // Lets the workers end their files, then ends them.
+  ~TBatchRun();
+  TBatchRun(const TBatchRun&) = delete;
+  TBatchRun& operator=(const TBatchRun&) = delete;
+
+  // Starts `count` workers, each with a copy of the (prepared) state.
+  // Throws std::runtime_error when not even one thread can start.
+  void StartWorkers(int count);
+  // The walk; the outcome once every file has ended and is reported.
+  BatchOutcome Walk(const std::vector<std::string>& names);
+
+ private:
+  // Whether another file may start now: no error ended the batch and no
+  // stop is requested (which makes the batch an interrupted one).
+  bool MayStartAnother();
+  // The addition for a file whose choices hold `addition`.
+  std::string Settle(const std::string& addition);
+  // Starts the JPEG file `index` (among the batch's JPEG files).
+  void Start(TWorker& worker, int index, const std::string& name, const Choices& choices);
+  // A name that ended without a worker: skipped, or failed as it started.
+  void EndedAtOnce(const std::string& name, FileEnd end, const std::string& message = {});
+
+  // Waits for an idle worker, passing on meanwhile what is due.
+  TWorker& WaitForIdleWorker();
+  // Waits until every name is reported.
+  void WaitForAll();
+  // Passes the first names' held calls on to the host, and reports each of
+  // them that has ended, until one is still running.
+  void PassOnWhatIsDue();
+  void Report(const TFileRun& run);
+
+  // Each worker's thread.
+  void WorkerLoop(TWorker& worker);
+  void RunFile(TWorker& worker, TFileRun& run);
+
+  bool DueLocked() const {
+    return !runs_.empty() && (!runs_.front()->Held.empty() || runs_.front()->End != FileEnd::Running);
+  }
+  bool AnyIdleLocked() const {
+    return std::any_of(workers_.begin(), workers_.end(), [](const auto& worker) { return worker->Run == nullptr; });
+  }
+
+  WorkingState& state_;
+  JobHost& host_;
+  const BatchJobs& jobs_;
+  const ErrorPolicy policy_;
+  const int stopDescriptor_;
+
+  // The batch's own thread only.
+  BatchOutcome outcome_;
+  std::set<std::string> folders_;
+  std::optional<std::string> emptyAdditionSettled_;  // the answer for an empty addition, once asked
+
+  std::mutex mutex_;
+  std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
+  std::condition_variable assigned_;  // to the workers: a file to do, or the end
+  std::deque<std::unique_ptr<TFileRun>> runs_;  // not yet reported, in input order
+  bool noFurtherFile_ = false;  // an error or a stop in a file ended the batch
+  bool ending_ = false;         // the workers are to end
+  std::vector<std::unique_ptr<TWorker>> workers_;
+};
+
+TBatchRun::~TBatchRun() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  assigned_.notify_all();
+  for (const auto& worker : workers_)
+    if (worker->Thread.joinable()) worker->Thread.join();
+}
+
+void TBatchRun::StartWorkers(int count) {
+  for (int i = 0; i < count; ++i) {
+    auto worker = std::make_unique<TWorker>(state_);
+    // A file on each of several cores resizes on its own core alone.
+    if (count > 1) worker->State.ResizeThreads = 1;
+    try {
+      worker->Thread = std::thread([this, w = worker.get()] { WorkerLoop(*w); });
+    } catch (const std::system_error& error) {
+      if (workers_.empty()) throw std::runtime_error(std::string("Cannot start the batch: ") + error.what());
+      return;  // fewer workers do the same work
+    }
+    workers_.push_back(std::move(worker));
+  }
+}
+
+BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names) {
+  int jpegFiles = 0;
+  for (const std::string& name : names) {
+    if (!HasJpgExtension(name)) {
+      EndedAtOnce(name, FileEnd::Skipped);
+      continue;
+    }
+    const int index = jpegFiles++;
+    TWorker& worker = WaitForIdleWorker();
+    if (!MayStartAnother()) break;
+    // The page and every other choice as they stand now; the page may
+    // change during a batch, and the next file follows it.
+    Choices choices = host_.CurrentChoices();
+    try {
+      choices.Addition = Settle(choices.Addition);
+    } catch (...) {
+      std::string message;
+      EndedAtOnce(name, EndOfThrownFile(policy_, message), message);
+      continue;
+    }
+    Start(worker, index, name, choices);
+  }
+  WaitForAll();
+  return outcome_;
+}
+
+bool TBatchRun::MayStartAnother() {
+  {
+    std::lock_guard lock(mutex_);
+    if (noFurtherFile_) return false;
+  }
+  if (host_.StopRequested() || host_.StopAfterFilesInProgress()) {
+    outcome_.Interrupted = true;
+    return false;
+  }
+  return true;
+}
+
+std::string TBatchRun::Settle(const std::string& addition) {
+  if (!jobs_.SettleAddition) return addition;
+  if (addition.empty() && emptyAdditionSettled_) return *emptyAdditionSettled_;
+  // What the files before this one have done reaches the host before the
+  // question does.
+  PassOnWhatIsDue();
+  std::string settled = jobs_.SettleAddition(state_, host_, addition);
+  if (addition.empty()) emptyAdditionSettled_ = settled;
+  return settled;
+}
+
+void TBatchRun::Start(TWorker& worker, int index, const std::string& name, const Choices& choices) {
+  auto run = std::make_unique<TFileRun>();
+  run->Name = name;
+  run->FileChoices = choices;
+  run->Resample = choices.ActivePage == Page::Resample;
+  {
+    std::lock_guard lock(mutex_);
+    worker.State.OverwriteConfirmed = state_.OverwriteConfirmed;
+    worker.Outputs.StartFile(index);
+    worker.Run = run.get();
+    runs_.push_back(std::move(run));
+  }
+  assigned_.notify_all();
+}
+
+void TBatchRun::EndedAtOnce(const std::string& name, FileEnd end, const std::string& message) {
+  auto run = std::make_unique<TFileRun>();
+  run->Name = name;
+  run->End = end;
+  run->Message = message;
+  std::lock_guard lock(mutex_);
+  if (end == FileEnd::FailedAndEnded) noFurtherFile_ = true;
+  runs_.push_back(std::move(run));
+}
+
+TWorker& TBatchRun::WaitForIdleWorker() {
+  for (;;) {
+    PassOnWhatIsDue();
+    std::unique_lock lock(mutex_);
+    for (const auto& worker : workers_)
+      if (worker->Run == nullptr) return *worker;
+    changed_.wait(lock, [this] { return DueLocked() || AnyIdleLocked(); });
+  }
+}
+
+void TBatchRun::WaitForAll() {
+  for (;;) {
+    PassOnWhatIsDue();
+    std::unique_lock lock(mutex_);
+    if (runs_.empty()) return;
+    changed_.wait(lock, [this] { return DueLocked(); });
+  }
+}
+
+void TBatchRun::PassOnWhatIsDue() {
+  for (;;) {
+    std::vector<TFileHost::HeldCall> calls;
+    std::unique_ptr<TFileRun> ended;
+    {
+      std::lock_guard lock(mutex_);
+      if (runs_.empty()) return;
+      calls.swap(runs_.front()->Held);
+      if (runs_.front()->End != FileEnd::Running) {
+        ended = std::move(runs_.front());
+        runs_.pop_front();
+      }
+    }
+    for (const auto& call : calls) call(host_);
+    if (!ended) return;
+    Report(*ended);
+  }
+}
+
+void TBatchRun::Report(const TFileRun& run) {
+  switch (run.End) {
+    case FileEnd::Written:
+      ++outcome_.Processed;
+      if (std::string folder = DirectoryPart(run.Name); folders_.insert(folder).second)
+        outcome_.Folders.push_back(std::move(folder));
+      break;
+    case FileEnd::FailedAndEnded:
+      outcome_.Stopped = true;
+      [[fallthrough]];
+    case FileEnd::Failed:
+      outcome_.Failures.push_back({run.Name, run.Message});
+      host_.ReportFailure(run.Name, run.Message);
+      break;
+    case FileEnd::Stopped:
+      outcome_.Interrupted = true;
+      break;
+    case FileEnd::Skipped:
+      ++outcome_.Skipped;
+      host_.ReportSkipped(run.Name);
+      break;
+    case FileEnd::Running:
+      break;
+  }
+}
+
+void TBatchRun::WorkerLoop(TWorker& worker) {
+  for (;;) {
+    TFileRun* run = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      assigned_.wait(lock, [&] { return worker.Run != nullptr || ending_; });
+      if (worker.Run == nullptr) return;
+      run = worker.Run;
+    }
+    RunFile(worker, *run);
+  }
+}
+
+void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
+  FileEnd end = FileEnd::Written;
+  std::string message;
+  {
+    TFileHost host(run.FileChoices, host_, stopDescriptor_, [this, &run](TFileHost::HeldCall call) {
+      {
+        std::lock_guard lock(mutex_);
+        run.Held.push_back(std::move(call));
+      }
+      changed_.notify_all();
+    });
+    try {
+      (run.Resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(worker.State, host, run.Name);
+    } catch (...) {
+      end = EndOfThrownFile(policy_, message);
+    }
+  }
+  worker.Outputs.EndFile();
+  {
+    std::lock_guard lock(mutex_);
+    run.End = end;
+    run.Message = std::move(message);
+    if (end == FileEnd::FailedAndEnded || end == FileEnd::Stopped) noFurtherFile_ = true;
+    worker.Run = nullptr;
+  }
+  changed_.notify_all();
+}
+
+}  // namespace
+
+BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
+                          const std::vector<std::string>& names, int workers) {
+  TBatchRun run(state, host, jobs, policy);
+  run.StartWorkers(workers);
+  return run.Walk(names);
+}

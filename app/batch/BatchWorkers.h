@@ -1,0 +1,17 @@
+// The walk of one batch over its names with its files on workers: the
+// batch's own thread starts each JPEG file on an idle worker, each worker
+// with working objects of its own, and passes the workers' calls for the
+// host on in input order while it waits (see BatchDriver::Run, which sets
+// the batch up around it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/batch/BatchDriver.h"
+
+// Runs `names` on `workers` workers (0 when there is no JPEG file among
+// them), each with a copy of `state`, whose BatchOutputs are the batch's.
+// Throws std::runtime_error when not even one worker's thread can start.
+BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
+                          const std::vector<std::string>& names, int workers);

@@ -1,0 +1,39 @@
+#include "app/ui/BatchResultLine.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFontMetrics>
+
+#include "app/ui/ChoiceControls.h"
+
+namespace {
+
+// A folder as the user knows it: absolute, without a "/" at its end.
+QString ShownFolder(const std::string& folder) {
+  return QDir::cleanPath(QDir::current().absoluteFilePath(FileNameText(folder)));
+}
+
+}  // namespace
+
+QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width) {
+  const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
+                                    [](const FileFailure& failure) { return !failure.FileName.empty(); });
+  if (outcome.Processed + failed + outcome.Skipped == 0) return {};
+  // Counts of none but the written stay out: the line has little room.
+  QString counts = QStringLiteral("%1 written").arg(outcome.Processed);
+  if (failed > 0) counts += QStringLiteral(", %1 failed").arg(failed);
+  if (outcome.Skipped > 0) counts += QStringLiteral(", %1 skipped").arg(outcome.Skipped);
+  if (outcome.Folders.empty()) return counts;
+  if (outcome.Folders.size() > 1)
+    return counts + QStringLiteral(" — in %1 folders").arg(outcome.Folders.size());
+  const QString before = counts + QStringLiteral(" — in ");
+  const int room = std::max(0, width - metrics.horizontalAdvance(before));
+  return before + metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
+}
+
+QString BatchResultFolders(const BatchOutcome& outcome) {
+  QStringList folders;
+  for (const std::string& folder : outcome.Folders) folders.append(ShownFolder(folder));
+  return folders.join('\n');
+}

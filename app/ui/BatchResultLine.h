@@ -1,0 +1,20 @@
+// The line the window shows after a batch, until the next one starts: what
+// became of its files and where the outputs lie, e.g.
+// "3 written, 1 failed, 2 skipped — in /home/me/Pictures", or "— in 2
+// folders" when they lie in several. No failed or skipped file: no count
+// of them ("3 written — in /home/me/Pictures").
+#pragma once
+
+#include <QString>
+
+#include "app/batch/BatchDriver.h"
+
+class QFontMetrics;
+
+// The line, its folder shortened in the middle so that the whole fits
+// `width` pixels; empty for a batch that had no name to look at (the
+// command line without names, a batch refused before its first file).
+QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width);
+
+// The folders that received outputs, in full, one per line.
+QString BatchResultFolders(const BatchOutcome& outcome);
