@@ -98,10 +98,10 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
   int jpegFiles = 0;
   for (const std::string& name : request.Files) {
-    if (HasJpgExtension(name))
+    if (HasJpegExtension(name))
       ++jpegFiles;
     else
-      host.ShowError(name + ": skipped (not a .jpg file)");
+      host.ShowError(name + ": skipped (not a .jpg or .jpeg file)");
   }
 
   BatchJobs jobs = DefaultBatchJobs();

@@ -455,14 +455,14 @@ class MainFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void onlyJpgExtensionsAreProcessed() {
+  void onlyJpgAndJpegExtensionsAreProcessed() {
     RecordingJobs jobs;
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg", "/p/d.jpg.bak", "/p/nodot", "/p/Pics.jpg/e"});
     QVERIFY(done.wait(3000));
-    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg"}));
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg"}));
     QCOMPARE(form.ProgressModel().Maximum(), 18);
   }
 
