@@ -1,12 +1,14 @@
 // Turning a stored picture upright: each orientation on a picture small
 // enough to write out, and every pixel of larger ones, in both pixel
-// formats, across the tiles the turn works in.
+// formats, across the tiles the turn works in; the same on the PNM
+// pictures that pass between djpeg and cjpeg.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Differences.h"
+#include "image/Pnm.h"
 #include "image/TurnUpright.h"
 
 namespace {
@@ -104,6 +106,24 @@ TEST(TurnUpright, EveryPixelLandsWhereItsOrientationPutsIt) {
         EXPECT_TRUE(SamePixels(PixelView(expected), PixelView(upright)));
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The PNM pictures between djpeg and cjpeg: colour and gray, a header with
+// a comment, and what is no such picture.
+TEST(TurnPnmUpright, TurnsColourAndGrayPicturesAndRefusesOthers) {
+  EXPECT_EQ(TurnPnmUpright(Text("P5\n# djpeg\n3 2\n255\nabcdef"), TOrientation::RightTop), Text("P5\n2 3\n255\ndaebfc"));
+  EXPECT_EQ(TurnPnmUpright(Text("P6 2 1 255\nabcdef"), TOrientation::TopRight), Text("P6\n2 1\n255\ndefabc"));
+  EXPECT_EQ(TurnPnmUpright(Text("P6\n1 2\n255\nabcdef"), TOrientation::LeftBottom), Text("P6\n2 1\n255\nabcdef"));
+  for (const char* bad : {"P3\n1 1\n255\n123", "P6\n2 2\n255\nabcdef", "P6\n1 1\n65535\nabcdef", "P6\n1 1\n255",
+                          "P6\n-1 1\n255\nabc", "P6\n99999999 1\n255\n", ""}) {
+    EXPECT_THROW(TurnPnmUpright(Text(bad), TOrientation::RightTop), std::runtime_error) << bad;
   }
 }
 
