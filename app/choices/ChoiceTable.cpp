@@ -103,7 +103,7 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "NeverEnlarge",
        .Option = "--no-enlarge",
        .OffOption = "--enlarge",
-       .Help = "never make a picture larger: one smaller than\nthe size asked for keeps its own ({default} by\ndefault)",
+       .Help = "never enlarge: a picture smaller than the size\nasked for keeps its own ({default} by default)",
        .Text = "Never enlarge",
        .ToolTip = "A photo smaller than the size asked for keeps its own size\n"
                   "instead of being enlarged."},
