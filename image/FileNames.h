@@ -14,3 +14,7 @@ std::string FileNamePart(const std::string& fileName);
 // The directory with a "/" at its end, so that a file name can follow it;
 // an empty directory stays empty.
 std::string WithTrailingSlash(std::string directory);
+
+// The extension of a photo's name as it stands, the dot included: ".jpg" or
+// ".jpeg" in any ASCII letter case; empty for any other name.
+std::string JpegExtension(const std::string& fileName);

@@ -20,8 +20,10 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -56,6 +58,7 @@ struct ErrorManager {
   // counted (pub.num_warnings).
   char warnings[kKeptWarnings][JMSG_LENGTH_MAX];
   int warningCount;
+  bool quiet;  // warnings now are no damage to the picture: not kept
 };
 
 ErrorManager& ManagerOf(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
@@ -69,8 +72,8 @@ void ErrorExit(j_common_ptr cinfo) {
 // Level -1 is a warning: damaged data that the library works around. The
 // other levels are traces, of no interest here.
 void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level >= 0) return;
   ErrorManager& manager = ManagerOf(cinfo);
+  if (level >= 0 || manager.quiet) return;
   ++manager.pub.num_warnings;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
@@ -90,6 +93,7 @@ void InitErrorManager(ErrorManager& manager) {
   manager.failure[0] = '\0';
   manager.tooManyScans = false;
   manager.warningCount = 0;
+  manager.quiet = false;
 }
 
 // The manager's warnings not yet in `warnings`, up to TJPEGImage::kMaxWarnings.
@@ -229,6 +233,9 @@ struct DecodeSetup {
   MemorySource* source;
   jpeg_progress_mgr* scanCounter;
   long memoryCeiling;
+  // The header's photo segments are kept in the decompressor's memory:
+  // EXIF and XMP (APP1), the colour profile (APP2), IPTC (APP13).
+  bool keepPhotoSegments;
 };
 
 // Creates the decompressor and reads the header, up to the first scan.
@@ -238,8 +245,24 @@ bool ReadHeader(j_decompress_ptr cinfo, const DecodeSetup* setup, bool* multiple
   cinfo->mem->max_memory_to_use = setup->memoryCeiling;
   cinfo->progress = setup->scanCounter;
   cinfo->src = &setup->source->pub;
+  if (setup->keepPhotoSegments) {
+    for (const int marker : {JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13}) jpeg_save_markers(cinfo, marker, 0xFFFF);
+  }
   jpeg_read_header(cinfo, TRUE);
   *multipleScans = jpeg_has_multiple_scans(cinfo) != FALSE;
+  return true;
+}
+
+// The colour profile from the kept APP2 segments, in memory of malloc() that
+// the caller frees; *data stays null when there is none or its chunks do not
+// make one whole profile. The library's warning about broken chunks is not
+// kept: the picture itself is whole.
+bool ReadIccProfile(j_decompress_ptr cinfo, JOCTET** data, unsigned* length) {
+  ErrorManager* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (setjmp(manager->jump)) return false;
+  manager->quiet = true;
+  if (!jpeg_read_icc_profile(cinfo, data, length)) *data = nullptr;
+  manager->quiet = false;
   return true;
 }
 
@@ -393,11 +416,20 @@ void WidenGrayRow(std::uint8_t* row, JDIMENSION width, const std::uint8_t* grays
   }
 }
 
+// A segment to write after the JFIF header.
+struct MarkerToWrite {
+  int marker;
+  const JOCTET* data;
+  unsigned length;
+};
+
 struct EncodeSettings {
   JDIMENSION width;
   JDIMENSION height;
   int quality;  // 1..100
   bool progressive;
+  const MarkerToWrite* markers;
+  std::size_t markerCount;
 };
 
 bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
@@ -425,6 +457,10 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
   cinfo->write_Adobe_marker = FALSE;
 
   jpeg_start_compress(cinfo, TRUE);
+  // Right after the JFIF header, which jpeg_start_compress has written.
+  for (std::size_t i = 0; i < settings->markerCount; ++i) {
+    jpeg_write_marker(cinfo, settings->markers[i].marker, settings->markers[i].data, settings->markers[i].length);
+  }
   while (cinfo->next_scanline < cinfo->image_height) {
     jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline, cinfo->image_height - cinfo->next_scanline);
   }
@@ -433,6 +469,22 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
 }
 
 // ---- C++ side ---------------------------------------------------------------
+
+// The colour profile and the APP1 and APP13 segments that the header read
+// kept in the decompressor's memory, copied out before it goes.
+void KeepPhotoSegments(j_decompress_ptr cinfo, TPhotoSegments& kept) {
+  JOCTET* icc = nullptr;
+  unsigned iccLength = 0;
+  if (ReadIccProfile(cinfo, &icc, &iccLength) && icc != nullptr) {
+    const std::unique_ptr<JOCTET, decltype(&std::free)> owned(icc, &std::free);
+    kept.IccProfile.assign(icc, icc + iccLength);
+  }
+  for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker != kApp1Marker && marker->marker != kApp13Marker) continue;
+    if (kept.Segments.size() == TPhotoSegments::kMaxKeptSegments) break;
+    kept.Segments.push_back({marker->marker, std::vector<std::uint8_t>(marker->data, marker->data + marker->data_length)});
+  }
+}
 
 // The library's fatal error as the program's own: memory that ran out (or the
 // ceiling that the library would have needed a temporary file beyond) for a
@@ -462,7 +514,7 @@ struct Decompressor {
     scanCounter.progress_monitor = CountScans;
     const std::uint64_t ceiling = JpegMemoryCeiling(maxPixels);
     setup = DecodeSetup{&source, &scanCounter,
-                        static_cast<long>(std::min<std::uint64_t>(ceiling, std::numeric_limits<long>::max()))};
+                        static_cast<long>(std::min<std::uint64_t>(ceiling, std::numeric_limits<long>::max())), false};
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
   Decompressor(const Decompressor&) = delete;
@@ -650,6 +702,7 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   hasData_ = false;
   hasPicture_ = false;
   header_ = {};
+  photoSegments_ = {};
   warnings_.clear();
   ReadWholeFile(fileName, data_);
   if (data_.Size() == 0) {
@@ -658,15 +711,21 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   }
 
   Decompressor decompressor(data_.Data(), data_.Size(), MaxPixels);
+  decompressor.setup.keepPhotoSegments = true;
   bool multipleScans = false;
   const bool parsed = ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans);
   AddWarnings(decompressor.errors, warnings_);
   if (!parsed) decompressor.Fail();
   decompressor.CheckPixelLimit(MaxPixels);
   ProgressiveOutput = multipleScans;
-  const jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  jpeg_decompress_struct& cinfo = decompressor.cinfo;
   header_ = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), cinfo.num_components,
              multipleScans};
+  try {
+    KeepPhotoSegments(&cinfo, photoSegments_);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(cinfo.image_width, cinfo.image_height);
+  }
   hasData_ = true;
 }
 
@@ -746,7 +805,7 @@ void TJPEGImage::TakeBitmapByExchange(TBitmap& bitmap) noexcept {
   hasPicture_ = true;
 }
 
-void TJPEGImage::EncodeHeldPicture() {
+void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   if (!hasPicture_ || picture_.Width() == 0 || picture_.Height() == 0) {
     data_.Resize(0);
     return;
@@ -756,7 +815,11 @@ void TJPEGImage::EncodeHeldPicture() {
   std::optional<TBitmap> converted;
   const TBitmap* picture = &picture_;
   std::vector<JSAMPROW> rows;
+  std::vector<MarkerToWrite> markers;
   try {
+    for (const TJpegSegment& segment : segments) {
+      markers.push_back({segment.Marker, segment.Data.data(), static_cast<unsigned>(segment.Data.size())});
+    }
     if (picture->PixelFormat() != pf24bit) {
       converted = *picture;
       converted->SetPixelFormat(pf24bit);
@@ -773,16 +836,17 @@ void TJPEGImage::EncodeHeldPicture() {
 
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()),
-      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput};
+      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput, markers.data(),
+      markers.size()};
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
   Compressor compressor(&data_, pixels / 4 + 65536);
   if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
 }
 
-void TJPEGImage::WriteJpegFile(const std::string& fileName) {
+void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments) {
   if (!hasData_) {
-    EncodeHeldPicture();
+    EncodeHeldPicture(segments);
     hasData_ = true;
   }
   WriteFileAtomically(fileName, data_.Data(), data_.Size());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/Bitmap.h"
+#include "image/JpegSegment.h"
 #include "image/PixelBuffer.h"
 #include "image/RowReceiver.h"
 
@@ -40,7 +41,8 @@ std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels);
 class TJPEGImage {
  public:
   // Replaces the held data with the file's bytes and parses the header;
-  // sets ProgressiveOutput from it (a non-empty file only). The file is
+  // sets ProgressiveOutput from it (a non-empty file only), and keeps the
+  // colour profile and the APP1 and APP13 segments (PhotoSegments). The file is
   // closed when this returns. Only a regular file (after links are followed)
   // of at most kMaxJpegFileBytes is read; opening never waits, not even for
   // a named pipe. EFOpenError with the reason, EJPEG, EPictureTooLarge.
@@ -87,6 +89,12 @@ class TJPEGImage {
   };
   const THeader& Header() const { return header_; }
 
+  // The colour profile and the segments of photo information that the
+  // header of the file last read carries; none before a successful
+  // ReadJpegFile of a non-empty file. A profile whose chunks are broken is
+  // left out without a warning: it is no damage to the picture.
+  const TPhotoSegments& PhotoSegments() const { return photoSegments_; }
+
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
@@ -96,11 +104,13 @@ class TJPEGImage {
   // anew for every picture: the two blocks of memory serve in turns.
   void TakeBitmapByExchange(TBitmap& bitmap) noexcept;
 
-  // Encodes the held picture when there is no held data, then writes the
-  // held data to the file through a temporary file beside it that replaces
-  // the file only when complete (the file may be the input just read).
+  // Encodes the held picture when there is no held data, with `segments`
+  // in their order right after the JFIF header (each at most
+  // kMaxSegmentData bytes), then writes the held data to the file through a
+  // temporary file beside it that replaces the file only when complete (the
+  // file may be the input just read). Held data is written as it is.
   // EJPEG, ENotEnoughMemory, EFCreateError.
-  void WriteJpegFile(const std::string& fileName);
+  void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {});
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
@@ -125,7 +135,7 @@ class TJPEGImage {
  private:
   // Encodes the held picture into the held data; no bytes for no picture or
   // a 0-pixel one.
-  void EncodeHeldPicture();
+  void EncodeHeldPicture(std::span<const TJpegSegment> segments);
 
   // Both keep their memory from one file of a batch to the next, whether
   // they hold anything or not: fresh memory costs more to touch than reuse.
@@ -135,4 +145,5 @@ class TJPEGImage {
   bool hasPicture_ = false;
   std::vector<std::string> warnings_;
   THeader header_;
+  TPhotoSegments photoSegments_;
 };

@@ -9,20 +9,7 @@
 #include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
 
-bool HasJpgExtension(const std::string& name) {
-  const std::string fileName = FileNamePart(name);
-  const auto dot = fileName.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string extension = fileName.substr(dot);
-  if (extension.size() != 4) return false;
-  static constexpr char kJpg[] = ".jpg";
-  for (std::size_t i = 0; i < 4; ++i) {
-    char c = extension[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kJpg[i]) return false;
-  }
-  return true;
-}
+bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
 
 BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
     : state_(state), host_(host), jobs_(std::move(jobs)) {}
@@ -30,7 +17,7 @@ BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers) {
   BatchOutcome outcome;
   std::vector<std::string> inputs;
-  std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpgExtension);
+  std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpegExtension);
   TBatchOutputs outputs(inputs);
   // The jobs reach the batch's names through the state, while it runs.
   struct Attached {

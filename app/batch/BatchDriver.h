@@ -1,9 +1,9 @@
 // The batch driver: walks a list of dropped or command-line names, hands
-// every ".jpg" file to the job of the active page, and keeps the progress
-// bar and the busy cursor. The jobs plug in through BatchJobs, so the
-// window, headless mode and tests all run this same walk. Several files
-// may run at once, each on a worker of its own; the host still hears of
-// them one after another, in input order.
+// every ".jpg" and ".jpeg" file to the job of the active page, and keeps
+// the progress bar and the busy cursor. The jobs plug in through BatchJobs,
+// so the window, headless mode and tests all run this same walk. Several
+// files may run at once, each on a worker of its own; the host still hears
+// of them one after another, in input order.
 #pragma once
 
 #include <functional>
@@ -49,10 +49,10 @@ struct BatchOutcome {
   std::vector<std::string> Folders;
 };
 
-// True when the extension of the name's last component is ".jpg" in any
-// ASCII letter case. "/" is the only separator: "\" and ":" are ordinary
-// characters in a file name here.
-bool HasJpgExtension(const std::string& name);
+// True when the extension of the name's last component is ".jpg" or ".jpeg"
+// in any ASCII letter case. "/" is the only separator: "\" and ":" are
+// ordinary characters in a file name here.
+bool HasJpegExtension(const std::string& name);
 
 class BatchDriver {
  public:

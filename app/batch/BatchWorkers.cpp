@@ -164,7 +164,7 @@ void TBatchRun::StartWorkers(int count) {
 BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names) {
   int jpegFiles = 0;
   for (const std::string& name : names) {
-    if (!HasJpgExtension(name)) {
+    if (!HasJpegExtension(name)) {
       EndedAtOnce(name, FileEnd::Skipped);
       continue;
     }

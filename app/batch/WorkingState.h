@@ -26,6 +26,9 @@ struct WorkingState {
   TBitmap SourceBitmap;
   TBitmap TargetBitmap;
   TJPEGImage JpegImage;
+  // Where a picture stored on its side is turned upright; it then changes
+  // places with SourceBitmap.
+  TBitmap TurnedBitmap;
   // Chosen once per batch from the Filter box.
   FilterKernel SelectedKernel = nullptr;
   bool UsePlaneStretcher = false;

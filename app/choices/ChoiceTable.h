@@ -39,10 +39,13 @@ struct ChoiceRow {
   // Where the settings file keeps it; no section: it is not kept.
   const char* Section = nullptr;
   const char* Key = nullptr;
-  // Its command-line option; none: only the window sets it.
+  // Its command-line option; none: only the window sets it. A switch's
+  // option turns it on, its OffOption (if any) turns it off.
   const char* Option = nullptr;
+  const char* OffOption = nullptr;
   // What --help says of the option: "\n" starts a new line, and {min},
-  // {max} and {default} stand for the row's numbers.
+  // {max} and {default} stand for the row's numbers ({default} of a switch:
+  // "on" or "off").
   const char* Help = nullptr;
   // Lists: the items, index 0 first.
   std::vector<ChoiceItem> Items = {};
@@ -52,8 +55,10 @@ struct ChoiceRow {
   // A count from the settings file needs only to reach Min.
   std::int64_t Min = 0;
   std::int64_t Max = 0;
-  // Switches: the text of the window's check box.
+  // Switches: the text of the window's check box, and its tooltip (none:
+  // no tooltip).
   const char* Text = nullptr;
+  const char* ToolTip = nullptr;
 };
 
 // Every choice, in the order in which --help lists the options.

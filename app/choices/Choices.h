@@ -42,6 +42,17 @@ struct Choices {
   bool DontUpsample = false;
   bool OnePass = false;
   int Quality = 60;  // of the JPEG files written
+  // What a photo carries beside its pixels (the window's " Photo " frame).
+  // Turn the picture upright as its camera's EXIF Orientation says, before
+  // anything else.
+  bool AutoOrient = true;
+  // Carry the input's colour profile (ICC) into the output.
+  bool KeepProfile = true;
+  // Carry EXIF, XMP and IPTC into the output (off: GPS and camera data go).
+  bool KeepMetadata = false;
+  // Never make a picture larger than it is: a target larger than the
+  // (upright) source on either side keeps the source's size.
+  bool NeverEnlarge = false;
   // Put in front of every output name. Empty: the output replaces its input,
   // once the user has agreed (Overwrite).
   std::string Addition = "# ";

@@ -88,7 +88,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
 
   const TStopSignals stopSignals;
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
-  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(), HasJpgExtension);
+  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(), HasJpegExtension);
   BatchDriver driver(state, host, DefaultBatchJobs());
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount());

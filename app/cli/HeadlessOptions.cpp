@@ -87,16 +87,18 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t&
   value = Number<std::uint64_t>(option.Name(), option.Value(), row.Min, row.Max);
 }
 
-void SetFromOption(const ChoiceRow&, TOptionArgument& option, bool& value) {
+// A switch: its option turns it on, its off-word off.
+void SetFromOption(const ChoiceRow& row, TOptionArgument& option, bool& value) {
   option.NoValue();
-  value = true;
+  value = option.Name() == row.Option;
 }
 
 void SetFromOption(const ChoiceRow&, TOptionArgument& option, std::string& value) { value = option.Value(); }
 
 const ChoiceRow* RowWithOption(const std::string& option) {
   for (const ChoiceRow& row : ChoiceTable())
-    if (row.Option != nullptr && option == row.Option) return &row;
+    if ((row.Option != nullptr && option == row.Option) || (row.OffOption != nullptr && option == row.OffOption))
+      return &row;
   return nullptr;
 }
 
@@ -108,8 +110,8 @@ constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [option
 
 Resizes JPEG photos and writes each result beside its input, named with an
 addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
-window opens and resizes the FILEs given. Only names ending in ".jpg" (any
-letter case) are resized; other names are skipped.
+window opens and resizes the FILEs given. Only names ending in ".jpg" or
+".jpeg" (any letter case) are resized; other names are skipped.
 
 Every choice starts from the window's settings file (Skalora.ini); these
 options override it for this run, and the settings file is never written:
@@ -121,8 +123,8 @@ Progress is shown on stderr when that is a terminal. A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file.
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
-(not a .jpg file) gets a line of its own with that reason. Files run side
-by side, but these lines come in the order of the names.
+(not a .jpg or .jpeg file) gets a line of its own with that reason. Files
+run side by side, but these lines come in the order of the names.
 
 SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
 abandoned, no half-written or temporary file stays, and one line says how
@@ -161,7 +163,9 @@ std::string Description(const ChoiceRow& row) {
   std::visit(
       [&](auto field) {
         using Value = std::remove_cvref_t<decltype(Choices{}.*field)>;
-        if constexpr (std::is_integral_v<Value> && !std::is_same_v<Value, bool>)
+        if constexpr (std::is_same_v<Value, bool>)
+          ReplaceAll(text, "{default}", Choices{}.*field ? "on" : "off");
+        else if constexpr (std::is_integral_v<Value>)
           ReplaceAll(text, "{default}", std::to_string(Choices{}.*field));
       },
       row.Field);
@@ -225,7 +229,7 @@ std::string OptionSynopsis(const ChoiceRow& row) {
         if constexpr (std::is_enum_v<Value>)
           return std::string(row.Option) + " " + ItemWords(row);
         else if constexpr (std::is_same_v<Value, bool>)
-          return row.Option;
+          return row.OffOption != nullptr ? std::string(row.Option) + ", " + row.OffOption : std::string(row.Option);
         else if constexpr (std::is_same_v<Value, std::string>)
           return std::string(row.Option) + " TEXT";
         else

@@ -37,7 +37,8 @@ struct HeadlessRequest {
 HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults);
 
 // An option as --help and the messages show it, with what it takes:
-// "--size N", "--filter sharp|normal|fast", "--prefix TEXT", "--strict".
+// "--size N", "--filter sharp|normal|fast", "--prefix TEXT", "--strict",
+// "--keep-profile, --strip-profile".
 std::string OptionSynopsis(const ChoiceRow& row);
 
 // The text of --help.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,11 +124,73 @@ void TChildProcess::Kill() noexcept {
   Reap(true);
 }
 
-bool WaitForChildren(const std::vector<TChildProcess*>& children, int cancel) {
+TChildStream::TChildStream(int fd, std::vector<std::uint8_t>* into, std::size_t limit,
+                           std::span<const std::uint8_t> data)
+    : fd_(fd), into_(into), limit_(limit), data_(data) {
+  // Served only when poll says so, and then never waiting.
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  if (into_ == nullptr && data_.empty()) Close();
+}
+
+TChildStream TChildStream::Collecting(int fd, std::vector<std::uint8_t>& into, std::size_t limit) {
+  return TChildStream(fd, &into, limit, {});
+}
+
+TChildStream TChildStream::Feeding(int fd, std::span<const std::uint8_t> data) {
+  return TChildStream(fd, nullptr, 0, data);
+}
+
+TChildStream::TChildStream(TChildStream&& other) noexcept
+    : fd_(other.fd_), into_(other.into_), limit_(other.limit_), data_(other.data_), tooMuch_(other.tooMuch_),
+      cut_(other.cut_) {
+  other.fd_ = -1;
+}
+
+TChildStream::~TChildStream() { Close(); }
+
+void TChildStream::Close() noexcept {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+short TChildStream::Events() const { return into_ != nullptr ? POLLIN : POLLOUT; }
+
+void TChildStream::Serve() {
+  if (into_ != nullptr) {
+    std::uint8_t buffer[65536];
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      Close();
+      return;
+    }
+    if (into_->size() + static_cast<std::size_t>(n) > limit_) {
+      tooMuch_ = true;
+      Close();
+      return;
+    }
+    into_->insert(into_->end(), buffer, buffer + n);
+    return;
+  }
+  const ssize_t n = send(fd_, data_.data(), data_.size(), MSG_NOSIGNAL);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n < 0) {
+    cut_ = true;
+    Close();
+    return;
+  }
+  data_ = data_.subspan(static_cast<std::size_t>(n));
+  if (data_.empty()) Close();
+}
+
+bool WaitForChildren(const std::vector<TChildProcess*>& children, int cancel,
+                     const std::vector<TChildStream*>& streams) {
   for (;;) {
-    // What is still to come: output on a pipe, the end of a child, a cancel.
+    // What is still to come: output on a pipe, the end of a child, a stream
+    // to serve, a cancel.
     std::vector<pollfd> watched;
     std::vector<std::pair<TChildProcess*, bool>> owners;  // (child, is its pipe) per entry
+    std::vector<TChildStream*> served;                   // the streams watched, after the children's entries
     bool polling = false;  // a child without a descriptor for its end
     for (TChildProcess* child : children) {
       if (child->errorPipe_ >= 0) {
@@ -141,6 +204,11 @@ bool WaitForChildren(const std::vector<TChildProcess*>& children, int cancel) {
       } else {
         polling = true;
       }
+    }
+    for (TChildStream* stream : streams) {
+      if (!stream->Open()) continue;
+      watched.push_back({stream->fd_, stream->Events(), 0});
+      served.push_back(stream);
     }
     if (watched.empty() && !polling) return true;
     if (cancel >= 0) watched.push_back({cancel, POLLIN, 0});
@@ -161,6 +229,8 @@ bool WaitForChildren(const std::vector<TChildProcess*>& children, int cancel) {
       else
         child->Reap(false);
     }
+    for (std::size_t i = 0; i < served.size(); ++i)
+      if (watched[owners.size() + i].revents != 0) served[i]->Serve();
     if (polling)
       for (TChildProcess* child : children) child->Reap(false);
   }

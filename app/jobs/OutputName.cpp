@@ -23,6 +23,7 @@ std::string AdditionRefusal(const std::string& addition) {
 
 std::string OutputName(const std::string& inputName, const std::string& addition) {
   if (addition.empty()) return inputName;
+  if (JpegExtension(inputName).size() == 5) return OutputNameKeepingExtension(inputName, addition);  // ".jpeg"
   return DirectoryPart(inputName) + addition + CutTail(FileNamePart(inputName), 0, 3) + "jpg";
 }
 

@@ -14,9 +14,10 @@ std::string CutTail(const std::string& text, int front, int back);
 std::string AdditionRefusal(const std::string& addition);
 
 // The "Resample" page's output: directory part + addition + file-name part
-// without its last three characters + "jpg". The batch passes only names
-// ending in ".jpg" in any letter case, so this keeps the name and writes the
-// extension in lower case. An empty addition gives the input's own name as
+// without its last three characters + "jpg" for a name ending in ".jpg" in
+// any letter case, which so keeps the name and writes the extension in lower
+// case; a name ending in ".jpeg" keeps its whole file-name part, the
+// extension as it is spelt. An empty addition gives the input's own name as
 // it is (letter case kept): the output replaces its input and nothing else.
 std::string OutputName(const std::string& inputName, const std::string& addition);
 

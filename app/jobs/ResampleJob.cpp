@@ -12,6 +12,8 @@
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
 #include "image/Errors.h"
+#include "image/TurnUpright.h"
+#include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
 #include "stream/DecodeAndResize.h"
@@ -51,28 +53,34 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
-// The output size for a source of width × height. An extreme aspect ratio
-// rounds a side to 0; such a side becomes 1 so the output is a real picture,
-// never an empty file.
+// The output size for an (upright) source of width × height. With "Never
+// enlarge" a target larger than the source on either side keeps the
+// source's size. An extreme aspect ratio rounds a side to 0; such a side
+// becomes 1 so the output is a real picture, never an empty file.
 void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) {
   SetTargetSize(target, choices.ResizeTo, height, width, choices.Size);
+  if (choices.NeverEnlarge && (target.Width() > width || target.Height() > height)) target.SetSize(width, height);
   if (target.Width() < 1 || target.Height() < 1)
     target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
 }
 
-// Encodes TargetBitmap and writes it under the output name, claimed in the
-// batch first; the file's third step is taken whatever happens. A stop
-// request is honoured before anything is written.
+// Encodes TargetBitmap with what the photo choices carry of the file last
+// read, and writes it under the output name, claimed in the batch first;
+// the file's third step is taken whatever happens. A stop request is
+// honoured before anything is written.
 void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
-                 const std::string& addition) {
+                 const std::string& addition, bool turnedUpright) {
   const std::string outputName = OutputName(fileName, addition);
   state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  const std::vector<TJpegSegment> segments =
+      OutputSegments(state.JpegImage.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
+                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright});
   // Without a copy: TargetBitmap is sized anew for every file.
   state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
-  state.JpegImage.WriteJpegFile(outputName);
+  state.JpegImage.WriteJpegFile(outputName, segments);
 }
 
 }  // namespace
@@ -102,13 +110,25 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     throw std::runtime_error(refusal);
   state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
+  // A picture stored on its side or mirrored is decoded whole and turned
+  // upright before anything else; an upright one is decoded and resized at
+  // once, band by band.
+  const TOrientation stored =
+      choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
+  const bool turn = stored != TOrientation::TopLeft;
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
   try {
-    DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
-                    {state.ResizeThreads});
+    if (turn) {
+      state.JpegImage.DecodeToBitmap(state.SourceBitmap);
+      TurnUpright(state.SourceBitmap, state.TurnedBitmap, stored);
+      std::swap(state.SourceBitmap, state.TurnedBitmap);
+    } else {
+      DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
+                      {state.ResizeThreads});
+    }
   } catch (const std::bad_alloc&) {
     const TJPEGImage::THeader& picture = state.JpegImage.Header();
     throw ENotEnoughMemory(static_cast<std::uint64_t>(picture.Width), static_cast<std::uint64_t>(picture.Height));
@@ -119,15 +139,19 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
   ThrowIfStopRequested(host);
 
-  const std::string addition = SettleAddition(state, host, choices.Addition);
-  host.StepProgress();
-  host.StepProgress();
-  WriteTarget(state, host, choices, fileName, addition);
+  if (turn) {
+    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/true);
+  } else {
+    const std::string addition = SettleAddition(state, host, choices.Addition);
+    host.StepProgress();
+    host.StepProgress();
+    WriteTarget(state, host, choices, fileName, addition, /*turnedUpright=*/false);
+  }
   for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
 }
 
-void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
-                     const std::string& fileName) {
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
+                     bool turnedUpright) {
   // 1. With an empty addition the output replaces the input: ask once.
   const std::string addition = SettleAddition(state, host, choices.Addition);
 
@@ -144,5 +168,5 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   host.StepProgress();
 
   // 4. Encode and write.
-  WriteTarget(state, host, choices, fileName, addition);
+  WriteTarget(state, host, choices, fileName, addition, turnedUpright);
 }

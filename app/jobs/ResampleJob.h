@@ -24,7 +24,11 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 // One file of the batch: reads the controls and the file (refusing pictures
 // above choices.MaxPixels), decodes and resizes it into TargetBitmap at once
 // (sized as ResampleAndSave sizes it), then asks the overwrite question,
-// takes two steps and writes as ResampleAndSave does. A decoding error ends
+// takes two steps and writes as ResampleAndSave does. A picture that its
+// EXIF says is stored on its side or mirrored (choices.AutoOrient) is
+// decoded whole into SourceBitmap instead, turned upright and handed to
+// ResampleAndSave, so that "Resize to" applies to the upright picture. A
+// decoding error ends
 // the work before the question and before any progress step, as does damaged
 // data with choices.Strict; otherwise the decoder's warnings are reported
 // (JobHost::ReportWarning) once the file is written. Memory running out
@@ -33,10 +37,13 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
 
 // Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
-// order: the overwrite question (empty addition only), SetTargetSize, step,
-// resize, step, output name (claimed in state.BatchOutputs), quality, the
-// JPEG object takes TargetBitmap's picture, WriteJpegFile, step (also when
-// encoding or writing fails). A stop request is honoured before anything is
-// written.
-void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
-                     const std::string& fileName);
+// order: the overwrite question (empty addition only), SetTargetSize (never
+// above the source's size with choices.NeverEnlarge), step, resize, step,
+// output name (claimed in state.BatchOutputs), quality, the JPEG object
+// takes TargetBitmap's picture, WriteJpegFile with what the photo choices
+// carry of the file the JPEG object read last (OutputSegments;
+// `turnedUpright`: SourceBitmap was turned from that file's stored
+// orientation), step (also when encoding or writing fails). A stop request
+// is honoured before anything is written.
+void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
+                     bool turnedUpright = false);

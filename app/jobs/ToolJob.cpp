@@ -1,47 +1,27 @@
 #include "app/jobs/ToolJob.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
-#include "app/jobs/ChildProcess.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
+#include "app/jobs/ToolPipeline.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 #include "image/FileNames.h"
+#include "image/JpegSegment.h"
+#include "photo/OutputSegments.h"
 
 namespace {
 
 // The IJG tools end with 2 when they only had warnings (for instance a
 // truncated input, whose missing part comes out grey); the output is there.
 constexpr int kExitWarning = 2;
-
-// A pipe whose ends close with it.
-struct Pipe {
-  int read = -1, write = -1;
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
-    read = fds[0];
-    write = fds[1];
-  }
-  ~Pipe() { Close(); }
-  void Close() {
-    if (read >= 0) close(read);
-    if (write >= 0) close(write);
-    read = write = -1;
-  }
-};
 
 // What a tool wrote to standard error, its lines joined with "; ".
 std::string Words(const ChildResult& result) {
@@ -73,12 +53,14 @@ std::string FailureOf(const std::string& tool, const ChildResult& result) {
 
 // The failure to report for the pair, or empty. When cjpeg fails, djpeg
 // loses its reader and ends by SIGPIPE: that is cjpeg's failure, not djpeg's.
-std::string PipelineFailure(const std::string& djpegPath, const ChildResult& djpeg, const std::string& cjpegPath,
-                            const ChildResult& cjpeg) {
+std::string PipelineFailure(const std::string& djpegPath, const std::string& cjpegPath, const TToolRun& run) {
+  const ChildResult& djpeg = run.Djpeg;
   const bool djpegLostItsReader = !djpeg.Exited && djpeg.Signal == SIGPIPE;
-  if (!Succeeded(djpeg) && !djpegLostItsReader) return FailureOf(djpegPath, djpeg);
-  if (!Succeeded(cjpeg)) return FailureOf(cjpegPath, cjpeg);
+  if (!Succeeded(djpeg) && !(djpegLostItsReader && run.Cjpeg)) return FailureOf(djpegPath, djpeg);
+  if (!run.TurnFailure.empty()) return run.TurnFailure;
+  if (!Succeeded(*run.Cjpeg)) return FailureOf(cjpegPath, *run.Cjpeg);
   if (!Succeeded(djpeg)) return FailureOf(djpegPath, djpeg);
+  if (run.OutputTooLarge) return FileNamePart(cjpegPath) + ": wrote a larger file than the picture can give";
   return {};
 }
 
@@ -124,6 +106,15 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
       }
     }
 
+    // What the photo choices ask of this file: a picture stored on its side
+    // is turned upright between the tools; an output that gets segments
+    // (the colour profile, the photo information) has them put in after
+    // cjpeg's JFIF header, where the Resample page's encoder writes them.
+    const TPhotoSegments& photo = state.JpegImage.PhotoSegments();
+    const TOrientation stored = choices.AutoOrient ? StoredOrientation(photo) : TOrientation::TopLeft;
+    const TCarried carried{choices.KeepProfile, choices.KeepMetadata};
+    const bool addSegments = CarriesAnything(photo, carried);
+
     std::vector<std::string> djpegArgs{state.DjpegPath};
     if (choices.FastDct) djpegArgs.insert(djpegArgs.end(), {"-dct", "int"});
     if (choices.DontUpsample) djpegArgs.push_back("-nosmooth");
@@ -139,18 +130,19 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output);
-    Pipe pipe;
-    TChildProcess djpeg(djpegArgs, inputDir, -1, pipe.write);
-    TChildProcess cjpeg(cjpegArgs, inputDir, pipe.read, jpeg.Descriptor());
-    pipe.Close();
-    if (!WaitForChildren({&djpeg, &cjpeg}, host.StopDescriptor())) throw EStopped();
+    // Neither tool's output comes near three bytes for each pixel of the input.
+    const TJPEGImage::THeader& header = state.JpegImage.Header();
+    const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +
+                                 (std::size_t{1} << 20);
+    const TToolRoute route{stored, addSegments ? -1 : jpeg.Descriptor(), maxBytes};
+    const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, host.StopDescriptor());
+    if (run.Stopped) throw EStopped();
     steps.Step();
 
-    if (const std::string failure = PipelineFailure(state.DjpegPath, djpeg.Result(), state.CjpegPath, cjpeg.Result());
-        !failure.empty())
+    if (const std::string failure = PipelineFailure(state.DjpegPath, state.CjpegPath, run); !failure.empty())
       throw ToolFailure(failure);
     std::vector<std::string> warnings;
-    for (const auto& [tool, result] : {std::pair{state.DjpegPath, &djpeg.Result()}, {state.CjpegPath, &cjpeg.Result()}}) {
+    for (const auto& [tool, result] : {std::pair{state.DjpegPath, &run.Djpeg}, {state.CjpegPath, &*run.Cjpeg}}) {
       if (result->ExitCode != kExitWarning) continue;
       const std::string words = Words(*result);
       warnings.push_back(words.empty() ? FileNamePart(tool) + " reported damaged data" : words);
@@ -158,6 +150,18 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (!warnings.empty() && choices.Strict) throw ToolFailure(DamagedDataFailure(warnings.front()));
     ThrowIfStopRequested(host);
 
+    if (addSegments) {
+      const TFrameSize size = JpegFrameSize(run.Output);
+      const std::vector<TJpegSegment> segments =
+          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft});
+      std::vector<std::uint8_t> bytes;
+      try {
+        bytes = WithSegmentsAfterJfifHeader(run.Output, segments);
+      } catch (const std::runtime_error& error) {
+        throw ToolFailure(FileNamePart(state.CjpegPath) + ": " + error.what());
+      }
+      jpeg.Write(bytes.data(), bytes.size());
+    }
     jpeg.Commit();
     steps.Step();
     for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);

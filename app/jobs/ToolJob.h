@@ -1,6 +1,7 @@
 // The "Fixed Ratio (much faster)" page's job: djpeg scales the input down
 // and hands the picture through a pipe to cjpeg, which compresses it into
-// the output. No scratch file.
+// the output (through this program where the photo choices ask for it:
+// ToolPipeline.h). No scratch file.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,11 @@
 // regular JPEG file, and pictures above choices.MaxPixels) and claims the
 // output in state.BatchOutputs; then both tools run at once, djpeg's output
 // piped into cjpeg (djpeg with the JPEG object's memory ceiling and scan
-// cap), and cjpeg writes into the output's unnamed temporary file. The
+// cap), and cjpeg writes into the output's unnamed temporary file. A picture
+// that its EXIF says is stored on its side or mirrored (choices.AutoOrient)
+// is turned upright between the tools; the colour profile and the photo
+// information that the choices carry are put in after cjpeg's JFIF header,
+// as on the Resample page (OutputSegments). The
 // output lies beside the input, named with the addition in front (extension
 // kept as it is; with an empty addition it replaces the input). Once the
 // addition is settled and the tools are there, the file's three progress

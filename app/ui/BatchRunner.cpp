@@ -131,7 +131,7 @@ void TBatchRunner::Start(std::vector<std::string> names) {
   // An addition that would lead outputs into other folders: the batch does
   // not start, and nothing is touched.
   const std::string refusal = AdditionRefusal(ReadChoices().Addition);
-  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpgExtension)) {
+  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpegExtension)) {
     BatchOutcome refused;
     refused.Failures.push_back({std::string(), refusal});
     refused.Stopped = true;

@@ -50,7 +50,9 @@ const QString kDropHint = QStringLiteral("Drop JPEG photos here");
 
 // The client area, in layout pixels (TFixedLayout).
 constexpr int kClientWidth = 241;
-constexpr int kClientHeight = 351;
+constexpr int kClientHeight = 435;
+// How far the " Photo " frame moves everything below the pages down.
+constexpr int kPhotoFrame = 84;
 
 // The window texts of a list's items.
 template <typename E>
@@ -116,9 +118,13 @@ void TMainForm::CreateControls() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  // The longest check box text, with its box, sets the room the others get.
+  // The longest check box texts, with their boxes, set the room the others
+  // get: the longest of the pages, the longest and the right one of the
+  // " Photo " frame.
   TFixedLayout layout(font());
   layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
+  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
+  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
   auto s = [&layout](int v) { return layout.Scaled(v); };
   auto place = [&layout](QWidget* w, int x, int y, int width, int height) { layout.Place(w, x, y, width, height); };
 
@@ -204,15 +210,18 @@ void TMainForm::CreateControls() {
   place(djpegBox, 88, 20, 109, 22);
   Bevel7 = frame(TabSheet2, "Bevel7", 8, 60, 201, 75);
   StaticText2 = label(TabSheet2, "StaticText2", QStringLiteral(" Options for even more speed"), 16, 54, true);
-  auto check = [&](const char* name, bool Choices::*field, int y) {
-    auto* box = named(new QCheckBox(QLatin1String(ChoiceRowOf(field).Text), TabSheet2), name);
-    place(box, 16, y, 189, 19);
+  // A check box with its row's text and tooltip, bound to its choice.
+  auto check = [&](QWidget* parent, const char* name, bool Choices::*field, int x, int y, int width) {
+    const ChoiceRow& row = ChoiceRowOf(field);
+    auto* box = named(new QCheckBox(QLatin1String(row.Text), parent), name);
+    if (row.ToolTip != nullptr) box->setToolTip(QLatin1String(row.ToolTip));
+    place(box, x, y, width, 19);
     controls_.Bind(box, field);
     return box;
   };
-  FastDctBox = check("FastDctBox", &Choices::FastDct, 71);
-  DontUpsampleBox = check("DontUpsampleBox", &Choices::DontUpsample, 91);
-  OnePassBox = check("OnePassBox", &Choices::OnePass, 111);
+  FastDctBox = check(TabSheet2, "FastDctBox", &Choices::FastDct, 16, 71, 189);
+  DontUpsampleBox = check(TabSheet2, "DontUpsampleBox", &Choices::DontUpsample, 16, 91, 189);
+  OnePassBox = check(TabSheet2, "OnePassBox", &Choices::OnePass, 16, 111, 189);
   PageControl->addTab(TabSheet2, PageCaption(Page::FixedRatio));
 
   // While no page is active (a hand-edited settings file), a blank page
@@ -221,44 +230,54 @@ void TMainForm::CreateControls() {
   PageControl->addTab(noPage_, QString());
   PageControl->setTabVisible(2, false);
 
-  Bevel2 = frame(client, "Bevel2", 8, 240, 225, 57);
-  Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234, true);
+  // What a photo carries beside its pixels, for both pages: between the
+  // pages and the quality.
+  PhotoBevel = frame(client, "PhotoBevel", 8, 236, 225, 73);
+  PhotoLabel = label(client, "PhotoLabel", QStringLiteral(" Photo "), 16, 230, true);
+  AutoOrientBox = check(client, "AutoOrientBox", &Choices::AutoOrient, 16, 248, 88);
+  NeverEnlargeBox = check(client, "NeverEnlargeBox", &Choices::NeverEnlarge, 112, 248, 113);
+  KeepProfileBox = check(client, "KeepProfileBox", &Choices::KeepProfile, 16, 268, 209);
+  KeepMetadataBox = check(client, "KeepMetadataBox", &Choices::KeepMetadata, 16, 288, 209);
+
+  constexpr int d = kPhotoFrame;
+  Bevel2 = frame(client, "Bevel2", 8, 240 + d, 225, 57);
+  Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234 + d, true);
   JPEGQualSlider = named(new QSlider(Qt::Horizontal, client), "JPEGQualSlider");
   JPEGQualSlider->setRange(ChoiceRowOf(&Choices::Quality).Min, ChoiceRowOf(&Choices::Quality).Max);
   JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
   JPEGQualSlider->setTickInterval(10);
-  place(JPEGQualSlider, 16, 256, 169, 33);
+  place(JPEGQualSlider, 16, 256 + d, 169, 33);
   Bevel3 = named(new QFrame(client), "Bevel3");
   Bevel3->setFrameShape(QFrame::Panel);
   Bevel3->setFrameShadow(QFrame::Sunken);
-  place(Bevel3, 190, 258, 33, 25);
+  place(Bevel3, 190, 258 + d, 33, 25);
   JPGQualLabel = named(new QLabel(QString::number(Choices{}.Quality), client), "JPGQualLabel");
   JPGQualLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(JPGQualLabel, 192, 259, 27, 23);
+  place(JPGQualLabel, 192, 259 + d, 27, 23);
 
   Progress = named(new QProgressBar(client), "Progress");
   Progress->setTextVisible(false);
-  place(Progress, 8, 304, 225, 12);
+  place(Progress, 8, 304 + d, 225, 12);
   ShowProgress(runner_->Progress());
   // Over the bar's place, in the room between the quality frame and the
   // buttons; the bar shows only while a batch runs.
   StatusLabel = named(new QLabel(kDropHint, client), "StatusLabel");
   StatusLabel->setAlignment(Qt::AlignCenter);
   StatusLabel->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
-  place(StatusLabel, 8, 299, 225, 21);
+  place(StatusLabel, 8, 299 + d, 225, 21);
   Progress->hide();
 
   Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
-  place(Button1, 8, 320, 75, 25);
+  place(Button1, 8, 320 + d, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
   OpenBtn = named(new QPushButton(QStringLiteral("Open ..."), client), "OpenBtn");
   OpenBtn->setToolTip(QStringLiteral("Choose JPEG photos to resize (Ctrl+O)"));
-  place(OpenBtn, 87, 320, 67, 25);
+  place(OpenBtn, 87, 320 + d, 67, 25);
   connect(OpenBtn, &QPushButton::clicked, this, &TMainForm::OpenBtnClick);
   auto* openShortcut = new QShortcut(QKeySequence::Open, this);
   connect(openShortcut, &QShortcut::activated, this, &TMainForm::OpenBtnClick);
   QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
-  place(QuitBtn, 158, 320, 75, 25);
+  place(QuitBtn, 158, 320 + d, 75, 25);
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
 
   // The other controls bound to their choices (the check boxes are bound
@@ -276,10 +295,12 @@ void TMainForm::CreateControls() {
   controls_.Show(Choices{});
   connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
 
-  // Tab order: the edit, Quit, the slider, About, the pages, then Open.
+  // Tab order: the edit, Quit, the slider, About, the pages, the " Photo "
+  // frame below them row by row, then Open.
   QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
                       resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, OpenBtn};
+                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox,
+                      AutoOrientBox, NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, OpenBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   Timer = named(new QTimer(this), "Timer");

@@ -87,6 +87,12 @@ class TMainForm : public QMainWindow {
   QCheckBox* FastDctBox;
   QCheckBox* DontUpsampleBox;
   QCheckBox* OnePassBox;
+  QFrame* PhotoBevel;
+  QLabel* PhotoLabel;
+  QCheckBox* AutoOrientBox;
+  QCheckBox* NeverEnlargeBox;
+  QCheckBox* KeepProfileBox;
+  QCheckBox* KeepMetadataBox;
   QFrame* Bevel2;
   QLabel* Label4;
   QSlider* JPEGQualSlider;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into the folders beside this
 # script. The seeds are committed; run this only to make them again (needs
-# cjpeg and jpegtran from libjpeg-turbo-progs, and a C compiler with libjpeg).
+# cjpeg and jpegtran from libjpeg-turbo-progs, a C compiler with libjpeg, and
+# the tests' make_test_photo, which scripts/setup.sh builds into build/).
 set -euo pipefail
 cd "$(dirname "$0")"
 scratch=$(mktemp -d)
@@ -92,10 +93,17 @@ C
 cc -o "$scratch/scans" "$scratch/scans.c"
 "$scratch/scans" 600 <jpeg/progressive.jpg >jpeg/many-scans.jpg
 
+# Camera files: EXIF (Orientation 6, GPS, a thumbnail), XMP and IPTC; and a
+# colour profile of two chunks.
+make_test_photo=../../build/tests/support/make_test_photo
+"$make_test_photo" camera 16x16 jpeg/camera.jpg
+"$make_test_photo" camera-icc 16x16 jpeg/icc-two-chunks.jpg
+
 # ---- Settings file ---------------------------------------------------------
 printf '%s\n' '[Window]' 'Top=200' 'Left=200' 'ActivePage=0' '[Settings]' 'Add to Filename=# ' \
   'Resize to=0' 'Size=600' 'Jpeg-Quality=60' 'Scale=1' 'Filter=0' 'Overwrite=0' 'FastDct=0' \
-  'DontUpsample=0' 'OnePass=0' >settings/written.ini
+  'DontUpsample=0' 'OnePass=0' '[Limits]' 'MaxPixels=268435456' '[Photo]' 'AutoOrient=1' 'KeepProfile=1' \
+  'KeepMetadata=0' 'NeverEnlarge=0' >settings/written.ini
 printf '%s\r\n' '; a comment' '[settings]' '  SIZE = 0x7FFFFFFF ' 'jpeg-quality=$64' 'Resize to=-5' \
   'Add to Filename="  quoted  "' 'Filter=99999999999' 'Scale=-0' 'Overwrite=2' '[WINDOW]' 'ActivePage=1' \
   'Top=-2147483648' 'Left=' '[Settings]' 'Size=20' >settings/odd.ini
@@ -130,3 +138,4 @@ printf -- '--resize-to\0width\0--filter=fast\0--quality=100\0c.jpg\0-\0d.jpg' >h
 printf -- '--help' >headless/help.args
 printf -- '--size\0x10\0--bogus=1' >headless/bad.args
 printf -- '--jobs\0003\0--files-from\0-\0--null\0e.jpg' >headless/list.args
+printf -- '--no-auto-orient\0--keep-metadata\0--strip-profile\0--enlarge\0e.jpeg' >headless/photo.args

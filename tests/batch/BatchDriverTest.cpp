@@ -11,17 +11,19 @@
 
 namespace {
 
-TEST(HasJpgExtension, LooksOnlyAtTheLastNameComponent) {
+TEST(HasJpegExtension, LooksOnlyAtTheLastNameComponent) {
   const std::pair<const char*, bool> cases[] = {
       {"/p/a.jpg", true},        {"/p/a.JPG", true},      {"/p/a.Jpg", true},
       {"a.jpg", true},           {"/p/x.y.jpg", true},    {"/p/.jpg", true},
-      {"/p/a.jpeg", false},      {"/p/a.jpg.bak", false}, {"/p/a", false},
+      {"/p/a.jpeg", true},       {"/p/a.JPEG", true},     {"/p/a.jPeG", true},
+      {"/p/a.jpe", false},       {"/p/a.jpegs", false},   {"/p/a.jpeg.bak", false},
+      {"/p/a.jpg.bak", false},   {"/p/a", false},
       {"/Pics.jpg/e", false},    {"/p/a.jpg/", false},    {"/p/a.jp", false},
       {"/p/a.jpgx", false},      {"", false},
       // "\" and ":" are ordinary characters of a file name here.
       {"/p/a\\b.jpg", true},     {"/p/x.jpg\\e", false},  {"/p/c:e.jpg", true},
   };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(HasJpgExtension(name), expected) << name;
+  for (const auto& [name, expected] : cases) EXPECT_EQ(HasJpegExtension(name), expected) << name;
 }
 
 // Jobs that record their calls and take the usual three steps.

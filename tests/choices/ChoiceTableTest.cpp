@@ -24,8 +24,10 @@ TEST(ChoiceTable, EveryKeyAndEveryOptionNamesOneChoice) {
     if (row.Section != nullptr) {
       EXPECT_TRUE(keys.insert({Lower(row.Section), Lower(row.Key)}).second) << row.Section << " " << row.Key;
     }
-    if (row.Option != nullptr) {
-      EXPECT_TRUE(options.insert(row.Option).second) << row.Option;
+    for (const char* option : {row.Option, row.OffOption}) {
+      if (option != nullptr) {
+        EXPECT_TRUE(options.insert(option).second) << option;
+      }
     }
     EXPECT_EQ(&ChoiceRowOf(row.Field), &row);
   }

@@ -71,6 +71,41 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_FALSE(other.Choices.Strict);
 }
 
+// Each photo switch has a word for on and one for off, and the last word on
+// the command line wins over the settings file and over earlier words.
+TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
+  const struct {
+    bool Choices::*field;
+    const char* on;
+    const char* off;
+  } switches[] = {
+      {&Choices::AutoOrient, "--auto-orient", "--no-auto-orient"},
+      {&Choices::KeepProfile, "--keep-profile", "--strip-profile"},
+      {&Choices::KeepMetadata, "--keep-metadata", "--strip-metadata"},
+      {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
+  };
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.on);
+    for (const bool stored : {false, true}) {
+      Choices defaults;
+      defaults.*s.field = stored;
+      EXPECT_EQ(ParseHeadlessArguments({"a.jpg"}, defaults).Choices.*s.field, stored);
+      EXPECT_TRUE(ParseHeadlessArguments({s.on, "a.jpg"}, defaults).Choices.*s.field);
+      EXPECT_FALSE(ParseHeadlessArguments({s.off, "a.jpg"}, defaults).Choices.*s.field);
+      EXPECT_FALSE(ParseHeadlessArguments({s.on, s.off, "a.jpg"}, defaults).Choices.*s.field);
+      const HeadlessRequest last = ParseHeadlessArguments({s.off, "a.jpg", s.on}, defaults);
+      EXPECT_TRUE(last.Choices.*s.field);
+      EXPECT_TRUE(last.WasGiven(s.field));
+    }
+    try {
+      ParseHeadlessArguments({std::string(s.off) + "=1", "a.jpg"}, Choices{});
+      ADD_FAILURE() << "accepted a value";
+    } catch (const EHeadlessUsage& error) {
+      EXPECT_EQ(std::string(error.what()), std::string(s.off) + " takes no value");
+    }
+  }
+}
+
 TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
   const struct { Arguments arguments; const char* message; } cases[] = {
       {{"--colour", "a.jpg"}, "unknown option \"--colour\""},
@@ -136,6 +171,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
                              "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--files-from", "--null", "--help",
+                             "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile",
+                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "\".jpeg\"",
                              "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -14,7 +14,7 @@ TEST(CutTailTest, DropsCharactersFromBothEnds) {
         << c.text << " " << c.front << " " << c.back;
 }
 
-TEST(OutputNameTest, PutsTheAdditionBeforeTheNameAndLowerCasesTheExtension) {
+TEST(OutputNameTest, PutsTheAdditionBeforeTheNameAndLowerCasesAJpgExtension) {
   const struct { const char* input; const char* addition; const char* output; } cases[] = {
       {"/pics/IMG_01.JPG", "# ", "/pics/# IMG_01.jpg"},
       {"/pics/IMG_01.jpg", "", "/pics/IMG_01.jpg"},
@@ -26,6 +26,10 @@ TEST(OutputNameTest, PutsTheAdditionBeforeTheNameAndLowerCasesTheExtension) {
       // Backslash and colon are ordinary characters in a file name here.
       {"/pics/C:\\old\\a.jpg", "# ", "/pics/# C:\\old\\a.jpg"},
       {"/pics.jpg/e.jpg", "# ", "/pics.jpg/# e.jpg"},
+      // ".jpeg" keeps its ending as it is spelt.
+      {"/pics/IMG_02.jpeg", "# ", "/pics/# IMG_02.jpeg"},
+      {"/pics/IMG_02.JPEG", "# ", "/pics/# IMG_02.JPEG"},
+      {"/pics/IMG_02.JPeg", "", "/pics/IMG_02.JPeg"},
   };
   for (const auto& c : cases) EXPECT_EQ(OutputName(c.input, c.addition), c.output) << c.input;
 }

@@ -10,6 +10,7 @@
 #include "app/jobs/DefaultJobs.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/jobs/ToolJob.h"
+#include "CameraJpeg.h"
 #include "Differences.h"
 #include "SampleJpegs.h"
 #include "HostileJpeg.h"
@@ -189,6 +190,21 @@ TEST_F(ToolJobTest, RelativeNameStartingWithADashStaysAFileName) {
   EXPECT_EQ(JpegSize(pics.Path("# -x.jpg")), std::make_pair(57, 38));
 }
 
+// The three ways a picture takes between the tools: piped from one to the
+// other; through this program to be turned upright (a camera file stored
+// on its side); back through this program to get the photo information.
+struct Route {
+  const char* name;
+  std::string input;
+  bool keepMetadata;
+};
+std::vector<Route> Routes(int width, int height) {
+  const testsupport::RawImage picture = testsupport::PhotoLike(width, height);
+  return {{"piped", AsText(testsupport::CameraJpeg(picture, {.Exif = false})), false},
+          {"turned", AsText(testsupport::CameraJpeg(picture, {.Orientation = 6})), false},
+          {"brought back", AsText(testsupport::CameraJpeg(picture, {.Orientation = 1})), true}};
+}
+
 TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
   const struct {
     const char* name;
@@ -202,27 +218,30 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
       // way (its output is larger than a pipe holds), which is no fault of its own.
       {"cjpeg fails midway", "cjpeg", "printf 'half'; exit 3\n", "cjpeg: ended with exit code 3"},
   };
-  const std::string large = AsText(hostile::PhotoLike({.width = 1024, .height = 768}));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir fakes;
-    WriteScript(fakes.Path(c.tool), c.script);
-    state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
-    state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
-    // Empty, confirmed addition: the output's name is the input's own.
-    state.OverwriteConfirmed = true;
-    host.Choices.Addition = "";
-    host.Steps = 0;
-    const std::string input = CopySample("a.jpg", large);
-    try {
-      ConvertWithTools(state, host, input);
-      ADD_FAILURE() << "no error";
-    } catch (const ToolFailure& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
+  for (const Route& route : Routes(1024, 768)) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(route.name) + ": " + c.name);
+      const std::string& large = route.input;
+      host.Choices.KeepMetadata = route.keepMetadata;
+      TempDir fakes;
+      WriteScript(fakes.Path(c.tool), c.script);
+      state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
+      state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
+      // Empty, confirmed addition: the output's name is the input's own.
+      state.OverwriteConfirmed = true;
+      host.Choices.Addition = "";
+      host.Steps = 0;
+      const std::string input = CopySample("a.jpg", large);
+      try {
+        ConvertWithTools(state, host, input);
+        ADD_FAILURE() << "no error";
+      } catch (const ToolFailure& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+      EXPECT_EQ(host.Steps, 3);
+      EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+      EXPECT_TRUE(testsupport::SameBytes(large, ReadAll(input)));
     }
-    EXPECT_EQ(host.Steps, 3);
-    EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
-    EXPECT_TRUE(testsupport::SameBytes(large, ReadAll(input)));
   }
 }
 
@@ -264,26 +283,62 @@ TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"notes.jpg"});
 }
 
-// A stop request while the tools run kills both at once; nothing is written.
+// On its way through this program a picture fails in words of its own: a
+// djpeg that writes no picture, a cjpeg that writes no JPEG file.
+TEST_F(ToolJobTest, APictureThatCannotPassThroughTheProgramFailsTheFile) {
+  const std::vector<Route> routes = Routes(64, 48);
+  const struct {
+    const Route& route;
+    const char* tool;
+    const char* message;
+  } cases[] = {
+      {routes[1], "djpeg", "djpeg's picture could not be turned upright: no binary PPM or PGM picture"},
+      {routes[2], "cjpeg", "cjpeg: the encoded picture does not begin like a JPEG file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route.name);
+    TempDir fakes;
+    WriteScript(fakes.Path(c.tool), "cat > /dev/null; printf 'nonsense'\n");
+    state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
+    state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
+    host.Choices.KeepMetadata = c.route.keepMetadata;
+    host.Steps = 0;
+    try {
+      ConvertWithTools(state, host, CopySample("a.jpg", c.route.input));
+      ADD_FAILURE() << "no error";
+    } catch (const ToolFailure& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(host.Steps, 3);
+    EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+  }
+}
+
+// A stop request while the tools run kills them at once; nothing is written.
 TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
-  WriteScript(tools.Path("cjpeg"), "echo $$ > '" + tools.Path("cjpeg.pid") + "'\nexec sleep 60\n");
-  int stop[2];
-  ASSERT_EQ(pipe(stop), 0);
-  host.StopFd = stop[0];
-  std::thread stopper([&] {
-    while (!std::filesystem::exists(tools.Path("cjpeg.pid"))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(write(stop[1], "x", 1), 1);
-  });
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), EStopped);
-  stopper.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
-  EXPECT_NE(kill(cjpeg, 0), 0) << "cjpeg still runs";
-  EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
-  close(stop[0]);
-  close(stop[1]);
+  for (const Route& route : Routes(64, 48)) {
+    SCOPED_TRACE(route.name);
+    host.Choices.KeepMetadata = route.keepMetadata;
+    std::filesystem::remove(tools.Path("cjpeg.pid"));
+    WriteScript(tools.Path("cjpeg"), "echo $$ > '" + tools.Path("cjpeg.pid") + "'\nexec sleep 60\n");
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    host.StopFd = stop[0];
+    std::thread stopper([&] {
+      while (!std::filesystem::exists(tools.Path("cjpeg.pid"))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_EQ(write(stop[1], "x", 1), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg", route.input)), EStopped);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
+    EXPECT_NE(kill(cjpeg, 0), 0) << "cjpeg still runs";
+    EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
+    close(stop[0]);
+    close(stop[1]);
+  }
 }
 
 TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {

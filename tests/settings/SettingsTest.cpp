@@ -28,7 +28,12 @@ constexpr const char* kFirstWrite =
     "DontUpsample=0\n"
     "OnePass=0\n"
     "[Limits]\n"
-    "MaxPixels=268435456\n";
+    "MaxPixels=268435456\n"
+    "[Photo]\n"
+    "AutoOrient=1\n"
+    "KeepProfile=1\n"
+    "KeepMetadata=0\n"
+    "NeverEnlarge=0\n";
 
 TEST(Settings, NoFileGivesTheDefaults) {
   TempDir dir;
@@ -44,9 +49,11 @@ TEST(Settings, NoFileGivesTheDefaults) {
   EXPECT_EQ(s.Quality, 60);
   EXPECT_FALSE(s.Overwrite || s.FastDct || s.DontUpsample || s.OnePass);
   EXPECT_EQ(s.MaxPixels, 268435456u);
+  EXPECT_TRUE(s.AutoOrient && s.KeepProfile);
+  EXPECT_FALSE(s.KeepMetadata || s.NeverEnlarge);
 }
 
-TEST(Settings, FirstWriteHoldsBothSectionsInWriteOrder) {
+TEST(Settings, FirstWriteHoldsEverySectionInWriteOrder) {
   TempDir dir;
   WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
   EXPECT_EQ(ReadAll(dir.Path("Skalora.ini")), kFirstWrite);
@@ -73,6 +80,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.Quality = 0;
   s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
   s.MaxPixels = 5000000000;  // beyond 32 bits
+  s.AutoOrient = s.KeepProfile = false;
+  s.KeepMetadata = s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -86,6 +95,35 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.Quality, 0);
   EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
   EXPECT_EQ(r.MaxPixels, 5000000000u);
+  EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
+  EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge);
+}
+
+// A file written before the photo choices existed reads as it always did,
+// with their defaults; a later write adds their section after the others
+// and leaves every earlier line as it stood. A key missing from the section
+// gives its default.
+TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
+  TempDir dir;
+  std::string old = kFirstWrite;
+  old.erase(old.find("[Photo]"));
+  old.replace(old.find("=# "), 3, "=x");  // a blank at its end would not come back
+  WriteAll(dir.Path("Skalora.ini"), old);
+  StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
+  EXPECT_TRUE(s.AutoOrient && s.KeepProfile);
+  EXPECT_FALSE(s.KeepMetadata || s.NeverEnlarge);
+  s.NeverEnlarge = true;
+  WriteSettings(dir.Path("Skalora.ini"), s);
+  const std::string written = ReadAll(dir.Path("Skalora.ini"));
+  EXPECT_EQ(written.substr(0, old.size()), old);
+  EXPECT_EQ(written.substr(old.size()), "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\n");
+
+  WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
+  s = ReadSettings(dir.Path("Skalora.ini"));
+  EXPECT_FALSE(s.AutoOrient);
+  EXPECT_TRUE(s.KeepProfile);
+  EXPECT_TRUE(s.KeepMetadata);
+  EXPECT_FALSE(s.NeverEnlarge);
 }
 
 // Stored values outside a control's range: the value the control ends up
@@ -180,7 +218,12 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "Left=200\n"
             "ActivePage=0\n"
             "[Limits]\n"
-            "MaxPixels=268435456\n");
+            "MaxPixels=268435456\n"
+            "[Photo]\n"
+            "AutoOrient=1\n"
+            "KeepProfile=1\n"
+            "KeepMetadata=0\n"
+            "NeverEnlarge=0\n");
 }
 
 TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {

@@ -61,7 +61,7 @@ JpegFacts InspectJpeg(const std::vector<std::uint8_t>& bytes) {
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&cinfo, JPEG_COM, 64);
-  for (int n = 1; n < 16; ++n) jpeg_save_markers(&cinfo, JPEG_APP0 + n, 64);
+  for (int n = 1; n < 16; ++n) jpeg_save_markers(&cinfo, JPEG_APP0 + n, n == 2 ? 0xFFFF : 64);
   jpeg_read_header(&cinfo, TRUE);
 
   JpegFacts facts;
@@ -91,6 +91,12 @@ JpegFacts InspectJpeg(const std::vector<std::uint8_t>& bytes) {
   facts.adobe = cinfo.saw_Adobe_marker != FALSE;
   for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
     facts.savedMarkers.push_back(marker->marker);
+  }
+  JOCTET* icc = nullptr;
+  unsigned iccLength = 0;
+  if (jpeg_read_icc_profile(&cinfo, &icc, &iccLength)) {
+    facts.iccProfile.assign(icc, icc + iccLength);
+    std::free(icc);
   }
   jpeg_destroy_decompress(&cinfo);
   return facts;

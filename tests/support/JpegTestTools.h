@@ -53,7 +53,8 @@ struct JpegFacts {
   bool jfif = false;
   int jfifMajor = 0, jfifMinor = 0, densityUnit = -1, xDensity = 0, yDensity = 0;
   bool adobe = false;
-  std::vector<int> savedMarkers;  // COM and APP1..APP15 codes found
+  std::vector<int> savedMarkers;  // COM and APP1..APP15 codes found, in file order
+  std::vector<std::uint8_t> iccProfile;  // as jpeg_read_icc_profile joins it; empty: none or broken
 };
 JpegFacts InspectJpeg(const std::vector<std::uint8_t>& bytes);
 

@@ -2,14 +2,18 @@
 //
 // Writes a photo-like picture of the given size to OUT, for shell tests and
 // scripts. KIND is a sample kind named as its sample file without ".jpg"
-// (baseline, progressive, gray, ...; quality 75), or "ppm" for the picture
-// itself. The same arguments give the same bytes.
+// (baseline, progressive, gray, ...; quality 75), "ppm" for the picture
+// itself, "camera" for a camera file stored on its side (Orientation 6,
+// EXIF with GPS and a thumbnail, XMP, IPTC), or "camera-icc" for one with a
+// colour profile of two chunks and nothing else. The same arguments give
+// the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "CameraJpeg.h"
 #include "SampleJpegs.h"
 #include "TestPicture.h"
 
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::uint8_t> bytes;
   if (kind == "ppm") bytes = PpmBytes(picture);
+  if (kind == "camera") bytes = CameraJpeg(picture, {.Orientation = 6, .Xmp = true, .Iptc = true, .Quality = 75});
+  if (kind == "camera-icc") bytes = CameraJpeg(picture, {.Exif = false, .IccProfile = TestIccProfile(65520)});
   for (const SampleKind sample : AllSampleKinds())
     if (SampleFileName(sample) == kind + ".jpg") bytes = MakeJpeg(sample, picture, 75);
   if (bytes.empty()) {

@@ -137,7 +137,8 @@ std::vector<std::uint8_t> MakeJpeg(SampleKind kind, const RawImage& rgb, int qua
 // The library's standard error manager prints the message and exits: these
 // encodes only see pictures that should be fine.
 std::vector<std::uint8_t> EncodeJpeg(const RawImage& image, J_COLOR_SPACE inSpace,
-                                     const std::function<void(jpeg_compress_struct&)>& configure) {
+                                     const std::function<void(jpeg_compress_struct&)>& configure,
+                                     const std::function<void(jpeg_compress_struct&)>& afterStart) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -152,6 +153,7 @@ std::vector<std::uint8_t> EncodeJpeg(const RawImage& image, J_COLOR_SPACE inSpac
   jpeg_set_defaults(&cinfo);
   configure(cinfo);
   jpeg_start_compress(&cinfo, TRUE);
+  if (afterStart) afterStart(cinfo);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(image.Pixel(0, static_cast<int>(cinfo.next_scanline)));
     jpeg_write_scanlines(&cinfo, &row, 1);

@@ -49,9 +49,12 @@ std::string SampleJpegText(SampleKind kind);
 std::vector<std::uint8_t> MakeJpeg(SampleKind kind, const RawImage& rgb, int quality);
 
 // libjpeg's encoding of packed pixels given in `inSpace`; `configure` runs
-// after jpeg_set_defaults and may change any setting.
+// after jpeg_set_defaults and may change any setting, `afterStart` right
+// after jpeg_start_compress and may write segments (jpeg_write_marker,
+// jpeg_write_icc_profile).
 std::vector<std::uint8_t> EncodeJpeg(const RawImage& image, J_COLOR_SPACE inSpace,
-                                     const std::function<void(jpeg_compress_struct&)>& configure);
+                                     const std::function<void(jpeg_compress_struct&)>& configure,
+                                     const std::function<void(jpeg_compress_struct&)>& afterStart = {});
 
 // The file with its frame header saying 12-bit samples, extended sequential
 // (SOF1): this 8-bit libjpeg refuses it as a true 12-bit file is refused.

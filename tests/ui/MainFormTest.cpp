@@ -431,6 +431,94 @@ class MainFormTest : public QObject {
     QVERIFY(form.PageControl->isAncestorOf(QApplication::focusWidget()));
   }
 
+  // The bottom row (the hint or the bar, About, Open, Quit) lies below the
+  // quality frame, side by side, and inside the window.
+  void bottomRowLiesBelowTheFramesWithoutOverlapping() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const int frameBottom = form.Bevel2->geometry().bottom();
+    QWidget* row[] = {form.StatusLabel, form.Progress, form.Button1, form.OpenBtn, form.QuitBtn};
+    for (QWidget* widget : row) {
+      const QByteArray name = widget->objectName().toUtf8();
+      QVERIFY2(widget->geometry().top() > frameBottom, name);
+      QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
+    }
+    QWidget* buttons[] = {form.Button1, form.OpenBtn, form.QuitBtn};
+    for (QWidget* a : buttons)
+      for (QWidget* b : buttons)
+        QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
+  }
+
+  // Tab goes on from the pages into the " Photo " frame, row by row, then
+  // to Open and back to the edit.
+  void tabOrderRunsFromThePagesThroughThePhotoFrame() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.FilterBox->setFocus();
+    QWidget* expected[] = {form.AutoOrientBox, form.NeverEnlargeBox, form.KeepProfileBox, form.KeepMetadataBox,
+                           form.OpenBtn, form.AddtoFileEdit};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+  }
+
+  // The four boxes stand in their frame between the pages and the quality,
+  // each with its text whole and a tooltip, whichever page is active.
+  void photoBoxesStandBetweenThePagesAndTheQualityOnBothPages() {
+    AddFakeTool("djpeg");
+    AddFakeTool("cjpeg");
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::pair<QCheckBox*, const char*> boxes[] = {{form.AutoOrientBox, "Turn upright"},
+                                                        {form.NeverEnlargeBox, "Never enlarge"},
+                                                        {form.KeepProfileBox, "Keep colour profile"},
+                                                        {form.KeepMetadataBox, "Keep photo information"}};
+    QCOMPARE(form.PhotoLabel->text(), QStringLiteral(" Photo "));
+    const QRect frame = form.PhotoBevel->geometry();
+    QVERIFY(frame.top() > form.PageControl->geometry().bottom());
+    QVERIFY(frame.bottom() < form.Bevel2->geometry().top());
+    for (const int page : {0, 1}) {
+      form.PageControl->setCurrentIndex(page);
+      for (const auto& [box, text] : boxes) {
+        QCOMPARE(box->text(), QLatin1String(text));
+        QVERIFY2(box->isVisible(), text);
+        QVERIFY2(!form.PageControl->isAncestorOf(box), text);
+        QVERIFY2(frame.contains(box->geometry()), text);
+        QVERIFY2(box->sizeHint().width() <= box->width(), text);
+        QVERIFY2(!box->toolTip().isEmpty(), text);
+        for (const auto& [other, otherText] : boxes)
+          QVERIFY2(other == box || !other->geometry().intersects(box->geometry()), text);
+      }
+    }
+    QVERIFY(form.AutoOrientBox->isChecked() && form.KeepProfileBox->isChecked());
+    QVERIFY(!form.NeverEnlargeBox->isChecked() && !form.KeepMetadataBox->isChecked());
+  }
+
+  // The boxes show the settings file's [Photo] section and go back into it.
+  void photoBoxesAreStoredAndRestored() {
+    WriteAll(Ini(), "[Photo]\nAutoOrient=0\nKeepMetadata=1\n");
+    {
+      TMainForm form(Options());
+      QVERIFY(!form.AutoOrientBox->isChecked());
+      QVERIFY(form.KeepProfileBox->isChecked());
+      QVERIFY(form.KeepMetadataBox->isChecked());
+      QVERIFY(!form.NeverEnlargeBox->isChecked());
+      form.KeepProfileBox->setChecked(false);
+      form.NeverEnlargeBox->setChecked(true);
+      form.show();
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QVERIFY(!s.AutoOrient && !s.KeepProfile && s.KeepMetadata && s.NeverEnlarge);
+    TMainForm form(Options());
+    QVERIFY(!form.AutoOrientBox->isChecked() && !form.KeepProfileBox->isChecked());
+    QVERIFY(form.KeepMetadataBox->isChecked() && form.NeverEnlargeBox->isChecked());
+  }
+
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
@@ -458,14 +546,14 @@ class MainFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void onlyJpgExtensionsAreProcessed() {
+  void onlyJpgAndJpegExtensionsAreProcessed() {
     RecordingJobs jobs;
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg", "/p/d.jpg.bak", "/p/nodot", "/p/Pics.jpg/e"});
     QVERIFY(done.wait(3000));
-    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg"}));
+    QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg"}));
     QCOMPARE(form.ProgressModel().Maximum(), 18);
   }
 

@@ -1,0 +1,37 @@
+// A photo's information (EXIF, XMP, IPTC), read and rewritten with Exiv2
+// for an output. Information that Exiv2 cannot read, or that would no
+// longer fit its segment, counts as absent: it never fails a file. Exiv2 is
+// called only for segments the photo has.
+#pragma once
+
+#include <optional>
+
+#include "image/JpegSegment.h"
+#include "image/Orientation.h"
+
+// The orientation that the photo's EXIF gives (its first Orientation tag);
+// TopLeft when it has no EXIF, no such tag, or one that cannot be read or
+// lies outside 1 to 8.
+TOrientation StoredOrientation(const TPhotoSegments& photo);
+
+// The output's picture, as the information carried into it must describe it.
+struct TOutputPicture {
+  int Width = 0;
+  int Height = 0;
+  bool TurnedUpright = false;  // turned from a stored orientation other than TopLeft
+};
+
+// The photo's first EXIF segment for the output: Orientation 1 when the
+// picture was turned upright, the pixel dimensions the output's, and no
+// thumbnail (it would show the old picture); everything else as Exiv2
+// writes it back.
+std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture);
+
+// The photo's first XMP segment for the output: Orientation 1 when the
+// picture was turned upright, the pixel dimensions the output's where it
+// gives them; unchanged when neither applies.
+std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture);
+
+// The photo's IPTC for the output: its IPTC records, alone in a new APP13
+// segment (other Photoshop resources, thumbnails among them, stay behind).
+std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo);

@@ -1,0 +1,296 @@
+// The photo choices in both jobs, on camera-like files the tests make:
+// pictures turned upright (byte for byte the outputs of pictures built
+// upright), the colour profile and the photo information carried or left
+// out, "Never enlarge", ".jpeg" names.
+//
+// The pictures are made of flat 8 × 8 blocks and encoded without colour
+// subsampling: each block then decodes to the same colour wherever it
+// lies, so that a stored picture decodes to exactly the turned pixels of
+// its upright twin, with any decoder at any scale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <exiv2/exif.hpp>
+
+#include "CameraJpeg.h"
+#include "CoreTestSupport.h"
+#include "Differences.h"
+#include "JpegTestTools.h"
+#include "app/jobs/ResampleJob.h"
+#include "app/jobs/ToolJob.h"
+#include "image/JpegSegment.h"
+
+namespace {
+
+using testsupport::CameraFile;
+using testsupport::CameraJpeg;
+using testsupport::RawImage;
+using testsupport::SameBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+// 64 × 48: landscape when upright.
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// The photo-like scene at an eighth of the size, each pixel an 8 × 8 block.
+const RawImage& UprightPicture() {
+  static const RawImage picture = [] {
+    const RawImage small = testsupport::PhotoLike(kWidth / 8, kHeight / 8);
+    RawImage big{kWidth, kHeight, 3, std::vector<std::uint8_t>(kWidth * kHeight * 3), {}};
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c) big.pixels[(y * kWidth + x) * 3 + c] = small.Pixel(x / 8, y / 8)[c];
+    return big;
+  }();
+  return picture;
+}
+
+// The upright picture as a camera in `orientation` stores it: the pixel
+// that lands at upright (X, Y) read from where the orientation's name puts
+// the stored first row and first column.
+RawImage StoredPicture(int orientation) {
+  const RawImage& upright = UprightPicture();
+  const bool sideways = orientation >= 5;
+  const int width = sideways ? kHeight : kWidth, height = sideways ? kWidth : kHeight;
+  RawImage stored{width, height, 3, std::vector<std::uint8_t>(upright.pixels.size()), {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int ux = x, uy = y;  // where stored (x, y) lands upright
+      switch (orientation) {
+        case 2: ux = width - 1 - x; break;
+        case 3: ux = width - 1 - x, uy = height - 1 - y; break;
+        case 4: uy = height - 1 - y; break;
+        case 5: ux = y, uy = x; break;
+        case 6: ux = height - 1 - y, uy = x; break;
+        case 7: ux = height - 1 - y, uy = width - 1 - x; break;
+        case 8: ux = y, uy = width - 1 - x; break;
+      }
+      for (int c = 0; c < 3; ++c) stored.pixels[(y * width + x) * 3 + c] = upright.Pixel(ux, uy)[c];
+    }
+  }
+  return stored;
+}
+
+Bytes StoredFile(int orientation, CameraFile file = {}) {
+  file.Orientation = orientation;
+  file.FullResolutionColour = true;
+  return CameraJpeg(StoredPicture(orientation), file);
+}
+
+// The upright picture without any information: what the program has always
+// been given.
+Bytes UprightFile() { return CameraJpeg(UprightPicture(), {.Exif = false, .FullResolutionColour = true}); }
+
+Exiv2::ExifData ExifOf(const Bytes& jpeg) {
+  // The first APP1 segment's data, after "Exif\0\0".
+  for (std::size_t at = 2; at + 4 < jpeg.size() && jpeg[at] == 0xFF;) {
+    const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+    if (jpeg[at + 1] == 0xE1) {
+      Exiv2::ExifData exif;
+      Exiv2::ExifParser::decode(exif, jpeg.data() + at + 10, static_cast<std::uint32_t>(length - 8));
+      return exif;
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
+std::string ExifText(const Exiv2::ExifData& exif, const char* key) {
+  const auto datum = exif.findKey(Exiv2::ExifKey(key));
+  return datum == exif.end() ? "(none)" : datum->toString();
+}
+
+class PhotoJobTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.Choices.Size = 40;
+    host.Choices.Quality = 80;
+    state.DjpegPath = "/usr/bin/djpeg";
+    state.CjpegPath = "/usr/bin/cjpeg";
+  }
+
+  // Writes `bytes` as `name`, runs the page's job on it with the host's
+  // choices, and returns the output's bytes.
+  Bytes Run(const std::string& name, const Bytes& bytes, Page page = Page::Resample) {
+    jpegtest::WriteBytes(dir.Path(name), bytes);
+    host.Choices.ActivePage = page;
+    if (page == Page::Resample) {
+      PrepareResampleBatch(state, host.Choices.Filter);
+      ProcessResampleFile(state, host, dir.Path(name));
+    } else {
+      ConvertWithTools(state, host, dir.Path(name));
+    }
+    return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + name));
+  }
+
+  TempDir dir;
+  WorkingState state;
+  FakeHost host;
+};
+
+// Every orientation with every filter, and on the Fixed Ratio page at every
+// scale: byte for byte the output of the picture built upright. The turned
+// file goes the whole-picture way, the upright one the streaming way.
+TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
+  for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+    host.Choices.Filter = filter;
+    const Bytes expected = Run("upright.jpg", UprightFile());
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", orientation " +
+                   std::to_string(orientation));
+      EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(orientation))));
+    }
+  }
+  for (const ScaleRatio scale : {ScaleRatio::Half, ScaleRatio::Quarter, ScaleRatio::Eighth}) {
+    host.Choices.Scale = scale;
+    const Bytes expected = Run("upright.jpg", UprightFile(), Page::FixedRatio);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE("Fixed Ratio, scale " + std::to_string(static_cast<int>(scale)) + ", orientation " +
+                   std::to_string(orientation));
+      EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(orientation), Page::FixedRatio)));
+    }
+  }
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+}
+
+// Without "Turn upright" the stored pixels are resized as they lie: the
+// output of the same picture without any information, as ever.
+TEST_F(PhotoJobTest, WithoutTurningTheStoredPictureIsResizedAsItLies) {
+  host.Choices.AutoOrient = false;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    const Bytes plain = Run("plain.jpg", CameraJpeg(StoredPicture(6), {.Exif = false, .FullResolutionColour = true}), page);
+    EXPECT_TRUE(SameBytes(plain, Run("stored.jpg", StoredFile(6), page)));
+  }
+}
+
+// "Resize to" applies to the upright picture: a file stored 48 × 64 that
+// is 64 × 48 upright gets its 24 pixels on the upright height.
+TEST_F(PhotoJobTest, ResizeToHeightMeansTheUprightHeight) {
+  host.Choices.ResizeTo = ResizeSide::Height;
+  host.Choices.Size = 24;
+  const jpegtest::JpegFacts turned = jpegtest::InspectJpeg(Run("stored.jpg", StoredFile(6)));
+  EXPECT_EQ(turned.width, 32);
+  EXPECT_EQ(turned.height, 24);
+  host.Choices.AutoOrient = false;
+  const jpegtest::JpegFacts asStored = jpegtest::InspectJpeg(Run("stored.jpg", StoredFile(6)));
+  EXPECT_EQ(asStored.width, 18);
+  EXPECT_EQ(asStored.height, 24);
+}
+
+// The colour profile goes into the output as it came, whatever number of
+// chunks carries it, on both pages; left out, or broken in the input, the
+// output has none, and the file is resized without a word.
+TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    for (const std::size_t size : {std::size_t{560}, std::size_t{150000}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page)) + ": " + std::to_string(size) + " bytes");
+      const Bytes profile = testsupport::TestIccProfile(size);
+      const Bytes input = StoredFile(1, {.Exif = false, .IccProfile = profile});
+      host.Choices.KeepProfile = true;
+      const Bytes output = Run("p.jpg", input, page);
+      EXPECT_TRUE(SameBytes(profile, jpegtest::InspectJpeg(output).iccProfile));
+      // Nothing else differs from an output without the profile.
+      host.Choices.KeepProfile = false;
+      const Bytes without = Run("p.jpg", input, page);
+      EXPECT_TRUE(jpegtest::InspectJpeg(without).savedMarkers.empty());
+      EXPECT_TRUE(SameBytes(WithSegmentsAfterJfifHeader(without, IccProfileSegments(profile)), output));
+    }
+    // The second of three chunks missing.
+    std::vector<TJpegSegment> chunks = IccProfileSegments(testsupport::TestIccProfile(150000));
+    chunks.erase(chunks.begin() + 1);
+    host.Choices.KeepProfile = true;
+    const Bytes broken = WithSegmentsAfterJfifHeader(UprightFile(), chunks);
+    const Bytes output = Run("broken.jpg", broken, page);
+    EXPECT_TRUE(jpegtest::InspectJpeg(output).savedMarkers.empty());
+    EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), output));
+  }
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+}
+
+// Kept information: the camera, the date and the position stay, the
+// orientation is upright, the pixel dimensions are the output's, the
+// thumbnail is gone; on both pages. Not kept (the default): no APP1 or
+// APP13 segment at all, and the bytes of a file that never had any.
+TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely) {
+  const Bytes camera = StoredFile(6, {.Xmp = true, .Iptc = true});
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    host.Choices.KeepMetadata = true;
+    const Bytes kept = Run("camera.jpg", camera, page);
+    const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(kept);
+    EXPECT_EQ(facts.savedMarkers, (std::vector<int>{0xE1, 0xE1, 0xED}));
+    const Exiv2::ExifData exif = ExifOf(kept);
+    EXPECT_EQ(ExifText(exif, "Exif.Image.Make"), testsupport::kCameraMake);
+    EXPECT_EQ(ExifText(exif, "Exif.Photo.DateTimeOriginal"), testsupport::kCameraDate);
+    EXPECT_EQ(ExifText(exif, "Exif.GPSInfo.GPSLatitude"), testsupport::kCameraLatitude);
+    EXPECT_EQ(ExifText(exif, "Exif.Image.Orientation"), "1");
+    EXPECT_EQ(ExifText(exif, "Exif.Photo.PixelXDimension"), std::to_string(facts.width));
+    EXPECT_EQ(ExifText(exif, "Exif.Photo.PixelYDimension"), std::to_string(facts.height));
+    EXPECT_GT(facts.width, facts.height) << "turned upright";
+    EXPECT_EQ(Exiv2::ExifThumbC(exif).copy().size_, 0);
+
+    host.Choices.KeepMetadata = false;
+    const Bytes left = Run("camera.jpg", camera, page);
+    EXPECT_TRUE(jpegtest::InspectJpeg(left).savedMarkers.empty());
+    EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), left));
+  }
+}
+
+// With every photo choice on, a file without a profile or information gives
+// the bytes it has always given, on both pages.
+TEST_F(PhotoJobTest, AFileWithNothingToCarryGivesTheSameBytesWithEveryChoice) {
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    host.Choices.AutoOrient = host.Choices.KeepProfile = host.Choices.KeepMetadata = false;
+    const Bytes before = Run("plain.jpg", UprightFile(), page);
+    host.Choices.AutoOrient = host.Choices.KeepProfile = host.Choices.KeepMetadata = true;
+    EXPECT_TRUE(SameBytes(before, Run("plain.jpg", UprightFile(), page))) << static_cast<int>(page);
+  }
+}
+
+// "Never enlarge": a target larger than the upright picture on either side
+// keeps the picture's size, whichever side "Resize to" picks; smaller ones
+// are made as ever. The file is 64 × 48 upright, stored on its side.
+TEST_F(PhotoJobTest, NeverEnlargeKeepsTheUprightSizeForEachResizeTo) {
+  const struct {
+    ResizeSide side;
+    int size;
+    bool neverEnlarge;
+    int width, height;
+  } cases[] = {
+      {ResizeSide::LongestSide, 100, true, 64, 48},  {ResizeSide::LongestSide, 100, false, 100, 75},
+      {ResizeSide::LongestSide, 64, true, 64, 48},   {ResizeSide::LongestSide, 32, true, 32, 24},
+      {ResizeSide::Height, 60, true, 64, 48},        {ResizeSide::Height, 60, false, 80, 60},
+      {ResizeSide::Height, 36, true, 48, 36},        {ResizeSide::Width, 80, true, 64, 48},
+      {ResizeSide::Width, 80, false, 80, 60},        {ResizeSide::Width, 56, true, 56, 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.side)) + " " + std::to_string(c.size) +
+                 (c.neverEnlarge ? " never enlarge" : ""));
+    host.Choices.ResizeTo = c.side;
+    host.Choices.Size = c.size;
+    host.Choices.NeverEnlarge = c.neverEnlarge;
+    for (const int orientation : {1, 8}) {
+      const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(Run("p.jpg", StoredFile(orientation)));
+      EXPECT_EQ(facts.width, c.width) << orientation;
+      EXPECT_EQ(facts.height, c.height) << orientation;
+    }
+  }
+}
+
+// ".jpeg" in any letter case is resized, and its output keeps that ending
+// as it is spelt, on both pages.
+TEST_F(PhotoJobTest, JpegNamesKeepTheirEnding) {
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    for (const std::string name : {"a.jpeg", "B.JPEG", "c.JPeg"}) {
+      Run(name, UprightFile(), page);
+      EXPECT_TRUE(std::filesystem::exists(dir.Path("# " + name))) << name;
+    }
+  }
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"# B.JPEG", "# a.jpeg", "# c.JPeg", "B.JPEG", "a.jpeg",
+                                                      "c.JPeg"}));
+}
+
+}  // namespace

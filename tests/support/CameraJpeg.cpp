@@ -1,0 +1,111 @@
+#include "CameraJpeg.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include <exiv2/exif.hpp>
+#include <exiv2/iptc.hpp>
+#include <exiv2/jpgimage.hpp>
+#include <exiv2/xmp_exiv2.hpp>
+
+#include "SampleJpegs.h"
+
+namespace testsupport {
+
+namespace {
+
+template <typename Bytes>
+std::vector<std::uint8_t> WithHeader(std::string_view header, const Bytes& body) {
+  std::vector<std::uint8_t> bytes(header.begin(), header.end());
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
+
+void AddValue(Exiv2::ExifData& exif, const char* key, Exiv2::TypeId type, const std::string& text) {
+  const Exiv2::Value::AutoPtr value = Exiv2::Value::create(type);
+  value->read(text);
+  exif.add(Exiv2::ExifKey(key), value.get());
+}
+
+// An APP1 segment's data: "Exif\0\0" and the EXIF as Exiv2 encodes it.
+std::vector<std::uint8_t> CameraExif(const CameraFile& file, int width, int height) {
+  Exiv2::ExifData exif;
+  exif["Exif.Image.Make"] = kCameraMake;
+  exif["Exif.Image.Model"] = "Model 12";
+  if (file.Orientation != 0) exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(file.Orientation);
+  exif["Exif.Photo.DateTimeOriginal"] = kCameraDate;
+  exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
+  exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
+  exif["Exif.GPSInfo.GPSVersionID"] = "2 3 0 0";
+  exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+  AddValue(exif, "Exif.GPSInfo.GPSLatitude", Exiv2::unsignedRational, kCameraLatitude);
+  exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+  AddValue(exif, "Exif.GPSInfo.GPSLongitude", Exiv2::unsignedRational, "2/1 21/1 300/100");
+  const std::vector<std::uint8_t> thumbnail =
+      EncodeJpeg(PhotoLike(160, 120, 5), JCS_RGB, [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 70, TRUE); });
+  Exiv2::ExifThumb(exif).setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
+  Exiv2::Blob blob;
+  Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+  return WithHeader(std::string_view("Exif\0\0", 6), blob);
+}
+
+std::vector<std::uint8_t> CameraXmp(const CameraFile& file, int width, int height) {
+  Exiv2::XmpData xmp;
+  if (file.Orientation != 0) xmp["Xmp.tiff.Orientation"] = std::to_string(file.Orientation);
+  xmp["Xmp.exif.PixelXDimension"] = std::to_string(width);
+  xmp["Xmp.exif.PixelYDimension"] = std::to_string(height);
+  xmp["Xmp.dc.title"] = "lang=\"x-default\" Harbour";
+  std::string packet;
+  if (Exiv2::XmpParser::encode(packet, xmp) != 0) throw std::runtime_error("Exiv2 could not encode the XMP");
+  return WithHeader(std::string_view("http://ns.adobe.com/xap/1.0/\0", 29), packet);
+}
+
+// "Photoshop 3.0\0", a resolution resource, then the IPTC resource.
+std::vector<std::uint8_t> CameraIptc() {
+  Exiv2::IptcData iptc;
+  iptc["Iptc.Application2.Caption"] = kCameraCaption;
+  iptc["Iptc.Application2.Keywords"] = "harbour";
+  // 8BIM, resource 0x03ED (resolution), no name, 16 bytes of data.
+  const std::vector<std::uint8_t> resolution = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 16,
+                                                0,   72,  0,   0,   0,    1,    0, 1, 0, 72, 0, 0,
+                                                0,   1,   0,   1};
+  const Exiv2::DataBuf block =
+      Exiv2::Photoshop::setIptcIrb(resolution.data(), static_cast<long>(resolution.size()), iptc);
+  return WithHeader(std::string_view("Photoshop 3.0\0", 14),
+                    std::vector<std::uint8_t>(block.pData_, block.pData_ + block.size_));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file) {
+  std::vector<std::vector<std::uint8_t>> app1;
+  if (file.Exif) app1.push_back(CameraExif(file, rgb.width, rgb.height));
+  if (file.Xmp) app1.push_back(CameraXmp(file, rgb.width, rgb.height));
+  const std::vector<std::uint8_t> app13 = file.Iptc ? CameraIptc() : std::vector<std::uint8_t>();
+  return EncodeJpeg(
+      rgb, JCS_RGB,
+      [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, file.Quality, TRUE);
+        if (file.FullResolutionColour) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+      },
+      [&](jpeg_compress_struct& cinfo) {
+        for (const auto& data : app1)
+          jpeg_write_marker(&cinfo, JPEG_APP0 + 1, data.data(), static_cast<unsigned>(data.size()));
+        if (!file.IccProfile.empty())
+          jpeg_write_icc_profile(&cinfo, file.IccProfile.data(), static_cast<unsigned>(file.IccProfile.size()));
+        if (!app13.empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 13, app13.data(), static_cast<unsigned>(app13.size()));
+      });
+}
+
+std::vector<std::uint8_t> TestIccProfile(std::size_t size) {
+  std::vector<std::uint8_t> profile(size);
+  for (std::size_t i = 0; i < size; ++i) profile[i] = static_cast<std::uint8_t>((i * 31 + i / 251) & 0xFF);
+  // An ICC header begins with the profile's size, big-endian, and has its
+  // signature "acsp" at byte 36.
+  for (std::size_t i = 0; i < 4 && i < size; ++i) profile[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+  const char signature[] = "acsp";
+  for (std::size_t i = 0; i < 4 && 36 + i < size; ++i) profile[36 + i] = static_cast<std::uint8_t>(signature[i]);
+  return profile;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,46 @@
+// Camera-like JPEG files for tests and benchmarks: a picture with the
+// information a camera or a phone writes beside it. Exiv2 encodes the EXIF,
+// XMP and IPTC; libjpeg writes them and the colour profile into the file
+// (jpeg_write_marker, jpeg_write_icc_profile), right after the JFIF header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestPicture.h"
+
+namespace testsupport {
+
+// What the camera puts in, and what these tests look for again.
+inline constexpr const char* kCameraMake = "Skalora Test Camera";
+inline constexpr const char* kCameraDate = "2024:05:17 10:11:12";
+inline constexpr const char* kCameraLatitude = "48/1 51/1 2400/100";
+inline constexpr const char* kCameraCaption = "Harbour at dawn";
+
+struct CameraFile {
+  // The EXIF Orientation tag's value; 0: no such tag. Written into the XMP
+  // too when there is XMP.
+  int Orientation = 1;
+  // EXIF: make, model, date taken, a GPS position, the pixel dimensions of
+  // the stored picture and a 160 × 120 thumbnail.
+  bool Exif = true;
+  // XMP: tiff:Orientation (when there is one), the pixel dimensions and a title.
+  bool Xmp = false;
+  // IPTC caption and keywords, after a Photoshop resolution resource.
+  bool Iptc = false;
+  // Written with jpeg_write_icc_profile when not empty.
+  std::vector<std::uint8_t> IccProfile = {};
+  int Quality = 90;
+  // 1 × 1 sampling of the colours (else the 2 × 2 of most cameras).
+  bool FullResolutionColour = false;
+};
+
+// The picture (red first) encoded with the camera's information.
+std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file);
+
+// Bytes that stand in for a colour profile of `size` bytes: an ICC header
+// naming its size, then a fixed pattern.
+std::vector<std::uint8_t> TestIccProfile(std::size_t size);
+
+}  // namespace testsupport
