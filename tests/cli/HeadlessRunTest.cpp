@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "CameraJpeg.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "CoreTestSupport.h"
@@ -247,6 +248,15 @@ TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
   inputs.insert(inputs.begin() + 2, dir.Path("notes.txt"));
   WriteAll(dir.Path("notes.txt"), "not a photo");
   inputs.insert(inputs.begin() + 4, dir.Path("missing.jpg"));
+  // Photos stored on their side, with information and a profile to carry:
+  // Exiv2 on several workers at once.
+  for (const int orientation : {6, 3, 8}) {
+    inputs.push_back(dir.Path("camera" + std::to_string(orientation) + ".JPEG"));
+    jpegtest::WriteBytes(inputs.back(),
+                         testsupport::CameraJpeg(testsupport::PhotoLike(320, 240, static_cast<std::uint32_t>(orientation)),
+                                                 {.Orientation = orientation, .Xmp = true, .Iptc = true,
+                                                  .IccProfile = testsupport::TestIccProfile(70000)}));
+  }
   if (std::filesystem::exists("/usr/bin/djpeg") && std::filesystem::exists("/usr/bin/cjpeg")) {
     environment.DjpegPath = "/usr/bin/djpeg";
     environment.CjpegPath = "/usr/bin/cjpeg";
@@ -260,7 +270,7 @@ TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
     int codes[2];
     for (const int jobs : {1, 3}) {
       Names arguments = method;
-      arguments.insert(arguments.end(), {"--size", "120", "--jobs", std::to_string(jobs), "--prefix",
+      arguments.insert(arguments.end(), {"--size", "120", "--keep-metadata", "--jobs", std::to_string(jobs), "--prefix",
                                          method[1] + std::to_string(jobs) + "_"});
       arguments.insert(arguments.end(), inputs.begin(), inputs.end());
       codes[jobs / 3] = Run(arguments);
@@ -284,7 +294,7 @@ TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
       ++written;
       EXPECT_TRUE(ReadAll(one) == ReadAll(three)) << name << " differs";
     }
-    EXPECT_GE(written, 8);
+    EXPECT_GE(written, 11);
   }
 }
 
