@@ -24,6 +24,17 @@ void CopyPixel(std::uint8_t* to, const std::uint8_t* from) {
   }
 }
 
+// A 3-byte pixel moved as one 4-byte word: the fourth byte read belongs to
+// the next pixel of the same row, and the fourth byte written lands on the
+// pixel that is written next. One load and one store instead of three each,
+// which is most of the time a turn takes. Callers keep both ends inside the
+// rows: never from a row's last pixel, never onto an upright row's last.
+void CopyPixelAsWord(std::uint8_t* to, const std::uint8_t* from) {
+  std::uint32_t word;
+  std::memcpy(&word, from, sizeof word);
+  std::memcpy(to, &word, sizeof word);
+}
+
 // Orientations 1 to 4: each upright row is a stored row, taken from the top
 // or the bottom, copied as it is or mirrored.
 template <int Bytes>
@@ -37,7 +48,15 @@ void TurnRows(const TPixelRows& stored, const TPixelRows& upright, bool fromBott
       continue;
     }
     from += rowBytes - Bytes;
-    for (int x = 0; x < upright.Width; ++x, to += Bytes, from -= Bytes) CopyPixel<Bytes>(to, from);
+    int x = 0;
+    if constexpr (Bytes == 3) {
+      // The row's last stored pixel goes first, byte by byte; the pixels up
+      // to the upright row's last go as words.
+      CopyPixel<Bytes>(to, from);
+      for (++x, to += Bytes, from -= Bytes; x < upright.Width - 1; ++x, to += Bytes, from -= Bytes)
+        CopyPixelAsWord(to, from);
+    }
+    for (; x < upright.Width; ++x, to += Bytes, from -= Bytes) CopyPixel<Bytes>(to, from);
   }
 }
 
@@ -57,7 +76,14 @@ void TurnColumns(const TPixelRows& stored, const TPixelRows& upright, bool first
         const int column = firstColumnAtTop ? y : stored.Width - 1 - y;
         const std::uint8_t* from = stored.Data + firstRow * stored.Stride + column * Bytes;
         std::uint8_t* to = upright.Data + y * upright.Stride + left * Bytes;
-        for (int x = left; x < right; ++x, to += Bytes, from += step) CopyPixel<Bytes>(to, from);
+        int x = left;
+        if (Bytes == 3 && column < stored.Width - 1) {
+          // As words up to the upright row's last pixel; a pixel of the
+          // stored last column has no next pixel to read into.
+          for (const int words = std::min(right, upright.Width - 1); x < words; ++x, to += Bytes, from += step)
+            CopyPixelAsWord(to, from);
+        }
+        for (; x < right; ++x, to += Bytes, from += step) CopyPixel<Bytes>(to, from);
       }
     }
   }
