@@ -77,8 +77,8 @@ TFrameSize JpegFrameSize(std::span<const std::uint8_t> jpeg) {
   for (std::size_t at = 2;;) {
     const SegmentAt segment = ReadSegmentAt(jpeg, at);
     if (segment.marker == 0 || segment.marker == kStartOfScan) return {};
-    if (IsFrameHeader(segment.marker) && segment.next - at >= 9) {
-      return {jpeg[at + 7] << 8 | jpeg[at + 8], jpeg[at + 5] << 8 | jpeg[at + 6]};
+    if (IsFrameHeader(segment.marker) && segment.next - at >= 10) {
+      return {jpeg[at + 7] << 8 | jpeg[at + 8], jpeg[at + 5] << 8 | jpeg[at + 6], jpeg[at + 9]};
     }
     at = segment.next;
   }

@@ -55,5 +55,6 @@ std::vector<std::uint8_t> WithSegmentsAfterJfifHeader(std::span<const std::uint8
 struct TFrameSize {
   int Width = 0;
   int Height = 0;
+  int Components = 0;
 };
 TFrameSize JpegFrameSize(std::span<const std::uint8_t> jpeg);

@@ -2,9 +2,11 @@
 // place that decides it, for both pages. Right after the output's JFIF
 // header come its EXIF (APP1), its XMP (APP1), its colour profile (APP2
 // chunks) and its IPTC (APP13), each only when the photo has it and the
-// choices carry it.
+// choices carry it; the profile only when it fits the output's pixels.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "image/JpegSegment.h"
@@ -21,7 +23,13 @@ struct TCarried {
 std::vector<TJpegSegment> OutputSegments(const TPhotoSegments& photo, TCarried carried,
                                          const TOutputPicture& picture);
 
+// Whether a colour profile describes pixels like the output's: an RGB
+// profile a colour output, a gray profile a gray one. A CMYK photo's
+// profile would miscolour its RGB output in every viewer that heeds it, so
+// such a profile stays behind; so does one too short to say.
+bool ProfileFitsOutput(std::span<const std::uint8_t> profile, int outputComponents);
+
 // Whether the photo has anything that the choices carry, before the
 // output's picture is known (OutputSegments may still give none, when
-// Exiv2 cannot read the information).
+// Exiv2 cannot read the information or the profile does not fit).
 bool CarriesAnything(const TPhotoSegments& photo, TCarried carried);

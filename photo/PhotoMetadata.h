@@ -19,6 +19,7 @@ struct TOutputPicture {
   int Width = 0;
   int Height = 0;
   bool TurnedUpright = false;  // turned from a stored orientation other than TopLeft
+  int Components = 3;          // 3: colour (YCbCr), 1: gray
 };
 
 // The photo's first EXIF segment for the output: Orientation 1 when the

@@ -153,7 +153,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (addSegments) {
       const TFrameSize size = JpegFrameSize(run.Output);
       const std::vector<TJpegSegment> segments =
-          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft});
+          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components});
       std::vector<std::uint8_t> bytes;
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);

@@ -18,6 +18,7 @@
 #include "CoreTestSupport.h"
 #include "Differences.h"
 #include "JpegTestTools.h"
+#include "SampleJpegs.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/jobs/ToolJob.h"
 #include "image/JpegSegment.h"
@@ -206,6 +207,35 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
     const Bytes output = Run("broken.jpg", broken, page);
     EXPECT_TRUE(jpegtest::InspectJpeg(output).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), output));
+  }
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+}
+
+// A profile of other pixels than the output's stays behind: a CMYK photo's
+// output is RGB on either page; a gray photo's is RGB on the Resample page
+// and gray on the Fixed Ratio page, where its gray profile goes along.
+TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
+  host.Choices.KeepProfile = true;
+  const struct {
+    testsupport::SampleKind kind;
+    const char* colourSpace;
+    Page page;
+    bool carried;
+  } cases[] = {
+      {testsupport::SampleKind::Ycck, "CMYK", Page::Resample, false},
+      {testsupport::SampleKind::Grayscale, "GRAY", Page::Resample, false},
+      {testsupport::SampleKind::Grayscale, "GRAY", Page::FixedRatio, true},
+      {testsupport::SampleKind::Grayscale, "RGB ", Page::Resample, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::SampleFileName(c.kind) + ", " + c.colourSpace + ", page " +
+                 std::to_string(static_cast<int>(c.page)));
+    const Bytes profile = testsupport::TestIccProfile(3000, c.colourSpace);
+    const Bytes plain = testsupport::SampleJpeg(c.kind);
+    const Bytes output = Run("p.jpg", WithSegmentsAfterJfifHeader(plain, IccProfileSegments(profile)), c.page);
+    const Bytes without = Run("plain.jpg", plain, c.page);
+    EXPECT_TRUE(SameBytes(c.carried ? WithSegmentsAfterJfifHeader(without, IccProfileSegments(profile)) : without,
+                          output));
   }
   EXPECT_EQ(host.Warnings, std::vector<std::string>{});
 }

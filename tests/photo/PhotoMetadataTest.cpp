@@ -164,7 +164,7 @@ TEST(PhotoMetadata, UnreadableInformationIsLeftOut) {
     photo.Segments = {{kApp1Marker, broken},
                       {kApp1Marker, withHeader(std::string("http://ns.adobe.com/xap/1.0/\0", 29), "<x:xmpmeta")},
                       {kApp13Marker, withHeader(std::string("Photoshop 3.0\0", 14), "8BIM\x04\x04\0\0\xff\xff\xff\xff")}};
-    photo.IccProfile = {1, 2, 3};
+    photo.IccProfile = testsupport::TestIccProfile(300);
     EXPECT_EQ(StoredOrientation(photo), orientation);
     std::vector<TJpegSegment> segments;
     EXPECT_NO_THROW(segments = OutputSegments(photo, {.Profile = true, .Metadata = true}, {10, 10, false}));
@@ -172,6 +172,29 @@ TEST(PhotoMetadata, UnreadableInformationIsLeftOut) {
     EXPECT_LE(segments.size(), 2u);
     for (const TJpegSegment& segment : segments) EXPECT_NE(segment.Marker, kApp13Marker);
     EXPECT_EQ(segments.back(), IccProfileSegments(photo.IccProfile).front());
+  }
+}
+
+// A profile goes only with pixels of its colour model: the outputs are
+// colour, or gray on the Fixed Ratio page for a gray photo.
+TEST(PhotoMetadata, AProfileGoesOnlyWithPixelsOfItsColourModel) {
+  const struct {
+    const char* colourSpace;
+    std::size_t size;
+    int components;
+    bool carried;
+  } cases[] = {
+      {"RGB ", 600, 3, true},  {"GRAY", 600, 1, true},  {"GRAY", 600, 3, false}, {"RGB ", 600, 1, false},
+      {"CMYK", 600, 3, false}, {"Lab ", 600, 3, false}, {"RGB ", 19, 3, false},  {"RGB ", 20, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.colourSpace) + ", " + std::to_string(c.size) + " bytes, " +
+                 std::to_string(c.components) + " components");
+    TPhotoSegments photo;
+    photo.IccProfile = testsupport::TestIccProfile(c.size, c.colourSpace);
+    const TOutputPicture picture{10, 10, false, c.components};
+    EXPECT_EQ(OutputSegments(photo, {.Profile = true}, picture),
+              c.carried ? IccProfileSegments(photo.IccProfile) : std::vector<TJpegSegment>{});
   }
 }
 

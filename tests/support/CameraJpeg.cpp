@@ -97,12 +97,13 @@ std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file
       });
 }
 
-std::vector<std::uint8_t> TestIccProfile(std::size_t size) {
+std::vector<std::uint8_t> TestIccProfile(std::size_t size, const char* colourSpace) {
   std::vector<std::uint8_t> profile(size);
   for (std::size_t i = 0; i < size; ++i) profile[i] = static_cast<std::uint8_t>((i * 31 + i / 251) & 0xFF);
-  // An ICC header begins with the profile's size, big-endian, and has its
-  // signature "acsp" at byte 36.
+  // An ICC header begins with the profile's size, big-endian, names the
+  // colour space at byte 16 and has its signature "acsp" at byte 36.
   for (std::size_t i = 0; i < 4 && i < size; ++i) profile[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4 && 16 + i < size; ++i) profile[16 + i] = static_cast<std::uint8_t>(colourSpace[i]);
   const char signature[] = "acsp";
   for (std::size_t i = 0; i < 4 && 36 + i < size; ++i) profile[36 + i] = static_cast<std::uint8_t>(signature[i]);
   return profile;

@@ -40,7 +40,8 @@ struct CameraFile {
 std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file);
 
 // Bytes that stand in for a colour profile of `size` bytes: an ICC header
-// naming its size, then a fixed pattern.
-std::vector<std::uint8_t> TestIccProfile(std::size_t size);
+// naming its size and the colour space of the pixels it describes ("RGB ",
+// "GRAY", "CMYK"), then a fixed pattern.
+std::vector<std::uint8_t> TestIccProfile(std::size_t size, const char* colourSpace = "RGB ");
 
 }  // namespace testsupport
