@@ -11,9 +11,11 @@
 // writes (GPS, a 160 × 120 thumbnail), XMP, IPTC and a 3 KB colour profile.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,36 +37,48 @@ const testsupport::RawImage& PhotoPixels() {
   return photo;
 }
 
-// The photo as a file in /tmp, made once for each kind.
+// A folder of this run's own, removed at its end: files left by an earlier
+// build (with other information in them) are never measured.
+const std::filesystem::path& RunFolder() {
+  static const struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      std::string name = (std::filesystem::temp_directory_path() / "skalora-photo-bench-XXXXXX").string();
+      if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + name);
+      path = name;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  return folder.path;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The photo as a file of this run, made once for each kind.
 std::string PhotoFile(const std::string& name, const testsupport::CameraFile& camera) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
-  if (!std::filesystem::exists(path)) {
-    const std::vector<std::uint8_t> bytes = testsupport::CameraJpeg(PhotoPixels(), camera);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  const std::string path = (RunFolder() / name).string();
+  if (!std::filesystem::exists(path)) WriteFile(path, testsupport::CameraJpeg(PhotoPixels(), camera));
   return path;
 }
 testsupport::CameraFile Camera(int orientation) {
   return {.Orientation = orientation, .Xmp = true, .Iptc = true, .IccProfile = testsupport::TestIccProfile(3144)};
 }
-std::string PlainPhoto() { return PhotoFile("skalora-bench-12mp-plain.jpg", {.Exif = false}); }
-std::string CameraPhoto() { return PhotoFile("skalora-bench-12mp-camera.jpg", Camera(1)); }
+std::string PlainPhoto() { return PhotoFile("12mp-plain.jpg", {.Exif = false}); }
+std::string CameraPhoto() { return PhotoFile("12mp-camera.jpg", Camera(1)); }
 std::string SidewaysPhoto() {
   // Stored as the camera held it: 3000 × 4000, Orientation 8 turns it back.
   static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "skalora-bench-12mp-sideways.jpg").string();
-    if (!std::filesystem::exists(file)) {
-      const testsupport::RawImage& upright = PhotoPixels();
-      testsupport::RawImage stored{kHeight, kWidth, 3, std::vector<std::uint8_t>(upright.pixels.size()), {}};
-      // Orientation 8: stored pixel (x, y) lands upright at (y, width - 1 - x).
-      for (int y = 0; y < kWidth; ++y)
-        for (int x = 0; x < kHeight; ++x)
-          std::memcpy(&stored.pixels[(static_cast<std::size_t>(y) * kHeight + x) * 3], upright.Pixel(y, kHeight - 1 - x), 3);
-      const std::vector<std::uint8_t> bytes = testsupport::CameraJpeg(stored, Camera(8));
-      std::ofstream(file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    const std::string file = (RunFolder() / "12mp-sideways.jpg").string();
+    const testsupport::RawImage& upright = PhotoPixels();
+    testsupport::RawImage stored{kHeight, kWidth, 3, std::vector<std::uint8_t>(upright.pixels.size()), {}};
+    // Orientation 8: stored pixel (x, y) lands upright at (y, width - 1 - x).
+    for (int y = 0; y < kWidth; ++y)
+      for (int x = 0; x < kHeight; ++x)
+        std::memcpy(&stored.pixels[(static_cast<std::size_t>(y) * kHeight + x) * 3], upright.Pixel(y, kHeight - 1 - x), 3);
+    WriteFile(file, testsupport::CameraJpeg(stored, Camera(8)));
     return file;
   }();
   return path;
