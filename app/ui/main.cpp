@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/PlatformStart.h"
 
 int main(int argc, char** argv) {
   // `skalora-resize` serves headless runs, --help and --version itself,
@@ -20,7 +22,12 @@ int main(int argc, char** argv) {
     std::cerr << kNoDisplayMessage << '\n';
     return 2;
   }
-  QApplication app(argc, argv);
+  std::optional<QApplication> app;
+  {
+    // Where no platform plugin starts after all: the same line, exit 2.
+    const TPlatformStart start;
+    app.emplace(argc, argv);
+  }
   SetUpApplication();
 
   MainFormOptions options;
@@ -31,5 +38,5 @@ int main(int argc, char** argv) {
   auto* infoForm = new TInfoForm(&mainForm);
   mainForm.SetAboutWindow(infoForm);
   mainForm.show();
-  return app.exec();
+  return app->exec();
 }

@@ -44,4 +44,8 @@ expect_no_display bare "$program" photo.jpg --size 50
 expect_no_display bare "$window"
 expect_no_display bare "$window" photo.jpg
 expect_no_display env -u DISPLAY QT_QPA_PLATFORM=xcb "$window"
+# DISPLAY names an X server that is not there: Qt finds out only as it
+# starts, and would abort.
+expect_no_display env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391 "$program" photo.jpg
+expect_no_display env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:7391 "$window"
 echo "the window says it has no display"
