@@ -11,33 +11,11 @@
 #include <thread>
 
 #include "resample/FilteredRowStretch.h"
+#include "stream/StripePlan.h"
 #include "stream/TwoStripes.h"
 #include "stretch/NearestRowStretch.h"
 
 namespace {
-
-// A picture smaller than this is not worth a second thread.
-constexpr long long kMinPixelsForThread = 1 << 18;
-
-int ThreadsFor(const StreamOptions& options, const TJPEGImage::THeader& header) {
-  if (options.Threads > 0) return options.Threads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 2 && static_cast<long long>(header.Width) * header.Height >= kMinPixelsForThread ? 2 : 1;
-}
-
-// Two decoders pay for a picture of one scan in colour; grayscale rows
-// cannot be passed over (see TJPEGImage::DecodeRows).
-bool StripesPay(const TJPEGImage::THeader& header) {
-  return header.Height >= 2 && !header.MultipleScans && (header.Components == 3 || header.Components == 4);
-}
-
-// Where the lower stripe starts: `upperPercent` of the rows go to the upper
-// decoder, on a boundary of block rows where there are any.
-int SplitRow(int height, int upperPercent) {
-  int split = height * upperPercent / 100;
-  if (height >= 32) split = (split + 8) / 16 * 16;
-  return std::clamp(split, 1, height - 1);
-}
 
 // A resize as the pipeline's consumer: it sizes the target and starts the
 // resize once the picture's size is known, then takes the rows in order.

@@ -16,6 +16,7 @@
 #include "resample/FilteredStretch.h"
 #include "resample/StretchMemory.h"
 #include "stream/RowPipeline.h"
+#include "stream/StripePlan.h"
 
 // How the picture is resized.
 struct ResizeMethod {
@@ -30,19 +31,6 @@ struct ResizeMethod {
 struct ResizeMemory {
   StretchMemory Stretch;  // the filtered stretch's work rows, lists, scratch
   RowBands Bands[2];      // the decoders' bands on their way to the resize
-};
-
-struct StreamOptions {
-  // 1: everything on the caller's thread (for batches that run a file on
-  // each core); 2 or more: two threads (more are not used); 0: two where the
-  // processor has the cores and the picture is large enough to pay. With
-  // two, a file of one scan in colour is decoded in two stripes at once,
-  // each thread resizing its own rows; other files are decoded on the
-  // caller's thread while the filtered stretch runs on the other (the
-  // nearest-pixel resize costs too little to be worth a thread).
-  int Threads = 0;
-  // The filtered stretch's passes.
-  StretchPath Path = StretchPath::Automatic;
 };
 
 // Sizes the target for a picture of width × height pixels.
