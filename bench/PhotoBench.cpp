@@ -148,9 +148,10 @@ void BM_DecodeToBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeToBitmap)->Unit(benchmark::kMillisecond);
 
-// The resample job to 1200 pixels with Lanczos3. Args: 0 the camera photo
-// stored upright, 1 stored on its side, 2 stored on its side with "Turn
-// upright" off (decoded and resized at once, as it lies).
+// The resample job to 1200 pixels with Lanczos3. First arg: 0 the camera
+// photo stored upright, 1 stored on its side, 2 stored on its side with
+// "Turn upright" off (resized as it lies). Second: the threads a file gets,
+// 0 as for a batch of one file, 1 as in a batch on every core.
 void BM_ResampleJob(benchmark::State& state) {
   const std::string path = state.range(0) == 0 ? CameraPhoto() : SidewaysPhoto();
   FakeHost host;
@@ -158,18 +159,16 @@ void BM_ResampleJob(benchmark::State& state) {
   host.Choices.Addition = "skalora-bench-out-";
   host.Choices.AutoOrient = state.range(0) != 2;
   WorkingState working;
+  working.ResizeThreads = static_cast<int>(state.range(1));
   PrepareResampleBatch(working, ResizeFilter::Sharp);
   for (auto _ : state) ProcessResampleFile(working, host, path);
   std::filesystem::remove(std::filesystem::path(path).parent_path() /
                           ("skalora-bench-out-" + std::filesystem::path(path).filename().string()));
-  const char* labels[] = {"stored upright: streaming", "stored on its side: decoded whole, turned",
-                          "stored on its side, not turned: streaming"};
-  state.SetLabel(labels[state.range(0)]);
+  const char* labels[] = {"stored upright", "stored on its side, turned", "stored on its side, not turned"};
+  state.SetLabel(std::string(labels[state.range(0)]) + (state.range(1) == 1 ? ", one thread" : ""));
 }
 BENCHMARK(BM_ResampleJob)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

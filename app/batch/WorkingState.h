@@ -26,9 +26,9 @@ struct WorkingState {
   TBitmap SourceBitmap;
   TBitmap TargetBitmap;
   TJPEGImage JpegImage;
-  // Where a picture stored on its side is turned upright; it then changes
-  // places with SourceBitmap.
-  TBitmap TurnedBitmap;
+  // Where a gray picture stored on its side is decoded before it is turned
+  // upright into SourceBitmap.
+  TBitmap StoredBitmap;
   // Chosen once per batch from the Filter box.
   FilterKernel SelectedKernel = nullptr;
   bool UsePlaneStretcher = false;

@@ -12,11 +12,11 @@
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
 #include "image/Errors.h"
-#include "image/TurnUpright.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
 #include "stream/DecodeAndResize.h"
+#include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
 
 namespace {
@@ -122,9 +122,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   };
   try {
     if (turn) {
-      state.JpegImage.DecodeToBitmap(state.SourceBitmap);
-      TurnUpright(state.SourceBitmap, state.TurnedBitmap, stored);
-      std::swap(state.SourceBitmap, state.TurnedBitmap);
+      DecodeUpright(state.JpegImage, state.SourceBitmap, stored, state.StoredBitmap, {state.ResizeThreads});
     } else {
       DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
                       {state.ResizeThreads});
