@@ -162,7 +162,8 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   if (state.UsePlaneStretcher)
     PlaneStretch(state);
   else
-    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch);
+    FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
+                    {StretchPath::Automatic, state.ResizeThreads});
   host.StepProgress();
 
   // 4. Encode and write.
