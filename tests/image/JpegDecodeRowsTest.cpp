@@ -198,8 +198,7 @@ TEST(JpegDecodeRowsTest, StripesGiveTheWholeDecodesRows) {
 TEST(JpegDecodeRowsTest, ErrorsAreThoseOfTheWholeDecode) {
   testsupport::RawImage twoComponents{8, 8, 2, std::vector<std::uint8_t>(8 * 8 * 2, 100), {}};
   const auto& good = testsupport::SampleJpeg(testsupport::SampleKind::Baseline);
-  std::vector<std::uint8_t> badTail(good.begin(), good.end() - 2);
-  badTail.insert(badTail.end(), {0xFF, 0xDB, 0x00, 0x01, 0xFF, 0xD9});  // a table segment too short to be one
+  const std::vector<std::uint8_t> badTail = hostile::WithBrokenSegmentBehindTheData(good);
   const hostile::Bytes progressive = hostile::PhotoLike({.width = 32, .height = 32, .progressive = true});
   const struct {
     const char* name;
@@ -218,14 +217,7 @@ TEST(JpegDecodeRowsTest, ErrorsAreThoseOfTheWholeDecode) {
     WriteBytes(path, c.bytes);
     TJPEGImage jpeg;
     jpeg.ReadJpegFile(path);
-    std::string expected;
-    try {
-      TBitmap bitmap;
-      jpeg.DecodeToBitmap(bitmap);
-      ADD_FAILURE() << "the whole decode passed";
-    } catch (const std::exception& error) {
-      expected = error.what();
-    }
+    const std::string expected = jpegtest::WholeDecodeError(jpeg);
     CollectingReceiver receiver(16, [](int, int) { return true; });
     try {
       jpeg.DecodeRows(receiver);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Differences.h"
+#include "HostileJpeg.h"
 #include "JpegInputTable.h"
 #include "JpegTestTools.h"
 #include "resample/Kernels.h"
@@ -131,8 +132,7 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
 TEST(DecodeAndResizeTest, FailsAsTheWholeDecodeFails) {
   testsupport::RawImage twoComponents{8, 8, 2, std::vector<std::uint8_t>(8 * 8 * 2, 100), {}};
   const auto& good = testsupport::JpegInputs(true).front().bytes;
-  std::vector<std::uint8_t> badTail(good.begin(), good.end() - 2);
-  badTail.insert(badTail.end(), {0xFF, 0xDB, 0x00, 0x01, 0xFF, 0xD9});  // a table segment too short to be one
+  const std::vector<std::uint8_t> badTail = hostile::WithBrokenSegmentBehindTheData(good);
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -148,14 +148,7 @@ TEST(DecodeAndResizeTest, FailsAsTheWholeDecodeFails) {
   for (const auto& c : cases) {
     WriteBytes(path, c.bytes);
     jpeg.ReadJpegFile(path);
-    std::string expected;
-    try {
-      TBitmap bitmap;
-      jpeg.DecodeToBitmap(bitmap);
-      ADD_FAILURE() << "the whole decode passed";
-    } catch (const std::exception& error) {
-      expected = error.what();
-    }
+    const std::string expected = jpegtest::WholeDecodeError(jpeg);
     for (const Filter& filter : kFilters) {
       for (const int threads : {1, 2}) {
         SCOPED_TRACE(testing::Message() << c.name << ", " << filter.name << ", " << threads << " threads");

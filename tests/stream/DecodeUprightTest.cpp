@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Differences.h"
+#include "HostileJpeg.h"
 #include "JpegInputTable.h"
 #include "JpegTestTools.h"
 #include "image/TurnUpright.h"
@@ -51,21 +52,13 @@ TEST(DecodeUprightTest, GivesTheBytesOfTheWholeDecodeTurned) {
 // The whole decode's error, from either stripe; the object stays usable.
 TEST(DecodeUprightTest, FailsAsTheWholeDecodeFails) {
   const auto& good = testsupport::JpegInputs(true).front().bytes;
-  std::vector<std::uint8_t> badTail(good.begin(), good.end() - 2);
-  badTail.insert(badTail.end(), {0xFF, 0xDB, 0x00, 0x01, 0xFF, 0xD9});  // a table segment too short to be one
+  const std::vector<std::uint8_t> badTail = hostile::WithBrokenSegmentBehindTheData(good);
   TempDir dir;
   const std::string path = dir.File("input.jpg");
   WriteBytes(path, badTail);
   TJPEGImage jpeg;
   jpeg.ReadJpegFile(path);
-  std::string expected;
-  try {
-    TBitmap bitmap;
-    jpeg.DecodeToBitmap(bitmap);
-    ADD_FAILURE() << "the whole decode passed";
-  } catch (const std::exception& error) {
-    expected = error.what();
-  }
+  const std::string expected = jpegtest::WholeDecodeError(jpeg);
   TBitmap upright, scratch;
   for (const int threads : {1, 2}) {
     jpeg.ReadJpegFile(path);

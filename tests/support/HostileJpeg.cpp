@@ -114,6 +114,12 @@ Bytes CutShort(Bytes jpeg) {
   return jpeg;
 }
 
+Bytes WithBrokenSegmentBehindTheData(Bytes jpeg) {
+  jpeg.resize(jpeg.size() - 2);  // the end marker
+  jpeg.insert(jpeg.end(), {0xFF, 0xDB, 0x00, 0x01, 0xFF, 0xD9});
+  return jpeg;
+}
+
 Bytes WithFlippedBits(Bytes jpeg, int count, unsigned seed) {
   std::vector<std::size_t> data;  // offsets of entropy-coded bytes that may change
   for (const Segment& segment : Segments(jpeg)) {

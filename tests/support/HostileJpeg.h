@@ -37,6 +37,10 @@ Bytes WithLastScanRepeated(const Bytes& jpeg, int times);
 // still decodes, with the library's warning "Premature end of JPEG file".
 Bytes CutShort(Bytes jpeg);
 
+// A table segment too short to be one put in behind the entropy-coded data,
+// before the end marker: the picture decodes, then the library fails.
+Bytes WithBrokenSegmentBehindTheData(Bytes jpeg);
+
 // `count` bits flipped at fixed-seed places of the entropy-coded data, never
 // making or unmaking a 0xFF byte (so that no marker appears or vanishes).
 Bytes WithFlippedBits(Bytes jpeg, int count, unsigned seed);

@@ -186,4 +186,15 @@ RawImage ToRgb(const TBitmap& bitmap) {
   return image;
 }
 
+std::string WholeDecodeError(TJPEGImage& jpeg) {
+  try {
+    TBitmap bitmap;
+    jpeg.DecodeToBitmap(bitmap);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "the whole decode passed";
+  return {};
+}
+
 }  // namespace jpegtest

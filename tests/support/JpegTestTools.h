@@ -14,6 +14,7 @@
 #include "SampleJpegs.h"
 #include "TestPicture.h"
 #include "image/Bitmap.h"
+#include "image/JpegImage.h"
 
 namespace jpegtest {
 
@@ -78,5 +79,10 @@ double MeanAbsDiff(const TBitmap& bitmap, const RawImage& rgb);
 
 // The bitmap's pixels as a red-first picture.
 RawImage ToRgb(const TBitmap& bitmap);
+
+// What DecodeToBitmap throws for the picture that `jpeg` holds, for tests
+// that hold another way of decoding to the same error; a test failure, and
+// an empty text, when it passes.
+std::string WholeDecodeError(TJPEGImage& jpeg);
 
 }  // namespace jpegtest
