@@ -124,6 +124,10 @@ void TAtomicFileReplacement::Commit() {
   if (lstat(finalPath_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     if (fchmod(fd_, existing.st_mode & 07777) != 0) Fail(errno);
   }
+  if (times_) {
+    const timespec times[2] = {times_->Accessed, times_->Modified};
+    if (futimens(fd_, times) != 0) Fail(errno);
+  }
   // Data on disk before the file gets any name, so that a crash never leaves
   // the final name pointing at an incomplete file.
   if (fsync(fd_) != 0) Fail(errno);
@@ -137,8 +141,16 @@ void TAtomicFileReplacement::Commit() {
   hiddenPath_.clear();
 }
 
-void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+std::optional<TFileTimes> FileTimesOf(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return TFileTimes{status.st_atim, status.st_mtim};
+}
+
+void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         const std::optional<TFileTimes>& times) {
   TAtomicFileReplacement file(path);
   file.Write(data, size);
+  if (times) file.KeepTimes(*times);
   file.Commit();
 }

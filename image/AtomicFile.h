@@ -8,13 +8,28 @@
 // from.
 #pragma once
 
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-// Writes `size` bytes to `path` as described above. Any failure raises
-// EFCreateError naming `path`, with the system's reason.
-void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
+// A file's dates: when it was last read and last changed.
+struct TFileTimes {
+  timespec Accessed;
+  timespec Modified;
+};
+
+// The dates of the file at `path` (links followed); none when it cannot be
+// looked at.
+std::optional<TFileTimes> FileTimesOf(const std::string& path);
+
+// Writes `size` bytes to `path` as described above, dated `times` when
+// given. Any failure raises EFCreateError naming `path`, with the system's
+// reason.
+void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         const std::optional<TFileTimes>& times = std::nullopt);
 
 // A temporary file for a final path, for callers that fill it by other means
 // (a child process writing to Descriptor()).
@@ -52,6 +67,11 @@ class TAtomicFileReplacement {
   // Appends all bytes to the temporary file, retrying short writes.
   void Write(const std::uint8_t* data, std::size_t size);
 
+  // The dates the file is to carry: Commit() sets them once the content is
+  // complete, before the file takes its name, so the new name never shows
+  // the moment of writing.
+  void KeepTimes(const TFileTimes& times) { times_ = times; }
+
   // Flushes the temporary file to disk, gives it its final mode, names it
   // and renames it over the final path. Content written through Descriptor()
   // by other means (another process) counts as well. After a successful
@@ -70,4 +90,5 @@ class TAtomicFileReplacement {
   std::string directory_;   // the final path's directory part, "" for the current one
   std::string hiddenPath_;  // the temporary file's name, once it has one
   int fd_ = -1;
+  std::optional<TFileTimes> times_;
 };

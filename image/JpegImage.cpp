@@ -844,10 +844,11 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
 }
 
-void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments) {
+void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments,
+                               const std::optional<TFileTimes>& times) {
   if (!hasData_) {
     EncodeHeldPicture(segments);
     hasData_ = true;
   }
-  WriteFileAtomically(fileName, data_.Data(), data_.Size());
+  WriteFileAtomically(fileName, data_.Data(), data_.Size(), times);
 }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "image/AtomicFile.h"
 #include "image/Bitmap.h"
 #include "image/JpegSegment.h"
 #include "image/PixelBuffer.h"
@@ -108,9 +110,10 @@ class TJPEGImage {
   // in their order right after the JFIF header (each at most
   // kMaxSegmentData bytes), then writes the held data to the file through a
   // temporary file beside it that replaces the file only when complete (the
-  // file may be the input just read). Held data is written as it is.
-  // EJPEG, ENotEnoughMemory, EFCreateError.
-  void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {});
+  // file may be the input just read), dated `times` when given. Held data
+  // is written as it is. EJPEG, ENotEnoughMemory, EFCreateError.
+  void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
+                     const std::optional<TFileTimes>& times = std::nullopt);
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
   bool ProgressiveOutput = false;  // next encoding writes a progressive file

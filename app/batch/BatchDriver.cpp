@@ -1,35 +1,45 @@
 #include "app/batch/BatchDriver.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
 #include "app/batch/FileSteps.h"
+#include "app/batch/OutputPlace.h"
 #include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
 
 bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
+
+std::string SkipReason(const std::string& name, const Choices& choices) {
+  if (!HasJpegExtension(name)) return "not a .jpg or .jpeg file";
+  if (CarriesAddition(name, TOutputRule::Of(choices))) return "it carries the addition: an output of an earlier run";
+  return {};
+}
 
 BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
     : state_(state), host_(host), jobs_(std::move(jobs)) {}
 
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers) {
   BatchOutcome outcome;
-  std::vector<std::string> inputs;
-  std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpegExtension);
-  TBatchOutputs outputs(inputs);
   // The jobs reach the batch's names through the state, while it runs.
   struct Attached {
     WorkingState& state;
     ~Attached() { state.BatchOutputs = nullptr; }
   } attached{state_};
-  state_.BatchOutputs = &outputs;
   host_.BatchStarted();
   try {
-    jobs_.PrepareResampleBatch(state_, host_.CurrentChoices().Filter);
+    const Choices atStart = host_.CurrentChoices();
+    std::vector<std::string> skipReasons, inputs;
+    for (const std::string& name : names) {
+      skipReasons.push_back(SkipReason(name, atStart));
+      if (skipReasons.back().empty()) inputs.push_back(name);
+    }
+    TBatchOutputs outputs(inputs);
+    state_.BatchOutputs = &outputs;
+    jobs_.PrepareResampleBatch(state_, atStart.Filter);
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
-    outcome = RunOnWorkers(state_, host_, jobs_, policy, names,
+    outcome = RunOnWorkers(state_, host_, jobs_, policy, names, skipReasons,
                            std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});

@@ -22,10 +22,12 @@ struct BatchJobs {
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
   std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
   // Before a file starts, on the batch's own thread: the addition that the
-  // file will use, the overwrite question asked when it needs one. It may
-  // throw, which fails the file. Unset: the addition as the choices hold it
-  // (so a list of the three jobs above is a whole BatchJobs).
-  std::function<std::string(WorkingState&, JobHost&, const std::string& addition)> SettleAddition = nullptr;
+  // file `input` will use under `choices`, the overwrite question asked
+  // when its output would replace it. It may throw, which fails the file.
+  // Unset: the addition as the choices hold it (so a list of the three jobs
+  // above is a whole BatchJobs).
+  std::function<std::string(WorkingState&, JobHost&, const std::string& input, const Choices& choices)>
+      SettleAddition = nullptr;
 };
 
 enum class ErrorPolicy {
@@ -43,9 +45,9 @@ struct BatchOutcome {
   bool Stopped = false;               // a failure ended the batch
   bool Interrupted = false;           // a stop request ended the batch (EStopped, or no further file started)
   int Processed = 0;                  // JPEG files whose job returned normally
-  int Skipped = 0;                    // names that are no JPEG file
-  // The folders of the processed files (where their outputs lie), each
-  // once, in list order.
+  int Skipped = 0;                    // names that are no JPEG file, or an earlier run's outputs
+  // The folders of the processed files' outputs (OutputPlace), each once,
+  // in list order.
   std::vector<std::string> Folders;
 };
 
@@ -53,6 +55,11 @@ struct BatchOutcome {
 // in any ASCII letter case. "/" is the only separator: "\" and ":" are
 // ordinary characters in a file name here.
 bool HasJpegExtension(const std::string& name);
+
+// Why a batch whose outputs go where `choices` say leaves `name` alone:
+// "not a .jpg or .jpeg file", or "it carries the addition: an output of an
+// earlier run" (CarriesAddition); empty for a name it resizes.
+std::string SkipReason(const std::string& name, const Choices& choices);
 
 class BatchDriver {
  public:
@@ -64,8 +71,11 @@ class BatchDriver {
   // than one worker each file's own resize runs on its worker's thread
   // alone. Each file gets the choices as they stand when it starts.
   //
-  // The host is called from the thread that calls Run only: progress steps,
-  // warnings, failures and skipped names reach it in input order. The
+  // The names to skip (SkipReason) are decided once, with the choices as
+  // the batch starts; a skipped name is no input of the batch for
+  // TBatchOutputs. The host is called from the thread that calls Run only:
+  // progress steps, warnings, failures and skipped names reach it in input
+  // order. The
   // overwrite question is asked (SettleAddition) before the file that needs
   // it starts, and at most once: later files with an empty addition take
   // the first answer.

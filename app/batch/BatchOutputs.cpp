@@ -1,58 +1,28 @@
 #include "app/batch/BatchOutputs.h"
 
-#include <limits.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <map>
 
-#include "image/FileNames.h"
-
-namespace {
-
-// A file name without its extension (the text from its last dot).
-std::string Stem(const std::string& fileName) { return fileName.substr(0, fileName.rfind('.')); }
-
-}  // namespace
+#include "app/batch/OutputPlace.h"
 
 struct TBatchOutputs::Names {
-  struct Input {
-    std::string Directory;  // normalized
-    std::string Stem;
-  };
   std::mutex mutex;
   std::condition_variable claimed;        // a file claimed or ended
   std::map<std::string, std::string> inputs;   // normalized name -> as given
   std::map<std::string, std::string> outputs;  // normalized output -> the input that claimed it
-  std::vector<Input> order;                    // the inputs by index
-  std::set<int> pending;                       // started, neither claimed nor ended
+  std::map<int, std::string> pending;          // started, neither claimed nor ended: index -> normalized output
 };
 
-std::string NormalizedFileName(const std::string& name) {
-  std::error_code ec;
-  const std::string absolute = std::filesystem::absolute(name, ec).string();
-  if (ec) return name;
-  const std::string directory = DirectoryPart(absolute);
-  char resolved[PATH_MAX];
-  if (realpath(directory.c_str(), resolved) == nullptr)
-    return std::filesystem::path(absolute).lexically_normal().string();
-  return WithTrailingSlash(resolved) + FileNamePart(absolute);
-}
-
 TBatchOutputs::TBatchOutputs(const std::vector<std::string>& inputs) : names_(std::make_shared<Names>()) {
-  for (const std::string& input : inputs) {
-    const std::string normalized = NormalizedFileName(input);
-    names_->inputs.emplace(normalized, input);
-    names_->order.push_back({DirectoryPart(normalized), Stem(FileNamePart(normalized))});
-  }
+  for (const std::string& input : inputs) names_->inputs.emplace(NormalizedFileName(input), input);
 }
 
 TBatchOutputs TBatchOutputs::ForWorker() const { return TBatchOutputs(names_); }
 
-void TBatchOutputs::StartFile(int index) {
+void TBatchOutputs::StartFile(int index, const std::string& output) {
+  const std::string normalized = NormalizedFileName(output);
   std::lock_guard lock(names_->mutex);
   file_ = index;
-  names_->pending.insert(index);
+  names_->pending[index] = normalized;
 }
 
 void TBatchOutputs::EndFile() {
@@ -69,13 +39,10 @@ void TBatchOutputs::Claim(const std::string& input, const std::string& output) {
   const std::string normalized = NormalizedFileName(output);
   Names& names = *names_;
   std::unique_lock lock(names.mutex);
-  const std::string directory = DirectoryPart(normalized);
-  const std::string stem = Stem(FileNamePart(normalized));
   const auto earlierMayClaimIt = [&] {
-    for (const int earlier : names.pending) {
+    for (const auto& [earlier, output] : names.pending) {
       if (earlier >= file_) break;
-      const Names::Input& other = names.order[static_cast<std::size_t>(earlier)];
-      if (other.Directory == directory && stem.ends_with(other.Stem)) return true;
+      if (output == normalized) return true;
     }
     return false;
   };

@@ -6,16 +6,16 @@
 // case counts, as it does for the file system.
 //
 // When the batch's files run at once, each worker claims through a view of
-// its own that knows the worker's file, and the claims take effect in the
-// order of the files: a later file that might want the same output waits
-// for the earlier one's claim, so the earlier file writes it, as it would
-// one file after another.
+// its own that knows the worker's file and its output (OutputPlace), and
+// the claims take effect in the order of the files: a later file whose
+// output has the same full path waits for the earlier one's claim, so the
+// earlier file writes it, as it would one file after another, also when
+// outputs of several folders meet in one output folder.
 #pragma once
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,17 +37,15 @@ class TBatchOutputs {
   // already claimed for a file of it (the same input given twice included).
   // An output that is the file's own input (an empty addition) is allowed
   // once. Safe to call from several threads. Through a worker's view, it
-  // first waits while a file before the worker's own could still claim the
-  // same output: one that has started and neither claimed nor ended, in the
-  // output's folder, whose name without extension ends the output's (an
-  // addition goes in front).
+  // first waits while a file before the worker's own that has started and
+  // neither claimed nor ended is to write the same output.
   void Claim(const std::string& input, const std::string& output);
 
   // A view for one worker, on the same names.
   TBatchOutputs ForWorker() const;
-  // The worker's next file: the index of its name among `inputs`. Files
-  // start in the order of their indices.
-  void StartFile(int index);
+  // The worker's next file: the index of its name among `inputs`, and the
+  // output it is to write. Files start in the order of their indices.
+  void StartFile(int index, const std::string& output);
   // The worker's file claims nothing more: it has written, failed or stopped.
   void EndFile();
 
@@ -58,8 +56,3 @@ class TBatchOutputs {
   std::shared_ptr<Names> names_;
   int file_ = -1;  // the worker's file in hand; -1: claims in any order
 };
-
-// The normalized form of a name: absolute, the directory with links, "."
-// and ".." resolved (as written, when it does not exist), the file-name part
-// as it is.
-std::string NormalizedFileName(const std::string& name);

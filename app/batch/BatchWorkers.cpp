@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/batch/FileHost.h"
-#include "image/FileNames.h"
+#include "app/batch/OutputPlace.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ enum class FileEnd {
   Failed,           // the file failed, the batch goes on
   FailedAndEnded,   // the file failed, and no further file starts (StopAtError)
   Stopped,          // the job saw a stop request (EStopped)
-  Skipped,          // no JPEG file: no job ran
+  Skipped,          // no job ran (SkipReason)
 };
 
 // How a file ends whose job (or whose start) threw the exception in hand,
@@ -50,9 +50,10 @@ FileEnd EndOfThrownFile(ErrorPolicy policy, std::string& message) {
 struct TFileRun {
   std::string Name;
   Choices FileChoices;  // as the file started
+  std::string OutputFolder;  // where its output goes
   bool Resample = false;
   FileEnd End = FileEnd::Running;
-  std::string Message;                    // of a failure
+  std::string Message;                    // of a failure, or why it was skipped
   std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
 };
 
@@ -83,15 +84,15 @@ class TBatchRun {
   // Throws std::runtime_error when not even one thread can start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
-  BatchOutcome Walk(const std::vector<std::string>& names);
+  BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& skipReasons);
 
  private:
   // Whether another file may start now: no error ended the batch and no
   // stop is requested (which makes the batch an interrupted one).
   bool MayStartAnother();
-  // The addition for a file whose choices hold `addition`.
-  std::string Settle(const std::string& addition);
-  // Starts the JPEG file `index` (among the batch's JPEG files).
+  // The addition for the file `name` under `choices`.
+  std::string Settle(const std::string& name, const Choices& choices);
+  // Starts the file `index` (among the batch's files to resize).
   void Start(TWorker& worker, int index, const std::string& name, const Choices& choices);
   // A name that ended without a worker: skipped, or failed as it started.
   void EndedAtOnce(const std::string& name, FileEnd end, const std::string& message = {});
@@ -125,7 +126,9 @@ class TBatchRun {
   // The batch's own thread only.
   BatchOutcome outcome_;
   std::set<std::string> folders_;
-  std::optional<std::string> emptyAdditionSettled_;  // the answer for an empty addition, once asked
+  // The addition settled for the first output that would replace its input:
+  // the overwrite question's answer, which every later such output takes.
+  std::optional<std::string> replacingSettled_;
 
   std::mutex mutex_;
   std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
@@ -161,21 +164,22 @@ void TBatchRun::StartWorkers(int count) {
   }
 }
 
-BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names) {
-  int jpegFiles = 0;
-  for (const std::string& name : names) {
-    if (!HasJpegExtension(name)) {
-      EndedAtOnce(name, FileEnd::Skipped);
+BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::vector<std::string>& skipReasons) {
+  int files = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (!skipReasons[i].empty()) {
+      EndedAtOnce(name, FileEnd::Skipped, skipReasons[i]);
       continue;
     }
-    const int index = jpegFiles++;
+    const int index = files++;
     TWorker& worker = WaitForIdleWorker();
     if (!MayStartAnother()) break;
     // The page and every other choice as they stand now; the page may
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
     try {
-      choices.Addition = Settle(choices.Addition);
+      choices.Addition = Settle(name, choices);
     } catch (...) {
       std::string message;
       EndedAtOnce(name, EndOfThrownFile(policy_, message), message);
@@ -199,14 +203,16 @@ bool TBatchRun::MayStartAnother() {
   return true;
 }
 
-std::string TBatchRun::Settle(const std::string& addition) {
-  if (!jobs_.SettleAddition) return addition;
-  if (addition.empty() && emptyAdditionSettled_) return *emptyAdditionSettled_;
+std::string TBatchRun::Settle(const std::string& name, const Choices& choices) {
+  if (!jobs_.SettleAddition) return choices.Addition;
+  // The question is asked at most once a batch.
+  const bool replaces = OutputPlace(name, TOutputRule::Of(choices)).ReplacesInput;
+  if (replaces && replacingSettled_) return *replacingSettled_;
   // What the files before this one have done reaches the host before the
   // question does.
   PassOnWhatIsDue();
-  std::string settled = jobs_.SettleAddition(state_, host_, addition);
-  if (addition.empty()) emptyAdditionSettled_ = settled;
+  std::string settled = jobs_.SettleAddition(state_, host_, name, choices);
+  if (replaces) replacingSettled_ = settled;
   return settled;
 }
 
@@ -215,10 +221,12 @@ void TBatchRun::Start(TWorker& worker, int index, const std::string& name, const
   run->Name = name;
   run->FileChoices = choices;
   run->Resample = choices.ActivePage == Page::Resample;
+  const TOutputPlace place = OutputPlace(name, TOutputRule::Of(choices));
+  run->OutputFolder = place.Folder;
   {
     std::lock_guard lock(mutex_);
     worker.State.OverwriteConfirmed = state_.OverwriteConfirmed;
-    worker.Outputs.StartFile(index);
+    worker.Outputs.StartFile(index, place.Path());
     worker.Run = run.get();
     runs_.push_back(std::move(run));
   }
@@ -277,8 +285,7 @@ void TBatchRun::Report(const TFileRun& run) {
   switch (run.End) {
     case FileEnd::Written:
       ++outcome_.Processed;
-      if (std::string folder = DirectoryPart(run.Name); folders_.insert(folder).second)
-        outcome_.Folders.push_back(std::move(folder));
+      if (folders_.insert(run.OutputFolder).second) outcome_.Folders.push_back(run.OutputFolder);
       break;
     case FileEnd::FailedAndEnded:
       outcome_.Stopped = true;
@@ -292,7 +299,7 @@ void TBatchRun::Report(const TFileRun& run) {
       break;
     case FileEnd::Skipped:
       ++outcome_.Skipped;
-      host_.ReportSkipped(run.Name);
+      host_.ReportSkipped(run.Name, run.Message);
       break;
     case FileEnd::Running:
       break;
@@ -343,8 +350,9 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 }  // namespace
 
 BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, int workers) {
+                          const std::vector<std::string>& names, const std::vector<std::string>& skipReasons,
+                          int workers) {
   TBatchRun run(state, host, jobs, policy);
   run.StartWorkers(workers);
-  return run.Walk(names);
+  return run.Walk(names, skipReasons);
 }

@@ -10,8 +10,11 @@
 
 #include "app/batch/BatchDriver.h"
 
-// Runs `names` on `workers` workers (0 when there is no JPEG file among
-// them), each with a copy of `state`, whose BatchOutputs are the batch's.
-// Throws std::runtime_error when not even one worker's thread can start.
+// Runs `names` on `workers` workers (0 when there is no file to resize
+// among them), each with a copy of `state`, whose BatchOutputs are the
+// batch's. A name with a reason in `skipReasons` (one for each name) is
+// skipped with it. Throws std::runtime_error when not even one worker's
+// thread can start.
 BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, int workers);
+                          const std::vector<std::string>& names, const std::vector<std::string>& skipReasons,
+                          int workers);

@@ -42,10 +42,10 @@ class JobHost {
   // A file that was written although its data is damaged, with the words of
   // the library or the tool that read it.
   virtual void ReportWarning(const std::string& fileName, const std::string& message) = 0;
-  // A file that failed, and a name that is no JPEG file: in input order,
-  // once the files before it are done.
+  // A file that failed, and a name the batch skips (with the reason): in
+  // input order, once the files before it are done.
   virtual void ReportFailure(const std::string& /*fileName*/, const std::string& /*message*/) {}
-  virtual void ReportSkipped(const std::string& /*name*/) {}
+  virtual void ReportSkipped(const std::string& /*name*/, const std::string& /*reason*/) {}
 
   // The run is to stop (headless mode: a stop signal came). The batch looks
   // before every file, the jobs between their steps.

@@ -2,9 +2,11 @@
 // between files and batches. One owned object, no globals.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/batch/BatchOutputs.h"
+#include "image/AtomicFile.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
@@ -21,6 +23,10 @@ struct WorkingState {
   // The external tools, full paths; empty when not found.
   std::string DjpegPath;
   std::string CjpegPath;
+
+  // The dates of the file in hand as its job began, for its output (none:
+  // the output is dated as written).
+  std::optional<TFileTimes> InputTimes;
 
   // The resample job's working objects, alive as long as the window.
   TBitmap SourceBitmap;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,8 +19,8 @@
 // a list (one of the enums), a number (int), a count (std::uint64_t), a
 // switch (bool) or a text (std::string).
 using ChoiceField = std::variant<Page Choices::*, ResizeSide Choices::*, ResizeFilter Choices::*,
-                                 ScaleRatio Choices::*, int Choices::*, std::uint64_t Choices::*,
-                                 bool Choices::*, std::string Choices::*>;
+                                 ScaleRatio Choices::*, AdditionPlace Choices::*, int Choices::*,
+                                 std::uint64_t Choices::*, bool Choices::*, std::string Choices::*>;
 
 // An item of a list: the word that names it on the command line and the
 // text that the window shows for it.
@@ -40,9 +41,15 @@ struct ChoiceRow {
   const char* Section = nullptr;
   const char* Key = nullptr;
   // Its command-line option; none: only the window sets it. A switch's
-  // option turns it on, its OffOption (if any) turns it off.
+  // option turns it on, its OffOption (if any) turns it off. A text's
+  // OffOption sets it too, and its Placement says where the text goes:
+  // Option chooses the list's item 0, OffOption its item 1 (--prefix TEXT,
+  // --suffix TEXT).
   const char* Option = nullptr;
   const char* OffOption = nullptr;
+  std::optional<ChoiceField> Placement = std::nullopt;
+  // What --help calls a text's value (none: TEXT).
+  const char* Argument = nullptr;
   // What --help says of the option: "\n" starts a new line, and {min},
   // {max} and {default} stand for the row's numbers ({default} of a switch:
   // "on" or "off").

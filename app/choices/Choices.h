@@ -31,6 +31,10 @@ enum class ResizeFilter {
 // ratio chosen (a file then fails).
 enum class ScaleRatio { None = -1, Half = 0, Quarter = 1, Eighth = 2 };
 
+// Where the name addition goes: in front of the name ("# photo.jpg") or at
+// its end, before the extension ("photo-web.jpg").
+enum class AdditionPlace { Front = 0, End = 1 };
+
 struct Choices {
   Page ActivePage = Page::Resample;
   ResizeSide ResizeTo = ResizeSide::LongestSide;
@@ -53,9 +57,15 @@ struct Choices {
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;
-  // Put in front of every output name. Empty: the output replaces its input,
-  // once the user has agreed (Overwrite).
+  // Added to every output name, where AdditionAt says. Empty: beside the
+  // originals the output replaces its input, once the user has agreed
+  // (Overwrite); in an output folder it takes its input's name.
   std::string Addition = "# ";
+  AdditionPlace AdditionAt = AdditionPlace::Front;
+  // The folder that every output goes to; empty: beside each original.
+  std::string OutputFolder;
+  // Each output takes its input's modification (and access) time.
+  bool KeepDate = true;
   // Outputs may replace their inputs when the addition is empty: the
   // window's stored Yes to the overwrite question (WorkingState's
   // OverwriteConfirmed while the window runs), headless mode's --overwrite.

@@ -15,7 +15,7 @@
 #include "app/cli/NameList.h"
 #include "app/cli/StopSignals.h"
 #include "app/jobs/DefaultJobs.h"
-#include "app/jobs/OutputName.h"
+#include "app/batch/OutputPlace.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/program/Version.h"
@@ -53,8 +53,11 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
       return 2;
     }
   }
-  // From --prefix or the settings file: refused before any file is touched.
-  if (const std::string refusal = AdditionRefusal(request.Choices.Addition); !refusal.empty()) {
+  // From --prefix, --suffix or the settings file: refused before any file
+  // is touched. The output folder is made, with its parents, when missing.
+  std::string refusal = AdditionRefusal(request.Choices.Addition);
+  if (refusal.empty()) refusal = MakeOutputFolder(request.Choices.OutputFolder);
+  if (!refusal.empty()) {
     err << "skalora-resize: " << refusal << '\n';
     return 2;
   }

@@ -39,7 +39,9 @@ void HeadlessHost::ReportFailure(const std::string& fileName, const std::string&
   ShowError(fileName + ": " + message);
 }
 
-void HeadlessHost::ReportSkipped(const std::string& name) { ShowError(name + ": skipped (not a .jpg or .jpeg file)"); }
+void HeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
+  ShowError(name + ": skipped (" + reason + ")");
+}
 
 void HeadlessHost::DrawProgress() {
   if (!showProgress_ || progress_.Maximum() == 0) return;

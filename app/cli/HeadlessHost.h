@@ -32,7 +32,7 @@ class HeadlessHost : public JobHost {
   // "FILE: warning: MESSAGE", "FILE: MESSAGE" and "NAME: skipped (...)" on stderr.
   void ReportWarning(const std::string& fileName, const std::string& message) override;
   void ReportFailure(const std::string& fileName, const std::string& message) override;
-  void ReportSkipped(const std::string& name) override;
+  void ReportSkipped(const std::string& name, const std::string& reason) override;
 
   bool StopRequested() override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
   int StopDescriptor() override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }

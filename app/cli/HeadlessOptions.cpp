@@ -95,6 +95,18 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, bool& value) {
 
 void SetFromOption(const ChoiceRow&, TOptionArgument& option, std::string& value) { value = option.Value(); }
 
+// A text with a Placement: where its option puts it (--prefix: item 0,
+// --suffix: item 1).
+void Place(const ChoiceRow& row, const std::string& option, Choices& choices) {
+  if (!row.Placement) return;
+  std::visit(
+      [&](auto field) {
+        using Value = std::remove_cvref_t<decltype(choices.*field)>;
+        if constexpr (std::is_enum_v<Value>) choices.*field = static_cast<Value>(option == row.Option ? 0 : 1);
+      },
+      *row.Placement);
+}
+
 const ChoiceRow* RowWithOption(const std::string& option) {
   for (const ChoiceRow& row : ChoiceTable())
     if ((row.Option != nullptr && option == row.Option) || (row.OffOption != nullptr && option == row.OffOption))
@@ -108,8 +120,11 @@ constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [option
   or:  skalora-resize [FILE...]
   or:  skalora-resize --help | --version
 
-Resizes JPEG photos and writes each result beside its input, named with an
-addition in front ("# photo.jpg" for "photo.jpg"). Without --no-window the
+Resizes JPEG photos and writes each result beside its input (or into one
+folder, --output-dir), named with an addition in front ("# photo.jpg" for
+"photo.jpg") or at the end (--suffix: "photo-web.jpg"). Names that already
+carry the addition where it goes, outputs of an earlier run beside their
+originals, are skipped. Without --no-window the
 window opens and resizes the FILEs given. Only names ending in ".jpg" or
 ".jpeg" (any letter case) are resized; other names are skipped.
 
@@ -123,7 +138,8 @@ Progress is shown on stderr when that is a terminal. A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file.
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
-(not a .jpg or .jpeg file) gets a line of its own with that reason. Files
+(not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
+its own with that reason. Files
 run side by side, but these lines come in the order of the names.
 
 SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
@@ -132,8 +148,8 @@ many files were done.
 
 Exit status: 0 when every JPEG file was written (warnings included), 1 when a
 file failed, 2 on a usage error (the message names the option or value, or
-the list that cannot be read) or a name addition holding a "/", 128 + the
-signal's number when stopped by one.
+the list that cannot be read), a name addition holding a "/" or an output
+folder that cannot be made, 128 + the signal's number when stopped by one.
 )";
 
 // The column in which --help's descriptions of the options begin.
@@ -211,7 +227,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       request.NullSeparated = true;
     } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
       std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
+      Place(*row, option.Name(), request.Choices);
       request.Given.push_back(row->Field);
+      if (row->Placement) request.Given.push_back(*row->Placement);
     } else {
       throw EHeadlessUsage("unknown option \"" + argument + "\"");
     }
@@ -230,8 +248,12 @@ std::string OptionSynopsis(const ChoiceRow& row) {
           return std::string(row.Option) + " " + ItemWords(row);
         else if constexpr (std::is_same_v<Value, bool>)
           return row.OffOption != nullptr ? std::string(row.Option) + ", " + row.OffOption : std::string(row.Option);
-        else if constexpr (std::is_same_v<Value, std::string>)
-          return std::string(row.Option) + " TEXT";
+        else if constexpr (std::is_same_v<Value, std::string>) {
+          const std::string argument = row.Argument != nullptr ? row.Argument : "TEXT";
+          std::string synopsis = std::string(row.Option) + " " + argument;
+          if (row.OffOption != nullptr) synopsis += std::string(", ") + row.OffOption + " " + argument;
+          return synopsis;
+        }
         else
           return std::string(row.Option) + " N";
       },

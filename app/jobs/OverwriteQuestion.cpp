@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/jobs/OutputName.h"
+#include "app/batch/OutputPlace.h"
 
 namespace {
 
@@ -11,9 +11,10 @@ const std::string kKeepOriginalsAddition = "_";
 
 }  // namespace
 
-std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& addition) {
+std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& input, const Choices& choices) {
+  const std::string& addition = choices.Addition;
   if (const std::string refusal = AdditionRefusal(addition); !refusal.empty()) throw std::runtime_error(refusal);
-  if (!addition.empty() || state.OverwriteConfirmed) return addition;
+  if (state.OverwriteConfirmed || !OutputPlace(input, TOutputRule::Of(choices)).ReplacesInput) return addition;
   if (host.AskOverwrite()) {
     state.OverwriteConfirmed = true;
     return addition;

@@ -8,7 +8,7 @@
 #include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
-#include "app/jobs/OutputName.h"
+#include "app/batch/OutputPlace.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
 #include "image/Errors.h"
@@ -65,12 +65,14 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
 }
 
 // Encodes TargetBitmap with what the photo choices carry of the file last
-// read, and writes it under the output name, claimed in the batch first;
-// the file's third step is taken whatever happens. A stop request is
-// honoured before anything is written.
-void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
+// read, and writes it in its place (OutputPlace, with the settled
+// addition), claimed in the batch first, dated as the input was when the
+// job began if so chosen; the file's third step is taken whatever happens.
+// A stop request is honoured before anything is written.
+void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std::string& fileName,
                  const std::string& addition, bool turnedUpright) {
-  const std::string outputName = OutputName(fileName, addition);
+  choices.Addition = addition;
+  const std::string outputName = OutputPlace(fileName, TOutputRule::Of(choices)).Path();
   state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
@@ -80,7 +82,7 @@ void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, con
                      {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright});
   // Without a copy: TargetBitmap is sized anew for every file.
   state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
-  state.JpegImage.WriteJpegFile(outputName, segments);
+  state.JpegImage.WriteJpegFile(outputName, segments, state.InputTimes);
 }
 
 }  // namespace
@@ -108,6 +110,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   const Choices choices = host.CurrentChoices();
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
+  // Before the file is read, which may change its access time.
+  state.InputTimes = choices.KeepDate ? FileTimesOf(fileName) : std::nullopt;
   state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
   // A picture stored on its side or mirrored is decoded whole and turned
@@ -140,7 +144,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (turn) {
     ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/true);
   } else {
-    const std::string addition = SettleAddition(state, host, choices.Addition);
+    const std::string addition = SettleAddition(state, host, fileName, choices);
     host.StepProgress();
     host.StepProgress();
     WriteTarget(state, host, choices, fileName, addition, /*turnedUpright=*/false);
@@ -151,7 +155,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
                      bool turnedUpright) {
   // 1. With an empty addition the output replaces the input: ask once.
-  const std::string addition = SettleAddition(state, host, choices.Addition);
+  const std::string addition = SettleAddition(state, host, fileName, choices);
 
   // 2. The output size.
   TBitmap& target = state.TargetBitmap;

@@ -1,7 +1,7 @@
 // The resample job: the "Resample" page's per-file work. Decodes a JPEG
 // file and resizes it into TargetBitmap at once, with the filtered two-pass
-// stretch or the plane-mapped stretcher, and writes the result beside the
-// input. Three progress steps a file. ResampleAndSave resizes a picture
+// stretch or the plane-mapped stretcher, and writes the result in its place
+// (OutputPlace). Three progress steps a file. ResampleAndSave resizes a picture
 // decoded whole into SourceBitmap instead, to the same bytes.
 #pragma once
 
@@ -36,12 +36,13 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 // the caller.
 void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
 
-// Resizes the decoded SourceBitmap and writes it beside `fileName`, in this
+// Resizes the decoded SourceBitmap and writes it as `fileName`'s output, in this
 // order: the overwrite question (empty addition only), SetTargetSize (never
 // above the source's size with choices.NeverEnlarge), step, resize, step,
 // output name (claimed in state.BatchOutputs), quality, the JPEG object
-// takes TargetBitmap's picture, WriteJpegFile with what the photo choices
-// carry of the file the JPEG object read last (OutputSegments;
+// takes TargetBitmap's picture, WriteJpegFile dated state.InputTimes (which
+// ProcessResampleFile takes before it reads the file, when choices.KeepDate)
+// with what the photo choices carry of the file the JPEG object read last (OutputSegments;
 // `turnedUpright`: SourceBitmap was turned from that file's stored
 // orientation), step (also when encoding or writing fails). A stop request
 // is honoured before anything is written.

@@ -8,7 +8,7 @@
 #include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
-#include "app/jobs/OutputName.h"
+#include "app/batch/OutputPlace.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/ToolPipeline.h"
 #include "image/AtomicFile.h"
@@ -67,8 +67,8 @@ std::string PipelineFailure(const std::string& djpegPath, const std::string& cjp
 }  // namespace
 
 void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName) {
-  const Choices choices = host.CurrentChoices();
-  const std::string addition = SettleAddition(state, host, choices.Addition);
+  Choices choices = host.CurrentChoices();
+  choices.Addition = SettleAddition(state, host, fileName, choices);
 
   // Every file would fail the same way: this ends the batch.
   if (state.DjpegPath.empty() || state.CjpegPath.empty())
@@ -86,7 +86,9 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const std::string input = std::filesystem::absolute(fileName, ec).string();
     if (ec) throw ToolFailure("Cannot find the directory of " + fileName + ": " + ec.message());
     const std::string inputDir = DirectoryPart(input);
-    const std::string output = OutputNameKeepingExtension(input, addition);
+    const std::string output = OutputPlace(input, TOutputRule::Of(choices)).Path();
+    // Before the file is read, which may change its access time.
+    const std::optional<TFileTimes> inputTimes = choices.KeepDate ? FileTimesOf(input) : std::nullopt;
 
     // The program's own look at the file before any tool runs: only a
     // regular JPEG file within the pixel limit goes on.
@@ -130,6 +132,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output);
+    if (inputTimes) jpeg.KeepTimes(*inputTimes);
     // Neither tool's output comes near three bytes for each pixel of the input.
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +

@@ -53,6 +53,16 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
   return true;
 }
 
+// A value as a line holds it: in double quotes when the reader would
+// otherwise change it (blanks at either end, or a pair of quotes around
+// it), since the reader drops one matching pair of quotes.
+std::string AsWritten(const std::string& value) {
+  const bool blankAtAnEnd = Trim(value).size() != value.size();
+  const bool quoted =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  return blankAtAnEnd || quoted ? '"' + value + '"' : value;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = AsciiLower(c);
@@ -175,7 +185,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string line = key + "=" + value;
+  const std::string line = key + "=" + AsWritten(value);
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {
     lines_.push_back("[" + section + "]");

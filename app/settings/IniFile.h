@@ -2,7 +2,9 @@
 // profile functions read and write. Reading follows their rules:
 // section and key names match without regard to letter case, blanks around
 // a value are dropped, a value in a matching pair of quotes loses them, and
-// at most 2047 characters of a value arrive. Writing replaces a key's value
+// at most 2047 characters of a value arrive. Writing puts a value that
+// reading would change (blanks at an end, quotes around it) in double
+// quotes, so every value comes back as written; it replaces a key's value
 // where it stands and adds a new key at the end of its section (a new
 // section at the end of the file), so a user's own lines and comments stay.
 #pragma once

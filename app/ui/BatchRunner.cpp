@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/jobs/OutputName.h"
+#include "app/batch/OutputPlace.h"
 
 // The batch's host on the batch's thread: every call goes to the GUI thread,
 // the questions waiting for their answer; queued calls keep their order.
@@ -128,9 +128,13 @@ void TBatchRunner::Start(std::vector<std::string> names) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
-  // An addition that would lead outputs into other folders: the batch does
-  // not start, and nothing is touched.
-  const std::string refusal = AdditionRefusal(ReadChoices().Addition);
+  // An addition that would lead outputs into other folders, or an output
+  // folder that is not there and cannot be made: the batch does not start,
+  // and nothing is touched.
+  const Choices choices = ReadChoices();
+  std::string refusal = AdditionRefusal(choices.Addition);
+  if (refusal.empty() && std::any_of(names.begin(), names.end(), HasJpegExtension))
+    refusal = MakeOutputFolder(choices.OutputFolder);
   if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpegExtension)) {
     BatchOutcome refused;
     refused.Failures.push_back({std::string(), refusal});

@@ -304,8 +304,8 @@ TEST(BatchDriverWorkers, OverwriteQuestionIsAskedOnceBeforeTheFilesThatNeedIt) {
                             (jobState.OverwriteConfirmed ? ", confirmed" : ""));
                    },
                    nullptr,
-                   [&](WorkingState& batchState, JobHost&, const std::string& addition) -> std::string {
-                     if (!addition.empty()) return addition;
+                   [&](WorkingState& batchState, JobHost&, const std::string&, const Choices& choices) -> std::string {
+                     if (!choices.Addition.empty()) return choices.Addition;
                      record("asked");
                      batchState.OverwriteConfirmed = yes;
                      return yes ? "" : "_";

@@ -44,24 +44,24 @@ TEST(BatchOutputs, NoFileReplacesAnotherInputOrAnotherFilesOutput) {
 }
 
 // Through the workers' views claims take effect in the order of the files:
-// a later file waits for an earlier one that might want the same output,
-// which then gets it as it would one file after another, or, when the
-// earlier one ends without writing, the later gets it. Files of other names
-// do not wait.
+// a later file waits for an earlier one that is to write the same output
+// (by its full path, whichever folder the inputs lie in), which then gets
+// it as it would one file after another, or, when the earlier one ends
+// without writing, the later gets it. Files of other outputs do not wait.
 TEST(BatchOutputs, WorkersClaimInTheOrderOfTheFiles) {
   using namespace std::chrono_literals;
   for (const bool earlierWrites : {true, false}) {
     SCOPED_TRACE(earlierWrites ? "the earlier file writes" : "the earlier file fails");
-    TBatchOutputs outputs({"/p/a.JPG", "/p/a.jpg", "/p/b.jpg"});
+    TBatchOutputs outputs({"/p/a.jpg", "/q/a.jpg", "/q/b.jpg"});
     TBatchOutputs first = outputs.ForWorker(), second = outputs.ForWorker(), third = outputs.ForWorker();
-    first.StartFile(0);
-    second.StartFile(1);
-    third.StartFile(2);
-    auto later = std::async(std::launch::async, [&] { second.Claim("/p/a.jpg", "/p/# a.jpg"); });
+    first.StartFile(0, "/out/a.jpg");
+    second.StartFile(1, "/out/a.jpg");
+    third.StartFile(2, "/out/b.jpg");
+    auto later = std::async(std::launch::async, [&] { second.Claim("/q/a.jpg", "/out/a.jpg"); });
     EXPECT_EQ(later.wait_for(50ms), std::future_status::timeout) << "did not wait for the earlier file";
-    third.Claim("/p/b.jpg", "/p/# b.jpg");  // at once
+    third.Claim("/q/b.jpg", "/out/b.jpg");  // at once
     if (earlierWrites)
-      first.Claim("/p/a.JPG", "/p/# a.jpg");
+      first.Claim("/p/a.jpg", "/out/a.jpg");
     else
       first.EndFile();
     ASSERT_EQ(later.wait_for(5s), std::future_status::ready);

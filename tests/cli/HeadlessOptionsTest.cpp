@@ -71,8 +71,9 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_FALSE(other.Choices.Strict);
 }
 
-// Each photo switch has a word for on and one for off, and the last word on
-// the command line wins over the settings file and over earlier words.
+// Each photo and output switch has a word for on and one for off, and the
+// last word on the command line wins over the settings file and over
+// earlier words.
 TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
   const struct {
     bool Choices::*field;
@@ -83,6 +84,7 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
       {&Choices::KeepProfile, "--keep-profile", "--strip-profile"},
       {&Choices::KeepMetadata, "--keep-metadata", "--strip-metadata"},
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
+      {&Choices::KeepDate, "--keep-date", "--no-keep-date"},
   };
   for (const auto& s : switches) {
     SCOPED_TRACE(s.on);
@@ -104,6 +106,37 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
       EXPECT_EQ(std::string(error.what()), std::string(s.off) + " takes no value");
     }
   }
+}
+
+// --prefix puts the addition in front, --suffix at the end; the last one
+// given wins over the settings file and over the other. --output-dir takes
+// a folder.
+TEST(HeadlessArgumentsTest, PrefixOrSuffixAndAnOutputFolder) {
+  Choices stored;
+  stored.Addition = "stored ";
+  stored.AdditionAt = AdditionPlace::End;
+  stored.OutputFolder = "/stored";
+  const struct {
+    Arguments arguments;
+    const char* addition;
+    AdditionPlace at;
+  } cases[] = {
+      {{"a.jpg"}, "stored ", AdditionPlace::End},
+      {{"--prefix", "p ", "a.jpg"}, "p ", AdditionPlace::Front},
+      {{"--suffix=-web", "a.jpg"}, "-web", AdditionPlace::End},
+      {{"--prefix", "p ", "--suffix", "-web", "a.jpg"}, "-web", AdditionPlace::End},
+      {{"--suffix", "-web", "a.jpg", "--prefix", ""}, "", AdditionPlace::Front},
+  };
+  for (const auto& c : cases) {
+    const HeadlessRequest request = ParseHeadlessArguments(c.arguments, stored);
+    EXPECT_EQ(request.Choices.Addition, c.addition) << c.arguments[0];
+    EXPECT_EQ(request.Choices.AdditionAt, c.at) << c.arguments[0];
+    EXPECT_EQ(request.WasGiven(&Choices::AdditionAt), c.arguments.size() > 1) << c.arguments[0];
+    EXPECT_EQ(request.Choices.OutputFolder, "/stored");
+  }
+  EXPECT_EQ(ParseHeadlessArguments({"--output-dir", "out/web", "a.jpg"}, stored).Choices.OutputFolder, "out/web");
+  EXPECT_EQ(ParseHeadlessArguments({"--output-dir=", "a.jpg"}, stored).Choices.OutputFolder, "")
+      << "beside the originals again";
 }
 
 TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
@@ -169,7 +202,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
   const std::string usage = HeadlessUsage();
   for (const char* option : {"--no-window", "--method", "--resize-to", "--size", "--filter",
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
-                             "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--jobs",
+                             "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
+                             "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "\".jpeg\"",

@@ -83,11 +83,13 @@ TEST_F(HeadlessSafetyTest, AdditionHoldingAPathIsRefusedBeforeAnyFileIsTouched) 
   const auto before = Snapshot();
   for (const char* page : kPages) {
     for (const char* addition : {"./", "../", "/", "sub/", "x/../"}) {
-      SCOPED_TRACE(std::string(page) + " " + addition);
-      EXPECT_EQ(Run({"--method", page, "--prefix", addition, "--overwrite", input}), 2);
-      EXPECT_EQ(err.str(), std::string("skalora-resize: The name addition \"") + addition +
-                               "\" holds a \"/\". It is put in front of file names and cannot lead into another "
-                               "folder; remove the \"/\".\n");
+      for (const char* place : {"--prefix", "--suffix"}) {
+        SCOPED_TRACE(std::string(page) + " " + place + " " + addition);
+        EXPECT_EQ(Run({"--method", page, place, addition, "--overwrite", "--output-dir", dir.Path("out"), input}), 2);
+        EXPECT_EQ(err.str(), std::string("skalora-resize: The name addition \"") + addition +
+                                 "\" holds a \"/\". It is put into file names and cannot lead into another "
+                                 "folder; remove the \"/\".\n");
+      }
     }
     WriteAll(environment.SettingsPath, "[Settings]\nAdd to Filename=../\n");
     EXPECT_EQ(Run({"--method", page, input}), 2);
@@ -116,8 +118,9 @@ TEST_F(HeadlessSafetyTest, EmptyAdditionReplacesOnlyTheFileItself) {
 }
 
 // "a.JPG a.jpg" once wrote "# a.jpg" twice, the second silently replacing
-// the first. Within a batch an output is written once and never replaces
-// another input; names meet however they are spelled ("./b.jpg", "b.jpg").
+// the first. Within a batch an output is written once; names meet however
+// they are spelled ("./b.jpg", "b.jpg"). An earlier run's output among the
+// names is skipped, no input of the batch: the new output replaces it.
 TEST_F(HeadlessSafetyTest, FilesOfABatchNeverReplaceEachOther) {
   const std::string upper = Photo("a.JPG", 300, 200), lower = Photo("a.jpg", 200, 300);
   EXPECT_EQ(Run({"--size", "60", upper, lower}), 1);
@@ -134,13 +137,14 @@ TEST_F(HeadlessSafetyTest, FilesOfABatchNeverReplaceEachOther) {
     const std::string earlierOutput = Photo("# x.jpg", 30, 40);
     Photo("b.jpg", 40, 40);
     EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 1);
-    EXPECT_NE(err.str().find("x.jpg: its output would replace # x.jpg, another file of this batch"),
-              std::string::npos)
+    EXPECT_EQ(err.str().rfind("# x.jpg: skipped (it carries the addition: an output of an earlier run)\nb.jpg: ", 0),
+              0u)
         << err.str();
     EXPECT_NE(err.str().find("# b.jpg is already the output of ./b.jpg in this batch"), std::string::npos)
         << err.str();
-    EXPECT_EQ(Size(earlierOutput), std::make_pair(30, 40));
-    EXPECT_EQ(Photos(), (Names{"# # x.jpg", "# b.jpg", "# x.jpg", "b.jpg", "x.jpg"}));
+    // x.jpg's new output (40 × 30 to 600 pixels, or a quarter) in its place.
+    EXPECT_EQ(Size(earlierOutput), std::string(page) == "resample" ? std::make_pair(600, 450) : std::make_pair(10, 8));
+    EXPECT_EQ(Photos(), (Names{"# b.jpg", "# x.jpg", "b.jpg", "x.jpg"}));
   }
   std::filesystem::current_path(oldDir);
 }

@@ -17,7 +17,7 @@ constexpr const char* kFirstWrite =
     "Left=200\n"
     "ActivePage=0\n"
     "[Settings]\n"
-    "Add to Filename=# \n"
+    "Add to Filename=\"# \"\n"
     "Resize to=0\n"
     "Size=600\n"
     "Jpeg-Quality=60\n"
@@ -33,7 +33,11 @@ constexpr const char* kFirstWrite =
     "AutoOrient=1\n"
     "KeepProfile=1\n"
     "KeepMetadata=0\n"
-    "NeverEnlarge=0\n";
+    "NeverEnlarge=0\n"
+    "[Output]\n"
+    "AdditionAt=0\n"
+    "Folder=\n"
+    "KeepDate=1\n";
 
 TEST(Settings, NoFileGivesTheDefaults) {
   TempDir dir;
@@ -51,6 +55,9 @@ TEST(Settings, NoFileGivesTheDefaults) {
   EXPECT_EQ(s.MaxPixels, 268435456u);
   EXPECT_TRUE(s.AutoOrient && s.KeepProfile);
   EXPECT_FALSE(s.KeepMetadata || s.NeverEnlarge);
+  EXPECT_EQ(s.AdditionAt, AdditionPlace::Front);
+  EXPECT_EQ(s.OutputFolder, "");
+  EXPECT_TRUE(s.KeepDate);
 }
 
 TEST(Settings, FirstWriteHoldsEverySectionInWriteOrder) {
@@ -60,10 +67,20 @@ TEST(Settings, FirstWriteHoldsEverySectionInWriteOrder) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Skalora.ini"}) << "no temporary file left";
 }
 
-TEST(Settings, AdditionLosesItsTrailingBlankAfterARoundTrip) {
+// The default addition "# " keeps its blank from one start to the next; a
+// file written before values were quoted reads as it always did.
+TEST(Settings, AdditionKeepsItsBlanksAndAnOldFileReadsAsBefore) {
   TempDir dir;
   WriteSettings(dir.Path("Skalora.ini"), StoredSettings{});
-  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).Addition, "#");
+  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).Addition, "# ");
+  for (const std::string addition : {" both ", "\"quoted\"", "'single'", "in \" side", ""}) {
+    StoredSettings s;
+    s.Addition = addition;
+    WriteSettings(dir.Path("Skalora.ini"), s);
+    EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).Addition, addition);
+  }
+  WriteAll(dir.Path("Old.ini"), "[Settings]\nAdd to Filename=# \n");
+  EXPECT_EQ(ReadSettings(dir.Path("Old.ini")).Addition, "#");
 }
 
 TEST(Settings, RoundTripKeepsEveryValue) {
@@ -82,12 +99,15 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.MaxPixels = 5000000000;  // beyond 32 bits
   s.AutoOrient = s.KeepProfile = false;
   s.KeepMetadata = s.NeverEnlarge = true;
+  s.AdditionAt = AdditionPlace::End;
+  s.OutputFolder = "/home/me/Pictures/web ";
+  s.KeepDate = false;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
   EXPECT_EQ(r.Left, 1700);
   EXPECT_EQ(r.ActivePage, Page::FixedRatio);
-  EXPECT_EQ(r.Addition, "small");
+  EXPECT_EQ(r.Addition, "small ");
   EXPECT_EQ(r.ResizeTo, ResizeSide::Width);
   EXPECT_EQ(r.Size, 1234);
   EXPECT_EQ(r.Filter, ResizeFilter::VerySharp);
@@ -97,26 +117,33 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.MaxPixels, 5000000000u);
   EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
   EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge);
+  EXPECT_EQ(r.AdditionAt, AdditionPlace::End);
+  EXPECT_EQ(r.OutputFolder, "/home/me/Pictures/web ");
+  EXPECT_FALSE(r.KeepDate);
 }
 
-// A file written before the photo choices existed reads as it always did,
-// with their defaults; a later write adds their section after the others
-// and leaves every earlier line as it stood. A key missing from the section
+// A file written before the photo and output choices existed reads as it
+// always did, with their defaults; a later write adds their sections after
+// the others and leaves every earlier line as it stood. A key missing from the section
 // gives its default.
 TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   TempDir dir;
   std::string old = kFirstWrite;
   old.erase(old.find("[Photo]"));
-  old.replace(old.find("=# "), 3, "=x");  // a blank at its end would not come back
+  old.replace(old.find("=\"# \""), 5, "=x");
   WriteAll(dir.Path("Skalora.ini"), old);
   StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
-  EXPECT_TRUE(s.AutoOrient && s.KeepProfile);
+  EXPECT_TRUE(s.AutoOrient && s.KeepProfile && s.KeepDate);
   EXPECT_FALSE(s.KeepMetadata || s.NeverEnlarge);
+  EXPECT_EQ(s.AdditionAt, AdditionPlace::Front);
+  EXPECT_EQ(s.OutputFolder, "");
   s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
   EXPECT_EQ(written.substr(0, old.size()), old);
-  EXPECT_EQ(written.substr(old.size()), "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\n");
+  EXPECT_EQ(written.substr(old.size()),
+            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\n"
+            "[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
   s = ReadSettings(dir.Path("Skalora.ini"));
@@ -201,7 +228,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "[settings]\n"
             "Size=900\n"
             "Colour=blue\n"
-            "Add to Filename=# \n"
+            "Add to Filename=\"# \"\n"
             "Resize to=0\n"
             "Jpeg-Quality=60\n"
             "Scale=1\n"
@@ -223,7 +250,11 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "AutoOrient=1\n"
             "KeepProfile=1\n"
             "KeepMetadata=0\n"
-            "NeverEnlarge=0\n");
+            "NeverEnlarge=0\n"
+            "[Output]\n"
+            "AdditionAt=0\n"
+            "Folder=\n"
+            "KeepDate=1\n");
 }
 
 TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {

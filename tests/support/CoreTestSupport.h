@@ -109,7 +109,7 @@ class FakeHost : public JobHost {
     Log.push_back("warning " + fileName);
   }
   void ReportFailure(const std::string& fileName, const std::string&) override { Log.push_back("failure " + fileName); }
-  void ReportSkipped(const std::string& name) override { Log.push_back("skipped " + name); }
+  void ReportSkipped(const std::string& name, const std::string&) override { Log.push_back("skipped " + name); }
   bool StopRequested() override { return Stop; }
   int StopDescriptor() override { return StopFd; }
   bool StopAfterFilesInProgress() override { return StopAfterFilesInProgressAsked; }

@@ -241,7 +241,7 @@ class MainFormTest : public QObject {
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
-    QCOMPARE(s.Addition, std::string("x"));
+    QCOMPARE(s.Addition, std::string("x "));  // its blank kept
     QCOMPARE(s.Quality, 75);
     QCOMPARE(s.Size, 1200);
     QCOMPARE(s.Filter, ResizeFilter::Sharp);
@@ -317,7 +317,7 @@ class MainFormTest : public QObject {
       Drop(form, {"/p/a.jpg"});
       QTRY_COMPARE(done.count(), 1);
     }
-    QCOMPARE(text, QStringLiteral("The name addition \"../\" holds a \"/\". It is put in front of file names and "
+    QCOMPARE(text, QStringLiteral("The name addition \"../\" holds a \"/\". It is put into file names and "
                                   "cannot lead into another folder; remove the \"/\"."));
     QCOMPARE(jobs.batches, fromCommandLine ? 0 : 1);  // only the start-up batch, when it had no JPEG
     QVERIFY(jobs.Names().empty());

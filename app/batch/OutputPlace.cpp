@@ -1,0 +1,74 @@
+#include "app/batch/OutputPlace.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "image/FileNames.h"
+
+namespace {
+
+// The name without its extension (from its last dot; a name without a dot
+// is all stem).
+std::string Stem(const std::string& fileName) { return fileName.substr(0, fileName.rfind('.')); }
+std::string Extension(const std::string& fileName) { return fileName.substr(Stem(fileName).size()); }
+
+bool AtTheEnd(const TOutputRule& rule) { return rule.At == AdditionPlace::End; }
+
+}  // namespace
+
+TOutputRule TOutputRule::Of(const Choices& choices) {
+  return {choices.Addition, choices.AdditionAt, choices.OutputFolder, choices.ActivePage == Page::Resample};
+}
+
+TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule) {
+  TOutputPlace place;
+  place.Folder = rule.Folder.empty() ? DirectoryPart(input) : WithTrailingSlash(rule.Folder);
+  const std::string name = FileNamePart(input);
+  const std::string extension = Extension(name);
+  if (rule.Addition.empty())
+    place.Name = name;
+  else if (AtTheEnd(rule))
+    place.Name = Stem(name) + rule.Addition + extension;
+  else if (rule.LowerCaseJpg && extension.size() == 4 && JpegExtension(name).size() == 4)
+    place.Name = rule.Addition + Stem(name) + ".jpg";
+  else
+    place.Name = rule.Addition + name;
+  place.ReplacesInput = place.Name == name && NormalizedFileName(place.Path()) == NormalizedFileName(input);
+  return place;
+}
+
+std::string AdditionRefusal(const std::string& addition) {
+  if (addition.find('/') == std::string::npos) return {};
+  return "The name addition \"" + addition +
+         "\" holds a \"/\". It is put into file names and cannot lead into another folder; "
+         "remove the \"/\".";
+}
+
+bool CarriesAddition(const std::string& input, const TOutputRule& rule) {
+  if (rule.Addition.empty() || !rule.Folder.empty()) return false;
+  const std::string name = FileNamePart(input);
+  return AtTheEnd(rule) ? Stem(name).ends_with(rule.Addition) : name.starts_with(rule.Addition);
+}
+
+std::string MakeOutputFolder(const std::string& folder) {
+  if (folder.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && std::filesystem::is_directory(folder, error)) return {};
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  return "Cannot make the output folder " + folder + ": " + error.message();
+}
+
+std::string NormalizedFileName(const std::string& name) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(name, ec).string();
+  if (ec) return name;
+  const std::string directory = DirectoryPart(absolute);
+  char resolved[PATH_MAX];
+  if (realpath(directory.c_str(), resolved) == nullptr)
+    return std::filesystem::path(absolute).lexically_normal().string();
+  return WithTrailingSlash(resolved) + FileNamePart(absolute);
+}

@@ -1,0 +1,62 @@
+// Where an output goes: its folder, its name, and whether it replaces its
+// input, decided here and nowhere else. The jobs write there; the claims
+// between workers, the overwrite question, the skipped outputs of an
+// earlier run, the result line and the messages all ask this decision.
+#pragma once
+
+#include <string>
+
+#include "app/choices/Choices.h"
+
+// The choices that decide an output's place.
+struct TOutputRule {
+  std::string Addition;
+  AdditionPlace At = AdditionPlace::Front;
+  std::string Folder;  // empty: beside each input
+  // The "Resample" page writes ".jpg" for a ".jpg" in any letter case when
+  // the addition goes in front; the "Fixed Ratio" page keeps the name's
+  // extension as it is spelt.
+  bool LowerCaseJpg = true;
+
+  static TOutputRule Of(const Choices& choices);
+};
+
+struct TOutputPlace {
+  std::string Folder;  // with its "/" at the end; empty: the current folder
+  std::string Name;    // the file name in it
+  // The output is the input itself: an empty addition beside the input (or
+  // an output folder that is the input's own).
+  bool ReplacesInput = false;
+
+  std::string Path() const { return Folder + Name; }
+};
+
+// The place of `input`'s output:
+// - the folder: the rule's, or the input's own;
+// - the name: the addition in front of the input's name, or at its end
+//   before the extension ("photo-web.JPG"). In front, on the "Resample"
+//   page, a ".jpg" in any letter case is written ".jpg"; ".jpeg" and every
+//   extension at the end keep their spelling. An empty addition gives the
+//   input's own name.
+TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule);
+
+// Why the addition cannot be put into file names (it holds a "/", so
+// outputs would land in another folder or replace other files), naming it;
+// empty when it can.
+std::string AdditionRefusal(const std::string& addition);
+
+// Whether `input` already carries the addition where the rule puts it
+// ("# a.jpg" in front, "a-web.jpg" at the end): an output of an earlier run
+// beside its original, which a run beside the originals skips. Never with
+// an empty addition or an output folder.
+bool CarriesAddition(const std::string& input, const TOutputRule& rule);
+
+// Makes the output folder (with its parents) when it is missing; the
+// reason, naming it, when there is none and none can be made, empty when
+// it is there. Beside the originals there is nothing to make.
+std::string MakeOutputFolder(const std::string& folder);
+
+// The normalized form of a name: absolute, the directory with links, "."
+// and ".." resolved (as written, when it does not exist), the file-name part
+// as it is. Two names of one file compare equal; the letter case counts.
+std::string NormalizedFileName(const std::string& name);

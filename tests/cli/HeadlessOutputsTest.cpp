@@ -1,0 +1,240 @@
+// Headless mode end to end: where outputs go and what they are called, as
+// a photographer runs the program week after week. A second run over the
+// same folder, the addition as the settings file keeps it, an output
+// folder, the addition at the end, the file's date. Every input is made by
+// the test itself.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "app/cli/Headless.h"
+#include "app/settings/Settings.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class HeadlessOutputsTest : public ::testing::Test {
+ protected:
+  HeadlessOutputsTest() {
+    environment.SettingsPath = dir.Path("Skalora.ini");
+    if (std::filesystem::exists("/usr/bin/djpeg") && std::filesystem::exists("/usr/bin/cjpeg")) {
+      environment.DjpegPath = "/usr/bin/djpeg";
+      environment.CjpegPath = "/usr/bin/cjpeg";
+    }
+  }
+
+  // The pages that can run here.
+  Names Pages() const { return environment.DjpegPath.empty() ? Names{"resample"} : Names{"resample", "fixed"}; }
+
+  // A picture of the given size at NAME (folders made as needed).
+  std::string Photo(const std::string& name, int width, int height) {
+    std::filesystem::create_directories(std::filesystem::path(dir.Path(name)).parent_path());
+    jpegtest::WriteBytes(dir.Path(name), hostile::PhotoLike({.width = width, .height = height}));
+    return dir.Path(name);
+  }
+
+  int Run(Names arguments) {
+    err.str("");
+    std::ostringstream out;
+    return RunHeadless(arguments, environment, out, err);
+  }
+
+  // The JPEG files of a folder, as a shell's "*.jpg *.JPG" gives them.
+  Names Jpegs(const std::string& folder) const {
+    Names names;
+    for (const std::string& name : Entries(folder))
+      if (name.ends_with(".jpg") || name.ends_with(".JPG")) names.push_back(dir.Path(folder + "/" + name));
+    return names;
+  }
+
+  Names Entries(const std::string& folder) const {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(folder)))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Every file under `folder` with its content.
+  std::map<std::string, std::string> Snapshot(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path(folder)))
+      files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
+    return files;
+  }
+
+  static int Width(const std::string& path) { return jpegtest::InspectJpeg(jpegtest::ReadBytes(path)).width; }
+
+  TempDir dir;
+  HeadlessEnvironment environment;
+  std::ostringstream err;
+};
+
+// After a first run over "*.jpg", a second one once refused every original
+// ("would replace ... another file of this batch") and resized each old
+// output again as "# # a.jpg". Now the old outputs are skipped with their
+// reason, and every original is resized again over its old output, with
+// the addition in front or at the end, on both pages.
+TEST_F(HeadlessOutputsTest, SecondRunOverTheSameFolderResizesEveryOriginalAgain) {
+  const auto isOutput = [](const std::string& name) {
+    return name.find("# ") != std::string::npos || name.find("-web") != std::string::npos;
+  };
+  for (const std::string& page : Pages()) {
+    for (const Names& addition : {Names{"--prefix", "# "}, Names{"--suffix", "-web"}}) {
+      SCOPED_TRACE(page + " " + addition[0]);
+      std::filesystem::remove_all(dir.Path("photos"));
+      Photo("photos/a.jpg", 300, 200);
+      Photo("photos/b.JPG", 200, 300);
+      // The second run makes larger outputs than the first.
+      const Names sizes[] = {{"--size", "60", "--scale", "1/4"}, {"--size", "80", "--scale", "1/2"}};
+      std::map<std::string, std::string> afterFirst;
+      for (const Names& size : sizes) {
+        Names arguments = {"--method", page};
+        arguments.insert(arguments.end(), size.begin(), size.end());
+        arguments.insert(arguments.end(), addition.begin(), addition.end());
+        std::string skipped;
+        for (const std::string& name : Jpegs("photos")) {
+          arguments.push_back(name);
+          if (isOutput(name)) skipped += name + ": skipped (it carries the addition: an output of an earlier run)\n";
+        }
+        EXPECT_EQ(Run(arguments), 0);
+        EXPECT_EQ(err.str(), skipped);
+        if (afterFirst.empty()) afterFirst = Snapshot("photos");
+      }
+      ASSERT_EQ(afterFirst.size(), 4u);
+      EXPECT_EQ(Snapshot("photos").size(), 4u) << "no output of an output";
+      for (const auto& [name, content] : afterFirst) {
+        if (isOutput(name))
+          EXPECT_GT(Width(name), jpegtest::InspectJpeg(std::vector<std::uint8_t>(content.begin(), content.end())).width)
+              << "not resized again: " << name;
+        else
+          EXPECT_EQ(ReadAll(name), content) << "an original changed: " << name;
+      }
+    }
+  }
+}
+
+// The window wrote "Add to Filename=# " and the reader dropped the blank, so
+// from the second start every output was named "#photo.jpg". A settings
+// file written today keeps it; one written before reads as it did.
+TEST_F(HeadlessOutputsTest, AdditionFromTheSettingsFileKeepsItsBlank) {
+  const std::string input = Photo("photos/photo.jpg", 40, 30);
+  WriteSettings(environment.SettingsPath, StoredSettings{});
+  EXPECT_EQ(Run({"--size", "20", input}), 0) << err.str();
+  WriteAll(environment.SettingsPath, "[Settings]\nAdd to Filename=# \n");
+  EXPECT_EQ(Run({"--size", "20", input}), 0) << err.str();
+  EXPECT_EQ(Entries("photos"), (Names{"# photo.jpg", "#photo.jpg", "photo.jpg"}));
+}
+
+// The addition at the end goes before the extension, whose letter case
+// stays; a name that would carry it is an earlier output only there.
+TEST_F(HeadlessOutputsTest, SuffixGoesBeforeTheExtension) {
+  for (const std::string& page : Pages()) {
+    SCOPED_TRACE(page);
+    std::filesystem::remove_all(dir.Path("photos"));
+    const Names inputs = {Photo("photos/photo.jpg", 40, 30), Photo("photos/IMG_1.JPG", 40, 30),
+                          Photo("photos/scan.jpeg", 40, 30), Photo("photos/-web x.jpg", 40, 30)};
+    Names arguments = {"--method", page, "--size", "20", "--suffix", "-web"};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    EXPECT_EQ(Run(arguments), 0) << err.str();
+    EXPECT_EQ(Entries("photos"), (Names{"-web x-web.jpg", "-web x.jpg", "IMG_1-web.JPG", "IMG_1.JPG",
+                                        "photo-web.jpg", "photo.jpg", "scan-web.jpeg", "scan.jpeg"}));
+  }
+}
+
+// --output-dir makes the folder with its parents and writes every output
+// there; with an empty addition the outputs carry the inputs' names,
+// nothing is replaced and nothing is asked. Outputs that would meet (a.jpg
+// of two folders) follow the collision rule: the second fails, naming both;
+// so does an output that would replace another input of the batch. Two
+// workers write what one writes.
+TEST_F(HeadlessOutputsTest, OutputFolderTakesTheOutputsOfEveryFolder) {
+  const Names inputs = {Photo("one/a.jpg", 300, 200), Photo("two/a.jpg", 200, 300), Photo("three/b.JPG", 120, 90),
+                        Photo("one/c.jpg", 100, 100)};
+  for (const std::string& page : Pages()) {
+    std::map<std::string, std::string> written[2];
+    for (const int jobs : {1, 2}) {
+      SCOPED_TRACE(page + " on " + std::to_string(jobs));
+      const std::string out = dir.Path("web/" + page + std::to_string(jobs) + "/new");
+      const auto originals = Snapshot("one");
+      Names arguments = {"--method", page, "--size", "60", "--prefix", "", "--output-dir", out, "--jobs",
+                         std::to_string(jobs)};
+      arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+      EXPECT_EQ(Run(arguments), 1);
+      EXPECT_EQ(err.str(), inputs[1] + ": its output " + out + "/a.jpg is already the output of " + inputs[0] +
+                               " in this batch; nothing was written\n");
+      EXPECT_EQ(Snapshot("one"), originals) << "no input replaced";
+      for (const auto& [name, content] : Snapshot("web/" + page + std::to_string(jobs)))
+        written[jobs - 1][name.substr(name.rfind('/'))] = content;
+      EXPECT_EQ(Width(out + "/a.jpg"), page == "fixed" ? 75 : 60) << "one/a.jpg's";
+    }
+    EXPECT_EQ(written[0].size(), 4u);  // "/new", a.jpg, b.JPG, c.jpg
+    EXPECT_TRUE(written[1] == written[0]) << page << ": two workers wrote other bytes";
+  }
+
+  // An output that would replace another input of the batch.
+  const std::string inOut = Photo("web/x/# c.jpg", 30, 30);
+  EXPECT_EQ(Run({"--size", "20", "--output-dir", dir.Path("web/x"), inputs[3], inOut}), 1);
+  EXPECT_EQ(err.str(), inputs[3] + ": its output would replace " + inOut +
+                           ", another file of this batch; nothing was written\n");
+  EXPECT_EQ(Entries("web/x"), (Names{"# # c.jpg", "# c.jpg"}));
+}
+
+TEST_F(HeadlessOutputsTest, OutputFolderThatCannotBeMadeIsAUsageError) {
+  const std::string input = Photo("photos/a.jpg", 40, 30);
+  WriteAll(dir.Path("photos/file"), "x");
+  const auto before = Snapshot("");
+  for (const std::string& folder : {dir.Path("photos/file"), dir.Path("photos/file/sub")}) {
+    EXPECT_EQ(Run({"--output-dir", folder, input}), 2);
+    EXPECT_EQ(err.str().rfind("skalora-resize: Cannot make the output folder " + folder + ": ", 0), 0u) << err.str();
+  }
+  EXPECT_EQ(Snapshot(""), before);
+}
+
+// Every output was dated at the moment it was written, and --overwrite
+// reset the original's date. Now each output takes its input's
+// modification and access time, also when it replaces its input, on both
+// pages; --no-keep-date dates it as written.
+TEST_F(HeadlessOutputsTest, OutputsKeepTheirOriginalsDate) {
+  const timespec accessed{1000000000, 123456789}, modified{999999000, 987654321};
+  const auto dated = [&](const std::string& path) {
+    const timespec times[2] = {accessed, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const auto times = [](const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return std::make_pair(status.st_atim, status.st_mtim);
+  };
+  const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+  for (const std::string& page : Pages()) {
+    SCOPED_TRACE(page);
+    std::filesystem::remove_all(dir.Path("photos"));
+    const std::string input = Photo("photos/a.jpg", 40, 30);
+    dated(input);
+    EXPECT_EQ(Run({"--method", page, "--size", "20", input}), 0) << err.str();
+    const auto [outAccessed, outModified] = times(dir.Path("photos/# a.jpg"));
+    EXPECT_TRUE(same(outModified, modified) && same(outAccessed, accessed));
+
+    EXPECT_EQ(Run({"--method", page, "--size", "20", "--no-keep-date", "--suffix", "-now", input}), 0) << err.str();
+    EXPECT_GT(times(dir.Path("photos/a-now.jpg")).second.tv_sec, modified.tv_sec + 1000);
+
+    dated(input);  // reading it may have moved its access time
+    EXPECT_EQ(Run({"--method", page, "--size", "20", "--prefix", "", "--overwrite", input}), 0) << err.str();
+    const auto [replacedAccessed, replacedModified] = times(input);
+    EXPECT_TRUE(same(replacedModified, modified) && same(replacedAccessed, accessed));
+    EXPECT_LT(Width(input), 40) << "replaced by its output";
+  }
+}
+
+}  // namespace
