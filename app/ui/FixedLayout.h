@@ -1,9 +1,10 @@
-// TFixedLayout: how both windows fit their layouts to the desktop's font.
-// Each window places its controls in fixed pixels, laid out for an 8-point
-// font (13 pixels a line). With a larger desktop font, or a text that needs
-// more room, every place and size grows by one factor, so texts keep
-// fitting their frames and the window keeps its proportions. The window
-// keeps a fixed size all the same.
+// TFixedLayout: how both windows fit their pixels to the desktop's font.
+// They are drawn for an 8-point font (13 pixels a line): the about window
+// places its controls in those pixels, the main window gives its layouts'
+// margins, spacings and width in them. With a larger desktop font, or a
+// text that needs more room, every place and size grows by one factor, so
+// texts keep fitting their frames and the window keeps its proportions.
+// Each window keeps a fixed size all the same.
 #pragma once
 
 class QFont;

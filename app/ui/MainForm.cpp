@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,11 +50,11 @@ namespace {
 const QString kTitle = QStringLiteral("Skalora - Resize");
 const QString kDropHint = QStringLiteral("Drop JPEG photos here");
 
-// The client area, in layout pixels (TFixedLayout).
+const QString kBesideOriginals = QStringLiteral("beside the originals");
+
+// The window's width, in pixels of the 8-point font it was drawn for
+// (TFixedLayout).
 constexpr int kClientWidth = 241;
-constexpr int kClientHeight = 435;
-// How far the " Photo " frame moves everything below the pages down.
-constexpr int kPhotoFrame = 84;
 
 // The window texts of a list's items.
 template <typename E>
@@ -118,110 +120,141 @@ void TMainForm::CreateControls() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  // The longest check box texts, with their boxes, set the room the others
-  // get: the longest of the pages, the longest and the right one of the
-  // " Photo " frame.
-  TFixedLayout layout(font());
-  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
-  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
-  layout.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
-  auto s = [&layout](int v) { return layout.Scaled(v); };
-  auto place = [&layout](QWidget* w, int x, int y, int width, int height) { layout.Place(w, x, y, width, height); };
+  // Margins, spacings and the column's width are drawn for an 8-point font
+  // and grow with the desktop's, and as the longest check box texts need
+  // (the longest of the pages, the longest and the right one of the
+  // " Photo " frame, in the room each had); the layouts place everything,
+  // and a longer text widens its row.
+  TFixedLayout scale(font());
+  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
+  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
+  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
+  auto s = [&scale](int pixels) { return scale.Scaled(pixels); };
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
   setCentralWidget(client);
+  // Every frame an etched line with its title standing on it.
+  client->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 2px groove palette(mid); margin-top: 0.6em; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
+      " background-color: palette(window); }").arg(s(6)));
 
   auto named = [](auto* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
   };
-  // An etched frame whose title is a label laid over its top edge.
-  auto frame = [&](QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* bevel = named(new QFrame(parent), name);
-    bevel->setFrameShape(QFrame::Box);
-    bevel->setFrameShadow(QFrame::Sunken);
-    place(bevel, x, y, w, h);
-    return bevel;
+  auto frame = [&](const char* name, const QString& title) { return named(new QGroupBox(title), name); };
+  // A frame's own layout, its content clear of the line and the title.
+  auto inFrame = [&](auto* layout, QWidget* frame) {
+    frame->setLayout(layout);
+    layout->setContentsMargins(s(8), s(6), s(8), s(8));
+    layout->setSpacing(s(4));
+    return layout;
   };
-  auto label = [&](QWidget* parent, const char* name, const QString& text, int x, int y, bool overFrame) {
-    auto* l = named(new QLabel(text, parent), name);
-    l->move(s(x), s(y));
-    l->adjustSize();
-    if (overFrame) {
-      // Hides the frame's line behind the title.
-      l->setAutoFillBackground(true);
-      l->raise();
+  // A check box with its row's text and tooltip, bound to its choice.
+  auto check = [&](const char* name, bool Choices::*field) {
+    const ChoiceRow& row = ChoiceRowOf(field);
+    auto* box = named(new QCheckBox(QLatin1String(row.Text)), name);
+    if (row.ToolTip != nullptr) box->setToolTip(QLatin1String(row.ToolTip));
+    controls_.Bind(box, field);
+    return box;
+  };
+  // Radio buttons for a list's items, in a group bound to its choice.
+  auto radios = [&](QButtonGroup*& group, auto Choices::*field) {
+    group = new QButtonGroup(this);
+    std::vector<QRadioButton*> buttons;
+    for (const ChoiceItem& item : ChoiceRowOf(field).Items) {
+      buttons.push_back(new QRadioButton(QLatin1String(item.Text)));
+      group->addButton(buttons.back(), static_cast<int>(buttons.size()) - 1);
     }
-    return l;
+    controls_.Bind(group, field);
+    return buttons;
   };
 
-  Bevel4 = frame(client, "Bevel4", 8, 8, 225, 38);
-  Label8 = label(client, "Label8", QStringLiteral(" Filename "), 16, 2, true);
-  Label3 = label(client, "Label3", QStringLiteral("Add to Filename:"), 20, 20, false);
-  AddtoFileEdit = named(new QLineEdit(QStringLiteral("# "), client), "AddtoFileEdit");
-  place(AddtoFileEdit, 112, 16, 113, 23);
-  // A line edit takes dropped files as text; here they are for the window.
-  AddtoFileEdit->setAcceptDrops(false);
+  // " Output ": the addition and where it goes, the folder, the date.
+  OutputBevel = frame("OutputBevel", QStringLiteral(" Output "));
+  Label3 = named(new QLabel(QStringLiteral("Add to Filename:")), "Label3");
+  AddtoFileEdit = named(new QLineEdit(QStringLiteral("# ")), "AddtoFileEdit");
+  const auto places = radios(additionPlaceButtons_, &Choices::AdditionAt);
+  AddInFrontBtn = named(places[0], "AddInFrontBtn");
+  AddAtEndBtn = named(places[1], "AddAtEndBtn");
+  SaveInLabel = named(new QLabel(QStringLiteral("Save in:")), "SaveInLabel");
+  OutputFolderEdit = named(new QLineEdit, "OutputFolderEdit");
+  OutputFolderEdit->setReadOnly(true);
+  OutputFolderEdit->setPlaceholderText(kBesideOriginals);
+  ChooseFolderBtn = named(new QPushButton(QStringLiteral("Choose ...")), "ChooseFolderBtn");
+  ChooseFolderBtn->setToolTip(QStringLiteral("Choose the folder that takes every output"));
+  connect(ChooseFolderBtn, &QPushButton::clicked, this, &TMainForm::ChooseFolderBtnClick);
+  BesideOriginalsBtn = named(new QPushButton(QStringLiteral("Beside originals")), "BesideOriginalsBtn");
+  BesideOriginalsBtn->setToolTip(QStringLiteral("Write each output beside its original again"));
+  connect(BesideOriginalsBtn, &QPushButton::clicked, this, &TMainForm::BesideOriginalsBtnClick);
+  connect(OutputFolderEdit, &QLineEdit::textChanged, this,
+          [this](const QString& folder) { BesideOriginalsBtn->setEnabled(!folder.isEmpty()); });
+  KeepDateBox = check("KeepDateBox", &Choices::KeepDate);
+  auto* output = inFrame(new QGridLayout, OutputBevel);
+  output->addWidget(Label3, 0, 0);
+  output->addWidget(AddtoFileEdit, 0, 1, 1, 2);
+  output->addWidget(AddInFrontBtn, 1, 1);
+  output->addWidget(AddAtEndBtn, 1, 2);
+  output->addWidget(SaveInLabel, 2, 0);
+  output->addWidget(OutputFolderEdit, 2, 1, 1, 2);
+  output->addWidget(ChooseFolderBtn, 3, 0);
+  output->addWidget(BesideOriginalsBtn, 3, 1, 1, 2);
+  output->addWidget(KeepDateBox, 4, 0, 1, 3);
 
-  PageControl = named(new QTabWidget(client), "PageControl");
-  place(PageControl, 8, 56, 225, 169);
-
+  // The pages.
+  PageControl = named(new QTabWidget, "PageControl");
+  // As tall as the window was drawn with it, whichever page is shorter.
+  PageControl->setMinimumHeight(s(169));
   Free = named(new QWidget, "Free");
-  // Pages in the window's colour, like the titles laid over their frames.
+  // Pages in the window's colour, like the titles on their frames.
   Free->setAutoFillBackground(true);
-  ResizeGroup = named(new QGroupBox(QStringLiteral(" Resize to "), Free), "ResizeGroup");
-  place(ResizeGroup, 8, 1, 97, 72);
-  // Drawn like the other frames: an etched line with the title on it.
-  ResizeGroup->setStyleSheet(QStringLiteral(
-      "QGroupBox#ResizeGroup { border: 2px groove palette(mid); margin-top: 0.6em; }"
-      "QGroupBox#ResizeGroup::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
-      " background-color: palette(window); }").arg(s(6)));
-  auto* groupLayout = new QVBoxLayout(ResizeGroup);
-  groupLayout->setContentsMargins(s(6), s(4), s(4), s(2));
-  groupLayout->setSpacing(0);
-  resizeButtons_ = new QButtonGroup(this);
-  int id = 0;
-  for (const ChoiceItem& item : ChoiceRowOf(&Choices::ResizeTo).Items) {
-    auto* button = new QRadioButton(QLatin1String(item.Text), ResizeGroup);
-    groupLayout->addWidget(button);
-    resizeButtons_->addButton(button, id++);
-  }
-  Bevel1 = frame(Free, "Bevel1", 112, 6, 97, 67);
-  Label1 = label(Free, "Label1", QStringLiteral(" Pixels "), 120, 0, true);
-  SizeEdit = named(new QSpinBox(Free), "SizeEdit");
+  ResizeGroup = frame("ResizeGroup", QStringLiteral(" Resize to "));
+  auto* resizeLayout = inFrame(new QVBoxLayout, ResizeGroup);
+  resizeLayout->setSpacing(0);
+  for (QRadioButton* button : radios(resizeButtons_, &Choices::ResizeTo)) resizeLayout->addWidget(button);
+  Bevel1 = frame("Bevel1", QStringLiteral(" Pixels "));
+  SizeEdit = named(new QSpinBox, "SizeEdit");
   SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
-  place(SizeEdit, 120, 28, 81, 22);
-  Bevel5 = frame(Free, "Bevel5", 8, 84, 201, 49);
-  Label2 = label(Free, "Label2", QStringLiteral(" Filter "), 16, 78, true);
-  FilterBox = named(new QComboBox(Free), "FilterBox");
+  auto* pixels = inFrame(new QVBoxLayout, Bevel1);
+  pixels->addWidget(SizeEdit);
+  pixels->addStretch();
+  Bevel5 = frame("Bevel5", QStringLiteral(" Filter "));
+  FilterBox = named(new QComboBox, "FilterBox");
   FilterBox->addItems(ItemTexts(&Choices::Filter));
-  place(FilterBox, 24, 98, 169, 22);
+  inFrame(new QVBoxLayout, Bevel5)->addWidget(FilterBox);
+  auto* resample = new QGridLayout(Free);
+  resample->setContentsMargins(s(6), s(2), s(6), s(6));
+  resample->setSpacing(s(6));
+  resample->addWidget(ResizeGroup, 0, 0);
+  resample->addWidget(Bevel1, 0, 1);
+  resample->addWidget(Bevel5, 1, 0, 1, 2);
+  resample->setRowStretch(2, 1);
   PageControl->addTab(Free, PageCaption(Page::Resample));
 
   TabSheet2 = named(new QWidget, "TabSheet2");
   TabSheet2->setAutoFillBackground(true);
-  Bevel6 = frame(TabSheet2, "Bevel6", 8, 6, 201, 43);
-  Label5 = label(TabSheet2, "Label5", QStringLiteral(" Using IJG library "), 16, 0, true);
-  StaticText1 = label(TabSheet2, "StaticText1", QStringLiteral("Scale Ratio"), 16, 24, false);
-  djpegBox = named(new QComboBox(TabSheet2), "djpegBox");
+  Bevel6 = frame("Bevel6", QStringLiteral(" Using IJG library "));
+  StaticText1 = named(new QLabel(QStringLiteral("Scale Ratio")), "StaticText1");
+  djpegBox = named(new QComboBox, "djpegBox");
   djpegBox->addItems(ItemTexts(&Choices::Scale));
-  place(djpegBox, 88, 20, 109, 22);
-  Bevel7 = frame(TabSheet2, "Bevel7", 8, 60, 201, 75);
-  StaticText2 = label(TabSheet2, "StaticText2", QStringLiteral(" Options for even more speed"), 16, 54, true);
-  // A check box with its row's text and tooltip, bound to its choice.
-  auto check = [&](QWidget* parent, const char* name, bool Choices::*field, int x, int y, int width) {
-    const ChoiceRow& row = ChoiceRowOf(field);
-    auto* box = named(new QCheckBox(QLatin1String(row.Text), parent), name);
-    if (row.ToolTip != nullptr) box->setToolTip(QLatin1String(row.ToolTip));
-    place(box, x, y, width, 19);
-    controls_.Bind(box, field);
-    return box;
-  };
-  FastDctBox = check(TabSheet2, "FastDctBox", &Choices::FastDct, 16, 71, 189);
-  DontUpsampleBox = check(TabSheet2, "DontUpsampleBox", &Choices::DontUpsample, 16, 91, 189);
-  OnePassBox = check(TabSheet2, "OnePassBox", &Choices::OnePass, 16, 111, 189);
+  auto* scaleRow = inFrame(new QHBoxLayout, Bevel6);
+  scaleRow->addWidget(StaticText1);
+  scaleRow->addWidget(djpegBox, 1);
+  Bevel7 = frame("Bevel7", QStringLiteral(" Options for even more speed"));
+  FastDctBox = check("FastDctBox", &Choices::FastDct);
+  DontUpsampleBox = check("DontUpsampleBox", &Choices::DontUpsample);
+  OnePassBox = check("OnePassBox", &Choices::OnePass);
+  auto* speed = inFrame(new QVBoxLayout, Bevel7);
+  for (QWidget* box : {FastDctBox, DontUpsampleBox, OnePassBox}) speed->addWidget(box);
+  auto* fixedRatio = new QVBoxLayout(TabSheet2);
+  fixedRatio->setContentsMargins(s(6), s(2), s(6), s(6));
+  fixedRatio->setSpacing(s(6));
+  fixedRatio->addWidget(Bevel6);
+  fixedRatio->addWidget(Bevel7);
+  fixedRatio->addStretch();
   PageControl->addTab(TabSheet2, PageCaption(Page::FixedRatio));
 
   // While no page is active (a hand-edited settings file), a blank page
@@ -230,78 +263,97 @@ void TMainForm::CreateControls() {
   PageControl->addTab(noPage_, QString());
   PageControl->setTabVisible(2, false);
 
-  // What a photo carries beside its pixels, for both pages: between the
-  // pages and the quality.
-  PhotoBevel = frame(client, "PhotoBevel", 8, 236, 225, 73);
-  PhotoLabel = label(client, "PhotoLabel", QStringLiteral(" Photo "), 16, 230, true);
-  AutoOrientBox = check(client, "AutoOrientBox", &Choices::AutoOrient, 16, 248, 88);
-  NeverEnlargeBox = check(client, "NeverEnlargeBox", &Choices::NeverEnlarge, 112, 248, 113);
-  KeepProfileBox = check(client, "KeepProfileBox", &Choices::KeepProfile, 16, 268, 209);
-  KeepMetadataBox = check(client, "KeepMetadataBox", &Choices::KeepMetadata, 16, 288, 209);
+  // What a photo carries beside its pixels, for both pages.
+  PhotoBevel = frame("PhotoBevel", QStringLiteral(" Photo "));
+  AutoOrientBox = check("AutoOrientBox", &Choices::AutoOrient);
+  NeverEnlargeBox = check("NeverEnlargeBox", &Choices::NeverEnlarge);
+  KeepProfileBox = check("KeepProfileBox", &Choices::KeepProfile);
+  KeepMetadataBox = check("KeepMetadataBox", &Choices::KeepMetadata);
+  auto* photo = inFrame(new QGridLayout, PhotoBevel);
+  photo->addWidget(AutoOrientBox, 0, 0);
+  photo->addWidget(NeverEnlargeBox, 0, 1);
+  photo->addWidget(KeepProfileBox, 1, 0, 1, 2);
+  photo->addWidget(KeepMetadataBox, 2, 0, 1, 2);
 
-  constexpr int d = kPhotoFrame;
-  Bevel2 = frame(client, "Bevel2", 8, 240 + d, 225, 57);
-  Label4 = label(client, "Label4", QStringLiteral(" JPEG-Quality "), 16, 234 + d, true);
-  JPEGQualSlider = named(new QSlider(Qt::Horizontal, client), "JPEGQualSlider");
+  // The quality, its number in a sunken box beside the slider.
+  Bevel2 = frame("Bevel2", QStringLiteral(" JPEG-Quality "));
+  JPEGQualSlider = named(new QSlider(Qt::Horizontal), "JPEGQualSlider");
   JPEGQualSlider->setRange(ChoiceRowOf(&Choices::Quality).Min, ChoiceRowOf(&Choices::Quality).Max);
   JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
   JPEGQualSlider->setTickInterval(10);
-  place(JPEGQualSlider, 16, 256 + d, 169, 33);
-  Bevel3 = named(new QFrame(client), "Bevel3");
+  // Tall enough for its tick marks below the groove.
+  JPEGQualSlider->setMinimumHeight(s(33));
+  Bevel3 = named(new QFrame, "Bevel3");
   Bevel3->setFrameShape(QFrame::Panel);
   Bevel3->setFrameShadow(QFrame::Sunken);
-  place(Bevel3, 190, 258 + d, 33, 25);
-  JPGQualLabel = named(new QLabel(QString::number(Choices{}.Quality), client), "JPGQualLabel");
+  JPGQualLabel = named(new QLabel(QString::number(Choices{}.Quality)), "JPGQualLabel");
   JPGQualLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  place(JPGQualLabel, 192, 259 + d, 27, 23);
+  // Room for "100" whatever the number shows.
+  JPGQualLabel->setMinimumWidth(JPGQualLabel->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+  Bevel3->setMinimumSize(s(33), s(25));
+  auto* number = new QHBoxLayout(Bevel3);
+  number->setContentsMargins(s(3), s(2), s(3), s(2));
+  number->addWidget(JPGQualLabel);
+  auto* quality = inFrame(new QHBoxLayout, Bevel2);
+  quality->addWidget(JPEGQualSlider, 1);
+  quality->addWidget(Bevel3, 0, Qt::AlignTop);
 
-  Progress = named(new QProgressBar(client), "Progress");
+  // The bar and the hint (or the last result) share one place: the bar
+  // shows only while a batch runs.
+  Progress = named(new QProgressBar, "Progress");
   Progress->setTextVisible(false);
-  place(Progress, 8, 304 + d, 225, 12);
+  Progress->setFixedHeight(s(12));
   ShowProgress(runner_->Progress());
-  // Over the bar's place, in the room between the quality frame and the
-  // buttons; the bar shows only while a batch runs.
-  StatusLabel = named(new QLabel(kDropHint, client), "StatusLabel");
+  StatusLabel = named(new QLabel(kDropHint), "StatusLabel");
   StatusLabel->setAlignment(Qt::AlignCenter);
   StatusLabel->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
-  place(StatusLabel, 8, 299 + d, 225, 21);
+  // A long result is shortened to the row (BatchResultLine), never widens it.
+  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   Progress->hide();
+  auto* status = new QGridLayout;
+  status->addWidget(StatusLabel, 0, 0);
+  status->addWidget(Progress, 0, 0, Qt::AlignVCenter);
 
-  Button1 = named(new QPushButton(QStringLiteral("About ..."), client), "Button1");
-  place(Button1, 8, 320 + d, 75, 25);
+  Button1 = named(new QPushButton(QStringLiteral("About ...")), "Button1");
   connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-  OpenBtn = named(new QPushButton(QStringLiteral("Open ..."), client), "OpenBtn");
+  OpenBtn = named(new QPushButton(QStringLiteral("Open ...")), "OpenBtn");
   OpenBtn->setToolTip(QStringLiteral("Choose JPEG photos to resize (Ctrl+O)"));
-  place(OpenBtn, 87, 320 + d, 67, 25);
   connect(OpenBtn, &QPushButton::clicked, this, &TMainForm::OpenBtnClick);
   auto* openShortcut = new QShortcut(QKeySequence::Open, this);
   connect(openShortcut, &QShortcut::activated, this, &TMainForm::OpenBtnClick);
-  QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)"), client), "QuitBtn");
-  place(QuitBtn, 158, 320 + d, 75, 25);
+  QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)")), "QuitBtn");
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(s(4));
+  for (QWidget* button : {Button1, OpenBtn, QuitBtn}) buttons->addWidget(button);
 
-  // The other controls bound to their choices (the check boxes are bound
-  // where they are made), and the defaults shown. The quality read-out
-  // follows the slider from here on, so it keeps its caption until the
-  // slider first moves away from the default.
+  // One column, as wide as the window was drawn, top to bottom.
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(s(8), s(2), s(8), s(6));
+  column->setSpacing(s(8));
+  for (QWidget* part : {static_cast<QWidget*>(OutputBevel), static_cast<QWidget*>(PageControl),
+                        static_cast<QWidget*>(PhotoBevel), static_cast<QWidget*>(Bevel2)})
+    column->addWidget(part);
+  column->addLayout(status);
+  column->addLayout(buttons);
+  client->setMinimumWidth(s(kClientWidth));
+
+  // The other controls bound to their choices (check boxes and radio
+  // groups are bound where they are made), and the defaults shown. The
+  // quality read-out follows the slider from here on, so it keeps its
+  // caption until the slider first moves away from the default.
   controls_.Bind(AddtoFileEdit, &Choices::Addition);
+  controls_.Bind(OutputFolderEdit, &Choices::OutputFolder);
   controls_.Bind<Page>(
       &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
-  controls_.Bind(resizeButtons_, &Choices::ResizeTo);
   controls_.Bind(SizeEdit, &Choices::Size);
   controls_.Bind(FilterBox, &Choices::Filter);
   controls_.Bind(djpegBox, &Choices::Scale);
   controls_.Bind(JPEGQualSlider, &Choices::Quality);
   controls_.Show(Choices{});
+  BesideOriginalsBtn->setEnabled(false);
   connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
-
-  // Tab order: the edit, Quit, the slider, About, the pages, the " Photo "
-  // frame below them row by row, then Open.
-  QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
-                      resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox,
-                      AutoOrientBox, NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, OpenBtn};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  SetTabOrder();
 
   Timer = named(new QTimer(this), "Timer");
   Timer->setInterval(200);
@@ -309,10 +361,23 @@ void TMainForm::CreateControls() {
 
   // Escape closes the window whichever control has the focus.
   qApp->installEventFilter(this);
-  // Spin box and combo boxes would take drops as text too.
+  // Line edits, the spin box and the combo boxes would take dropped files
+  // as text; here they are for the window.
   for (auto* edit : findChildren<QLineEdit*>()) edit->setAcceptDrops(false);
 
-  layout.FixSize(this, kClientWidth, kClientHeight);
+  // A fixed-size window, as large as its layout asks, from the start.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout()->activate();
+}
+
+void TMainForm::SetTabOrder() {
+  // Top to bottom, each row left to right; the pages' own controls between
+  // the page control and the " Photo " frame.
+  QWidget* order[] = {AddtoFileEdit, AddInFrontBtn, AddAtEndBtn, ChooseFolderBtn, BesideOriginalsBtn, KeepDateBox,
+                      PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
+                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox,
+                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TMainForm::FormCreate() {
@@ -379,8 +444,7 @@ Choices TMainForm::ReadChoices() const {
 
 void TMainForm::JPEGQualSliderChange(int position) {
   JPGQualLabel->setText(QString::number(position));
-  Label4->setText(QualityBand(position));
-  Label4->adjustSize();
+  Bevel2->setTitle(QualityBand(position));
 }
 
 void TMainForm::Button1Click() {
@@ -412,6 +476,22 @@ void TMainForm::OpenBtnClick() {
   // Window-modal, without an event loop of its own.
   dialog->open();
 }
+
+void TMainForm::ChooseFolderBtnClick() {
+  QString start = OutputFolderEdit->text();
+  if (start.isEmpty()) start = openFolder_.isEmpty() ? QDir::homePath() : openFolder_;
+  auto* dialog = new QFileDialog(this, QStringLiteral("Choose the folder for the outputs"), start);
+  dialog->setObjectName(QStringLiteral("FolderDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& folder) { OutputFolderEdit->setText(QDir::cleanPath(folder)); });
+  // Window-modal, without an event loop of its own.
+  dialog->open();
+}
+
+void TMainForm::BesideOriginalsBtnClick() { OutputFolderEdit->clear(); }
 
 void TMainForm::TimerTimer() {
   Timer->stop();

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -63,38 +64,43 @@ class TMainForm : public QMainWindow {
   const TProgress& ProgressModel() const;
   const WorkingState& State() const;
 
-  // The controls.
-  QFrame* Bevel4;
-  QLabel* Label8;
+  // The controls, each frame a group box whose title stands on its line.
+  // " Output ": where the outputs go and what they are called.
+  QGroupBox* OutputBevel;
   QLabel* Label3;
   QLineEdit* AddtoFileEdit;
+  // Where the addition goes: in front of the name, or at its end.
+  QRadioButton* AddInFrontBtn;
+  QRadioButton* AddAtEndBtn;
+  QLabel* SaveInLabel;
+  // Read-only: the output folder, or "beside the originals".
+  QLineEdit* OutputFolderEdit;
+  // The desktop's folder dialog, and the way back beside the originals.
+  QPushButton* ChooseFolderBtn;
+  QPushButton* BesideOriginalsBtn;
+  QCheckBox* KeepDateBox;
   QTabWidget* PageControl;
   QWidget* Free;
   QGroupBox* ResizeGroup;
-  QFrame* Bevel1;
-  QLabel* Label1;
+  QGroupBox* Bevel1;
   QSpinBox* SizeEdit;
-  QFrame* Bevel5;
-  QLabel* Label2;
+  QGroupBox* Bevel5;
   QComboBox* FilterBox;
   QWidget* TabSheet2;
-  QFrame* Bevel6;
-  QLabel* Label5;
+  QGroupBox* Bevel6;
   QLabel* StaticText1;
   QComboBox* djpegBox;
-  QFrame* Bevel7;
-  QLabel* StaticText2;
+  QGroupBox* Bevel7;
   QCheckBox* FastDctBox;
   QCheckBox* DontUpsampleBox;
   QCheckBox* OnePassBox;
-  QFrame* PhotoBevel;
-  QLabel* PhotoLabel;
+  QGroupBox* PhotoBevel;
   QCheckBox* AutoOrientBox;
   QCheckBox* NeverEnlargeBox;
   QCheckBox* KeepProfileBox;
   QCheckBox* KeepMetadataBox;
-  QFrame* Bevel2;
-  QLabel* Label4;
+  // " JPEG-Quality ", its title rewritten by the quality read-out.
+  QGroupBox* Bevel2;
   QSlider* JPEGQualSlider;
   QFrame* Bevel3;
   QLabel* JPGQualLabel;
@@ -119,6 +125,10 @@ class TMainForm : public QMainWindow {
   void Button1Click();
   void QuitBtnClick();
   void OpenBtnClick();
+  // The desktop's folder dialog; the folder chosen takes the outputs.
+  void ChooseFolderBtnClick();
+  // The outputs go beside their originals again.
+  void BesideOriginalsBtnClick();
   void TimerTimer();
   // The names of a drop on the window, full paths in the order given.
   void DropFileTargetDrop(const std::vector<std::string>& names);
@@ -133,6 +143,8 @@ class TMainForm : public QMainWindow {
 
  private:
   void CreateControls();
+  // The controls' tab order: the layout's, row by row.
+  void SetTabOrder();
   void FormCreate();
   // The window's end: the settings file is written. Runs once, when the
   // window closes, or when it is destroyed without having closed.
@@ -160,6 +172,7 @@ class TMainForm : public QMainWindow {
   TBatchRunner* runner_;
   QDialog* infoForm_ = nullptr;
   QButtonGroup* resizeButtons_ = nullptr;
+  QButtonGroup* additionPlaceButtons_ = nullptr;
   QWidget* noPage_ = nullptr;  // blank, tab hidden: current while no page is active
 
   TChoiceControls controls_;

@@ -17,11 +17,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include "app/settings/Settings.h"
@@ -359,7 +362,7 @@ class MainFormTest : public QObject {
     if (!stored.isEmpty()) WriteAll(Ini(), "[Settings]\nJpeg-Quality=" + stored.toStdString() + "\n");
     TMainForm form(Options());
     QCOMPARE(form.JPGQualLabel->text(), number);
-    QCOMPARE(form.Label4->text(), band);
+    QCOMPARE(form.Bevel2->title(), band);
   }
 
   void qualityBands_data() {
@@ -379,14 +382,14 @@ class MainFormTest : public QObject {
     // Away and back, so that 60 itself changes the position too.
     form.JPEGQualSlider->setValue(position == 60 ? 61 : 60);
     form.JPEGQualSlider->setValue(position);
-    QCOMPARE(form.Label4->text(), band);
+    QCOMPARE(form.Bevel2->title(), band);
     QCOMPARE(form.JPGQualLabel->text(), QString::number(position));
   }
 
   void settingTheSamePositionChangesNothing() {
     TMainForm form(Options());
     form.JPEGQualSlider->setValue(60);
-    QCOMPARE(form.Label4->text(), QStringLiteral(" JPEG-Quality "));
+    QCOMPARE(form.Bevel2->title(), QStringLiteral(" JPEG-Quality "));
   }
 
   void escapeClosesFromAnyControl_data() {
@@ -417,18 +420,60 @@ class MainFormTest : public QObject {
     QVERIFY(!form.isVisible());
   }
 
-  void tabOrderRunsFromTheEditToQuitSliderAboutAndThePages() {
+  // Tab runs through the window as its layout stands, top to bottom and
+  // each row left to right: the " Output " frame, the pages, the " Photo "
+  // frame, the quality, the buttons, and round again.
+  void tabOrderFollowsTheLayout() {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.AddtoFileEdit->setFocus();
-    QWidget* expected[] = {form.QuitBtn, form.JPEGQualSlider, form.Button1};
-    for (QWidget* next : expected) {
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != form.AddtoFileEdit); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), next);
+      visited.append(QApplication::focusWidget());
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(form.PageControl->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(visited.back(), form.AddtoFileEdit);
+    QWidget* expected[] = {form.AddtoFileEdit, form.ChooseFolderBtn, form.KeepDateBox,
+                           form.PageControl->findChild<QTabBar*>(),
+                           form.SizeEdit, form.FilterBox, form.AutoOrientBox, form.NeverEnlargeBox,
+                           form.KeepProfileBox, form.KeepMetadataBox, form.JPEGQualSlider, form.Button1,
+                           form.OpenBtn, form.QuitBtn};
+    qsizetype at = 0;
+    for (QWidget* widget : expected) {
+      const qsizetype next = visited.indexOf(widget, at);
+      QVERIFY2(next >= at, widget->objectName().toUtf8());
+      at = next + 1;
+    }
+    QVERIFY(visited.contains(form.AddInFrontBtn) || visited.contains(form.AddAtEndBtn));
+    QVERIFY(visited.indexOf(form.AddInFrontBtn) < visited.indexOf(form.ChooseFolderBtn));
+  }
+
+  // Every control lies whole inside its parent, beside its siblings rather
+  // than over them (the bar and the hint share their place, one at a time),
+  // and shows its text whole, on both pages.
+  void controlsFitWithoutOverlapping() {
+    AddFakeTool("djpeg");
+    AddFakeTool("cjpeg");
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    for (const int page : {0, 1}) {
+      form.PageControl->setCurrentIndex(page);
+      for (QWidget* widget : form.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow() || widget->parentWidget() == nullptr) continue;
+        const QByteArray name = widget->objectName().toUtf8();
+        if (name.isEmpty() && !qobject_cast<QAbstractButton*>(widget)) continue;  // Qt's own parts
+        QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+          QVERIFY2(button->sizeHint().width() <= button->width(), button->text().toUtf8());
+        for (QWidget* sibling : widget->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (sibling == widget || !sibling->isVisible() || sibling->objectName().isEmpty()) continue;
+          QVERIFY2(!sibling->geometry().intersects(widget->geometry()), name + " over " + sibling->objectName().toUtf8());
+        }
+      }
+    }
   }
 
   // The bottom row (the hint or the bar, About, Open, Quit) lies below the
@@ -438,31 +483,25 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const int frameBottom = form.Bevel2->geometry().bottom();
-    QWidget* row[] = {form.StatusLabel, form.Progress, form.Button1, form.OpenBtn, form.QuitBtn};
-    for (QWidget* widget : row) {
-      const QByteArray name = widget->objectName().toUtf8();
-      QVERIFY2(widget->geometry().top() > frameBottom, name);
-      QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
+    // Idle the hint shows, during a batch the bar, in the same place.
+    for (const bool busy : {false, true}) {
+      form.Progress->setVisible(busy);
+      form.StatusLabel->setVisible(!busy);
+      QApplication::processEvents();
+      QWidget* row[] = {busy ? static_cast<QWidget*>(form.Progress) : form.StatusLabel, form.Button1, form.OpenBtn,
+                        form.QuitBtn};
+      for (QWidget* widget : row) {
+        const QByteArray name = widget->objectName().toUtf8();
+        QVERIFY2(widget->geometry().top() > frameBottom, name);
+        QVERIFY2(widget->geometry().bottom() < form.Button1->geometry().top() || widget->y() == form.Button1->y(),
+                 name);
+        QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
+      }
     }
     QWidget* buttons[] = {form.Button1, form.OpenBtn, form.QuitBtn};
     for (QWidget* a : buttons)
       for (QWidget* b : buttons)
         QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
-  }
-
-  // Tab goes on from the pages into the " Photo " frame, row by row, then
-  // to Open and back to the edit.
-  void tabOrderRunsFromThePagesThroughThePhotoFrame() {
-    TMainForm form(Options());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.FilterBox->setFocus();
-    QWidget* expected[] = {form.AutoOrientBox, form.NeverEnlargeBox, form.KeepProfileBox, form.KeepMetadataBox,
-                           form.OpenBtn, form.AddtoFileEdit};
-    for (QWidget* next : expected) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), next);
-    }
   }
 
   // The four boxes stand in their frame between the pages and the quality,
@@ -477,7 +516,7 @@ class MainFormTest : public QObject {
                                                         {form.NeverEnlargeBox, "Never enlarge"},
                                                         {form.KeepProfileBox, "Keep colour profile"},
                                                         {form.KeepMetadataBox, "Keep photo information"}};
-    QCOMPARE(form.PhotoLabel->text(), QStringLiteral(" Photo "));
+    QCOMPARE(form.PhotoBevel->title(), QStringLiteral(" Photo "));
     const QRect frame = form.PhotoBevel->geometry();
     QVERIFY(frame.top() > form.PageControl->geometry().bottom());
     QVERIFY(frame.bottom() < form.Bevel2->geometry().top());
@@ -487,7 +526,7 @@ class MainFormTest : public QObject {
         QCOMPARE(box->text(), QLatin1String(text));
         QVERIFY2(box->isVisible(), text);
         QVERIFY2(!form.PageControl->isAncestorOf(box), text);
-        QVERIFY2(frame.contains(box->geometry()), text);
+        QVERIFY2(form.PhotoBevel->isAncestorOf(box) && form.PhotoBevel->rect().contains(box->geometry()), text);
         QVERIFY2(box->sizeHint().width() <= box->width(), text);
         QVERIFY2(!box->toolTip().isEmpty(), text);
         for (const auto& [other, otherText] : boxes)
@@ -768,6 +807,81 @@ class MainFormTest : public QObject {
     QCOMPARE(jobs.Names(), (std::vector<std::string>{dir_->Path("b.jpg"), dir_->Path("a.JPG")}));
     QCOMPARE(form.ProgressModel().Maximum(), 9);
     QTRY_VERIFY(form.findChild<QFileDialog*>("OpenDialog") == nullptr);  // gone with its window
+  }
+
+  // The " Output " frame: the addition and where it goes, the folder (read
+  // only: chosen in the desktop's folder dialog, or back beside the
+  // originals) and the date, from the settings file and back into it.
+  void outputFrameShowsItsChoicesAndKeepsThem() {
+    {
+      TMainForm form(Options());
+      QCOMPARE(form.OutputBevel->title(), QStringLiteral(" Output "));
+      QVERIFY(form.AddInFrontBtn->isChecked() && !form.AddAtEndBtn->isChecked());
+      QCOMPARE(form.AddAtEndBtn->text(), QStringLiteral("at the end"));
+      QVERIFY(form.OutputFolderEdit->isReadOnly());
+      QCOMPARE(form.OutputFolderEdit->text(), QString());
+      QCOMPARE(form.OutputFolderEdit->placeholderText(), QStringLiteral("beside the originals"));
+      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
+      QVERIFY(form.KeepDateBox->isChecked());
+      QCOMPARE(form.KeepDateBox->text(), QStringLiteral("Keep the file's date"));
+    }
+    WriteAll(Ini(), "[Output]\nAdditionAt=1\nFolder=/home/me/web\nKeepDate=0\n");
+    {
+      TMainForm form(Options());
+      QVERIFY(form.AddAtEndBtn->isChecked() && !form.AddInFrontBtn->isChecked());
+      QCOMPARE(form.OutputFolderEdit->text(), QStringLiteral("/home/me/web"));
+      QVERIFY(form.BesideOriginalsBtn->isEnabled());
+      QVERIFY(!form.KeepDateBox->isChecked());
+      form.show();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QTest::mouseClick(form.BesideOriginalsBtn, Qt::LeftButton);
+      QCOMPARE(form.OutputFolderEdit->text(), QString());
+      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
+      QTest::mouseClick(form.AddInFrontBtn, Qt::LeftButton);
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QCOMPARE(s.OutputFolder, std::string());
+    QCOMPARE(s.AdditionAt, AdditionPlace::Front);
+    QVERIFY(!s.KeepDate);
+
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.ChooseFolderBtn, Qt::LeftButton);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("FolderDialog")) != nullptr && dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    std::filesystem::create_directory(dir_->Path("web"));
+    dialog->setDirectory(QString::fromStdString(dir_->Path()));
+    auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(nameField != nullptr);
+    nameField->setText("web");
+    QTest::keyClick(nameField, Qt::Key_Return);
+    QTRY_COMPARE(form.OutputFolderEdit->text(), QString::fromStdString(dir_->Path("web")));
+    QVERIFY(form.BesideOriginalsBtn->isEnabled());
+  }
+
+  // The window's batch writes where the frame says: into the chosen
+  // folder, with the addition at the end, dated as its photo; the result
+  // line names that folder.
+  void batchWritesWhereTheOutputFrameSays() {
+    const std::string photo = dir_->Path("photo.JPG");
+    jpegtest::WriteBytes(photo, hostile::PhotoLike({.width = 40, .height = 30}));
+    const timespec times[2] = {{1000000000, 0}, {999999000, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
+    TMainForm form(Options());
+    WaitForStart(form);
+    form.AddtoFileEdit->setText("-web");
+    form.AddAtEndBtn->setChecked(true);
+    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("out/web")));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {photo});
+    QVERIFY(done.wait(5000));
+    struct stat status {};
+    QCOMPARE(stat(dir_->Path("out/web/photo-web.JPG").c_str(), &status), 0);
+    QCOMPARE(status.st_mtim.tv_sec, times[1].tv_sec);
+    QVERIFY(form.StatusLabel->text().contains("out/web"));
   }
 
   // The real tool job through the window, two files at once: the overwrite
