@@ -91,7 +91,9 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
 
   const TStopSignals stopSignals;
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
-  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(), HasJpegExtension);
+  // The files the batch resizes: neither skipped names nor earlier outputs.
+  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(),
+                                       [&](const std::string& name) { return SkipReason(name, choices).empty(); });
   BatchDriver driver(state, host, DefaultBatchJobs());
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount());

@@ -139,3 +139,4 @@ printf -- '--help' >headless/help.args
 printf -- '--size\0x10\0--bogus=1' >headless/bad.args
 printf -- '--jobs\0003\0--files-from\0-\0--null\0e.jpg' >headless/list.args
 printf -- '--no-auto-orient\0--keep-metadata\0--strip-profile\0--enlarge\0e.jpeg' >headless/photo.args
+printf -- '--suffix\0-web\0--prefix=p \0--suffix=\0--output-dir\0out/web\0--no-keep-date\0f.JPG' >headless/outputs.args
