@@ -122,11 +122,11 @@ constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [option
 
 Resizes JPEG photos and writes each result beside its input (or into one
 folder, --output-dir), named with an addition in front ("# photo.jpg" for
-"photo.jpg") or at the end (--suffix: "photo-web.jpg"). Names that already
-carry the addition where it goes, outputs of an earlier run beside their
-originals, are skipped. Without --no-window the
-window opens and resizes the FILEs given. Only names ending in ".jpg" or
-".jpeg" (any letter case) are resized; other names are skipped.
+"photo.jpg") or at the end (--suffix: "photo-web.jpg"), dated as its input.
+Without --no-window the window opens and resizes the FILEs given. Only
+names ending in ".jpg" or ".jpeg" (any letter case) are resized; other
+names are skipped, and so are names that already carry the addition where
+it goes: outputs of an earlier run beside their originals.
 
 Every choice starts from the window's settings file (Skalora.ini); these
 options override it for this run, and the settings file is never written:
@@ -139,8 +139,8 @@ one line "FILE: reason" on stderr, and the run goes on with the next file.
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
 (not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
-its own with that reason. Files
-run side by side, but these lines come in the order of the names.
+its own with that reason. Files run side by side, but these lines come in
+the order of the names.
 
 SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
 abandoned, no half-written or temporary file stays, and one line says how
