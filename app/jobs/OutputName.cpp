@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/FileNames.h"
+#include "image/PrintableText.h"
 
 std::string CutTail(const std::string& text, int front, int back) {
   // First the rightmost length - front characters, then the leftmost
@@ -15,10 +16,17 @@ std::string CutTail(const std::string& text, int front, int back) {
 }
 
 std::string AdditionRefusal(const std::string& addition) {
-  if (addition.find('/') == std::string::npos) return {};
-  return "The name addition \"" + addition +
-         "\" holds a \"/\". It is put in front of file names and cannot lead into another folder; "
-         "remove the \"/\".";
+  const std::string shown = "The name addition \"" + PrintableText(addition) + "\"";
+  if (addition.find('/') != std::string::npos)
+    return shown + " holds a \"/\". It is put in front of file names and cannot lead into another folder; "
+                   "remove the \"/\".";
+  // A NUL ends the name that the file system sees, so outputs would land on
+  // another name (all of a batch on one); a line break or escape in a
+  // name garbles every list and message that shows it.
+  if (HoldsControlCharacter(addition))
+    return shown + " holds a control character. It is put in front of file names, which would not be the "
+                   "names shown; remove it.";
+  return {};
 }
 
 std::string OutputName(const std::string& inputName, const std::string& addition) {

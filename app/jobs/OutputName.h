@@ -8,9 +8,10 @@
 // they overlap).
 std::string CutTail(const std::string& text, int front, int back);
 
-// Why an addition cannot be put in front of file names (it holds a "/", so
-// outputs would land in another folder or replace other files), naming it;
-// empty when it can.
+// Why an addition cannot be put in front of file names, naming it: it
+// holds a "/" (outputs would land in another folder or replace other files)
+// or a control character (a NUL cuts the name the file system sees, so
+// outputs would replace other files); empty when it can.
 std::string AdditionRefusal(const std::string& addition);
 
 // The "Resample" page's output: directory part + addition + file-name part
