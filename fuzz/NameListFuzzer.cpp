@@ -1,9 +1,9 @@
 // Feeds the input, as a --files-from list, to AppendNameList: its first byte
 // chooses line-ended (even) or NUL-ended (odd) names, the rest is the list.
 // A list the reader refuses throws EHeadlessUsage; anything else thrown, a
-// sanitizer report, or a name that breaks the reader's promises (empty, as
-// long as PATH_MAX, holding its separator, a line's name ending in CR, more
-// bytes than the list held) is a finding.
+// sanitizer report, a name as long as PATH_MAX, or names other than those of
+// a plain split of the whole list (one CR before each line end dropped,
+// empty names left out) is a finding.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -24,14 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EHeadlessUsage&) {
     return 0;
   }
-  std::size_t total = 0;
-  for (const std::string& name : names) {
-    const bool broken = name.empty() || name.size() >= PATH_MAX + (nullSeparated ? 0 : 1) ||
-                        name.find(nullSeparated ? '\0' : '\n') != std::string::npos ||
-                        (!nullSeparated && name.back() == '\r');
-    if (broken) std::abort();
-    total += name.size() + 1;
+  std::vector<std::string> expected;
+  const std::string list(reinterpret_cast<const char*>(data) + 1, size - 1);
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(nullSeparated ? '\0' : '\n', start);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(start, end - start);
+    if (!nullSeparated && !name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty()) expected.push_back(name);
+    start = end + 1;
   }
-  if (total > size) std::abort();
+  for (const std::string& name : names)
+    if (name.size() >= PATH_MAX + (nullSeparated ? 0 : 1)) std::abort();
+  if (names != expected) std::abort();
   return 0;
 }

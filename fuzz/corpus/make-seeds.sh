@@ -144,5 +144,6 @@ printf -- '--no-auto-orient\0--keep-metadata\0--strip-profile\0--enlarge\0e.jpeg
 mkdir -p names
 printf '\0a.jpg\nwith space.jpg\n\nsub/b.JPEG\nlast-unended.jpg' >names/lines.list
 printf '\0a.jpg\r\nb.jpg\r\n\r\nc.jpg\r' >names/crlf.list
+printf '\0a.jpg\n\rb.jpg\n\r\r\nc.jpg\r' >names/cr-runs.list
 printf '\001a.jpg\0line\nbreak.jpg\0\0cr.jpg\r\0last' >names/nul-ended.list
 { printf '\0'; head -c 5000 /dev/zero | tr '\0' n; printf '.jpg\n'; } >names/long-name.list
