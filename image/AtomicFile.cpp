@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 
 #include "image/Errors.h"
 #include "image/FileNames.h"
@@ -45,6 +48,17 @@ std::string FreshHiddenName(const std::string& directory) {
 // O_DIRECTORY and answers EISDIR.
 bool LacksUnnamedFiles(int errorNumber) {
   return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
+// The process's umask, read where the kernel shows it: umask() itself can
+// only be read by setting it, which would race with files that other
+// threads create meanwhile. Read for each file, as the umask may change.
+// Without /proc, the common 022.
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+  return 022;
 }
 
 }  // namespace
@@ -100,13 +114,17 @@ void TAtomicFileReplacement::Write(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-void TAtomicFileReplacement::LinkUnderHiddenName() {
+bool TAtomicFileReplacement::LinkUnnamedFileAs(const std::string& name) {
   const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd_);
+  return linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+         // Without /proc the descriptor itself can be linked (privileged callers only).
+         (errno == ENOENT && linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+}
+
+void TAtomicFileReplacement::LinkUnderHiddenName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string candidate = FreshHiddenName(directory_);
-    if (linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        // Without /proc the descriptor itself can be linked (privileged callers only).
-        (errno == ENOENT && linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+    if (LinkUnnamedFileAs(candidate)) {
       hiddenPath_ = std::move(candidate);
       return;
     }
@@ -117,12 +135,18 @@ void TAtomicFileReplacement::LinkUnderHiddenName() {
 
 void TAtomicFileReplacement::Commit() {
   if (fd_ < 0) Fail(EBADF);
-  // A replaced regular file keeps its permission bits. The name itself
-  // counts (lstat): a symbolic link is replaced by a plain file of the
-  // default mode, and its target is neither written nor changed.
+  // A replaced regular file keeps its permission bits, and only those (as
+  // cp does): a setuid or setgid bit never passes to new content. The name
+  // itself counts (lstat): a symbolic link is replaced by a plain file, and
+  // its target is neither written nor changed. A new file takes its
+  // input's permission bits within the umask, so a private photo's copy
+  // stays private.
   struct stat existing;
-  if (lstat(finalPath_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    if (fchmod(fd_, existing.st_mode & 07777) != 0) Fail(errno);
+  const bool nameTaken = lstat(finalPath_.c_str(), &existing) == 0;
+  if (nameTaken && S_ISREG(existing.st_mode)) {
+    if (fchmod(fd_, existing.st_mode & 0777) != 0) Fail(errno);
+  } else if (newFileMode_ >= 0) {
+    if (fchmod(fd_, static_cast<mode_t>(newFileMode_) & 0777 & ~ProcessUmask()) != 0) Fail(errno);
   }
   if (times_) {
     const timespec times[2] = {times_->Accessed, times_->Modified};
@@ -131,7 +155,24 @@ void TAtomicFileReplacement::Commit() {
   // Data on disk before the file gets any name, so that a crash never leaves
   // the final name pointing at an incomplete file.
   if (fsync(fd_) != 0) Fail(errno);
-  // The name exists only from here to the rename, never while data is written.
+  // A free final name takes the unnamed file at once: linkat never replaces
+  // a name, so nothing is lost should one appear meanwhile (EEXIST: the
+  // way below), and no other name ever exists.
+  if (hiddenPath_.empty() && !nameTaken) {
+    if (LinkUnnamedFileAs(finalPath_)) {
+      const int fd = std::exchange(fd_, -1);
+      if (close(fd) != 0) {
+        const int error = errno;
+        unlink(finalPath_.c_str());  // the name just made, for content that may be short
+        Fail(error);
+      }
+      return;
+    }
+    if (errno != EEXIST) Fail(errno);
+  }
+  // Replacing takes a name of the file's own, renamed over the final one: no
+  // call links a file over an existing name. The hidden name exists only
+  // from here to the rename, never while data is written.
   if (hiddenPath_.empty()) LinkUnderHiddenName();
   // close() reports late write errors of some file systems (NFS).
   const int fd = fd_;
@@ -148,9 +189,10 @@ std::optional<TFileTimes> FileTimesOf(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         const std::optional<TFileTimes>& times) {
+                         const TInheritedAttributes& inherited) {
   TAtomicFileReplacement file(path);
+  if (inherited.NewFileMode >= 0) file.SetNewFileMode(static_cast<mode_t>(inherited.NewFileMode));
   file.Write(data, size);
-  if (times) file.KeepTimes(*times);
+  if (inherited.Times) file.KeepTimes(*inherited.Times);
   file.Commit();
 }

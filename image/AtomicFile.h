@@ -8,6 +8,7 @@
 // from.
 #pragma once
 
+#include <sys/types.h>
 #include <time.h>
 
 #include <cstddef>
@@ -25,11 +26,18 @@ struct TFileTimes {
 // looked at.
 std::optional<TFileTimes> FileTimesOf(const std::string& path);
 
-// Writes `size` bytes to `path` as described above, dated `times` when
-// given. Any failure raises EFCreateError naming `path`, with the system's
-// reason.
+// What an output takes over from its input: its dates, when they are kept,
+// and, when the output is a new file, its permission bits within the umask
+// (-1: the default mode; see SetNewFileMode).
+struct TInheritedAttributes {
+  std::optional<TFileTimes> Times;
+  int NewFileMode = -1;
+};
+
+// Writes `size` bytes to `path` as described above, with what it inherits.
+// Any failure raises EFCreateError naming `path`, with the system's reason.
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         const std::optional<TFileTimes>& times = std::nullopt);
+                         const TInheritedAttributes& inherited = {});
 
 // A temporary file for a final path, for callers that fill it by other means
 // (a child process writing to Descriptor()).
@@ -44,11 +52,20 @@ void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
 // created exclusively under a free hidden name and the destructor deletes it
 // if Commit() is not reached.
 //
-// The new file gets the permissions any new file would get (0666 less the
-// umask), or, when the final name is a regular file, that file's mode. A
-// final name that is a symbolic link is replaced by a plain file: the link's
-// target is never written and never changes its mode. Every failure raises
-// EFCreateError naming the final path, with the system's reason.
+// When the final name is free, Commit() links the unnamed file straight
+// under it: no other name ever exists. Replacing a file needs a hidden name
+// that is renamed over it at once (no call links a file over a name): a
+// `kill -9` or a power cut in the microseconds between the two leaves that
+// complete file under its ".skalora-XXXXXXXXXXXX.tmp" name, beside the old
+// file, which is whole.
+//
+// The new file gets the permission bits (0777) of the regular file it
+// replaces, never its setuid, setgid or sticky bits; otherwise those of
+// SetNewFileMode within the umask, or, without one, what any new file gets
+// (0666 less the umask). A final name that is a symbolic link is replaced
+// by a plain file: the link's target is never written and never changes its
+// mode. Every failure raises EFCreateError naming the final path, with the
+// system's reason.
 class TAtomicFileReplacement {
  public:
   // How the temporary file is made: unnamed where the file system allows it,
@@ -81,7 +98,13 @@ class TAtomicFileReplacement {
   // Drops the temporary file now; the final path is not touched.
   void Discard() noexcept;
 
+  // The mode whose permission bits a new file takes within the umask (the
+  // input's, so that a private photo's copy stays private).
+  void SetNewFileMode(mode_t mode) { newFileMode_ = static_cast<int>(mode & 0777); }
+
  private:
+  // Links the unnamed file under `name`; false with errno set when it fails.
+  bool LinkUnnamedFileAs(const std::string& name);
   // Gives the temporary file a fresh hidden name beside the final path.
   void LinkUnderHiddenName();
   [[noreturn]] void Fail(int errorNumber);
@@ -91,4 +114,5 @@ class TAtomicFileReplacement {
   std::string hiddenPath_;  // the temporary file's name, once it has one
   int fd_ = -1;
   std::optional<TFileTimes> times_;
+  int newFileMode_ = -1;  // permission bits for a new file; -1: the default
 };

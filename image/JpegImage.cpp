@@ -576,8 +576,9 @@ const std::string& TooLarge() {
 // The file's whole content into `data`, whose memory is used again. Only a
 // regular file is read (links followed), and at most kMaxJpegFileBytes of
 // it, so that a link to an endless device or a file that keeps growing can
-// never exhaust memory. The file is closed when this returns.
-void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
+// never exhaust memory. The file is closed when this returns; `mode` gets
+// its mode.
+void ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
   // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
   if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
@@ -589,6 +590,7 @@ void ReadWholeFile(const std::string& fileName, PixelBuffer& data) {
   if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
+  mode = static_cast<int>(status.st_mode & 0777);
 
   try {
     // Room for the whole file and one byte more, so that it comes in with
@@ -704,7 +706,8 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   header_ = {};
   photoSegments_ = {};
   warnings_.clear();
-  ReadWholeFile(fileName, data_);
+  inputMode_ = -1;
+  ReadWholeFile(fileName, data_, inputMode_);
   if (data_.Size() == 0) {
     hasData_ = true;  // held as it is; decoding reports it
     return;
@@ -850,5 +853,5 @@ void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpe
     EncodeHeldPicture(segments);
     hasData_ = true;
   }
-  WriteFileAtomically(fileName, data_.Data(), data_.Size(), times);
+  WriteFileAtomically(fileName, data_.Data(), data_.Size(), {times, inputMode_});
 }

@@ -97,6 +97,9 @@ class TJPEGImage {
   // left out without a warning: it is no damage to the picture.
   const TPhotoSegments& PhotoSegments() const { return photoSegments_; }
 
+  // The permission bits of the file last read; -1 before one was read.
+  int InputMode() const { return inputMode_; }
+
   // Drops the held data and keeps a copy of the bitmap's picture to encode.
   // ENotEnoughMemory.
   void TakeBitmap(const TBitmap& bitmap);
@@ -111,7 +114,9 @@ class TJPEGImage {
   // kMaxSegmentData bytes), then writes the held data to the file through a
   // temporary file beside it that replaces the file only when complete (the
   // file may be the input just read), dated `times` when given. Held data
-  // is written as it is. EJPEG, ENotEnoughMemory, EFCreateError.
+  // is written as it is. A new file takes the permission bits of the file
+  // last read (InputMode) within the umask. EJPEG, ENotEnoughMemory,
+  // EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
                      const std::optional<TFileTimes>& times = std::nullopt);
 
@@ -148,5 +153,6 @@ class TJPEGImage {
   bool hasPicture_ = false;
   std::vector<std::string> warnings_;
   THeader header_;
+  int inputMode_ = -1;
   TPhotoSegments photoSegments_;
 };

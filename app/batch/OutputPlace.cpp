@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "image/FileNames.h"
+#include "image/PrintableText.h"
 
 namespace {
 
@@ -41,10 +42,17 @@ TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule) {
 }
 
 std::string AdditionRefusal(const std::string& addition) {
-  if (addition.find('/') == std::string::npos) return {};
-  return "The name addition \"" + addition +
-         "\" holds a \"/\". It is put into file names and cannot lead into another folder; "
-         "remove the \"/\".";
+  const std::string shown = "The name addition \"" + PrintableText(addition) + "\"";
+  if (addition.find('/') != std::string::npos)
+    return shown + " holds a \"/\". It is put into file names and cannot lead into another folder; "
+                   "remove the \"/\".";
+  // A NUL ends the name that the file system sees, so outputs would land on
+  // another name (all of a batch on one); a line break or escape in a
+  // name garbles every list and message that shows it.
+  if (HoldsControlCharacter(addition))
+    return shown + " holds a control character. It is put into file names, which would not be the "
+                   "names shown; remove it.";
+  return {};
 }
 
 bool CarriesAddition(const std::string& input, const TOutputRule& rule) {

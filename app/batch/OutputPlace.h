@@ -40,9 +40,10 @@ struct TOutputPlace {
 //   input's own name.
 TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule);
 
-// Why the addition cannot be put into file names (it holds a "/", so
-// outputs would land in another folder or replace other files), naming it;
-// empty when it can.
+// Why the addition cannot be put into file names, naming it: it holds a
+// "/" (outputs would land in another folder or replace other files) or a
+// control character (a NUL cuts the name the file system sees, so outputs
+// would replace other files); empty when it can.
 std::string AdditionRefusal(const std::string& addition);
 
 // Whether `input` already carries the addition where the rule puts it

@@ -20,12 +20,21 @@
 #include "app/program/ExecutableLocation.h"
 #include "app/program/Version.h"
 #include "app/settings/Settings.h"
+#include "image/PrintableText.h"
 
 namespace {
 
+// One line on stderr after the program's name; names and values from the
+// command line or the files hold any byte, so control characters are
+// written out (PrintableText).
+void Say(std::ostream& err, const std::string& message) {
+  err << "skalora-resize: " << PrintableText(message) << '\n';
+}
+
 int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                std::ostream& out, std::ostream& err) {
-  Choices defaults = ReadSettings(environment.SettingsPath);
+  std::vector<std::string> settingsNotes;
+  Choices defaults = ReadSettings(environment.SettingsPath, settingsNotes);
   // Whether outputs may replace their inputs is this command line's
   // decision (--overwrite), never a confirmation stored by the window.
   defaults.Overwrite = false;
@@ -33,8 +42,8 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   try {
     request = ParseHeadlessArguments(arguments, defaults);
   } catch (const EHeadlessUsage& error) {
-    err << "skalora-resize: " << error.what()
-        << "\nTry \"skalora-resize --no-window --help\" for more information.\n";
+    Say(err, error.what());
+    err << "Try \"skalora-resize --no-window --help\" for more information.\n";
     return 2;
   }
   if (request.Help) {
@@ -45,11 +54,13 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     out << VersionLine() << '\n';
     return 0;
   }
+  // Each settings value not used as it stands, before anything is done.
+  for (const std::string& note : settingsNotes) Say(err, note);
   if (!request.FilesFrom.empty()) {
     try {
       AppendNameList(request.FilesFrom, request.NullSeparated, environment.StandardInput, request.Files);
     } catch (const EHeadlessUsage& error) {
-      err << "skalora-resize: " << error.what() << '\n';
+      Say(err, error.what());
       return 2;
     }
   }
@@ -58,7 +69,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   std::string refusal = AdditionRefusal(request.Choices.Addition);
   if (refusal.empty()) refusal = MakeOutputFolder(request.Choices.OutputFolder);
   if (!refusal.empty()) {
-    err << "skalora-resize: " << refusal << '\n';
+    Say(err, refusal);
     return 2;
   }
 
@@ -98,7 +109,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount());
   for (const FileFailure& failure : outcome.Failures)
-    if (failure.FileName.empty()) err << "skalora-resize: " << failure.Message << '\n';
+    if (failure.FileName.empty()) Say(err, failure.Message);
   if (outcome.Interrupted) {
     const int signal = stopSignals.Received();
     const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
@@ -117,7 +128,7 @@ int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnviron
   try {
     return RunRequest(arguments, environment, out, err);
   } catch (const std::exception& error) {
-    err << "skalora-resize: " << error.what() << '\n';
+    Say(err, error.what());
     return 1;
   }
 }

@@ -25,7 +25,7 @@ struct HeadlessEnvironment {
 // Returns the exit code: 0 when every JPEG file was written, 1 when a file
 // failed, 2 on a usage error (a --files-from list that cannot be read among
 // them) or a run refused before its first file (a name addition holding a
-// "/" among them), 128 + the signal's number when SIGINT, SIGTERM or SIGHUP
+// "/" or a control character among them), 128 + the signal's number when SIGINT, SIGTERM or SIGHUP
 // stopped it (handled only while this runs).
 int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
                 std::ostream& out, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "app/cli/HeadlessHost.h"
 
+#include "image/PrintableText.h"
+
 HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
                            const TStopSignals* stopSignals)
     : choices_(choices),
@@ -27,7 +29,8 @@ void HeadlessHost::BatchFinished() { ClearProgress(); }
 
 void HeadlessHost::ShowError(const std::string& message) {
   ClearProgress();
-  err_ << message << '\n' << std::flush;
+  // Names hold any byte: one line a message, and nothing for the terminal to obey.
+  err_ << PrintableText(message) << '\n' << std::flush;
   DrawProgress();
 }
 

@@ -27,7 +27,8 @@ class HeadlessHost : public JobHost {
   void BatchStarted() override {}
   void BatchFinished() override;
 
-  // One line on stderr; clears the progress line first.
+  // One line on stderr, control characters written out (PrintableText);
+  // clears the progress line first.
   void ShowError(const std::string& message);
   // "FILE: warning: MESSAGE", "FILE: MESSAGE" and "NAME: skipped (...)" on stderr.
   void ReportWarning(const std::string& fileName, const std::string& message) override;

@@ -129,13 +129,15 @@ names are skipped, and so are names that already carry the addition where
 it goes: outputs of an earlier run beside their originals.
 
 Every choice starts from the window's settings file (Skalora.ini); these
-options override it for this run, and the settings file is never written:
+options override it for this run, and the settings file is never written.
+Each value of it that cannot be used as it stands gets a line on stderr:
 
 )";
 
 constexpr const char* kUsageEnd = R"(
 Progress is shown on stderr when that is a terminal. A file that fails gets
-one line "FILE: reason" on stderr, and the run goes on with the next file.
+one line "FILE: reason" on stderr, and the run goes on with the next file;
+control characters in names are written out ("\\n", "\\x1b").
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
 (not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
@@ -148,8 +150,9 @@ many files were done.
 
 Exit status: 0 when every JPEG file was written (warnings included), 1 when a
 file failed, 2 on a usage error (the message names the option or value, or
-the list that cannot be read), a name addition holding a "/" or an output
-folder that cannot be made, 128 + the signal's number when stopped by one.
+the list that cannot be read), a name addition holding a "/" or a control
+character, or an output folder that cannot be made, 128 + the signal's
+number when stopped by one.
 )";
 
 // The column in which --help's descriptions of the options begin.
@@ -266,8 +269,10 @@ std::string HeadlessUsage() {
     if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
   text += OptionLines("--jobs N", "resize N files at once (1 to " + std::to_string(kMaxWorkers) +
                                   "; default: the number of cores)");
-  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name per line,\n"
-                                           "after those on the command line (\"-\": standard input)");
+  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name per line\n"
+                                           "(a CR before the line end is dropped), after those on\n"
+                                           "the command line; LIST is a file, a pipe or a terminal\n"
+                                           "(\"-\": standard input)");
   text += OptionLines("--null", "the names in LIST end with a NUL byte, not a line end\n"
                                 "(as find -print0 writes them)");
   text += OptionLines("--help", "show this text");

@@ -133,6 +133,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output);
     if (inputTimes) jpeg.KeepTimes(*inputTimes);
+    // A private photo's copy stays private.
+    if (state.JpegImage.InputMode() >= 0) jpeg.SetNewFileMode(static_cast<mode_t>(state.JpegImage.InputMode()));
     // Neither tool's output comes near three bytes for each pixel of the input.
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +

@@ -28,11 +28,15 @@ std::string Trim(const std::string& text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+// Names match without regard to letter case: the index holds them lowered.
+std::string LowerName(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+std::string KeyIndexName(const std::string& section, const std::string& key) {
+  return LowerName(section) + '\n' + LowerName(key);
 }
 
 // The section name of a header line "[name]", or false for any other line.
@@ -108,9 +112,10 @@ bool ParseProfileInteger(const std::string& text, int& value) {
 
 namespace {
 
-// The whole content of a regular file; nothing for anything else. Opened
+// The whole content of a regular file of at most `limit` bytes; nothing
+// for anything else, and nothing but `tooLarge` for a larger file. Opened
 // without blocking, so that a pipe of that name cannot hold the caller.
-std::string ReadRegularFile(const std::string& fileName) {
+std::string ReadRegularFile(const std::string& fileName, std::size_t limit, bool& tooLarge) {
   const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
   std::string content;
@@ -118,7 +123,8 @@ std::string ReadRegularFile(const std::string& fileName) {
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     char buffer[65536];
     ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
+    // A file that grows while it is read stops at one byte past the limit.
+    while (content.size() <= limit && (got = read(fd, buffer, sizeof buffer)) != 0) {
       if (got < 0) {
         if (errno == EINTR) continue;
         break;
@@ -127,13 +133,15 @@ std::string ReadRegularFile(const std::string& fileName) {
     }
   }
   close(fd);
+  tooLarge = content.size() > limit;
+  if (tooLarge) return {};
   return content;
 }
 
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-  const std::string content = ReadRegularFile(fileName_);
+  const std::string content = ReadRegularFile(fileName_, kMaxFileBytes, tooLarge_);
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
@@ -143,29 +151,39 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     lines_.push_back(std::move(line));
     start = end + 1;
   }
+  IndexLines();
+}
+
+void TIniFile::IndexLines() {
+  sections_.clear();
+  keys_.clear();
+  // Only a section's first header counts, as for the profile functions:
+  // keys under a repeated header are not seen.
+  bool counted = false;
+  std::string section, name, value;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (SectionName(lines_[i], name)) {
+      section = LowerName(name);
+      counted = sections_.emplace(section, i).second;
+    } else if (counted && KeyLine(lines_[i], name, value)) {
+      keys_.emplace(section + '\n' + LowerName(name), i);
+    }
+  }
 }
 
 std::size_t TIniFile::FindSection(const std::string& section) const {
-  std::string name;
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (SectionName(lines_[i], name) && SameName(name, section)) return i;
-  return std::string::npos;
+  const auto found = sections_.find(LowerName(section));
+  return found != sections_.end() ? found->second : std::string::npos;
 }
 
-std::size_t TIniFile::FindKey(std::size_t header, const std::string& key) const {
-  std::string name, value;
-  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-    if (SectionName(lines_[i], name)) break;
-    if (KeyLine(lines_[i], name, value) && SameName(name, key)) return i;
-  }
-  return std::string::npos;
+std::size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
+  const auto found = keys_.find(KeyIndexName(section, key));
+  return found != keys_.end() ? found->second : std::string::npos;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  const std::size_t header = FindSection(section);
-  if (header == std::string::npos) return defaultValue;
-  const std::size_t at = FindKey(header, key);
+  const std::size_t at = FindKey(section, key);
   if (at == std::string::npos) return defaultValue;
   std::string name, value;
   KeyLine(lines_[at], name, value);
@@ -190,9 +208,10 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   if (header == std::string::npos) {
     lines_.push_back("[" + section + "]");
     lines_.push_back(line);
+    IndexLines();
     return;
   }
-  const std::size_t at = FindKey(header, key);
+  const std::size_t at = FindKey(section, key);
   if (at != std::string::npos) {
     lines_[at] = line;
     return;
@@ -204,6 +223,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   while (end < lines_.size() && !SectionName(lines_[end], name)) ++end;
   while (end > header + 1 && Trim(lines_[end - 1]).empty()) --end;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), line);
+  IndexLines();
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -226,6 +246,8 @@ void TIniFile::UpdateFile() const {
   struct stat status;
   if (stat(fileName_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     throw EFCreateError(fileName_, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+  // What was not read cannot be written back.
+  if (tooLarge_) throw EFCreateError(fileName_, "it is larger than the settings file can be");
   // The settings folder under ~/.config may not exist yet.
   const std::string parent = DirectoryPart(fileName_);
   std::error_code ignored;

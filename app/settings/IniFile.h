@@ -11,14 +11,21 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TIniFile {
  public:
   // Reads the file when it exists; a missing file is an empty one, and so is
   // a name that is not a regular file (it is opened without blocking, so a
-  // pipe cannot hold the reader).
+  // pipe cannot hold the reader). A file above kMaxFileBytes is not read
+  // at all (TooLarge): it reads as an empty one and is never replaced.
   explicit TIniFile(std::string fileName);
+
+  // Far above any file this program writes (under 1 KB) with a user's own
+  // comments; what lies beyond cannot be anyone's settings.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  bool TooLarge() const { return tooLarge_; }
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
@@ -35,7 +42,7 @@ class TIniFile {
 
   // Writes the whole text atomically (a temporary file renamed over the
   // old one). Throws std::runtime_error naming the file, also when the name
-  // is not a regular file: that is never replaced.
+  // is not a regular file or the file was TooLarge: that is never replaced.
   void UpdateFile() const;
 
   // The text as UpdateFile would write it.
@@ -44,11 +51,19 @@ class TIniFile {
  private:
   // Index of the section's header line, or npos.
   std::size_t FindSection(const std::string& section) const;
-  // Index of the key's line within the section starting after `header`, or npos.
-  std::size_t FindKey(std::size_t header, const std::string& key) const;
+  // Index of the key's line within the section (its first header), or npos.
+  std::size_t FindKey(const std::string& section, const std::string& key) const;
+  // Builds sections_ and keys_ from lines_, once for each change of the
+  // line numbers: a lookup never walks the lines.
+  void IndexLines();
 
   std::string fileName_;
   std::vector<std::string> lines_;
+  bool tooLarge_ = false;
+  // Lower-case section name -> its first header line; lower-case section
+  // name, "\n", lower-case key name -> the key's first line in that section.
+  std::unordered_map<std::string, std::size_t> sections_;
+  std::unordered_map<std::string, std::size_t> keys_;
 };
 
 // Parses an integer the way the profile reader does; false when the text is

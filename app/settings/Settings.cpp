@@ -12,6 +12,7 @@
 #include "app/choices/ChoiceTable.h"
 #include "app/settings/IniFile.h"
 #include "image/FileNames.h"
+#include "image/PrintableText.h"
 
 namespace {
 
@@ -36,37 +37,110 @@ std::vector<const ChoiceRow*> StoredRows() {
   return rows;
 }
 
+// The longest part of a value that a note about it shows.
+constexpr std::size_t kShownValueLength = 40;
+
+// Reads the values of one file and notes each one it cannot use as it
+// stands, in the words the command line uses for its own values.
+class TValueReader {
+ public:
+  TValueReader(const TIniFile& ini, const std::string& path, std::vector<std::string>& notes)
+      : ini_(ini), path_(path), notes_(notes) {}
+
+  // The stored text; `fallback` when the key is missing.
+  std::string Text(const char* section, const char* key, const std::string& fallback = {}) const {
+    return ini_.ReadString(section, key, fallback);
+  }
+  std::string Text(const ChoiceRow& row) const { return Text(row.Section, row.Key); }
+
+  // A number in the profile's forms. Empty or missing: false, no note.
+  bool Integer(const char* section, const char* key, int& number, const std::string& fallback) {
+    const std::string text = Text(section, key);
+    if (text.empty()) return false;
+    if (ParseProfileInteger(text, number)) return true;
+    Note(key, text, "is not a number; the default " + fallback + " is used");
+    return false;
+  }
+  bool Integer(const ChoiceRow& row, int& number, const std::string& fallback) {
+    return Integer(row.Section, row.Key, number, fallback);
+  }
+
+  // One line naming the file, the key and the value (its start only, when long).
+  void Note(const char* key, const std::string& text, const std::string& what) {
+    std::string shown = PrintableText(text.substr(0, kShownValueLength));
+    if (text.size() > kShownValueLength) shown += "...";
+    notes_.push_back("settings file \"" + PrintableText(path_) + "\": " + key + "=" + shown + " " + what);
+  }
+  void Note(const ChoiceRow& row, const std::string& text, const std::string& what) { Note(row.Key, text, what); }
+
+ private:
+  const TIniFile& ini_;
+  const std::string& path_;
+  std::vector<std::string>& notes_;
+};
+
+std::string RangeText(std::int64_t low, std::int64_t high) {
+  return "(" + std::to_string(low) + " to " + std::to_string(high) + ")";
+}
+
 // Each kind of value as the settings file reads it; `value` comes in with
-// its default and keeps it when the file has nothing usable.
+// its default and keeps it when the file has nothing usable. A list's -1 is
+// "no item", as the window writes it.
 template <typename E>
   requires std::is_enum_v<E>
-void ReadValue(const TIniFile& ini, const ChoiceRow& row, E& value) {
-  const int stored = ini.ReadInteger(row.Section, row.Key, static_cast<int>(value));
+void ReadValue(TValueReader& reader, const ChoiceRow& row, E& value) {
+  int stored;
+  if (!reader.Integer(row, stored, std::to_string(static_cast<int>(value)))) return;
   const int last = static_cast<int>(row.Items.size()) - 1;
-  const bool item = stored >= 0 && stored <= last;
+  const bool item = stored >= -1 && stored <= last;
   value = static_cast<E>(row.Beyond == BeyondItems::NearestItem ? std::clamp(stored, -1, last) : item ? stored : -1);
+  if (!item) {
+    const std::string used = static_cast<int>(value) < 0 ? "no item is chosen" : std::to_string(last) + " is used";
+    reader.Note(row, reader.Text(row), "names no item " + RangeText(0, last) + "; " + used);
+  }
 }
 
-void ReadValue(const TIniFile& ini, const ChoiceRow& row, int& value) {
-  value = InRange(std::get<int Choices::*>(row.Field), ini.ReadInteger(row.Section, row.Key, value));
+void ReadValue(TValueReader& reader, const ChoiceRow& row, int& value) {
+  int stored;
+  if (!reader.Integer(row, stored, std::to_string(value))) return;
+  value = InRange(std::get<int Choices::*>(row.Field), stored);
+  if (value != stored)
+    reader.Note(row, reader.Text(row),
+                "is out of range " + RangeText(row.Min, row.Max) + "; " + std::to_string(value) + " is used");
 }
 
-void ReadValue(const TIniFile& ini, const ChoiceRow& row, bool& value) {
-  value = ini.ReadBool(row.Section, row.Key, value);
+void ReadValue(TValueReader& reader, const ChoiceRow& row, bool& value) {
+  int stored;
+  if (reader.Integer(row, stored, value ? "1" : "0")) value = stored != 0;
 }
 
-void ReadValue(const TIniFile& ini, const ChoiceRow& row, std::string& value) {
-  value = ini.ReadString(row.Section, row.Key, value);
+void ReadValue(TValueReader& reader, const ChoiceRow& row, std::string& value) {
+  value = reader.Text(row.Section, row.Key, value);
 }
 
-// A count: decimal digits only, from the row's minimum up.
-void ReadValue(const TIniFile& ini, const ChoiceRow& row, std::uint64_t& value) {
-  const std::string text = ini.ReadString(row.Section, row.Key, std::string());
+// A count: decimal digits only, within the row's range. Below it the
+// default stays; above it, the range's end is used.
+void ReadValue(TValueReader& reader, const ChoiceRow& row, std::uint64_t& value) {
+  const std::string text = reader.Text(row);
+  if (text.empty()) return;
   std::uint64_t count = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, count);
-  if (!text.empty() && error == std::errc() && stop == end && count >= static_cast<std::uint64_t>(row.Min))
+  const std::string range = RangeText(row.Min, row.Max);
+  const std::string fallback = "; the default " + std::to_string(value) + " is used";
+  if (error == std::errc::result_out_of_range && stop == end) {
+    value = static_cast<std::uint64_t>(row.Max);
+    reader.Note(row, text, "is out of range " + range + "; " + std::to_string(value) + " is used");
+  } else if (error != std::errc() || stop != end) {
+    reader.Note(row, text, "is not a number" + fallback);
+  } else if (count < static_cast<std::uint64_t>(row.Min)) {
+    reader.Note(row, text, "is out of range " + range + fallback);
+  } else if (count > static_cast<std::uint64_t>(row.Max)) {
+    value = static_cast<std::uint64_t>(row.Max);
+    reader.Note(row, text, "is out of range " + range + "; " + std::to_string(value) + " is used");
+  } else {
     value = count;
+  }
 }
 
 template <typename E>
@@ -89,19 +163,36 @@ void WriteValue(TIniFile& ini, const ChoiceRow& row, std::uint64_t value) {
 
 }  // namespace
 
-StoredSettings ReadSettings(const std::string& path) {
+StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& notes) {
   const TIniFile ini(path);
   StoredSettings s;
+  if (ini.TooLarge()) {
+    notes.push_back("settings file \"" + PrintableText(path) + "\" is larger than " +
+                    std::to_string(TIniFile::kMaxFileBytes >> 20) +
+                    " MiB: it is not read, the defaults are used, and it is never written");
+    return s;
+  }
+  TValueReader reader(ini, path, notes);
   // Any position is taken as it stands; nothing keeps the window on the screen.
-  s.Top = ini.ReadInteger(kWindowSection, "Top", s.Top);
-  s.Left = ini.ReadInteger(kWindowSection, "Left", s.Left);
+  for (auto [key, value] : {std::pair{"Top", &s.Top}, std::pair{"Left", &s.Left}}) {
+    int stored;
+    if (reader.Integer(kWindowSection, key, stored, std::to_string(*value))) *value = stored;
+  }
   for (const ChoiceRow* row : StoredRows())
-    std::visit([&](auto field) { ReadValue(ini, *row, s.*field); }, row->Field);
+    std::visit([&](auto field) { ReadValue(reader, *row, s.*field); }, row->Field);
   return s;
+}
+
+StoredSettings ReadSettings(const std::string& path) {
+  std::vector<std::string> notes;
+  return ReadSettings(path, notes);
 }
 
 void WriteSettings(const std::string& path, const StoredSettings& s) {
   TIniFile ini(path);
+  // A file too large to be settings stays as the user has it; they were told
+  // at start that it is not written.
+  if (ini.TooLarge()) return;
   ini.WriteInteger(kWindowSection, "Top", s.Top);
   ini.WriteInteger(kWindowSection, "Left", s.Left);
   for (const ChoiceRow* row : StoredRows())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/choices/Choices.h"
 
@@ -17,14 +18,19 @@ struct StoredSettings : Choices {
 
 // Reads the file (missing file, section or key: the initial values of
 // StoredSettings and Choices; a value that is no number: the same). A name
-// that is not a regular file (a pipe, a device, a folder) reads as no file.
+// that is not a regular file (a pipe, a device, a folder) reads as no file;
+// a file above TIniFile::kMaxFileBytes is not read at all.
 StoredSettings ReadSettings(const std::string& path);
+// The same, adding to `notes` one line for each value not used as it stands
+// (no number, out of range and brought into it, no item of its list; each
+// naming the file, the key and the value) and for a file too large to read.
+StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& notes);
 
 // Writes every value, replacing those already in the file and keeping the
 // rest of it; a key not yet in the file goes to the end of its section, a
 // new section to the end of the file. Atomic; throws std::runtime_error
 // naming the file, also when the name is not a regular file (which is never
-// replaced).
+// replaced). A file too large to be read is left as it is.
 void WriteSettings(const std::string& path, const StoredSettings& settings);
 
 // Where the settings file lives: beside the executable when a file is

@@ -6,12 +6,13 @@
 #include <QFontMetrics>
 
 #include "app/ui/ChoiceControls.h"
+#include "image/PrintableText.h"
 
 namespace {
 
 // A folder as the user knows it: absolute, without a "/" at its end.
 QString ShownFolder(const std::string& folder) {
-  return QDir::cleanPath(QDir::current().absoluteFilePath(FileNameText(folder)));
+  return QDir::cleanPath(QDir::current().absoluteFilePath(FileNameText(PrintableText(folder))));
 }
 
 }  // namespace

@@ -32,9 +32,10 @@ class TBatchRunner : public QObject {
   ~TBatchRunner() override;
 
   // Starts a batch of these names, or lets it wait behind the one that runs.
-  // A batch that would put an addition holding a "/" (AdditionRefusal) into
-  // its names, or whose output folder is missing and cannot be made
-  // (MakeOutputFolder), does not start: it finishes at once with that message.
+  // A batch that would put an addition holding a "/" or a control character
+  // (AdditionRefusal) into its names, or whose output folder is missing and
+  // cannot be made (MakeOutputFolder), does not start: it finishes at once
+  // with that message.
   void Start(std::vector<std::string> names);
   // Forgets the batches that wait.
   void DropWaiting();

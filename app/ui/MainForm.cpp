@@ -43,6 +43,7 @@
 #include "app/settings/Settings.h"
 #include "app/ui/BatchResultLine.h"
 #include "app/ui/BatchRunner.h"
+#include "image/PrintableText.h"
 #include "app/ui/FixedLayout.h"
 
 namespace {
@@ -412,7 +413,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::ApplySettings() {
-  const StoredSettings s = ReadSettings(settingsPath_);
+  const StoredSettings s = ReadSettings(settingsPath_, settingsNotes_);
   move(s.Left, s.Top);
   // The slider tells the quality read-out only when the stored quality
   // differs from the default it stands on.
@@ -493,8 +494,19 @@ void TMainForm::ChooseFolderBtnClick() {
 
 void TMainForm::BesideOriginalsBtnClick() { OutputFolderEdit->clear(); }
 
+void TMainForm::ShowSettingsNotes() {
+  QString text = QStringLiteral("These settings were not used as they stand:\n");
+  for (const std::string& note : settingsNotes_) text += "\n" + QString::fromStdString(note);
+  auto* box = new QMessageBox(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("SettingsBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 void TMainForm::TimerTimer() {
   Timer->stop();
+  if (!settingsNotes_.empty()) ShowSettingsNotes();
   runner_->Start(options_.CommandLine);
 }
 
@@ -544,10 +556,11 @@ void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFai
 
 void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
   if (outcome.Failures.empty() && warnings.empty()) return;
+  // Names hold any byte; a line break or escape in one is shown written out.
   auto line = [](const FileFailure& failure) {
-    const QString message = QString::fromStdString(failure.Message);
+    const QString message = QString::fromStdString(PrintableText(failure.Message));
     return failure.FileName.empty() ? message
-                                    : FileNameText(failure.FileName) + ":\n" + message;
+                                    : FileNameText(PrintableText(failure.FileName)) + ":\n" + message;
   };
   QString text;
   if (outcome.Stopped && outcome.Failures.size() == 1 && warnings.empty()) {

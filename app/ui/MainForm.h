@@ -151,6 +151,8 @@ class TMainForm : public QMainWindow {
   void FormDestroy();
 
   void ApplySettings();
+  // A box beside the window listing settingsNotes_; it holds nothing up.
+  void ShowSettingsNotes();
   Page ActivePage() const;
   void SetActivePage(Page page);
   // The controls' choices, over those the settings file gave that no
@@ -179,6 +181,8 @@ class TMainForm : public QMainWindow {
   // The choices as the settings file gave them; those without a control
   // (the pixel limit) go back to it as they came.
   Choices stored_;
+  // The settings values not used as they stand, shown once the window is.
+  std::vector<std::string> settingsNotes_;
   bool closeRequested_ = false;  // closed during a batch
   bool closed_ = false;          // FormDestroy has run
   QString openFolder_;           // where the file dialog opens

@@ -140,3 +140,11 @@ printf -- '--size\0x10\0--bogus=1' >headless/bad.args
 printf -- '--jobs\0003\0--files-from\0-\0--null\0e.jpg' >headless/list.args
 printf -- '--no-auto-orient\0--keep-metadata\0--strip-profile\0--enlarge\0e.jpeg' >headless/photo.args
 printf -- '--suffix\0-web\0--prefix=p \0--suffix=\0--output-dir\0out/web\0--no-keep-date\0f.JPG' >headless/outputs.args
+
+# ---- --files-from lists (first byte: 0 lines, 1 NUL-ended names) ------------
+mkdir -p names
+printf '\0a.jpg\nwith space.jpg\n\nsub/b.JPEG\nlast-unended.jpg' >names/lines.list
+printf '\0a.jpg\r\nb.jpg\r\n\r\nc.jpg\r' >names/crlf.list
+printf '\0a.jpg\n\rb.jpg\n\r\r\nc.jpg\r' >names/cr-runs.list
+printf '\001a.jpg\0line\nbreak.jpg\0\0cr.jpg\r\0last' >names/nul-ended.list
+{ printf '\0'; head -c 5000 /dev/zero | tr '\0' n; printf '.jpg\n'; } >names/long-name.list

@@ -356,8 +356,7 @@ TEST_F(HeadlessRunTest, UnreadableListIsAUsageError) {
   } cases[] = {
       {dir.Path("none.txt"), "skalora-resize: --files-from: cannot read \"" + dir.Path("none.txt") +
                                  "\": No such file or directory\n"},
-      {dir.Path("folder"), "skalora-resize: --files-from: cannot read \"" + dir.Path("folder") +
-                               "\": Is a directory\n"},
+      {dir.Path("folder"), "skalora-resize: --files-from: \"" + dir.Path("folder") + "\" is a folder\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run({"--files-from", c.list, photo}), 2);

@@ -99,6 +99,47 @@ TEST_F(HeadlessSafetyTest, AdditionHoldingAPathIsRefusedBeforeAnyFileIsTouched) 
   EXPECT_EQ(Snapshot(), before);
 }
 
+// "Add to Filename=other.jpg<NUL>x" in the settings file once made
+// photo.jpg's output replace other.jpg: the name checks saw the whole value,
+// the file system only the part before the NUL. A file whose tail a crash
+// filled with NULs wrote every output of a batch to the one file "# ". An
+// addition holding any control character is refused, from the settings
+// file or from --prefix, before any file is touched; the message shows the
+// character written out.
+TEST_F(HeadlessSafetyTest, AdditionHoldingAControlCharacterIsRefusedBeforeAnyFileIsTouched) {
+  Photo("photo.jpg", 40, 30);
+  Photo("other.jpg", 30, 40);
+  Photo("third.jpg", 20, 10);
+  const auto before = Snapshot();
+  const std::string refusal = "\" holds a control character. It is put into file names, which would not be "
+                              "the names shown; remove it.\n";
+  const struct {
+    const char* name;
+    std::string settings;  // the settings file's addition line
+    Names options;
+    std::string shown;  // the addition as the message shows it
+  } cases[] = {
+      {"NUL in the settings file", std::string("Add to Filename=other.jpg\0x", 27), {}, "other.jpg\\x00x"},
+      {"settings file's tail filled with NULs", std::string("Add to Filename=# \0\0\0\0", 22), {}, "# \\x00\\x00\\x00\\x00"},
+      {"line break from --prefix", "", {"--prefix", "a\nb"}, "a\\nb"},
+      {"escape sequence from --prefix", "", {"--prefix", "\x1b[2J"}, "\\x1b[2J"},
+      {"DEL from --prefix", "", {"--prefix", "#\x7f"}, "#\\x7f"},
+  };
+  for (const char* page : kPages) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(page) + ": " + c.name);
+      WriteAll(environment.SettingsPath, "[Settings]\n" + c.settings + "\n");
+      Names arguments = {"--method", page, "--overwrite"};
+      arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+      for (const char* name : {"photo.jpg", "other.jpg", "third.jpg"}) arguments.push_back(dir.Path("photos/") + name);
+      EXPECT_EQ(Run(arguments), 2);
+      EXPECT_EQ(err.str(), "skalora-resize: The name addition \"" + c.shown + refusal);
+      std::filesystem::remove(environment.SettingsPath);
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
 // With an empty addition each output replaces its own input and nothing
 // else: "a.JPG" is not written over its neighbour "a.jpg", on either page.
 TEST_F(HeadlessSafetyTest, EmptyAdditionReplacesOnlyTheFileItself) {
@@ -275,4 +316,118 @@ TEST_F(HeadlessSafetyTest, SettingsFileThatIsAPipeDoesNotHoldTheRun) {
   EXPECT_EQ(Size(dir.Path("photos/# a.jpg")), std::make_pair(600, 400));
 }
 
+// "--files-from /dev/zero" once grew one name until memory ran out, with
+// --null it skipped empty names for ever at full load, and a 100 MB name was
+// read whole and printed on stderr. A device other than a pipe or a terminal
+// is refused; a name no path can be, or a stretch of 1 MiB without a name,
+// ends the run with a message naming the list; nothing is touched.
+TEST_F(HeadlessSafetyTest, ListsAreReadWithinBounds) {
+  const std::string photo = Photo("a.jpg", 40, 30);
+  WriteAll(dir.Path("long-name.txt"), std::string(1 << 20, 'n') + ".jpg\n");
+  WriteAll(dir.Path("blank-lines.txt"), std::string((1 << 20) + 1, '\n') + photo + "\n");
+  WriteAll(dir.Path("empty-names.txt"), std::string((1 << 20) + 1, '\0') + photo);
+  const auto before = Snapshot();
+  const std::string zero = "\"/dev/zero\" is a device, not a list of names\n";
+  const struct {
+    const char* what;
+    Names list;  // the list's options
+    const char* standardInput;
+    std::string message;  // after "skalora-resize: --files-from: "
+  } cases[] = {
+      {"/dev/zero by name", {"/dev/zero"}, nullptr, zero},
+      {"/dev/zero by name, NUL-ended", {"/dev/zero", "--null"}, nullptr, zero},
+      {"/dev/zero on standard input", {"-"}, "/dev/zero", "standard input is a device, not a list of names\n"},
+      {"a name of 1 MiB", {dir.Path("long-name.txt")}, nullptr,
+       "\"" + dir.Path("long-name.txt") + "\" holds a name longer than 4095 bytes (line 1)\n"},
+      {"1 MiB of blank lines", {dir.Path("blank-lines.txt")}, nullptr,
+       "\"" + dir.Path("blank-lines.txt") + "\" gives no name in 1 MiB\n"},
+      {"1 MiB of empty names", {dir.Path("empty-names.txt"), "--null"}, nullptr,
+       "\"" + dir.Path("empty-names.txt") + "\" gives no name in 1 MiB\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Names arguments{"--files-from"};
+    arguments.insert(arguments.end(), c.list.begin(), c.list.end());
+    arguments.push_back(photo);
+    const int input = c.standardInput != nullptr ? open(c.standardInput, O_RDONLY | O_CLOEXEC) : 0;
+    environment.StandardInput = input;
+    EXPECT_EQ(Run(arguments), 2);
+    if (c.standardInput != nullptr) close(input);
+    EXPECT_EQ(err.str(), "skalora-resize: --files-from: " + c.message);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // An empty list on /dev/null is no error.
+  environment.StandardInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(Run({"--files-from", "-", photo}), 0) << err.str();
+  close(environment.StandardInput);
+  EXPECT_EQ(Size(dir.Path("photos/# a.jpg")), std::make_pair(600, 450));
+}
+
+// A list made on Windows once kept a CR on every name: all skipped, exit 0,
+// nothing written. The CR before a line end goes; with --null every byte
+// belongs to the name, a CR at its end too (shown written out).
+TEST_F(HeadlessSafetyTest, ListWithWindowsLineEndsNamesItsFiles) {
+  const std::string a = Photo("a.jpg", 40, 30), b = Photo("b.jpg", 30, 40);
+  WriteAll(dir.Path("crlf.txt"), a + "\r\n" + b + "\r\n");
+  EXPECT_EQ(Run({"--files-from", dir.Path("crlf.txt")}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Photos(), (Names{"# a.jpg", "# b.jpg", "a.jpg", "b.jpg"}));
+  WriteAll(dir.Path("nul.txt"), a + "\r\n" + '\0');
+  EXPECT_EQ(Run({"--files-from", dir.Path("nul.txt"), "--null"}), 0) << err.str();
+  EXPECT_EQ(err.str(), a + "\\r\\n: skipped (not a .jpg or .jpeg file)\n");
+}
+
+// A name holding a line break once broke the one-line-per-file promise on
+// stderr, and one holding escape sequences reached the terminal (clearing
+// it, faking lines). Every control character is written out, whichever
+// message shows the name: a failure, a warning, a skipped name.
+TEST_F(HeadlessSafetyTest, NamesWithControlCharactersStayOneLineAndInert) {
+  const std::string missing = dir.Path("photos/two\nlines.jpg");
+  const std::string broken = dir.Path("photos/\x1b[2J\x1b[Hfake.jpg");
+  const std::string damaged = dir.Path("photos/bell\a\x1b]0;title\x07.jpg");
+  const std::string skipped = dir.Path("photos/\r\x1b[Kdone.txt");
+  WriteAll(broken, "not a JPEG");
+  jpegtest::WriteBytes(damaged, hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
+  EXPECT_EQ(Run({missing, broken, damaged, skipped}), 1);
+  const std::string errors = err.str();
+  // Two lines for the damaged file: the library's two warnings.
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 5) << errors;
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](unsigned char c) { return c != '\n' && (c < 0x20 || c == 0x7f); }),
+            0)
+      << errors;
+  const std::string photos = dir.Path("photos/");
+  for (const std::string shown : {photos + "two\\nlines.jpg: ", photos + "\\x1b[2J\\x1b[Hfake.jpg: ",
+                                  photos + "bell\\x07\\x1b]0;title\\x07.jpg: warning: ",
+                                  photos + "\\r\\x1b[Kdone.txt: skipped (not a .jpg or .jpeg file)\n"})
+    EXPECT_NE(errors.find(shown), std::string::npos) << shown << "\n" << errors;
+}
+
+// The copy of a private (0600) photo once came out readable by everyone,
+// and an output replaced over one with setuid and setgid bits kept them. A
+// new output takes its input's permission bits within the umask; a
+// replaced one keeps only the permission bits it had.
+TEST_F(HeadlessSafetyTest, OutputsTakeOnlyPermissionBits) {
+  const mode_t saved = umask(022);
+  for (const char* page : kPages) {
+    SCOPED_TRACE(page);
+    const std::string privatePhoto = Photo("private.jpg", 40, 30), shared = Photo("shared.jpg", 40, 30);
+    ASSERT_EQ(chmod(privatePhoto.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0666), 0);
+    const std::string replaced = dir.Path("photos/# shared.jpg");
+    WriteAll(replaced, "old");
+    ASSERT_EQ(chmod(replaced.c_str(), 06755), 0);
+    EXPECT_EQ(Run({"--method", page, privatePhoto, shared}), 0) << err.str();
+    struct stat status {};
+    ASSERT_EQ(stat(dir.Path("photos/# private.jpg").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat(replaced.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    EXPECT_NE(ReadAll(replaced), "old");
+    for (const std::string& name : Photos()) std::filesystem::remove(dir.Path("photos/" + name));
+  }
+  umask(saved);
+}
+
 }  // namespace
+

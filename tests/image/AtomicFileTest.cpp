@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,15 +54,51 @@ TEST(AtomicFileTest, NewFileGetsTheUsualPermissions) {
   EXPECT_EQ(dir.Names().size(), 3u);  // no temporary file left
 }
 
-TEST(AtomicFileTest, ReplacedFileKeepsItsMode) {
+// A replaced file keeps its permission bits and nothing more, as cp
+// does: setuid and setgid bits once passed to the new content. The input's
+// mode given for a new file does not count then.
+TEST(AtomicFileTest, ReplacedFileKeepsOnlyItsPermissionBits) {
   TempDir dir;
   const std::string path = dir.File("out.jpg");
-  WriteBytes(path, kOld);
-  chmod(path.c_str(), 0640);
-  WriteFileAtomically(path, kNew.data(), kNew.size());
-  EXPECT_EQ(ReadBytes(path), kNew);
-  EXPECT_EQ(ModeOf(path), S_IFREG | 0640u);
+  const struct {
+    mode_t old, kept;
+  } cases[] = {{0640, 0640}, {06755, 0755}, {01777, 0777}, {0400, 0400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.old));
+    WriteBytes(path, kOld);
+    ASSERT_EQ(chmod(path.c_str(), c.old), 0);
+    WriteFileAtomically(path, kNew.data(), kNew.size(), {.NewFileMode = 0600});
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(ModeOf(path), S_IFREG | c.kept);
+  }
   EXPECT_EQ(dir.Names(), Names{"out.jpg"});
+}
+
+// A new file once got 0666 less the umask whatever its input's mode: the
+// copy of a private photo came out readable by everyone. It takes the
+// input's permission bits, within the umask.
+TEST(AtomicFileTest, NewFileTakesItsInputsPermissionBitsWithinTheUmask) {
+  TempDir dir;
+  const struct {
+    mode_t umask, input, mode;
+  } cases[] = {{022, 0600, 0600}, {022, 0640, 0640}, {022, 0666, 0644}, {022, 04755, 0755},
+               {077, 0644, 0600}, {002, 0664, 0664}, {0, 0444, 0444}};
+  for (const auto& c : cases) {
+    for (const TempKind kind : {TempKind::UnnamedWherePossible, TempKind::HiddenName}) {
+      SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.input));
+      const std::string path = dir.File("new.jpg");
+      std::filesystem::remove(path);
+      const mode_t saved = umask(c.umask);
+      TAtomicFileReplacement file(path, kind);
+      file.SetNewFileMode(c.input);
+      file.Write(kNew.data(), kNew.size());
+      file.Commit();
+      umask(saved);
+      EXPECT_EQ(ModeOf(path), S_IFREG | c.mode);
+      EXPECT_EQ(ReadBytes(path), kNew);
+    }
+  }
+  EXPECT_EQ(dir.Names(), Names{"new.jpg"});
 }
 
 // A link in the output's place is replaced by a plain file of the default
@@ -112,6 +149,46 @@ TEST(AtomicFileTest, FileFilledThroughItsDescriptorReplacesTheFinalOne) {
     EXPECT_EQ(ReadBytes(path), kNew);
     EXPECT_EQ(dir.Names(), Names{"image.jpg"});
   }
+}
+
+// The names the directory's entries were made or moved under, in order, as
+// inotify saw them.
+Names NamesMadeIn(int watch) {
+  Names names;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0) names.push_back(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  return names;
+}
+
+// A hidden name once stood between link and rename for every output, and
+// kill -9 or a power cut right then left that file behind. A new output is
+// linked straight under its final name: no other name ever exists. Only a
+// replacement still needs its hidden name, renamed over the old file at
+// once (no call links a file over a name).
+TEST(AtomicFileTest, NewFileNeverHasAnotherName) {
+  TempDir dir;
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.File("").c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+  const std::string path = dir.File("new.jpg");
+  WriteFileAtomically(path, kNew.data(), kNew.size());
+  EXPECT_EQ(NamesMadeIn(watch), Names{"new.jpg"});
+  EXPECT_EQ(ReadBytes(path), kNew);
+
+  WriteFileAtomically(path, kOld.data(), kOld.size());
+  const Names replacing = NamesMadeIn(watch);
+  ASSERT_EQ(replacing.size(), 3u);  // made, moved from, moved to
+  EXPECT_EQ(replacing[0].rfind(".skalora-", 0), 0u) << replacing[0];
+  EXPECT_EQ(replacing[2], "new.jpg");
+  EXPECT_EQ(ReadBytes(path), kOld);
+  close(watch);
+  EXPECT_EQ(dir.Names(), Names{"new.jpg"});
 }
 
 TEST(AtomicFileTest, UncommittedTemporaryFileIsRemoved) {

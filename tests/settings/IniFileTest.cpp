@@ -19,7 +19,9 @@ TEST(IniFile, ReadsThePrivateProfileWay) {
            "dup=second\n"
            "long=" + std::string(3000, 'v') + "\n"
            "[Next]\n"
-           "only=here\n");
+           "only=here\n"
+           "[sec]\n"
+           "later=unseen\n");
   const TIniFile ini(dir.Path("a.ini"));
   EXPECT_EQ(ini.ReadString("SEC", "key one", "?"), "spaced value");
   EXPECT_EQ(ini.ReadString("Sec", "dq", "?"), "  quoted  ");
@@ -29,6 +31,7 @@ TEST(IniFile, ReadsThePrivateProfileWay) {
   EXPECT_EQ(ini.ReadString("Sec", "long", "?").size(), 2047u);
   EXPECT_EQ(ini.ReadString("Sec", "only", "?"), "?") << "keys belong to their own section";
   EXPECT_EQ(ini.ReadString("Missing", "only", "?"), "?");
+  EXPECT_EQ(ini.ReadString("Sec", "later", "?"), "?") << "only a section's first header counts";
 }
 
 TEST(IniFile, IntegerForms) {

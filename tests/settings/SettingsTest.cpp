@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <future>
+#include <string>
+#include <vector>
 
 #include "app/settings/Settings.h"
 #include "CoreTestSupport.h"
@@ -96,7 +98,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.Scale = ScaleRatio::None;
   s.Quality = 0;
   s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
-  s.MaxPixels = 5000000000;  // beyond 32 bits
+  s.MaxPixels = 4000000000;  // beyond 31 bits
   s.AutoOrient = s.KeepProfile = false;
   s.KeepMetadata = s.NeverEnlarge = true;
   s.AdditionAt = AdditionPlace::End;
@@ -114,7 +116,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.Scale, ScaleRatio::None);
   EXPECT_EQ(r.Quality, 0);
   EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
-  EXPECT_EQ(r.MaxPixels, 5000000000u);
+  EXPECT_EQ(r.MaxPixels, 4000000000u);
   EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
   EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge);
   EXPECT_EQ(r.AdditionAt, AdditionPlace::End);
@@ -189,15 +191,94 @@ TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
   }
 }
 
-TEST(Settings, PixelLimitIsACountOfOneOrMore) {
+// A count from one up to the most pixels a JPEG file can have; beyond that, that most.
+TEST(Settings, PixelLimitIsACountWithinItsRange) {
   const std::pair<const char*, std::uint64_t> cases[] = {
       {"1000", 1000},       {"1", 1},           {"0", 268435456},  {"-5", 268435456},
-      {"0x100", 268435456}, {"12e3", 268435456}, {"", 268435456},   {"99999999999999999999", 268435456}};
+      {"0x100", 268435456}, {"12e3", 268435456}, {"", 268435456},   {"99999999999999999999", 4290250000}};
   TempDir dir;
   for (const auto& [value, expected] : cases) {
     WriteAll(dir.Path("Skalora.ini"), std::string("[Limits]\nMaxPixels=") + value + "\n");
     EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini")).MaxPixels, expected) << value;
   }
+}
+
+// Values once dropped without a word: each value not used as it stands
+// gives one line naming the file, the key and the value, and what is used
+// instead. A number out of range is brought into it; the pixel limit above
+// its largest value was once taken as it stood.
+TEST(Settings, ValuesNotUsedAreNamedWithTheirKey) {
+  TempDir dir;
+  const std::string file = dir.Path("Skalora.ini");
+  const std::string head = "settings file \"" + file + "\": ";
+  using Value = std::uint64_t (*)(const StoredSettings&);
+  const Value pixels = [](const StoredSettings& s) { return s.MaxPixels; };
+  const Value size = [](const StoredSettings& s) { return std::uint64_t(s.Size); };
+  const Value filter = [](const StoredSettings& s) { return std::uint64_t(s.Filter); };
+  const Value resizeTo = [](const StoredSettings& s) { return std::uint64_t(s.ResizeTo); };
+  const Value overwrite = [](const StoredSettings& s) { return std::uint64_t(s.Overwrite); };
+  const Value top = [](const StoredSettings& s) { return std::uint64_t(s.Top); };
+  const std::string range = "is out of range (1 to 4290250000)";
+  const std::string pixelDefault = "; the default 268435456 is used";
+  const struct {
+    std::string lines;
+    Value value;
+    std::uint64_t expected;
+    std::string note;  // after the file's name; empty: no note
+  } cases[] = {
+      {"[Limits]\nMaxPixels=0", pixels, 268435456, "MaxPixels=0 " + range + pixelDefault},
+      {"[Limits]\nMaxPixels=-1", pixels, 268435456, "MaxPixels=-1 is not a number" + pixelDefault},
+      {"[Limits]\nMaxPixels=abc", pixels, 268435456, "MaxPixels=abc is not a number" + pixelDefault},
+      {"[Limits]\nMaxPixels=18446744073709551616", pixels, 4290250000,
+       "MaxPixels=18446744073709551616 " + range + "; 4290250000 is used"},
+      {"[Limits]\nMaxPixels=5000000000", pixels, 4290250000, "MaxPixels=5000000000 " + range + "; 4290250000 is used"},
+      {"[Limits]\nMaxPixels=4290250000", pixels, 4290250000, ""},
+      {"[Settings]\nSize=100\r\r", size, 600, "Size=100\\r is not a number; the default 600 is used"},
+      {"[Settings]\nSize=20000", size, 10000, "Size=20000 is out of range (10 to 10000); 10000 is used"},
+      {"[Settings]\nSize=", size, 600, ""},
+      {"[Settings]\nFilter=5", filter, std::uint64_t(-1), "Filter=5 names no item (0 to 2); no item is chosen"},
+      {"[Settings]\nFilter=-1", filter, std::uint64_t(-1), ""},
+      {"[Settings]\nResize to=7", resizeTo, 2, "Resize to=7 names no item (0 to 2); 2 is used"},
+      {"[Settings]\nOverwrite=true", overwrite, 0, "Overwrite=true is not a number; the default 0 is used"},
+      {"[Window]\nTop=12px", top, 200, "Top=12px is not a number; the default 200 is used"},
+      {"[Settings]\nSize=" + std::string(50, '9'), size, 600,
+       "Size=" + std::string(40, '9') + "... is not a number; the default 600 is used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    WriteAll(file, c.lines + "\n");
+    std::vector<std::string> notes;
+    EXPECT_EQ(c.value(ReadSettings(file, notes)), c.expected);
+    EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{head + c.note});
+  }
+  // What the program writes is used as it stands.
+  WriteAll(file, kFirstWrite);
+  std::vector<std::string> notes;
+  ReadSettings(file, notes);
+  EXPECT_EQ(notes, std::vector<std::string>{});
+}
+
+// 20 MB of blank lines once cost seconds and a gigabyte before the first
+// photo, each key found by a walk over every line. A file above 1 MiB is not
+// read: the defaults are used, one note says so, and it is never written.
+TEST(Settings, FileAboveTheSizeLimitIsNeitherReadNorWritten) {
+  TempDir dir;
+  const std::string file = dir.Path("Skalora.ini");
+  const std::string head = "[Settings]\nSize=300\n";
+  const std::string atLimit = head + std::string((1 << 20) - head.size(), '\n');
+  WriteAll(file, atLimit);
+  std::vector<std::string> notes;
+  EXPECT_EQ(ReadSettings(file, notes).Size, 300);
+  EXPECT_TRUE(notes.empty());
+
+  WriteAll(file, atLimit + "\n");
+  const StoredSettings s = ReadSettings(file, notes);
+  EXPECT_EQ(s.Size, 600);
+  EXPECT_EQ(notes, std::vector<std::string>{"settings file \"" + file +
+                                            "\" is larger than 1 MiB: it is not read, the defaults are used, and it "
+                                            "is never written"});
+  WriteSettings(file, s);
+  EXPECT_EQ(ReadAll(file), atLimit + "\n");
 }
 
 TEST(Settings, BooleansAreReadAsIntegers) {

@@ -277,6 +277,38 @@ class MainFormTest : public QObject {
     QVERIFY(pipe ? std::filesystem::is_fifo(Ini()) : std::filesystem::is_directory(Ini()));
   }
 
+  // Settings values once dropped without a word: as the window opens, a box
+  // beside it names each value not used as it stands, and holds nothing
+  // up. A settings file above 1 MiB is not read and never written back.
+  void settingsNotUsedAreShownAtStart() {
+    WriteAll(Ini(), "[Limits]\nMaxPixels=abc\n[Settings]\nSize=20000\n");
+    {
+      TMainForm form(Options());
+      WaitForStart(form);
+      auto* box = form.findChild<QMessageBox*>(QStringLiteral("SettingsBox"));
+      QVERIFY(box != nullptr);
+      const QString file = "settings file \"" + QString::fromStdString(Ini()) + "\": ";
+      QCOMPARE(box->text(), "These settings were not used as they stand:\n\n" + file +
+                                "Size=20000 is out of range (10 to 10000); 10000 is used\n" + file +
+                                "MaxPixels=abc is not a number; the default 268435456 is used");
+      QVERIFY(!box->isModal());
+      QCOMPARE(form.SizeEdit->value(), 10000);
+    }
+    const std::string large = "[Settings]\nSize=300\n" + std::string(1 << 20, '\n');
+    WriteAll(Ini(), large);
+    {
+      TMainForm form(Options());
+      WaitForStart(form);
+      QCOMPARE(form.SizeEdit->value(), 600);
+      auto* box = form.findChild<QMessageBox*>(QStringLiteral("SettingsBox"));
+      QVERIFY(box != nullptr);
+      QVERIFY2(box->text().contains("is larger than 1 MiB: it is not read"), qPrintable(box->text()));
+      form.SizeEdit->setValue(800);
+      QVERIFY(form.close());
+    }
+    QVERIFY(ReadAll(Ini()) == large);
+  }
+
   void pixelLimitComesFromTheSettingsFileAndGoesBack() {
     WriteAll(Ini(), "[Limits]\nMaxPixels=1000\n");
     {
@@ -294,34 +326,44 @@ class MainFormTest : public QObject {
     QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
   }
 
-  // An addition holding a path is refused when a batch would start, by a
-  // drop or from the command line (the window itself opens): nothing runs.
+  // An addition holding a path or a control character is refused when a
+  // batch would start, by a drop or from the command line (the window
+  // itself opens): nothing runs. The control character is shown written
+  // out, never sent to the report as it is.
   void additionHoldingAPathRefusesTheBatch_data() {
     QTest::addColumn<bool>("fromCommandLine");
-    QTest::newRow("drop") << false;
-    QTest::newRow("command line, addition from the settings file") << true;
+    QTest::addColumn<QString>("addition");
+    QTest::addColumn<QString>("expected");
+    const QString path = QStringLiteral("The name addition \"../\" holds a \"/\". It is put into file names and "
+                                        "cannot lead into another folder; remove the \"/\".");
+    const QString control = QStringLiteral("The name addition \"#\\x1b[2J\\n\" holds a control character. It is put "
+                                           "into file names, which would not be the names shown; remove it.");
+    QTest::newRow("drop, a path") << false << "../" << path;
+    QTest::newRow("command line, a path from the settings file") << true << "../" << path;
+    QTest::newRow("drop, an escape sequence and a line break typed in") << false << "#\x1b[2J\n" << control;
   }
   void additionHoldingAPathRefusesTheBatch() {
     QFETCH(bool, fromCommandLine);
+    QFETCH(QString, addition);
+    QFETCH(QString, expected);
     RecordingJobs jobs;
     MainFormOptions options = Options(jobs.Jobs());
     QString text;
     if (fromCommandLine) {
-      WriteAll(Ini(), "[Settings]\nAdd to Filename=../\n");
+      WriteAll(Ini(), "[Settings]\nAdd to Filename=" + addition.toStdString() + "\n");
       options.CommandLine = {"/p/a.jpg", "/p/notes.txt"};
       AnswerNextBox(QMessageBox::Ok, &text);
     }
     TMainForm form(options);
     WaitForStart(form);
     if (!fromCommandLine) {
-      form.AddtoFileEdit->setText("../");
+      form.AddtoFileEdit->setText(addition);
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       AnswerNextBox(QMessageBox::Ok, &text);
       Drop(form, {"/p/a.jpg"});
       QTRY_COMPARE(done.count(), 1);
     }
-    QCOMPARE(text, QStringLiteral("The name addition \"../\" holds a \"/\". It is put into file names and "
-                                  "cannot lead into another folder; remove the \"/\"."));
+    QCOMPARE(text, expected);
     QCOMPARE(jobs.batches, fromCommandLine ? 0 : 1);  // only the start-up batch, when it had no JPEG
     QVERIFY(jobs.Names().empty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -344,6 +386,25 @@ class MainFormTest : public QObject {
              qPrintable(report));
     QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
+  }
+
+  // A name's line breaks and escape sequences are shown written out in the
+  // report, as on stderr: the report's lines stay those of its files.
+  void namesInTheReportShowControlCharactersWrittenOut() {
+    TMainForm form(Options());
+    WaitForStart(form);
+    const std::string cut = dir_->Path("two\nlines\x1b[2J.jpg");
+    jpegtest::WriteBytes(cut, hostile::CutShort(hostile::PhotoLike({.width = 300, .height = 200})));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QString report;
+    AnswerNextBox(QMessageBox::Ok, &report);
+    Drop(form, {cut});
+    QVERIFY(done.wait(5000));
+    QVERIFY2(report.startsWith("These files were converted, but their data is damaged (warnings):\n\n" +
+                               QString::fromStdString(dir_->Path("two\\nlines\\x1b[2J.jpg")) +
+                               ":\nPremature end of JPEG file"),
+             qPrintable(report));
+    QVERIFY2(!report.contains(QChar(0x1b)), qPrintable(report));
   }
 
   void qualityReadoutAfterStart_data() {
