@@ -128,9 +128,9 @@ names ending in ".jpg" or ".jpeg" (any letter case) are resized; other
 names are skipped, and so are names that already carry the addition where
 it goes: outputs of an earlier run beside their originals.
 
-Every choice starts from the window's settings file (Skalora.ini); these
-options override it for this run, and the settings file is never written.
-Each value of it that cannot be used as it stands gets a line on stderr:
+Every choice starts from the window's settings file (Skalora.ini), where
+each value that cannot be used as it stands gets a line on stderr; these
+options override it for this run, and the settings file is never written:
 
 )";
 
@@ -269,10 +269,10 @@ std::string HeadlessUsage() {
     if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
   text += OptionLines("--jobs N", "resize N files at once (1 to " + std::to_string(kMaxWorkers) +
                                   "; default: the number of cores)");
-  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name per line\n"
-                                           "(a CR before the line end is dropped), after those on\n"
-                                           "the command line; LIST is a file, a pipe or a terminal\n"
-                                           "(\"-\": standard input)");
+  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name\n"
+                                           "per line (a CR before a line end is dropped),\n"
+                                           "after those on the command line; LIST is a file,\n"
+                                           "a pipe or a terminal (\"-\": standard input)");
   text += OptionLines("--null", "the names in LIST end with a NUL byte, not a line end\n"
                                 "(as find -print0 writes them)");
   text += OptionLines("--help", "show this text");

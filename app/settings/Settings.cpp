@@ -79,8 +79,14 @@ class TValueReader {
   std::vector<std::string>& notes_;
 };
 
+// "(10 to 10000)". Built step by step: GCC 12 warns falsely (-Wrestrict)
+// about "(" + std::to_string(...).
 std::string RangeText(std::int64_t low, std::int64_t high) {
-  return "(" + std::to_string(low) + " to " + std::to_string(high) + ")";
+  std::string text = "(";
+  text += std::to_string(low);
+  text += " to ";
+  text += std::to_string(high);
+  return text + ")";
 }
 
 // Each kind of value as the settings file reads it; `value` comes in with

@@ -397,7 +397,7 @@ TEST_F(HeadlessSafetyTest, NamesWithControlCharactersStayOneLineAndInert) {
             0)
       << errors;
   const std::string photos = dir.Path("photos/");
-  for (const std::string shown : {photos + "two\\nlines.jpg: ", photos + "\\x1b[2J\\x1b[Hfake.jpg: ",
+  for (const std::string& shown : {photos + "two\\nlines.jpg: ", photos + "\\x1b[2J\\x1b[Hfake.jpg: ",
                                   photos + "bell\\x07\\x1b]0;title\\x07.jpg: warning: ",
                                   photos + "\\r\\x1b[Kdone.txt: skipped (not a .jpg or .jpeg file)\n"})
     EXPECT_NE(errors.find(shown), std::string::npos) << shown << "\n" << errors;
