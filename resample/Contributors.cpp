@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "resample/FastLanczos.h"
+
 namespace {
 
 using Extended = long double;
@@ -76,6 +78,7 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
   const float reach = mapping_.Reach;
   const float inverse = mapping_.Inverse;
   const auto room = static_cast<std::int32_t>(2 * Extended{reach} + 1);
+  const FilterKernel evaluate = KernelForWeights(kernel);  // the same weights, sooner
 
   // A window [c - R, c + R] widened to whole pixels holds at most the whole
   // part of 2R plus 3 positions, room + 2; reserving that for every list
@@ -97,9 +100,9 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
         // Evaluate on the target grid and scale by s, so the weights still
         // sum to about 1 over the wider window.
         const float v = static_cast<float>((Extended{centre} - j) / inverse);
-        weight = static_cast<float>(Extended{kernel(v)} / inverse);
+        weight = static_cast<float>(Extended{evaluate(v)} / inverse);
       } else {
-        weight = kernel(static_cast<float>(Extended{centre} - j));
+        weight = evaluate(static_cast<float>(Extended{centre} - j));
       }
       if (weight == 0.0f) continue;
       // The window of a centred pixel spans the axis several times over; a
