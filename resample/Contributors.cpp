@@ -47,6 +47,13 @@ bool SumsExactInExtended(const Contributor* entries, std::int32_t count) {
   return 2 * 255 * total < std::ldexp(Extended{1}, 63 + lowestPlace);
 }
 
+bool Consecutive(const Contributor* entries, std::int32_t count) {
+  if (count == 0) return false;
+  for (std::int32_t e = 1; e < count; ++e)
+    if (entries[e].SourceIndex != entries[0].SourceIndex + e) return false;
+  return true;
+}
+
 }  // namespace
 
 AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
@@ -112,7 +119,8 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     const auto count = static_cast<std::int32_t>(entries_.size() - first);
     assert(static_cast<std::size_t>(count) <= perList);
     const Contributor* const entries = entries_.data() + first;
-    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count)};
+    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count),
+                                           Consecutive(entries, count)};
   }
   key_ = {sourceExtent, targetExtent, kernel, radius};
 }
