@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
   }
   const std::string djpeg = FindOnPath("djpeg");
   const std::string cjpeg = FindOnPath("cjpeg");
+  // Optional: libvips' thumbnailer, a fast resizer of its own, beside ours.
+  const std::string vips = FindOnPath("vipsthumbnail");
   if (djpeg.empty() || cjpeg.empty()) {
     std::cerr << "djpeg and cjpeg are needed on PATH (libjpeg-turbo-progs)\n";
     return 1;
@@ -252,6 +254,14 @@ int main(int argc, char** argv) {
         commands.push_back({headless(beforeBinary, runs[r].options, files)});
       }
     }
+    if (!vips.empty()) {
+      // Into the folder of the run, under a name of its own.
+      names.push_back("vipsthumbnail (libvips), for comparison");
+      std::vector<std::string> command{vips};
+      command.insert(command.end(), files.begin(), files.end());
+      command.insert(command.end(), {"--size", "600", "-o", (dir / "vips_%s.jpg[Q=60]").string()});
+      commands.push_back({command});
+    }
     const std::vector<Usage> best = BestInTurns(commands, repeat);
     std::vector<Row> rows;
     for (std::size_t r = 0; r < best.size(); ++r) rows.push_back({names[r], best[r]});
@@ -270,16 +280,22 @@ int main(int argc, char** argv) {
   std::printf("  %-28s %.2f x\n", "sharp - slow, --jobs 1", twenty[5].usage.wall / decodes20.wall);
   std::printf("  peak memory: %.1f MiB on every core, %.1f MiB on one worker\n", twenty[1].usage.peakKiB / 1024.0,
               twenty[5].usage.peakKiB / 1024.0);
+  if (!vips.empty()) std::printf("  %-28s %.2f x\n", "vipsthumbnail", twenty.back().usage.wall / decodes20.wall);
 
   const Usage& decode = single[0].usage;
   std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");
   std::printf("  sharp - slow      %.2f / %.2f x (goal 1.0)\n", single[1].usage.wall / decode.wall,
               single[1].usage.cpu / decode.cpu);
+  std::printf("  normal - slow     %.2f / %.2f x\n", single[2].usage.wall / decode.wall,
+              single[2].usage.cpu / decode.cpu);
   std::printf("  very sharp - fast %.2f / %.2f x (goal 0.85)\n", single[3].usage.wall / decode.wall,
               single[3].usage.cpu / decode.cpu);
   long peak = 0;
   for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
   std::printf("  peak memory       %.1f MiB (goal 32 MiB)\n", peak / 1024.0);
+  if (!vips.empty())
+    std::printf("  vipsthumbnail     %.2f / %.2f x, %.1f MiB\n", single.back().usage.wall / decode.wall,
+                single.back().usage.cpu / decode.cpu, single.back().usage.peakKiB / 1024.0);
   std::printf("(best of %d runs after a warm-up, by wall time, the runs of a table taken in turns)\n", repeat);
   // What starting the program costs by itself, in every run above.
   const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);

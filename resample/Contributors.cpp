@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "resample/FastLanczos.h"
+
 namespace {
 
 using Extended = long double;
@@ -45,6 +47,13 @@ bool SumsExactInExtended(const Contributor* entries, std::int32_t count) {
   return 2 * 255 * total < std::ldexp(Extended{1}, 63 + lowestPlace);
 }
 
+bool Consecutive(const Contributor* entries, std::int32_t count) {
+  if (count == 0) return false;
+  for (std::int32_t e = 1; e < count; ++e)
+    if (entries[e].SourceIndex != entries[0].SourceIndex + e) return false;
+  return true;
+}
+
 }  // namespace
 
 AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
@@ -76,6 +85,7 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
   const float reach = mapping_.Reach;
   const float inverse = mapping_.Inverse;
   const auto room = static_cast<std::int32_t>(2 * Extended{reach} + 1);
+  const FilterKernel evaluate = KernelForWeights(kernel);  // the same weights, sooner
 
   // A window [c - R, c + R] widened to whole pixels holds at most the whole
   // part of 2R plus 3 positions, room + 2; reserving that for every list
@@ -97,9 +107,9 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
         // Evaluate on the target grid and scale by s, so the weights still
         // sum to about 1 over the wider window.
         const float v = static_cast<float>((Extended{centre} - j) / inverse);
-        weight = static_cast<float>(Extended{kernel(v)} / inverse);
+        weight = static_cast<float>(Extended{evaluate(v)} / inverse);
       } else {
-        weight = kernel(static_cast<float>(Extended{centre} - j));
+        weight = evaluate(static_cast<float>(Extended{centre} - j));
       }
       if (weight == 0.0f) continue;
       // The window of a centred pixel spans the axis several times over; a
@@ -109,7 +119,8 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     const auto count = static_cast<std::int32_t>(entries_.size() - first);
     assert(static_cast<std::size_t>(count) <= perList);
     const Contributor* const entries = entries_.data() + first;
-    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count)};
+    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count),
+                                           Consecutive(entries, count)};
   }
   key_ = {sourceExtent, targetExtent, kernel, radius};
 }

@@ -28,6 +28,10 @@ struct ContributorList {
   // weight near 0 sits beside ordinary ones: a tiny running sum can then
   // decide the rounding of the next, which long double would first drop.
   bool FusedExact;
+  // Each entry reads the source pixel after the previous one's (no
+  // reflection, edge or dropped zero weight in between): the vector pass
+  // then steps through the pixels instead of looking every index up.
+  bool Consecutive;
 };
 
 // How one axis maps onto the source, all in single precision.

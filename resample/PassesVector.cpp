@@ -99,6 +99,19 @@ SKALORA_AVX2 inline void AddEntry(ColumnSums& sums, const float* scratch, const 
   sums.red = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 16), weight, sums.red);
 }
 
+// AddEntry for a list whose entries read consecutive pixels: the pixel is
+// `first` + 24 e, the same floats, added in the same order.
+SKALORA_AVX2 inline void AddStep(ColumnSums& sums, const float* pixel, float weight) {
+  const __m256 w = _mm256_set1_ps(weight);
+  sums.blue = _mm256_fmadd_ps(_mm256_loadu_ps(pixel), w, sums.blue);
+  sums.green = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 8), w, sums.green);
+  sums.red = _mm256_fmadd_ps(_mm256_loadu_ps(pixel + 16), w, sums.red);
+}
+
+SKALORA_AVX2 inline const float* FirstPixel(const float* scratch, const ContributorList& list) {
+  return scratch + 24 * static_cast<std::ptrdiff_t>(list.Entries[0].SourceIndex);
+}
+
 // Writes pixel i of the eight rows; rows without a destination (past the
 // end of the range) are dropped.
 SKALORA_AVX2 inline void StoreColumn(const ColumnSums& sums, std::uint8_t* const out[kGroupRows], int i) {
@@ -168,6 +181,25 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
       ColumnSums s1 = NoSums();
       ColumnSums s2 = NoSums();
       const int common = std::min({l0.Count, l1.Count, l2.Count});
+      if (l0.Consecutive && l1.Consecutive && l2.Consecutive) {
+        // Away from the edges: no index to look up, a pointer steps on.
+        const float* p0 = FirstPixel(scratch, l0);
+        const float* p1 = FirstPixel(scratch, l1);
+        const float* p2 = FirstPixel(scratch, l2);
+        int e = 0;
+        for (; e < common; ++e, p0 += 24, p1 += 24, p2 += 24) {
+          AddStep(s0, p0, l0.Entries[e].Weight);
+          AddStep(s1, p1, l1.Entries[e].Weight);
+          AddStep(s2, p2, l2.Entries[e].Weight);
+        }
+        for (int f = e; f < l0.Count; ++f, p0 += 24) AddStep(s0, p0, l0.Entries[f].Weight);
+        for (int f = e; f < l1.Count; ++f, p1 += 24) AddStep(s1, p1, l1.Entries[f].Weight);
+        for (int f = e; f < l2.Count; ++f, p2 += 24) AddStep(s2, p2, l2.Entries[f].Weight);
+        StoreColumn(s0, out, i);
+        StoreColumn(s1, out, i + 1);
+        StoreColumn(s2, out, i + 2);
+        continue;
+      }
       for (int e = 0; e < common; ++e) {
         AddEntry(s0, scratch, l0.Entries[e]);
         AddEntry(s1, scratch, l1.Entries[e]);

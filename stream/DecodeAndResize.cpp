@@ -162,9 +162,10 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
   }
   sizeTarget(target, header.Width, header.Height);
   stretch.Start(header.Width, header.Height, 2);
-  // Half each: with the lists' building on both threads first, that came
-  // out fastest on 12 MP photos.
-  const int split = SplitRow(header.Height, 50);
+  // The lower decoder also passes over the upper rows, at about 15 % of the
+  // cost of decoding and resizing them (instruction counts of a 12 MP
+  // photo): 54 % of the rows above gives both threads the same work.
+  const int split = SplitRow(header.Height, 54);
   stretch.StartLanes(split);
   ColumnsLatch columns;
   FilteredStripe upper(stretch, columns, true), lower(stretch, columns, false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "resample/Kernels.h"
@@ -34,6 +35,27 @@ TEST(ContributorTable, EnlargementMirrorsUnevenlyAtTheTwoEnds) {
 
   // Centre 6.5: at the end the mirror repeats the last pixel (8 reads 7).
   EXPECT_EQ(Indices(table[13]), (std::vector<int>{4, 5, 6, 7, 7, 6}));
+}
+
+// A list is Consecutive exactly when each entry reads the pixel after the
+// previous one's: mirrored and clamped lists at the ends are not.
+TEST(ContributorTable, ConsecutiveMarksListsThatStepThroughThePixels) {
+  ContributorTable table;
+  for (const auto& [source, target] : {std::pair{8, 15}, std::pair{40, 9}, std::pair{30, 1}}) {
+    table.Build(source, target, Lanczos3Kernel, 3.0f);
+    int consecutive = 0;
+    for (int i = 0; i < table.Size(); ++i) {
+      const std::vector<int> indices = Indices(table[i]);
+      bool stepping = !indices.empty();
+      for (std::size_t e = 1; e < indices.size(); ++e) stepping = stepping && indices[e] == indices[0] + int(e);
+      EXPECT_EQ(table[i].Consecutive, stepping) << source << " to " << target << ", list " << i;
+      consecutive += stepping;
+    }
+    if (target > 1) {
+      EXPECT_GT(consecutive, 0) << source << " to " << target;
+    }
+  }
+  EXPECT_FALSE(table[0].Consecutive);  // the centred pixel reads the edges again and again
 }
 
 TEST(ContributorTable, ReductionEvaluatesTheKernelOnTheTargetGrid) {
