@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
@@ -19,15 +20,24 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
   std::vector<std::string> inputs;
   std::copy_if(names.begin(), names.end(), std::back_inserter(inputs), HasJpegExtension);
   TBatchOutputs outputs(inputs);
-  // The jobs reach the batch's names through the state, while it runs.
+  std::optional<TMemoryBudget> memory;
+  // The jobs reach the batch's names and its memory through the state,
+  // while it runs.
   struct Attached {
     WorkingState& state;
-    ~Attached() { state.BatchOutputs = nullptr; }
+    ~Attached() {
+      state.BatchOutputs = nullptr;
+      state.MemoryBudget = nullptr;
+    }
   } attached{state_};
   state_.BatchOutputs = &outputs;
   host_.BatchStarted();
   try {
-    jobs_.PrepareResampleBatch(state_, host_.CurrentChoices().Filter);
+    // The Filter and the memory budget, once for the batch.
+    const Choices choices = host_.CurrentChoices();
+    jobs_.PrepareResampleBatch(state_, choices.Filter);
+    memory.emplace(choices.MaxMemory != 0 ? choices.MaxMemory << 20 : DefaultMemoryBudget());
+    state_.MemoryBudget = &*memory;
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
     outcome = RunOnWorkers(state_, host_, jobs_, policy, names,
                            std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
