@@ -27,6 +27,24 @@ namespace {
 // Mitchell alike.
 constexpr float kStretchRadius = 3.0f;
 
+// The working objects keep their memory from one file to the next, which
+// pays for photos of similar size. After a file that needed more than this,
+// it is given back: the run's memory budget counts only the files at work.
+constexpr std::uint64_t kKeptBetweenFiles = std::uint64_t{256} << 20;
+
+// Gives the working objects' memory back when it goes out of scope, if told to.
+struct TrimAfterFile {
+  WorkingState& state;
+  bool trim = false;
+  ~TrimAfterFile() {
+    if (!trim) return;
+    state.SourceBitmap = TBitmap();
+    state.StoredBitmap = TBitmap();
+    state.TargetBitmap = TBitmap();
+    state.JpegImage = TJPEGImage();
+  }
+};
+
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
   TPlane plane{};
@@ -137,6 +155,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   // memory it takes is free. (An empty file has no header; its decoding
   // says so.)
   std::optional<TMemoryReservation> memory;
+  TrimAfterFile trim{state};
   if (const TJPEGImage::THeader& header = state.JpegImage.Header(); header.Width > 0 && header.Height > 0) {
     const bool swap = turn && SidesSwap(stored);
     const TPictureSize output = OutputSize(state.TargetBitmap, choices, swap ? header.Height : header.Width,
@@ -145,6 +164,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     const std::uint64_t needed = ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output);
     memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
                    MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
+    trim.trim = state.MemoryBudget != nullptr && needed > kKeptBetweenFiles;
   }
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
