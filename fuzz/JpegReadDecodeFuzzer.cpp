@@ -4,6 +4,11 @@
 // the segments an output gets with every choice on (Exiv2 parsing and
 // rewriting EXIF, XMP and IPTC), DecodeToBitmap and the turn upright, and
 // the streaming decode (DecodeRows, and DecodeStripe for the lower half).
+// Before them, the Fixed Ratio page's look at the file before its tools
+// run: the file read and kept open for djpeg, the walk over its scans for
+// the work budget and the memory its work would take; and the colour
+// profile as its chunks joined it, which must pass its own checks and
+// split into chunks that join into it again.
 // Pictures are limited to 2^22 pixels so that memory stays bounded; the
 // errors the object documents are expected, anything else (another
 // exception, a sanitizer report) is a finding. So is a segment too long for
@@ -13,6 +18,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <vector>
 
@@ -20,7 +29,9 @@
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "image/JpegSegment.h"
+#include "image/ScanWork.h"
 #include "image/TurnUpright.h"
+#include "app/jobs/ExpectedMemory.h"
 #include "photo/OutputSegments.h"
 
 namespace {
@@ -78,6 +89,42 @@ void CheckSegments(const TPhotoSegments& photo, TOrientation orientation) {
   if (size.Width != 3 || size.Height != 2) std::abort();
 }
 
+// The work walk over any bytes: no scan blocks without a frame, the
+// budget's answer without a crash.
+void CheckScanWork(std::span<const std::uint8_t> bytes) {
+  const TScanWork work = JpegScanWork(bytes, std::numeric_limits<std::uint64_t>::max());
+  if (work.PictureBlocks == 0 && work.ScanBlocks != 0) std::abort();
+  (void)ScanWorkBeyondBudget(bytes);
+  (void)JpegFrameSize(bytes);
+}
+
+// The Fixed Ratio page's look: the file read with its descriptor kept, at
+// the file's start and of the file's size; then the memory its tools take.
+void CheckToolHeader(TJPEGImage& jpeg, const std::string& name, std::size_t size) {
+  int descriptor = -1;
+  jpeg.ReadJpegFile(name, &descriptor);
+  struct stat status;
+  if (descriptor < 0 || lseek(descriptor, 0, SEEK_CUR) != 0 || fstat(descriptor, &status) != 0 ||
+      static_cast<std::size_t>(status.st_size) != size)
+    std::abort();
+  close(descriptor);
+  for (const ScaleRatio ratio : {ScaleRatio::Half, ScaleRatio::Eighth})
+    for (const bool turned : {false, true})
+      if (ToolMemory(jpeg.Header(), size, turned, ratio) < size) std::abort();
+}
+
+// A profile kept is one that passes its checks, and its chunks join into it.
+void CheckProfile(const TPhotoSegments& photo) {
+  if (photo.IccProfile.empty()) return;
+  if (!IccProfileFault(photo.IccProfile).empty() || !photo.IccProfileLeftOut.empty()) std::abort();
+  std::vector<std::uint8_t> joined;
+  for (const TJpegSegment& chunk : IccProfileSegments(photo.IccProfile)) {
+    if (chunk.Data.size() <= 14 || chunk.Data.size() > kMaxSegmentData) std::abort();
+    joined.insert(joined.end(), chunk.Data.begin() + 14, chunk.Data.end());
+  }
+  if (joined != photo.IccProfile) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,8 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TJPEGImage jpeg;
   jpeg.MaxPixels = std::uint64_t{1} << 22;
   TBitmap bitmap;
+  CheckScanWork({data, size});
   try {
-    jpeg.ReadJpegFile(file.Hold(data, size));
+    const std::string name = file.Hold(data, size);
+    CheckToolHeader(jpeg, name, size);
+    jpeg.ReadJpegFile(name);
+    CheckProfile(jpeg.PhotoSegments());
     const TOrientation orientation = StoredOrientation(jpeg.PhotoSegments());
     CheckSegments(jpeg.PhotoSegments(), orientation);
 
@@ -104,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (clean && jpeg.Warnings().empty() && warnings.empty() && (!all.Matches(bitmap) || !lower.Matches(bitmap)))
       std::abort();
   } catch (const std::runtime_error&) {
-    // EJPEG, EPictureTooLarge, ETooManyScans, ENotEnoughMemory, EFOpenError
+    // EJPEG, EPictureTooLarge, ETooManyScans, ETooMuchScanWork, ENotEnoughMemory, EFOpenError
   }
   if (jpeg.Warnings().size() > TJPEGImage::kMaxWarnings) std::abort();
   return 0;

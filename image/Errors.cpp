@@ -22,6 +22,9 @@ EPictureTooLarge::EPictureTooLarge(std::uint64_t width, std::uint64_t height, st
 ETooManyScans::ETooManyScans(int limit)
     : std::runtime_error("the file has more than " + std::to_string(limit) + " scans") {}
 
+ETooMuchScanWork::ETooMuchScanWork(std::uint64_t passes)
+    : std::runtime_error("the file's scans pass over its picture more than " + std::to_string(passes) + " times") {}
+
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t width, std::uint64_t height)
     : std::runtime_error("not enough memory for a " + std::to_string(width) + " × " + std::to_string(height) +
                          " picture") {}

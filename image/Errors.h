@@ -46,6 +46,14 @@ class ETooManyScans : public std::runtime_error {
   explicit ETooManyScans(int limit);
 };
 
+// A file whose scans ask for more decoding work than its picture's size
+// warrants: "the file's scans pass over its picture more than 32 times".
+// Such files are made only to keep a decoder busy.
+class ETooMuchScanWork : public std::runtime_error {
+ public:
+  explicit ETooMuchScanWork(std::uint64_t passes);
+};
+
 // Memory ran out for a picture of the given size: "not enough memory for a
 // 20000 × 15000 picture".
 class ENotEnoughMemory : public std::runtime_error {

@@ -26,6 +26,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,9 @@
 
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
+#include "image/ScanWork.h"
+
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION);
 
 std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels) {
   constexpr std::uint64_t kCoefficientBytesPerPixel = 8;
@@ -470,19 +475,37 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
 
 // ---- C++ side ---------------------------------------------------------------
 
-// The colour profile and the APP1 and APP13 segments that the header read
-// kept in the decompressor's memory, copied out before it goes.
+bool BeginsWith(jpeg_saved_marker_ptr marker, std::string_view signature) {
+  return marker->data_length >= signature.size() && std::memcmp(marker->data, signature.data(), signature.size()) == 0;
+}
+
+// The colour profile and the segments of photo information that the header
+// read kept in the decompressor's memory, copied out before it goes. Any
+// number of other segments may stand before the ones kept.
 void KeepPhotoSegments(j_decompress_ptr cinfo, TPhotoSegments& kept) {
   JOCTET* icc = nullptr;
   unsigned iccLength = 0;
   if (ReadIccProfile(cinfo, &icc, &iccLength) && icc != nullptr) {
     const std::unique_ptr<JOCTET, decltype(&std::free)> owned(icc, &std::free);
-    kept.IccProfile.assign(icc, icc + iccLength);
+    const std::span<const std::uint8_t> profile(icc, iccLength);
+    if (std::string fault = IccProfileFault(profile); fault.empty())
+      kept.IccProfile.assign(profile.begin(), profile.end());
+    else
+      kept.IccProfileLeftOut = "its colour profile was left out: " + fault;
   }
+  bool exifKept = false, xmpKept = false;
+  std::size_t iptcKept = 0;
   for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker != kApp1Marker && marker->marker != kApp13Marker) continue;
-    if (kept.Segments.size() == TPhotoSegments::kMaxKeptSegments) break;
-    kept.Segments.push_back({marker->marker, std::vector<std::uint8_t>(marker->data, marker->data + marker->data_length)});
+    bool keep = false;
+    if (marker->marker == kApp1Marker) {
+      if (!exifKept && BeginsWith(marker, kExifSignature)) keep = exifKept = true;
+      else if (!xmpKept && BeginsWith(marker, kXmpSignature)) keep = xmpKept = true;
+    } else if (marker->marker == kApp13Marker && iptcKept < TPhotoSegments::kMaxKeptSegments) {
+      keep = true;
+      ++iptcKept;
+    }
+    if (keep)
+      kept.Segments.push_back({marker->marker, std::vector<std::uint8_t>(marker->data, marker->data + marker->data_length)});
   }
 }
 
@@ -551,11 +574,16 @@ struct Compressor {
   [[noreturn]] void Fail() const { ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height); }
 };
 
+// An open file, closed with its owner unless released.
 struct FileDescriptor {
   int fd;
+  explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
   ~FileDescriptor() {
     if (fd >= 0) close(fd);
   }
+  int Release() { return std::exchange(fd, -1); }
 };
 
 // Why a file of this type is not read as a photo; empty for a regular file.
@@ -576,16 +604,16 @@ const std::string& TooLarge() {
 // The file's whole content into `data`, whose memory is used again. Only a
 // regular file is read (links followed), and at most kMaxJpegFileBytes of
 // it, so that a link to an endless device or a file that keeps growing can
-// never exhaust memory. The file is closed when this returns; `mode` gets
-// its mode.
-void ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
+// never exhaust memory. Returns the file, open; `mode` gets its permission
+// bits.
+FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
   // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
   if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   // Without blocking: should the name have become a named pipe meanwhile,
   // opening it would wait for a writer.
-  FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  FileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
   if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
@@ -615,6 +643,7 @@ void ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
   } catch (const std::bad_alloc&) {
     throw EFOpenError(fileName, "not enough memory to read it");
   }
+  return file;
 }
 
 // Decodes rows first .. end - 1 of the picture in `data` (clamped to the
@@ -699,17 +728,27 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
 
 }  // namespace
 
-void TJPEGImage::ReadJpegFile(const std::string& fileName) {
+void TJPEGImage::ReadJpegFile(const std::string& fileName) { ReadJpegFile(fileName, nullptr); }
+
+void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
   // Nothing of the previous file survives a failed read.
+  if (descriptor != nullptr) *descriptor = -1;
   hasData_ = false;
   hasPicture_ = false;
   header_ = {};
   photoSegments_ = {};
   warnings_.clear();
   inputMode_ = -1;
-  ReadWholeFile(fileName, data_, inputMode_);
+  FileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
+  // Handed over at the file's start, once the file passed every check.
+  const auto handOver = [&] {
+    if (descriptor == nullptr) return;
+    if (lseek(file.fd, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
+    *descriptor = file.Release();
+  };
   if (data_.Size() == 0) {
     hasData_ = true;  // held as it is; decoding reports it
+    handOver();
     return;
   }
 
@@ -720,15 +759,21 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName) {
   AddWarnings(decompressor.errors, warnings_);
   if (!parsed) decompressor.Fail();
   decompressor.CheckPixelLimit(MaxPixels);
+  // A file of one scan passes over its picture once.
+  if (multipleScans && ScanWorkBeyondBudget({data_.Data(), data_.Size()})) throw ETooMuchScanWork(kMaxScanPasses);
   ProgressiveOutput = multipleScans;
   jpeg_decompress_struct& cinfo = decompressor.cinfo;
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks += std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
   header_ = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), cinfo.num_components,
-             multipleScans};
+             multipleScans, blocks};
   try {
     KeepPhotoSegments(&cinfo, photoSegments_);
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(cinfo.image_width, cinfo.image_height);
   }
+  handOver();
   hasData_ = true;
 }
 

@@ -19,6 +19,10 @@
 // pixels (a 20000 × 13000 picture), well above any camera's photos.
 inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
 
+// The most pixels a side of a JPEG picture can have, in this library as in
+// the format (JPEG_MAX_DIMENSION).
+inline constexpr int kMaxJpegSide = 65500;
+
 // Multi-scan files with more scans than this are refused (ETooManyScans).
 // A progressive photo has about ten; each further scan passes over the whole
 // picture again, so thousands of them keep a decoder busy for minutes.
@@ -47,8 +51,14 @@ class TJPEGImage {
   // colour profile and the APP1 and APP13 segments (PhotoSegments). The file is
   // closed when this returns. Only a regular file (after links are followed)
   // of at most kMaxJpegFileBytes is read; opening never waits, not even for
-  // a named pipe. EFOpenError with the reason, EJPEG, EPictureTooLarge.
+  // a named pipe. A multi-scan file whose scans ask for more work than its
+  // picture's size warrants is refused (ScanWorkBeyondBudget). EFOpenError
+  // with the reason, EJPEG, EPictureTooLarge, ETooMuchScanWork.
   void ReadJpegFile(const std::string& fileName);
+  // The same, and the file stays open: *descriptor gets it, at its start,
+  // for the caller to close (-1 when this throws). A tool then reads the
+  // very file that was checked, whatever its name comes to mean meanwhile.
+  void ReadJpegFile(const std::string& fileName, int* descriptor);
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
@@ -88,13 +98,18 @@ class TJPEGImage {
     int Height = 0;
     int Components = 0;
     bool MultipleScans = false;  // progressive, or components in separate scans
+    // The 8 × 8 blocks of every component: a multi-scan file keeps 128
+    // bytes of coefficients for each while it is decoded.
+    std::uint64_t Blocks = 0;
   };
   const THeader& Header() const { return header_; }
 
   // The colour profile and the segments of photo information that the
   // header of the file last read carries; none before a successful
   // ReadJpegFile of a non-empty file. A profile whose chunks are broken is
-  // left out without a warning: it is no damage to the picture.
+  // left out without a warning: it is no damage to the picture. A whole one
+  // that IccProfileFault refuses is left out too, and IccProfileLeftOut
+  // says why, for the jobs that would carry it.
   const TPhotoSegments& PhotoSegments() const { return photoSegments_; }
 
   // The permission bits of the file last read; -1 before one was read.

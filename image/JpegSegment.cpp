@@ -50,6 +50,18 @@ std::vector<TJpegSegment> IccProfileSegments(std::span<const std::uint8_t> profi
   return segments;
 }
 
+std::string IccProfileFault(std::span<const std::uint8_t> profile) {
+  constexpr std::size_t kHeaderBytes = 128;
+  const std::string size = std::to_string(profile.size());
+  if (profile.size() < kHeaderBytes) return "its " + size + " bytes are too few for a colour profile";
+  if (profile.size() > kMaxIccProfileBytes)
+    return "its " + size + " bytes are more than the " + std::to_string(kMaxIccProfileBytes) + " carried";
+  const std::uint32_t claimed = std::uint32_t{profile[0]} << 24 | std::uint32_t{profile[1]} << 16 |
+                                std::uint32_t{profile[2]} << 8 | profile[3];
+  if (claimed != profile.size()) return "its header gives " + std::to_string(claimed) + " bytes, its chunks hold " + size;
+  return {};
+}
+
 std::vector<std::uint8_t> WithSegmentsAfterJfifHeader(std::span<const std::uint8_t> jpeg,
                                                      std::span<const TJpegSegment> segments) {
   if (jpeg.size() < 2 || jpeg[0] != kMarkerStart || jpeg[1] != kStartOfImage)

@@ -17,8 +17,8 @@
 namespace {
 
 // What each kind of segment begins with.
-constexpr std::string_view kExifHeader("Exif\0\0", 6);
-constexpr std::string_view kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+constexpr std::string_view kExifHeader = kExifSignature;
+constexpr std::string_view kXmpHeader = kXmpSignature;
 constexpr std::string_view kPhotoshopHeader("Photoshop 3.0\0", 14);
 
 bool BeginsWith(const TJpegSegment& segment, std::string_view header) {
@@ -90,8 +90,11 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
         Exiv2::ExifParser::decode(data, After(*exif, kExifHeader), SizeAfter(*exif, kExifHeader));
     if (order == Exiv2::invalidByteOrder) return std::nullopt;
     if (picture.TurnedUpright) {
-      const auto orientation = data.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-      if (orientation != data.end()) *orientation = static_cast<std::uint16_t>(1);
+      // Every entry: a file may name the Orientation more than once, and a
+      // reader taking another one than the first would turn the picture again.
+      const std::string orientation = Exiv2::ExifKey("Exif.Image.Orientation").key();
+      for (Exiv2::Exifdatum& datum : data)
+        if (datum.key() == orientation) datum = static_cast<std::uint16_t>(1);
     }
     data["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(picture.Width);
     data["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(picture.Height);

@@ -22,8 +22,8 @@ struct TOutputPicture {
   int Components = 3;          // 3: colour (YCbCr), 1: gray
 };
 
-// The photo's first EXIF segment for the output: Orientation 1 when the
-// picture was turned upright, the pixel dimensions the output's, and no
+// The photo's first EXIF segment for the output: every Orientation entry 1
+// when the picture was turned upright, the pixel dimensions the output's, and no
 // thumbnail (it would show the old picture); everything else as Exiv2
 // writes it back.
 std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture);

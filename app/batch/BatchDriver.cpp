@@ -1,6 +1,7 @@
 #include "app/batch/BatchDriver.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
@@ -22,13 +23,20 @@ BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
 
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers) {
   BatchOutcome outcome;
-  // The jobs reach the batch's names through the state, while it runs.
+  std::optional<TMemoryBudget> memory;
+  // The jobs reach the batch's names and its memory through the state,
+  // while it runs.
   struct Attached {
     WorkingState& state;
-    ~Attached() { state.BatchOutputs = nullptr; }
+    ~Attached() {
+      state.BatchOutputs = nullptr;
+      state.MemoryBudget = nullptr;
+    }
   } attached{state_};
   host_.BatchStarted();
   try {
+    // The skipped names, the Filter and the memory budget, once for the
+    // batch.
     const Choices atStart = host_.CurrentChoices();
     std::vector<std::string> skipReasons, inputs;
     for (const std::string& name : names) {
@@ -38,6 +46,8 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& names, ErrorPolicy
     TBatchOutputs outputs(inputs);
     state_.BatchOutputs = &outputs;
     jobs_.PrepareResampleBatch(state_, atStart.Filter);
+    memory.emplace(atStart.MaxMemory != 0 ? atStart.MaxMemory << 20 : DefaultMemoryBudget());
+    state_.MemoryBudget = &*memory;
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
     outcome = RunOnWorkers(state_, host_, jobs_, policy, names, skipReasons,
                            std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));

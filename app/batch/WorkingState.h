@@ -7,6 +7,7 @@
 
 #include "app/batch/BatchOutputs.h"
 #include "image/AtomicFile.h"
+#include "app/batch/MemoryBudget.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
@@ -20,6 +21,9 @@ struct WorkingState {
   // batch for its duration, a view of its own in each worker's state (none
   // when a job runs on its own).
   TBatchOutputs* BatchOutputs = nullptr;
+  // The memory the batch's files may take at once, shared by every worker
+  // while the batch runs; none when a job runs on its own.
+  TMemoryBudget* MemoryBudget = nullptr;
   // The external tools, full paths; empty when not found.
   std::string DjpegPath;
   std::string CjpegPath;

@@ -9,6 +9,9 @@ namespace {
 // this size refuses nothing.
 constexpr std::int64_t kLargestJpegPixels = std::int64_t{65500} * 65500;
 
+// A memory budget of 1 PiB: more than any machine has.
+constexpr std::int64_t kLargestMemoryBudgetMiB = std::int64_t{1} << 30;
+
 }  // namespace
 
 const std::vector<ChoiceRow>& ChoiceTable() {
@@ -153,6 +156,12 @@ const std::vector<ChoiceRow>& ChoiceTable() {
                "file's [Limits] MaxPixels)",
        .Min = 1,
        .Max = kLargestJpegPixels},
+      {.Field = &Choices::MaxMemory,
+       .Option = "--max-memory",
+       .Help = "the memory in MiB that the files at work may take\nat once, {min} to {max}; 0 (the default): half\n"
+               "the machine's. A file waits until its share is\nfree, and one that needs more is refused",
+       .Min = 0,
+       .Max = kLargestMemoryBudgetMiB},
   };
   return table;
 }

@@ -76,4 +76,7 @@ struct Choices {
   // Pictures of more pixels are refused before anything of their size is
   // allocated.
   std::uint64_t MaxPixels = kDefaultMaxPixels;
+  // The memory a run's files may take at once, in MiB; 0: a share of the
+  // machine's (DefaultMemoryBudget). Headless mode only.
+  std::uint64_t MaxMemory = 0;
 };

@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -23,25 +24,75 @@ constexpr std::size_t kMaxErrorOutput = 64 * 1024;
 // 5.3), the wait looks at the children this often.
 constexpr int kReapIntervalMs = 50;
 
-// Frees the spawn settings on every path.
-struct SpawnSettings {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  SpawnSettings() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSettings() {
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
+// Everything the child does between vfork and exec, made ready before: a
+// child of vfork runs in this process's memory while this thread waits, so
+// it may only make system calls, never allocate or take a lock.
+struct ChildStart {
+  const char* path;
+  char* const* argv;
+  int input, output, errorOutput;  // -1: /dev/null
+  const char* workDir;             // null: this process's own
+  pid_t parent;
+  volatile int error;  // the child's errno when it could not start
 };
 
-void RedirectOrNull(posix_spawn_file_actions_t* actions, int from, int to, int nullFlags) {
-  if (from >= 0)
-    posix_spawn_file_actions_adddup2(actions, from, to);
-  else
-    posix_spawn_file_actions_addopen(actions, to, "/dev/null", nullFlags, 0);
+[[noreturn]] void Fail(ChildStart& start) noexcept {
+  start.error = errno;
+  _exit(127);
+}
+
+// The child's side: its descriptors, its directory, default signals, then
+// the program. It ends with this process however this process ends (kill
+// -9 included): told so before exec, and gone at once should this process
+// have ended already.
+[[noreturn]] void StartChild(ChildStart& start) noexcept {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) Fail(start);
+  if (getppid() != start.parent) _exit(127);
+  const int streams[3] = {start.input, start.output, start.errorOutput};
+  for (int to = 0; to < 3; ++to) {
+    int from = streams[to];
+    if (from < 0 && (from = open("/dev/null", to == 0 ? O_RDONLY : O_WRONLY)) < 0) Fail(start);
+    if (dup2(from, to) < 0) Fail(start);
+  }
+  if (start.workDir != nullptr && chdir(start.workDir) != 0) Fail(start);
+  // Nothing but the three standard streams, even a descriptor another
+  // thread opened without O_CLOEXEC (kernels without close_range still close
+  // every descriptor of this program at exec).
+  syscall(SYS_close_range, 3U, ~0U, 0U);
+  // Whatever this process blocks, ignores or catches, the child starts with
+  // the default handling: a stop signal ends it, and a reader that has gone
+  // ends a writer as it would in a shell's pipe.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) sigaction(signal, &defaults, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(start.path, start.argv, environ);
+  Fail(start);
+}
+
+// Starts the child; its pid, or -1 with errno set.
+pid_t Spawn(ChildStart& start) {
+  // No signal handler of this process may run in the child, which shares
+  // its memory until exec.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  start.error = 0;
+  const pid_t pid = vfork();
+  if (pid == 0) StartChild(start);
+  const int spawnError = pid < 0 ? errno : start.error;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (pid > 0 && spawnError != 0) {
+    // It never ran the program: collect it.
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  errno = spawnError;
+  return spawnError == 0 ? pid : -1;
 }
 
 }  // namespace
@@ -52,34 +103,16 @@ TChildProcess::TChildProcess(const std::vector<std::string>& args, const std::st
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw std::runtime_error("Cannot run " + args.at(0) + ": " + std::strerror(errno));
 
-  SpawnSettings spawn;
-  RedirectOrNull(&spawn.actions, input, 0, O_RDONLY);
-  RedirectOrNull(&spawn.actions, output, 1, O_WRONLY);
-  posix_spawn_file_actions_adddup2(&spawn.actions, pipeFds[1], 2);
-  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&spawn.actions, workDir.c_str());
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // The child inherits nothing but its three standard streams.
-  posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
-#endif
-
-  // Whatever this process blocks, ignores or catches, the child starts with
-  // the default handling: a stop signal ends it, and a reader that has gone
-  // ends a writer as it would in a shell's pipe.
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigmask(&spawn.attributes, &none);
-  posix_spawnattr_setsigdefault(&spawn.attributes, &defaults);
-  posix_spawnattr_setflags(&spawn.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
-  const int error = posix_spawn(&pid_, argv[0], &spawn.actions, &spawn.attributes, argv.data(), environ);
+  ChildStart start{argv[0], argv.data(), input, output, pipeFds[1], workDir.empty() ? nullptr : workDir.c_str(),
+                   getpid(), 0};
+  pid_ = Spawn(start);
+  const int error = errno;
   close(pipeFds[1]);
-  if (error != 0) {
+  if (pid_ < 0) {
     close(pipeFds[0]);
     throw std::runtime_error("Cannot run " + args[0] + ": " + std::strerror(error));
   }

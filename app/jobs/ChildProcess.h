@@ -30,8 +30,9 @@ class TChildProcess {
   // caller closes its copies once they are given (a reader sees the end of a
   // pipe only when every copy of the writing end is closed). The child gets
   // no other descriptor of this process and the default handling of every
-  // signal. Throws std::runtime_error naming the program when it cannot be
-  // started.
+  // signal, and is killed when the thread that started it ends, so with this
+  // process however it ends (kill -9 too): no tool outlives the program.
+  // Throws std::runtime_error naming the program when it cannot be started.
   TChildProcess(const std::vector<std::string>& args, const std::string& workDir, int input = -1,
                 int output = -1);
   // A child that has not ended yet is killed and waited for.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
+#include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
 #include "image/Errors.h"
@@ -24,6 +26,24 @@ namespace {
 // The support radius handed to the filtered stretch, for Lanczos3 and
 // Mitchell alike.
 constexpr float kStretchRadius = 3.0f;
+
+// The working objects keep their memory from one file to the next, which
+// pays for photos of similar size. After a file that needed more than this,
+// it is given back: the run's memory budget counts only the files at work.
+constexpr std::uint64_t kKeptBetweenFiles = std::uint64_t{256} << 20;
+
+// Gives the working objects' memory back when it goes out of scope, if told to.
+struct TrimAfterFile {
+  WorkingState& state;
+  bool trim = false;
+  ~TrimAfterFile() {
+    if (!trim) return;
+    state.SourceBitmap = TBitmap();
+    state.StoredBitmap = TBitmap();
+    state.TargetBitmap = TBitmap();
+    state.JpegImage = TJPEGImage();
+  }
+};
 
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
@@ -53,15 +73,29 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
-// The output size for an (upright) source of width × height. With "Never
-// enlarge" a target larger than the source on either side keeps the
-// source's size. An extreme aspect ratio rounds a side to 0; such a side
-// becomes 1 so the output is a real picture, never an empty file.
+// The output size for an (upright) source of width × height, or why there
+// is none. With "Never enlarge" a target larger than the source on either
+// side keeps the source's size. An extreme aspect ratio rounds a side to 0;
+// such a side becomes 1 so the output is a real picture, never an empty
+// file. With no side chosen the target keeps its present size.
+TPictureSize OutputSize(const TBitmap& target, const Choices& choices, int width, int height) {
+  TPictureSize size = TargetSizeFor(choices.ResizeTo, height, width, choices.Size)
+                          .value_or(TPictureSize{target.Width(), target.Height()});
+  if (choices.NeverEnlarge && (size.Width > width || size.Height > height)) size = {width, height};
+  return {std::max(size.Width, 1), std::max(size.Height, 1)};
+}
+
+// Refuses an output that JPEG or the pixel limit does not allow, before
+// any of its pixels exist.
+void CheckOutputSize(TPictureSize size, const Choices& choices) {
+  if (const std::string refusal = OutputSizeRefusal(size, choices.MaxPixels); !refusal.empty())
+    throw std::runtime_error(refusal);
+}
+
 void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) {
-  SetTargetSize(target, choices.ResizeTo, height, width, choices.Size);
-  if (choices.NeverEnlarge && (target.Width() > width || target.Height() > height)) target.SetSize(width, height);
-  if (target.Width() < 1 || target.Height() < 1)
-    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  const TPictureSize size = OutputSize(target, choices, width, height);
+  CheckOutputSize(size, choices);
+  target.SetSize(size.Width, size.Height);
 }
 
 // Encodes TargetBitmap with what the photo choices carry of the file last
@@ -120,6 +154,22 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   const TOrientation stored =
       choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
   const bool turn = stored != TOrientation::TopLeft;
+  // The output's size is known from the header: one that cannot be made is
+  // refused before any pixel is decoded, and the work waits until the
+  // memory it takes is free. (An empty file has no header; its decoding
+  // says so.)
+  std::optional<TMemoryReservation> memory;
+  TrimAfterFile trim{state};
+  if (const TJPEGImage::THeader& header = state.JpegImage.Header(); header.Width > 0 && header.Height > 0) {
+    const bool swap = turn && SidesSwap(stored);
+    const TPictureSize output = OutputSize(state.TargetBitmap, choices, swap ? header.Height : header.Width,
+                                           swap ? header.Width : header.Height);
+    CheckOutputSize(output, choices);
+    const std::uint64_t needed = ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output);
+    memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
+                   MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
+    trim.trim = state.MemoryBudget != nullptr && needed > kKeptBetweenFiles;
+  }
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
@@ -150,6 +200,9 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     WriteTarget(state, host, choices, fileName, addition, /*turnedUpright=*/false);
   }
   for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
+  // A profile left out is no damage to the picture: a warning, never a failure.
+  if (const std::string& leftOut = state.JpegImage.PhotoSegments().IccProfileLeftOut; choices.KeepProfile && !leftOut.empty())
+    host.ReportWarning(fileName, leftOut);
 }
 
 void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,

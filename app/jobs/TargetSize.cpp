@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "image/JpegImage.h"
+
 namespace {
 
 // Round(pixels × side / other), worked out so that every output keeps the
@@ -20,17 +22,32 @@ std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t oth
 
 }  // namespace
 
-void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sourceHeight,
-                   std::int32_t sourceWidth, std::int32_t pixels) {
+std::optional<TPictureSize> TargetSizeFor(ResizeSide resizeTo, std::int32_t sourceHeight, std::int32_t sourceWidth,
+                                          std::int32_t pixels) {
   bool widthGetsPixels;
   switch (resizeTo) {
     case ResizeSide::LongestSide: widthGetsPixels = sourceHeight < sourceWidth; break;
     case ResizeSide::Height: widthGetsPixels = false; break;
     case ResizeSide::Width: widthGetsPixels = true; break;
-    default: return;  // no item chosen: the bitmap keeps its present size
+    default: return std::nullopt;
   }
-  if (widthGetsPixels)
-    TargetBitmap.SetSize(pixels, ScaledSide(pixels, sourceHeight, sourceWidth));
-  else
-    TargetBitmap.SetSize(ScaledSide(pixels, sourceWidth, sourceHeight), pixels);
+  if (widthGetsPixels) return TPictureSize{pixels, ScaledSide(pixels, sourceHeight, sourceWidth)};
+  return TPictureSize{ScaledSide(pixels, sourceWidth, sourceHeight), pixels};
+}
+
+void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sourceHeight,
+                   std::int32_t sourceWidth, std::int32_t pixels) {
+  // No item chosen: the bitmap keeps its present size.
+  if (const auto size = TargetSizeFor(resizeTo, sourceHeight, sourceWidth, pixels))
+    TargetBitmap.SetSize(size->Width, size->Height);
+}
+
+std::string OutputSizeRefusal(TPictureSize size, std::uint64_t maxPixels) {
+  const std::string output =
+      "the output would be " + std::to_string(size.Width) + " × " + std::to_string(size.Height) + " pixels, ";
+  if (size.Width > kMaxJpegSide || size.Height > kMaxJpegSide)
+    return output + "more than JPEG's " + std::to_string(kMaxJpegSide) + " pixels a side";
+  if (static_cast<std::uint64_t>(size.Width) * static_cast<std::uint64_t>(size.Height) > maxPixels)
+    return output + "more than the limit of " + std::to_string(maxPixels) + " pixels";
+  return {};
 }

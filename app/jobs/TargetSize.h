@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/choices/Choices.h"
 #include "image/Bitmap.h"
@@ -18,3 +20,20 @@
 // that need a picture raise it themselves.
 void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sourceHeight,
                    std::int32_t sourceWidth, std::int32_t pixels);
+
+struct TPictureSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// The size that SetTargetSize gives, worked out without a bitmap (so that
+// nothing of that size is allocated); none when no side is chosen.
+std::optional<TPictureSize> TargetSizeFor(ResizeSide resizeTo, std::int32_t sourceHeight, std::int32_t sourceWidth,
+                                          std::int32_t pixels);
+
+// Why an output of this size cannot be made, or empty: JPEG holds at most
+// kMaxJpegSide pixels a side, and no output may have more than `maxPixels`
+// pixels, the same limit as the inputs. A thin picture resized by its short
+// side would otherwise be enlarged past both, and its pixels worked out in
+// full before the encoder refused them.
+std::string OutputSizeRefusal(TPictureSize size, std::uint64_t maxPixels);

@@ -1,7 +1,10 @@
 #include "app/jobs/ToolJob.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
+#include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/ToolPipeline.h"
 #include "image/AtomicFile.h"
@@ -18,6 +22,17 @@
 #include "photo/OutputSegments.h"
 
 namespace {
+
+// The input file the program checked, closed on every way out.
+struct CheckedInput {
+  int fd = -1;
+  CheckedInput() = default;
+  CheckedInput(const CheckedInput&) = delete;
+  CheckedInput& operator=(const CheckedInput&) = delete;
+  ~CheckedInput() {
+    if (fd >= 0) close(fd);
+  }
+};
 
 // The IJG tools end with 2 when they only had warnings (for instance a
 // truncated input, whose missing part comes out grey); the output is there.
@@ -91,10 +106,13 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const std::optional<TFileTimes> inputTimes = choices.KeepDate ? FileTimesOf(input) : std::nullopt;
 
     // The program's own look at the file before any tool runs: only a
-    // regular JPEG file within the pixel limit goes on.
+    // regular JPEG file within the pixel limit goes on. djpeg reads the
+    // file so checked from its standard input, never by its name: a name
+    // swapped meanwhile for a pipe or another file changes nothing.
+    CheckedInput checked;
     try {
       state.JpegImage.MaxPixels = choices.MaxPixels;
-      state.JpegImage.ReadJpegFile(input);
+      state.JpegImage.ReadJpegFile(input, &checked.fd);
     } catch (const std::bad_alloc&) {
       throw ToolFailure("not enough memory to read the file");
     } catch (const std::exception& error) {
@@ -117,6 +135,19 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const TCarried carried{choices.KeepProfile, choices.KeepMetadata};
     const bool addSegments = CarriesAnything(photo, carried);
 
+    // The tools start once the memory they and this program take is free.
+    const std::uint64_t needed = ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(),
+                                            stored != TOrientation::TopLeft, choices.Scale);
+    std::optional<TMemoryReservation> memory;
+    try {
+      memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
+                     MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
+    } catch (const EStopped&) {
+      throw;
+    } catch (const std::runtime_error& error) {
+      throw ToolFailure(error.what());
+    }
+
     std::vector<std::string> djpegArgs{state.DjpegPath};
     if (choices.FastDct) djpegArgs.insert(djpegArgs.end(), {"-dct", "int"});
     if (choices.DontUpsample) djpegArgs.push_back("-nosmooth");
@@ -124,7 +155,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     // The same bounds as the program's own decoder; djpeg counts in KiB.
     djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
-                                       std::to_string(kMaxScans), input});
+                                       std::to_string(kMaxScans)});
     const std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
                                              std::to_string(choices.Quality)};
 
@@ -139,7 +170,7 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +
                                  (std::size_t{1} << 20);
-    const TToolRoute route{stored, addSegments ? -1 : jpeg.Descriptor(), maxBytes};
+    const TToolRoute route{stored, checked.fd, addSegments ? -1 : jpeg.Descriptor(), maxBytes};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, host.StopDescriptor());
     if (run.Stopped) throw EStopped();
     steps.Step();
@@ -153,6 +184,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
       warnings.push_back(words.empty() ? FileNamePart(tool) + " reported damaged data" : words);
     }
     if (!warnings.empty() && choices.Strict) throw ToolFailure(DamagedDataFailure(warnings.front()));
+    // A profile left out is no damage to the picture: a warning, never a failure.
+    if (choices.KeepProfile && !photo.IccProfileLeftOut.empty()) warnings.push_back(photo.IccProfileLeftOut);
     ThrowIfStopRequested(host);
 
     if (addSegments) {

@@ -83,7 +83,7 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
   if (route.Turn == TOrientation::TopLeft) {
     // Both at once, djpeg's picture piped straight into cjpeg.
     Channel picture = Channel::Pipe();
-    TChildProcess djpeg(djpegArgs, workDir, -1, picture.write);
+    TChildProcess djpeg(djpegArgs, workDir, route.InputDescriptor, picture.write);
     Channel::Close(picture.write);
     run.Stopped = !RunCjpeg(cjpegArgs, workDir, picture.read, route, cancel, {&djpeg}, {}, run);
     run.Djpeg = djpeg.Result();
@@ -94,7 +94,7 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
   std::vector<std::uint8_t> stored;
   {
     Channel picture = Channel::Pipe();
-    TChildProcess djpeg(djpegArgs, workDir, -1, picture.write);
+    TChildProcess djpeg(djpegArgs, workDir, route.InputDescriptor, picture.write);
     Channel::Close(picture.write);
     TChildStream collected = TChildStream::Collecting(picture.TakeRead(), stored, route.MaxBytes);
     run.Stopped = !WaitForChildren({&djpeg}, cancel, {&collected});

@@ -16,6 +16,8 @@
 struct TToolRoute {
   // Not TopLeft: djpeg's picture is turned upright from this orientation.
   TOrientation Turn = TOrientation::TopLeft;
+  // djpeg's standard input: the input file, open.
+  int InputDescriptor = -1;
   // Where cjpeg writes (the output's temporary file); -1: its output comes
   // back to this program (TToolRun::Output).
   int OutputDescriptor = -1;
@@ -36,8 +38,8 @@ struct TToolRun {
   bool Stopped = false;
 };
 
-// Runs djpeg (`djpegArgs`, writing its picture to standard output) and
-// cjpeg (`cjpegArgs`, reading it from standard input) in `workDir` along the
-// route. Throws std::runtime_error when a tool cannot be started at all.
+// Runs djpeg (`djpegArgs`, reading the route's input file from standard
+// input, writing its picture to standard output) and cjpeg (`cjpegArgs`,
+// reading it from standard input) in `workDir` along the route. Throws std::runtime_error when a tool cannot be started at all.
 TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<std::string>& cjpegArgs,
                   const std::string& workDir, const TToolRoute& route, int cancel);

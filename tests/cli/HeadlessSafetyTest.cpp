@@ -250,9 +250,33 @@ TEST_F(HeadlessSafetyTest, PictureAboveThePixelLimitIsRefusedFromItsHeader) {
     std::filesystem::remove(environment.SettingsPath);
     EXPECT_EQ(Photos(), (Names{"bomb.jpg", "bombp.jpg", "photo.jpg"}));
 
-    EXPECT_EQ(Run({"--method", page, "--max-pixels", "60000", photo}), 0) << err.str();
+    // (Its output, not enlarged, is within the limit too.)
+    EXPECT_EQ(Run({"--method", page, "--max-pixels", "60000", "--size", "300", photo}), 0) << err.str();
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));
   }
+}
+
+// A 3000 × 1 picture resized to a height of 600 once became a target of
+// 1,800,000 × 600 pixels (3.3 GB, 8 to 15 s) before the encoder refused it;
+// 20000 × 2 reached 10.8 GB. Such an output is refused from the header.
+TEST_F(HeadlessSafetyTest, OutputBeyondJpegOrThePixelLimitIsRefusedFromTheHeader) {
+  const std::string thin = Photo("thin.jpg", 3000, 1), thinner = Photo("thinner.jpg", 20000, 2);
+  const std::string photo = Photo("photo.jpg", 300, 200);
+  EXPECT_EQ(Run({"--resize-to", "height", thin, thinner}), 1);
+  EXPECT_EQ(err.str(), thin + ": the output would be 1800000 × 600 pixels, more than JPEG's 65500 pixels a side\n" +
+                           thinner + ": the output would be 6000000 × 600 pixels, more than JPEG's 65500 pixels a side\n");
+  EXPECT_EQ(Run({"--resize-to", "width", "--size", "600", "--max-pixels", "239999", photo}), 1);
+  EXPECT_EQ(err.str(), photo + ": the output would be 600 × 400 pixels, more than the limit of 239999 pixels\n");
+  EXPECT_EQ(Photos(), (Names{"photo.jpg", "thin.jpg", "thinner.jpg"}));
+
+  // Right at the limits, the outputs are made.
+  EXPECT_EQ(Run({"--resize-to", "width", "--size", "600", "--max-pixels", "240000", photo}), 0) << err.str();
+  EXPECT_EQ(Size(dir.Path("photos/# photo.jpg")), std::make_pair(600, 400));
+  const std::string edge = Photo("edge.jpg", 6550, 1);
+  EXPECT_EQ(Run({"--resize-to", "height", "--size", "10", edge}), 0) << err.str();
+  EXPECT_EQ(Size(dir.Path("photos/# edge.jpg")), std::make_pair(65500, 10));
+  // The Fixed Ratio page only makes pictures smaller.
+  EXPECT_EQ(Run({"--method", "fixed", "--resize-to", "height", thin}), 0) << err.str();
 }
 
 // A progressive file that repeats a scan thousands of times once kept the
@@ -273,6 +297,59 @@ TEST_F(HeadlessSafetyTest, EndlessScansAreCutOff) {
     EXPECT_EQ(Run({"--method", c.page, input}), 1);
     EXPECT_EQ(err.str(), input + c.message);
     EXPECT_EQ(Photos(), (Names{"scans.jpg"}));
+  }
+}
+
+// A progressive file whose last scan repeats up to the scan cap took 16 s
+// at 8192 × 8192 (0.85 MB), 63 s and 1.6 GB at 16384 × 16383, on either
+// page. Its scans ask for far more passes over its picture than a photo's:
+// refused from its header, before any decoding or tool.
+TEST_F(HeadlessSafetyTest, ScansAskingForTooMuchWorkAreRefusedOnBothPages) {
+  const std::string input = dir.Path("photos/work.jpg");
+  const hostile::Bytes progressive = hostile::PhotoLike({.width = 64, .height = 48, .progressive = true});
+  for (const auto& [width, height] : {std::pair{8192, 8192}, std::pair{16384, 16383}}) {
+    jpegtest::WriteBytes(input, hostile::WithLastScanRepeated(hostile::WithClaimedSize(progressive, width, height),
+                                                              499 - hostile::ScanCount(progressive)));
+    for (const char* page : kPages) {
+      SCOPED_TRACE(std::string(page) + " " + std::to_string(width));
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Run({"--method", page, input}), 1);
+      EXPECT_EQ(err.str(), input + ": the file's scans pass over its picture more than 32 times\n");
+      EXPECT_EQ(Photos(), (Names{"work.jpg"}));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+  }
+}
+
+// A 1 KB progressive 4:4:4 file whose header says 16384 × 16383, stored on
+// its side, takes about 2.4 GB on one worker, and as much again on every
+// other. The run's files share a memory budget; a file that needs more
+// than all of it is refused before its work starts, on both pages.
+TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
+  const std::string input = dir.Path("photos/big.jpg");
+  const hostile::Bytes bytes = hostile::WithOrientations(
+      hostile::WithClaimedSize(hostile::PhotoLike({.width = 64, .height = 48, .progressive = true, .fullResolution = true}),
+                               16384, 16383),
+      {6});
+  jpegtest::WriteBytes(input, bytes);
+  constexpr std::uint64_t kMiB = 1 << 20;
+  // Its coefficients (3 × 2048 × 2048 blocks of 128 bytes), the upright
+  // picture, the work picture (600 × 16384) and the output (600 × 600,
+  // twice), the file and 64 MiB beside them.
+  const std::uint64_t resample = 3 * 2048 * 2048 * 128ull + 16384 * 16383 * 3ull + 600 * 16384 * 3ull +
+                                 2 * 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
+  // The coefficients, djpeg's picture at half the size three times, the file, 64 MiB.
+  const std::uint64_t fixed = 3 * 2048 * 2048 * 128ull + 3 * (8192 * 8192 * 3ull) + bytes.size() + 64 * kMiB;
+  const struct {
+    const char* page;
+    std::uint64_t needed;
+  } cases[] = {{"resample", resample}, {"fixed", fixed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(Run({"--method", c.page, "--scale", "1/2", "--max-memory", "1000", input}), 1);
+    EXPECT_EQ(err.str(), input + ": the file needs about " + std::to_string((c.needed + kMiB - 1) / kMiB) +
+                             " MiB, more than the run's memory budget of 1000 MiB\n");
+    EXPECT_EQ(Photos(), (Names{"big.jpg"}));
   }
 }
 
@@ -297,6 +374,39 @@ TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
                              folder + ": Datei " + folder + " kann nicht geöffnet werden: it is a folder\n");
     EXPECT_EQ(Photos(), (Names{"# photo.jpg", "folder.jpg", "photo.jpg", "pipe.jpg"}));
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));
+  }
+}
+
+// djpeg once opened the input by its name after the program had checked
+// the file: a name swapped for a named pipe in between held the batch for
+// ever, one swapped for another file had a file decoded that was never
+// checked. djpeg reads the file that was checked, whatever the name means
+// by the time it runs.
+TEST_F(HeadlessSafetyTest, FixedRatioToolsReadTheFileThatWasChecked) {
+  const std::string photo = dir.Path("photos/photo.jpg"), output = dir.Path("photos/# photo.jpg");
+  const std::string pipe = dir.Path("pipe"), other = dir.Path("other.jpg");
+  const std::string djpeg = dir.Path("djpeg");
+  for (const bool toPipe : {true, false}) {
+    SCOPED_TRACE(toPipe ? "a named pipe" : "another file");
+    Photo("photo.jpg", 300, 200);
+    if (toPipe)
+      ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    else
+      jpegtest::WriteBytes(other, hostile::PhotoLike({.width = 80, .height = 40}));
+    // The name is swapped between the program's check and djpeg's start.
+    WriteScript(djpeg, "mv -f '" + (toPipe ? pipe : other) + "' '" + photo + "'\nexec /usr/bin/djpeg \"$@\"\n");
+    environment.DjpegPath = djpeg;
+    auto run = std::async(std::launch::async, [&] { return Run({"--method", "fixed", "--scale", "1/2", photo}); });
+    int holder = -1;
+    if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the run waits for the pipe";
+      holder = open(photo.c_str(), O_RDWR);
+    }
+    EXPECT_EQ(run.get(), 0) << err.str();
+    if (holder >= 0) close(holder);
+    EXPECT_EQ(Size(output), std::make_pair(150, 100));
+    std::filesystem::remove(output);
+    std::filesystem::remove(photo);
   }
 }
 

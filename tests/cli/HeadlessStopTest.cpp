@@ -38,14 +38,17 @@ class HeadlessStopTest : public ::testing::Test {
     std::filesystem::create_directory(work.Path("bin"));
     std::filesystem::copy_file(SKALORA_HEADLESS_PROGRAM, work.Path("bin/skalora-resize"));
     // The pid goes into a file of its own, whole, before the exec.
+    // djpeg reads its file from standard input.
     WriteScript(work.Path("bin/djpeg"),
-                "case \"$*\" in *p2.jpg|*p3.jpg)\n"
+                "case \"$(readlink /proc/$$/fd/0)\" in *p2.jpg|*p3.jpg)\n"
                 "  echo $$ > '" + work.Path("bin/hanging.") + "'$$.tmp\n"
                 "  mv '" + work.Path("bin/hanging.") + "'$$.tmp '" + work.Path("bin/hanging.") + "'$$.pid\n"
                 "  exec sleep 60;;\n"
                 "esac\n"
                 "exec /usr/bin/djpeg \"$@\"\n");
-    WriteScript(work.Path("bin/cjpeg"), "exec /usr/bin/cjpeg \"$@\"\n");
+    WriteScript(work.Path("bin/cjpeg"), "echo $$ > '" + work.Path("bin/cjpeg.") + "'$$.tmp\n"
+                                        "mv '" + work.Path("bin/cjpeg.") + "'$$.tmp '" + work.Path("bin/cjpeg.") + "'$$.tool\n"
+                                        "exec /usr/bin/cjpeg \"$@\"\n");
     std::filesystem::create_directory(work.Path("photos"));
     const auto photo = hostile::PhotoLike({.width = 64, .height = 48});
     for (int i = 0; i < kPhotos; ++i) jpegtest::WriteBytes(Photo(i), photo);
@@ -58,11 +61,27 @@ class HeadlessStopTest : public ::testing::Test {
   std::string Photo(int i) const { return work.Path("photos/p" + std::to_string(i) + ".jpg"); }
 
   // The pids of the djpegs that hang.
-  std::vector<pid_t> HangingTools() const {
+  std::vector<pid_t> HangingTools() const { return Pids(".pid"); }
+  // The pids of every cjpeg started.
+  std::vector<pid_t> Cjpegs() const { return Pids(".tool"); }
+  std::vector<pid_t> Pids(const std::string& extension) const {
     std::vector<pid_t> pids;
     for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
-      if (entry.path().extension() == ".pid") pids.push_back(std::stoi(ReadAll(entry.path())));
+      if (entry.path().extension() == extension) pids.push_back(std::stoi(ReadAll(entry.path())));
     return pids;
+  }
+
+  // Waits up to 10 s for the process to end; a zombie that no one reaps
+  // has ended.
+  static bool Ends(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t name = stat.rfind(')');
+      if (stat.empty() || (name != std::string::npos && stat.compare(name, 3, ") Z") == 0)) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
   }
 
   // Starts the batch on `workers` workers and waits until as many files
@@ -154,13 +173,22 @@ TEST_F(HeadlessStopTest, StopSignalsAbandonTheFilesInHandAndSaySo) {
   }
 }
 
-// No cleanup code runs at all; the outputs in progress had no name yet.
+// No cleanup code runs at all; the outputs in progress had no name yet, and
+// no tool outlives the program.
 TEST_F(HeadlessStopTest, KillLeavesNoStrayFile) {
   const pid_t program = StartAndWaitForTheHangingFiles(2);
+  // Two cjpegs done, two waiting for the hanging djpegs' pictures.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (Cjpegs().size() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
   ASSERT_EQ(kill(program, SIGKILL), 0);
   const int status = WaitForEnd(program);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_EQ(Photos(), kAfterTwoFiles);
+  // The tools end with the program: the hanging djpegs and the cjpegs
+  // that waited for their pictures once ran on.
+  EXPECT_EQ(Cjpegs().size(), 4u);
+  for (const pid_t pid : hanging) EXPECT_TRUE(Ends(pid)) << "djpeg " << pid << " still runs";
+  for (const pid_t pid : Cjpegs()) EXPECT_TRUE(Ends(pid)) << "cjpeg " << pid << " still runs";
 }
 
 }  // namespace

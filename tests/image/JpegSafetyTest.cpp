@@ -25,6 +25,7 @@
 #include "JpegTestTools.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
+#include "image/ScanWork.h"
 
 namespace {
 
@@ -171,6 +172,62 @@ TEST(JpegSafetyTest, ScansBeyondFiveHundredFailTheDecoding) {
       EXPECT_EQ(std::count(jpeg.Warnings().begin(), jpeg.Warnings().end(), warning), 1);
     }
   }
+}
+
+// The work a file's scans ask for, counted from its markers: each scan
+// passes over the blocks of its components. 64 × 48 at 2 × 2 sampling has
+// 48 luma and 2 × 12 chroma blocks, 12 MCUs of 6 blocks.
+TEST(JpegSafetyTest, ScanWorkCountsTheBlocksOfEveryScan) {
+  const Bytes progressive = PhotoLike({.width = 64, .height = 48, .progressive = true});
+  const Bytes fullResolution = PhotoLike({.width = 64, .height = 48, .progressive = true, .fullResolution = true});
+  const struct {
+    const char* name;
+    Bytes jpeg;
+    std::uint64_t scanBlocks, pictureBlocks;
+  } cases[] = {
+      // One interleaved scan: every MCU once.
+      {"baseline", PhotoLike({.width = 64, .height = 48}), 72, 72},
+      // The library's progression: two DC scans of all components, four
+      // luma scans and two of each chroma component.
+      {"progressive", progressive, 2 * 72 + 4 * 48 + 4 * 12, 72},
+      // Each repeat of the last scan (luma) passes over the luma again.
+      {"five repeats", WithLastScanRepeated(progressive, 5), 2 * 72 + 9 * 48 + 4 * 12, 72},
+      {"1 × 1 sampling", fullResolution, 2 * 144 + 4 * 48 + 4 * 48, 144},
+      {"no frame header", {0xFF, 0xD8, 0xFF, 0xD9}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const TScanWork work = JpegScanWork(c.jpeg, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(work.ScanBlocks, c.scanBlocks) << c.name;
+    EXPECT_EQ(work.PictureBlocks, c.pictureBlocks) << c.name;
+  }
+}
+
+// A progressive file whose last scan repeats up to the scan cap kept a
+// decoder busy for 16 s at 8192 × 8192 (0.85 MB) and 63 s at 16384 × 16383.
+// Its scans may pass over its picture at most 32 times: the ten scans of
+// the file that claims 8192 × 8192 pass over 5 1/3 pictures' worth of
+// blocks, each repeat of its last (luma) scan over 2/3 of one; so 40
+// repeats fit, and 41 do not.
+TEST(JpegSafetyTest, ScansAskingForTooMuchWorkAreRefusedFromTheHeader) {
+  const Bytes progressive = WithClaimedSize(PhotoLike({.width = 64, .height = 48, .progressive = true}), 8192, 8192);
+  TempDir dir;
+  const std::string path = dir.File("work.jpg");
+  for (const int repeats : {40, 41, 489}) {
+    SCOPED_TRACE(std::to_string(repeats) + " repeats");
+    const Bytes bytes = WithLastScanRepeated(progressive, repeats);
+    EXPECT_EQ(ScanWorkBeyondBudget(bytes), repeats > 40);
+    WriteBytes(path, bytes);
+    TJPEGImage jpeg;
+    if (repeats > 40) {
+      EXPECT_EQ(FailureOf<ETooMuchScanWork>([&] { jpeg.ReadJpegFile(path); }),
+                "the file's scans pass over its picture more than 32 times");
+      EXPECT_FALSE(jpeg.HasHeldData());
+    } else {
+      jpeg.ReadJpegFile(path);
+    }
+  }
+  // A small picture's scans are bounded by the scan cap alone.
+  EXPECT_FALSE(ScanWorkBeyondBudget(WithLastScanRepeated(PhotoLike({.width = 64, .height = 48, .progressive = true}), 489)));
 }
 
 // Damaged data still decodes exactly as the library renders it, and the

@@ -39,9 +39,9 @@ TJPEGImage ReadBytesAsFile(const TempDir& dir, const Bytes& bytes) {
   return jpeg;
 }
 
-// A profile of one chunk, one that fills a chunk to the byte, and two that
-// need more than one.
-const std::size_t kProfileSizes[] = {1, 3000, 65519, 65520, 200000};
+// The smallest profile, one of one chunk, one that fills a chunk to the
+// byte, and two that need more than one.
+const std::size_t kProfileSizes[] = {128, 3000, 65519, 65520, 200000};
 
 TEST(JpegSegments, ProfileChunksAreWhatTheLibraryWrites) {
   for (const std::size_t size : kProfileSizes) {
@@ -95,29 +95,66 @@ TEST(JpegSegments, TheProfileComesBackWholeOrNotAtAll) {
   }
 }
 
-// EXIF and XMP (APP1) and IPTC (APP13) are kept whole and in the file's
-// order; other segments are not, nor more than a bounded number of them.
-TEST(JpegSegments, ApplicationSegmentsAreKeptInTheFilesOrder) {
+// The first EXIF and the first XMP (APP1) and the IPTC (APP13) are kept
+// whole and in the file's order, wherever they stand (once, 32 other APP1
+// segments hid an EXIF behind them); other segments are not, nor more than
+// a bounded number of APP13 segments.
+TEST(JpegSegments, PhotoSegmentsAreKeptInTheFilesOrderWhereverTheyStand) {
   TempDir dir;
   const Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 1, 2, 3};
-  const Bytes big(65533, 0x5A);
+  const Bytes secondExif = {'E', 'x', 'i', 'f', 0, 0, 9};
+  Bytes xmp(kXmpSignature.begin(), kXmpSignature.end());
+  xmp.push_back('<');
+  const Bytes other = {'O', 't', 'h', 'e', 'r', 0};
+  const Bytes big(65533, 0x5A), small = {'8', 'B', 'I', 'M'};
+  const auto write = [](jpeg_compress_struct& cinfo, int marker, const Bytes& data) {
+    jpeg_write_marker(&cinfo, marker, data.data(), static_cast<unsigned>(data.size()));
+  };
   const Bytes bytes = EncodeWriting([&](jpeg_compress_struct& cinfo) {
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 13, big.data(), static_cast<unsigned>(big.size()));
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 3, exif.data(), static_cast<unsigned>(exif.size()));
-    jpeg_write_marker(&cinfo, JPEG_COM, exif.data(), static_cast<unsigned>(exif.size()));
-    for (int i = 0; i < 40; ++i) jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), 6);
+    write(cinfo, JPEG_APP0 + 13, big);
+    for (int i = 0; i < 40; ++i) write(cinfo, JPEG_APP0 + 1, other);
+    write(cinfo, JPEG_APP0 + 1, exif);
+    write(cinfo, JPEG_APP0 + 3, exif);
+    write(cinfo, JPEG_COM, exif);
+    write(cinfo, JPEG_APP0 + 1, secondExif);
+    write(cinfo, JPEG_APP0 + 1, xmp);
+    for (int i = 0; i < 40; ++i) write(cinfo, JPEG_APP0 + 13, small);
   });
   const TJPEGImage jpeg = ReadBytesAsFile(dir, bytes);
   const TPhotoSegments& kept = jpeg.PhotoSegments();
-  ASSERT_EQ(kept.Segments.size(), TPhotoSegments::kMaxKeptSegments);
-  EXPECT_EQ(kept.Segments[0], (TJpegSegment{kApp13Marker, big}));
-  EXPECT_EQ(kept.Segments[1], (TJpegSegment{kApp1Marker, exif}));
-  EXPECT_EQ(kept.Segments[2], (TJpegSegment{kApp1Marker, Bytes(exif.begin(), exif.begin() + 6)}));
+  std::vector<TJpegSegment> expected = {{kApp13Marker, big}, {kApp1Marker, exif}, {kApp1Marker, xmp}};
+  expected.resize(2 + TPhotoSegments::kMaxKeptSegments, TJpegSegment{kApp13Marker, small});
+  EXPECT_EQ(kept.Segments, expected);
   EXPECT_TRUE(kept.IccProfile.empty());
 
   // A file read after it keeps nothing of it.
   EXPECT_TRUE(ReadBytesAsFile(dir, EncodeWriting({})).PhotoSegments().Segments.empty());
+}
+
+// A profile is carried only when its header's size is its length, and it is
+// neither shorter than its header nor larger than any picture needs.
+TEST(JpegSegments, AProfileIsRefusedWhenItsHeaderOrItsSizeIsWrong) {
+  Bytes lying = TestIccProfile(3000);
+  lying[3] ^= 1;
+  const struct {
+    Bytes profile;
+    std::string fault;
+  } cases[] = {
+      {TestIccProfile(128), ""},
+      {TestIccProfile(kMaxIccProfileBytes), ""},
+      {lying, "its header gives 3001 bytes, its chunks hold 3000"},
+      {TestIccProfile(127), "its 127 bytes are too few for a colour profile"},
+      {TestIccProfile(kMaxIccProfileBytes + 1), "its 4194305 bytes are more than the 4194304 carried"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IccProfileFault(c.profile), c.fault) << c.profile.size();
+
+  // Read from a file: left out, and why.
+  TempDir dir;
+  const TJPEGImage jpeg = ReadBytesAsFile(dir, CameraJpeg(Picture(), {.Exif = false, .IccProfile = lying}));
+  EXPECT_TRUE(jpeg.PhotoSegments().IccProfile.empty());
+  EXPECT_EQ(jpeg.PhotoSegments().IccProfileLeftOut,
+            "its colour profile was left out: its header gives 3001 bytes, its chunks hold 3000");
+  EXPECT_TRUE(jpeg.Warnings().empty());
 }
 
 // Segments put into an encoded file after its JFIF header give the bytes

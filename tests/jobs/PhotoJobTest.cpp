@@ -17,6 +17,7 @@
 #include "CameraJpeg.h"
 #include "CoreTestSupport.h"
 #include "Differences.h"
+#include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "SampleJpegs.h"
 #include "app/jobs/ResampleJob.h"
@@ -266,6 +267,91 @@ TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely)
     const Bytes left = Run("camera.jpg", camera, page);
     EXPECT_TRUE(jpegtest::InspectJpeg(left).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), left));
+  }
+}
+
+// A profile whose header gave its size as 0xFFFFFFF0 was carried as it
+// came, and one of 16.7 MB (255 chunks) made a small output of 16.7 MB. A
+// profile goes only when its header's size is its length and it is of a
+// sane size; otherwise the output is the one without it, with a warning
+// when the profile was to be kept.
+TEST_F(PhotoJobTest, AProfileIsCarriedOnlyWhenItsHeaderAgreesAndItsSizeIsSane) {
+  Bytes lying = testsupport::TestIccProfile(3000);
+  lying[0] = lying[1] = lying[2] = 0xFF, lying[3] = 0xF0;
+  const struct {
+    Bytes profile;
+    std::string warning;
+  } cases[] = {
+      {lying, "its colour profile was left out: its header gives 4294967280 bytes, its chunks hold 3000"},
+      {testsupport::TestIccProfile(255 * 65519),
+       "its colour profile was left out: its 16707345 bytes are more than the 4194304 carried"},
+      {testsupport::TestIccProfile(100), "its colour profile was left out: its 100 bytes are too few for a colour profile"},
+  };
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    host.Choices.KeepProfile = true;
+    const Bytes without = Run("plain.jpg", UprightFile(), page);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page)) + ": " + c.warning);
+      const Bytes input = WithSegmentsAfterJfifHeader(UprightFile(), IccProfileSegments(c.profile));
+      host.Warnings.clear();
+      host.Choices.KeepProfile = true;
+      EXPECT_TRUE(SameBytes(without, Run("p.jpg", input, page)));
+      EXPECT_EQ(host.Warnings, std::vector<std::string>{dir.Path("p.jpg") + ": " + c.warning});
+      host.Warnings.clear();
+      host.Choices.KeepProfile = false;
+      EXPECT_TRUE(SameBytes(without, Run("p.jpg", input, page)));
+      EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+    }
+  }
+  // At the largest size carried, the profile goes.
+  host.Choices.KeepProfile = true;
+  const Bytes largest = testsupport::TestIccProfile(kMaxIccProfileBytes);
+  const Bytes output = Run("p.jpg", WithSegmentsAfterJfifHeader(UprightFile(), IccProfileSegments(largest)));
+  EXPECT_TRUE(SameBytes(largest, jpegtest::InspectJpeg(output).iccProfile));
+}
+
+// 40 extended XMP segments before the EXIF once hid it: a photo stored on
+// its side was not turned and lost its information without a word. The
+// first EXIF and the first XMP count wherever they stand.
+TEST_F(PhotoJobTest, InformationIsFoundBehindAnyNumberOfOtherSegments) {
+  std::vector<TJpegSegment> extended;
+  const std::string extendedSignature("http://ns.adobe.com/xmp/extension/\0", 35);
+  for (int i = 0; i < 40; ++i) {
+    TJpegSegment segment{kApp1Marker, Bytes(extendedSignature.begin(), extendedSignature.end())};
+    segment.Data.resize(1000, static_cast<std::uint8_t>(i));
+    extended.push_back(segment);
+  }
+  const Bytes camera = WithSegmentsAfterJfifHeader(StoredFile(6, {.Xmp = true}), extended);
+  host.Choices.KeepMetadata = true;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    const Bytes output = Run("camera.jpg", camera, page);
+    const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(output);
+    EXPECT_EQ(facts.savedMarkers, (std::vector<int>{0xE1, 0xE1}));
+    EXPECT_GT(facts.width, facts.height) << "turned upright";
+    const Exiv2::ExifData exif = ExifOf(output);
+    EXPECT_EQ(ExifText(exif, "Exif.Image.Make"), testsupport::kCameraMake);
+    EXPECT_EQ(ExifText(exif, "Exif.Image.Orientation"), "1");
+  }
+  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+}
+
+// EXIF whose first directory names the Orientation twice, 6 and then 8:
+// the picture was turned by the first, and the second stayed 8 in the
+// output, so a reader taking the last turned the upright picture again.
+// Every Orientation of the output is 1.
+TEST_F(PhotoJobTest, EveryOrientationEntryOfATurnedPictureBecomesOne) {
+  const Bytes camera = hostile::WithOrientations(StoredFile(6, {.Exif = false}), {6, 8});
+  host.Choices.KeepMetadata = true;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    const Bytes output = Run("camera.jpg", camera, page);
+    std::vector<std::string> orientations;
+    for (const Exiv2::Exifdatum& datum : ExifOf(output))
+      if (datum.key() == "Exif.Image.Orientation") orientations.push_back(datum.toString());
+    EXPECT_FALSE(orientations.empty());
+    EXPECT_EQ(orientations, std::vector<std::string>(orientations.size(), "1"));
+    EXPECT_GT(jpegtest::InspectJpeg(output).width, jpegtest::InspectJpeg(output).height) << "turned upright";
   }
 }
 

@@ -100,11 +100,11 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
   EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
 }
 
-// In a child process limited to 4 GB: runs the job and prints its error;
+// In a child process limited to 1 GB: runs the job and prints its error;
 // exits 0 for ENotEnoughMemory.
-[[noreturn]] void ProcessWithFourGigabytes(WorkingState& state, FakeHost& host, const std::string& fileName) {
-  const rlim_t fourGigabytes = rlim_t{4} << 30;
-  const rlimit limit{fourGigabytes, fourGigabytes};
+[[noreturn]] void ProcessWithOneGigabyte(WorkingState& state, FakeHost& host, const std::string& fileName) {
+  const rlim_t oneGigabyte = rlim_t{1} << 30;
+  const rlimit limit{oneGigabyte, oneGigabyte};
   setrlimit(RLIMIT_AS, &limit);
   try {
     ProcessResampleFile(state, host, fileName);
@@ -119,18 +119,20 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
 }
 
 // Memory that runs out while resizing is told in words, with the size of the
-// picture that could not be made (here a 10 × 1000 input asked for a 10000
-// pixels wide output, 30 GB, in a process limited to 4 GB).
+// picture that could not be made (here a 10 × 60 input asked for a 10000
+// pixels wide output, 1.8 GB, within JPEG's sides and a pixel limit raised
+// to JPEG's largest, in a process limited to 1 GB).
 TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's own reservations exceed any memory limit";
 #endif
-  jpegtest::WriteBytes(dir.Path("tall.jpg"), hostile::PhotoLike({.width = 10, .height = 1000}));
+  jpegtest::WriteBytes(dir.Path("tall.jpg"), hostile::PhotoLike({.width = 10, .height = 60}));
   host.Choices.ResizeTo = ResizeSide::Width;
   host.Choices.Size = 10000;
+  host.Choices.MaxPixels = std::uint64_t{65500} * 65500;
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_EXIT(ProcessWithFourGigabytes(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
-              "^not enough memory for a 10000 × 1000000 picture$");
+  EXPECT_EXIT(ProcessWithOneGigabyte(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
+              "^not enough memory for a 10000 × 60000 picture$");
   EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
 }
 

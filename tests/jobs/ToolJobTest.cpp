@@ -48,13 +48,16 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 // Wrappers around the real tools that log their working directory and
-// arguments (one a line) before running the tool.
+// arguments (one a line), and what djpeg's standard input is, before
+// running the tool.
 class ToolJobTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"djpeg", "cjpeg"})
+    for (const std::string tool : {"djpeg", "cjpeg"})
       WriteScript(tools.Path(tool), "pwd > '" + tools.Path(tool) + ".log'\nprintf '%s\\n' \"$@\" >> '" +
-                                        tools.Path(tool) + ".log'\nexec /usr/bin/" + tool + " \"$@\"\n");
+                                        tools.Path(tool) + ".log'\n" +
+                                        (tool == "djpeg" ? "readlink /proc/$$/fd/0 > '" + tools.Path("djpeg.stdin") + "'\n" : "") +
+                                        "exec /usr/bin/" + tool + " \"$@\"\n");
     state.DjpegPath = tools.Path("djpeg");
     state.CjpegPath = tools.Path("cjpeg");
     host.Choices.ActivePage = Page::FixedRatio;
@@ -65,6 +68,7 @@ class ToolJobTest : public testing::Test {
     return pics.Path(name);
   }
   std::vector<std::string> DjpegLog() { return Lines(tools.Path("djpeg.log")); }
+  std::string DjpegInput() { return Lines(tools.Path("djpeg.stdin")).at(0); }
   std::vector<std::string> CjpegLog() { return Lines(tools.Path("cjpeg.log")); }
 
   TempDir tools, pics;
@@ -91,13 +95,15 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
     EXPECT_EQ(host.Steps, 3);
     EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg"})) << "no scratch file";
 
-    // djpeg writes to its standard output, cjpeg reads its standard input
-    // and writes to its own: no file names but the input's.
+    // djpeg reads the input from its standard input and writes to its
+    // standard output, cjpeg reads its standard input and writes to its
+    // own: no file names at all.
     const auto djpeg = DjpegLog();
-    ASSERT_EQ(djpeg.size(), 8u);
+    ASSERT_EQ(djpeg.size(), 7u);
     EXPECT_EQ(djpeg[0] + "/", pics.Path()) << "working directory";
     EXPECT_EQ(std::vector<std::string>(djpeg.begin() + 1, djpeg.end()),
-              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500", input}));
+              (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500"}));
+    EXPECT_EQ(DjpegInput(), input);
     const auto cjpeg = CjpegLog();
     EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60"}));
     std::filesystem::remove(pics.Path("# a.jpg"));
@@ -186,7 +192,7 @@ TEST_F(ToolJobTest, RelativeNameStartingWithADashStaysAFileName) {
   std::filesystem::current_path(pics.Path());
   ConvertWithTools(state, host, "-x.jpg");
   std::filesystem::current_path(oldDir);
-  EXPECT_EQ(DjpegLog().back(), pics.Path("-x.jpg"));
+  EXPECT_EQ(DjpegInput(), pics.Path("-x.jpg"));
   EXPECT_EQ(JpegSize(pics.Path("# -x.jpg")), std::make_pair(57, 38));
 }
 

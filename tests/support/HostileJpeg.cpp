@@ -120,6 +120,23 @@ Bytes WithBrokenSegmentBehindTheData(Bytes jpeg) {
   return jpeg;
 }
 
+Bytes WithOrientations(const Bytes& jpeg, const std::vector<int>& orientations) {
+  // Little-endian TIFF: the header, then the first directory: its entries
+  // (tag 0x0112, type SHORT, count 1, the value) and no next directory.
+  Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, static_cast<std::uint8_t>(orientations.size()), 0};
+  for (const int orientation : orientations)
+    exif.insert(exif.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0, 0, 0});
+  exif.insert(exif.end(), {0, 0, 0, 0});
+  // After the JFIF header, which the library writes first.
+  const std::size_t at = 4 + (static_cast<std::size_t>(jpeg[4]) << 8 | jpeg[5]);
+  const std::size_t length = exif.size() + 2;
+  Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+  out.insert(out.end(), exif.begin(), exif.end());
+  out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+  return out;
+}
+
 Bytes WithFlippedBits(Bytes jpeg, int count, unsigned seed) {
   std::vector<std::size_t> data;  // offsets of entropy-coded bytes that may change
   for (const Segment& segment : Segments(jpeg)) {

@@ -41,6 +41,10 @@ Bytes CutShort(Bytes jpeg);
 // before the end marker: the picture decodes, then the library fails.
 Bytes WithBrokenSegmentBehindTheData(Bytes jpeg);
 
+// An EXIF segment (APP1) whose first directory gives these Orientation
+// entries, one after the other, put in after the JFIF header.
+Bytes WithOrientations(const Bytes& jpeg, const std::vector<int>& orientations);
+
 // `count` bits flipped at fixed-seed places of the entropy-coded data, never
 // making or unmaking a 0xFF byte (so that no marker appears or vanishes).
 Bytes WithFlippedBits(Bytes jpeg, int count, unsigned seed);

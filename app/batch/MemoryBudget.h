@@ -1,0 +1,54 @@
+// TMemoryBudget: the memory that the files of one run may take at once.
+// Workers multiply what one file takes: a 1 KB file whose header claims a
+// progressive 16384 × 16383 picture stored on its side takes 2.4 GB, so
+// four workers 9.5 GB and a worker per core of a large machine far more
+// than it has. Each file says what it expects to take before its work
+// starts; it waits until that is free in the budget, and a file that
+// cannot fit even alone is refused.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+// A share of the machine's memory: half of what it has (or what its
+// control group allows this program, when less).
+std::uint64_t DefaultMemoryBudget();
+
+class TMemoryBudget {
+ public:
+  explicit TMemoryBudget(std::uint64_t bytes) : total_(bytes) {}
+  TMemoryBudget(const TMemoryBudget&) = delete;
+  TMemoryBudget& operator=(const TMemoryBudget&) = delete;
+
+  std::uint64_t Total() const { return total_; }
+  // What the files at work hold now.
+  std::uint64_t Held() const;
+
+ private:
+  friend class TMemoryReservation;
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  const std::uint64_t total_;
+  std::uint64_t held_ = 0;
+};
+
+// One file's share of a budget, held from its construction to its end.
+class TMemoryReservation {
+ public:
+  // Waits until `bytes` fit beside what the other files hold, asking
+  // `stopRequested` now and then; throws EStopped when a stop came first,
+  // and std::runtime_error with `refusal` when `bytes` exceed the whole
+  // budget. No budget: nothing is held.
+  TMemoryReservation(TMemoryBudget* budget, std::uint64_t bytes, const std::function<bool()>& stopRequested,
+                     const std::string& refusal);
+  ~TMemoryReservation();
+  TMemoryReservation(const TMemoryReservation&) = delete;
+  TMemoryReservation& operator=(const TMemoryReservation&) = delete;
+
+ private:
+  TMemoryBudget* budget_;
+  std::uint64_t bytes_;
+};

@@ -1,0 +1,61 @@
+#include "app/jobs/ExpectedMemory.h"
+
+#include <algorithm>
+
+namespace {
+
+// The libraries' own row buffers and tables, the contributor lists, the
+// decoder's bands: a few MB, counted generously.
+constexpr std::uint64_t kBesideThePictures = std::uint64_t{64} << 20;
+// 64 coefficients of two bytes for each block.
+constexpr std::uint64_t kCoefficientBytesPerBlock = 128;
+constexpr std::uint64_t kBytesPerPixel = 3;
+
+std::uint64_t Pixels(std::uint64_t width, std::uint64_t height) { return width * height; }
+
+std::uint64_t Coefficients(const TJPEGImage::THeader& header) {
+  return header.MultipleScans ? header.Blocks * kCoefficientBytesPerBlock : 0;
+}
+
+int Denominator(ScaleRatio ratio) {
+  switch (ratio) {
+    case ScaleRatio::Half: return 2;
+    case ScaleRatio::Quarter: return 4;
+    case ScaleRatio::Eighth: return 8;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned,
+                             TPictureSize output) {
+  const auto width = static_cast<std::uint64_t>(header.Width), height = static_cast<std::uint64_t>(header.Height);
+  const auto outWidth = static_cast<std::uint64_t>(output.Width), outHeight = static_cast<std::uint64_t>(output.Height);
+  std::uint64_t bytes = kBesideThePictures + fileBytes + Coefficients(header);
+  if (turned) {
+    // The upright picture, a gray one's stored rows too, and the work
+    // picture (the upright height is the longer of the two sides at most).
+    bytes += Pixels(width, height) * (kBytesPerPixel + (header.Components == 1 ? 1 : 0));
+    bytes += Pixels(outWidth, std::max(width, height)) * kBytesPerPixel;
+  }
+  // The output and its encoding (never near its pixels' bytes).
+  return bytes + 2 * Pixels(outWidth, outHeight) * kBytesPerPixel;
+}
+
+std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio) {
+  const auto denominator = static_cast<std::uint64_t>(Denominator(ratio));
+  const std::uint64_t scaled = Pixels((static_cast<std::uint64_t>(header.Width) + denominator - 1) / denominator,
+                                      (static_cast<std::uint64_t>(header.Height) + denominator - 1) / denominator) *
+                               kBytesPerPixel;
+  std::uint64_t bytes = kBesideThePictures + fileBytes + Coefficients(header);
+  // Turned: the stored picture and the upright one, then cjpeg's output.
+  if (turned) bytes += 3 * scaled;
+  return bytes;
+}
+
+std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget) {
+  constexpr int kMiB = 20;
+  return "the file needs about " + std::to_string((needed + (std::uint64_t{1} << kMiB) - 1) >> kMiB) +
+         " MiB, more than the run's memory budget of " + std::to_string(budget >> kMiB) + " MiB";
+}

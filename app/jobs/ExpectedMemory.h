@@ -1,0 +1,26 @@
+// What one file's work takes at most, worked out from its header before the
+// work starts, for the run's memory budget (TMemoryBudget). Generous rather
+// than exact: what counts is that a picture of gigabytes is seen as one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/choices/Choices.h"
+#include "app/jobs/TargetSize.h"
+#include "image/JpegImage.h"
+
+// The Resample page: the held file, the coefficients of a multi-scan file,
+// the whole decoded picture when it is turned upright first (and the
+// resize's work picture, as wide as the output and as high as the picture),
+// the output and its encoding.
+std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned,
+                             TPictureSize output);
+
+// The Fixed Ratio page: the held file, djpeg's coefficients of a multi-scan
+// file, and djpeg's picture at the ratio, twice, when this program turns it
+// upright between the tools.
+std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio);
+
+// "the file needs about 2455 MiB, more than the run's memory budget of 1000 MiB"
+std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget);
