@@ -84,10 +84,15 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "KeepProfile",
        .Option = "--keep-profile",
        .OffOption = "--strip-profile",
-       .Help = "carry the colour profile (ICC) into the outputs\n({default} by default)",
+       .OffAlias = "--srgb",
+       .Help = "carry the colour profile (ICC) into the outputs;\noff: convert the colours of a photo with another\n"
+               "profile to sRGB and write no profile\n({default} by default)",
        .Text = "Keep colour profile",
-       .ToolTip = "Gives each output the colour profile of its photo (Display P3,\n"
-                  "Adobe RGB, ...), so that its colours look the same."},
+       .ToolTip = "On: gives each output the colour profile of its photo (Display P3,\n"
+                  "Adobe RGB, ...), so that its colours look the same.\n"
+                  "Off: converts the colours of such a photo to sRGB and writes\n"
+                  "no profile, so that viewers that assume sRGB show them right.\n"
+                  "Either way a CMYK photo is converted through its profile."},
       {.Field = &Choices::KeepMetadata,
        .Section = "Photo",
        .Key = "KeepMetadata",

@@ -43,6 +43,8 @@ struct ChoiceRow {
   // option turns it on, its OffOption (if any) turns it off.
   const char* Option = nullptr;
   const char* OffOption = nullptr;
+  // Another spelling of OffOption, where one word says better what it does.
+  const char* OffAlias = nullptr;
   // What --help says of the option: "\n" starts a new line, and {min},
   // {max} and {default} stand for the row's numbers ({default} of a switch:
   // "on" or "off").

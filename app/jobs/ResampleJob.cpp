@@ -8,9 +8,11 @@
 #include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
+#include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
+#include "colour/ConvertPixels.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
@@ -75,12 +77,20 @@ void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, con
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  // The colours are converted after the resize, on the output's pixels:
+  // a fraction of the input's on every ordinary reduction, so the cost is
+  // small beside the decode. The filter then works on the photo's own
+  // values, as it does for every photo that keeps its profile.
+  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
+    ConvertBitmap(state.TargetBitmap, *toSrgb);
+  std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
       OutputSegments(state.JpegImage.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
-                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright});
+                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright}, &lost);
   // Without a copy: TargetBitmap is sized anew for every file.
   state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
   state.JpegImage.WriteJpegFile(outputName, segments);
+  for (const std::string& line : lost) host.ReportWarning(fileName, line);
 }
 
 }  // namespace
@@ -110,6 +120,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     throw std::runtime_error(refusal);
   state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
+  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at
   // once, band by band.

@@ -8,6 +8,7 @@
 #include "app/batch/FileSteps.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
+#include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputName.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/ToolPipeline.h"
@@ -134,7 +135,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +
                                  (std::size_t{1} << 20);
-    const TToolRoute route{stored, addSegments ? -1 : jpeg.Descriptor(), maxBytes};
+    const TToolRoute route{stored, addSegments ? -1 : jpeg.Descriptor(), maxBytes,
+                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb)};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, host.StopDescriptor());
     if (run.Stopped) throw EStopped();
     steps.Step();
@@ -153,7 +155,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (addSegments) {
       const TFrameSize size = JpegFrameSize(run.Output);
       const std::vector<TJpegSegment> segments =
-          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components});
+          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components},
+                         &warnings);
       std::vector<std::uint8_t> bytes;
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);

@@ -81,6 +81,7 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
   } switches[] = {
       {&Choices::AutoOrient, "--auto-orient", "--no-auto-orient"},
       {&Choices::KeepProfile, "--keep-profile", "--strip-profile"},
+      {&Choices::KeepProfile, "--keep-profile", "--srgb"},
       {&Choices::KeepMetadata, "--keep-metadata", "--strip-metadata"},
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
   };
@@ -171,7 +172,7 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
                              "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--files-from", "--null", "--help",
-                             "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile",
+                             "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "\".jpeg\"",
                              "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
