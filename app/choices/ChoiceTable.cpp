@@ -112,6 +112,17 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Text = "Never enlarge",
        .ToolTip = "A photo smaller than the size asked for keeps its own size\n"
                   "instead of being enlarged."},
+      {.Field = &Choices::LinearLight,
+       .Section = "Photo",
+       .Key = "LinearLight",
+       .Option = "--linear",
+       .OffOption = "--no-linear",
+       .Help = "resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
+               "\"fast\" is the same either way) ({default} by default)",
+       .Text = "Resize in linear light",
+       .ToolTip = "Mixes the light of the pixels instead of their values, as the\n"
+                  "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
+                  "brightness. \"very sharp - fast\" is the same either way."},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

@@ -53,6 +53,9 @@ struct Choices {
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;
+  // Resize in linear light (the filtered stretches; the nearest-pixel one is
+  // the same either way).
+  bool LinearLight = false;
   // Put in front of every output name. Empty: the output replaces its input,
   // once the user has agreed (Overwrite).
   std::string Addition = "# ";

@@ -17,6 +17,7 @@
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 #include "stream/DecodeAndResize.h"
 #include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
@@ -127,6 +128,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   const TOrientation stored =
       choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
   const bool turn = stored != TOrientation::TopLeft;
+  // Linear light has no band-by-band form: the picture is decoded whole.
+  const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
@@ -134,6 +137,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   try {
     if (turn) {
       DecodeUpright(state.JpegImage, state.SourceBitmap, stored, state.StoredBitmap, {state.ResizeThreads});
+    } else if (linear) {
+      state.JpegImage.DecodeToBitmap(state.SourceBitmap);
     } else {
       DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
                       {state.ResizeThreads});
@@ -148,8 +153,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
   ThrowIfStopRequested(host);
 
-  if (turn) {
-    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/true);
+  if (turn || linear) {
+    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/turn);
   } else {
     const std::string addition = SettleAddition(state, host, choices.Addition);
     host.StepProgress();
@@ -170,11 +175,16 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   host.StepProgress();
 
   // 3. The resize.
-  if (state.UsePlaneStretcher)
+  if (state.UsePlaneStretcher) {
     PlaneStretch(state);
-  else
+  } else if (choices.LinearLight) {
+    // Grayscale files decode to a palette picture.
+    state.SourceBitmap.SetPixelFormat(pf24bit);
+    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+  } else {
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
                     {StretchPath::Automatic, state.ResizeThreads});
+  }
   host.StepProgress();
 
   // 4. Encode and write.

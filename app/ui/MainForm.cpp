@@ -50,9 +50,9 @@ const QString kDropHint = QStringLiteral("Drop JPEG photos here");
 
 // The client area, in layout pixels (TFixedLayout).
 constexpr int kClientWidth = 241;
-constexpr int kClientHeight = 435;
+constexpr int kClientHeight = 455;
 // How far the " Photo " frame moves everything below the pages down.
-constexpr int kPhotoFrame = 84;
+constexpr int kPhotoFrame = 104;
 
 // The window texts of a list's items.
 template <typename E>
@@ -232,12 +232,13 @@ void TMainForm::CreateControls() {
 
   // What a photo carries beside its pixels, for both pages: between the
   // pages and the quality.
-  PhotoBevel = frame(client, "PhotoBevel", 8, 236, 225, 73);
+  PhotoBevel = frame(client, "PhotoBevel", 8, 236, 225, 93);
   PhotoLabel = label(client, "PhotoLabel", QStringLiteral(" Photo "), 16, 230, true);
   AutoOrientBox = check(client, "AutoOrientBox", &Choices::AutoOrient, 16, 248, 88);
   NeverEnlargeBox = check(client, "NeverEnlargeBox", &Choices::NeverEnlarge, 112, 248, 113);
   KeepProfileBox = check(client, "KeepProfileBox", &Choices::KeepProfile, 16, 268, 209);
   KeepMetadataBox = check(client, "KeepMetadataBox", &Choices::KeepMetadata, 16, 288, 209);
+  LinearLightBox = check(client, "LinearLightBox", &Choices::LinearLight, 16, 308, 209);
 
   constexpr int d = kPhotoFrame;
   Bevel2 = frame(client, "Bevel2", 8, 240 + d, 225, 57);
@@ -300,7 +301,7 @@ void TMainForm::CreateControls() {
   QWidget* order[] = {AddtoFileEdit, QuitBtn, JPEGQualSlider, Button1, PageControl,
                       resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
                       SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox,
-                      AutoOrientBox, NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, OpenBtn};
+                      AutoOrientBox, NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, LinearLightBox, OpenBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   Timer = named(new QTimer(this), "Timer");

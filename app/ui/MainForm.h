@@ -93,6 +93,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* NeverEnlargeBox;
   QCheckBox* KeepProfileBox;
   QCheckBox* KeepMetadataBox;
+  QCheckBox* LinearLightBox;
   QFrame* Bevel2;
   QLabel* Label4;
   QSlider* JPEGQualSlider;

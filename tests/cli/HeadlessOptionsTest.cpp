@@ -84,6 +84,7 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
       {&Choices::KeepProfile, "--keep-profile", "--srgb"},
       {&Choices::KeepMetadata, "--keep-metadata", "--strip-metadata"},
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
+      {&Choices::LinearLight, "--linear", "--no-linear"},
   };
   for (const auto& s : switches) {
     SCOPED_TRACE(s.on);
@@ -173,7 +174,7 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--quality", "--prefix", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
-                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "\".jpeg\"",
+                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",
                              "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

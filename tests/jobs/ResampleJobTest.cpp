@@ -18,6 +18,8 @@
 #include "app/jobs/ResampleJob.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
+#include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 
 namespace {
 
@@ -278,6 +280,46 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
     }
   }
   EXPECT_TRUE(host.Warnings.empty());
+}
+
+// In linear light: with either filter the bytes of the library's decode
+// resized by LinearLightStretch with that filter's kernel, other bytes than
+// in sRGB values; the nearest-pixel stretch is the same either way.
+TEST_F(ResampleJobTest, LinearLightResizesWithTheFiltersKernel) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  const struct {
+    ResizeFilter filter;
+    FilterKernel kernel;
+  } filters[] = {{ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}};
+  for (const auto& f : filters) {
+    SCOPED_TRACE(static_cast<int>(f.filter));
+    host.Choices.LinearLight = false;
+    RunBatch(f.filter, {input});
+    const auto gamma = ReadBytes(dir.Path("# in.jpg"));
+    host.Choices.LinearLight = true;
+    RunBatch(f.filter, {input});
+    const auto linear = ReadBytes(dir.Path("# in.jpg"));
+    EXPECT_FALSE(SameBytes(gamma, linear));
+
+    TJPEGImage image;
+    image.ReadJpegFile(input);
+    TBitmap source, target;
+    image.DecodeToBitmap(source);
+    const jpegtest::JpegFacts facts = InspectJpeg(linear);
+    target.SetSize(facts.width, facts.height);
+    LinearLightStretch(source, target, f.kernel, 3.0f);
+    TJPEGImage encoder;
+    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.TakeBitmap(target);
+    encoder.WriteJpegFile(dir.Path("expected.jpg"));
+    EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("expected.jpg")), linear));
+  }
+  host.Choices.LinearLight = false;
+  RunBatch(ResizeFilter::VerySharp, {input});
+  const auto nearest = ReadBytes(dir.Path("# in.jpg"));
+  host.Choices.LinearLight = true;
+  RunBatch(ResizeFilter::VerySharp, {input});
+  EXPECT_TRUE(SameBytes(nearest, ReadBytes(dir.Path("# in.jpg"))));
 }
 
 }  // namespace

@@ -457,8 +457,8 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.FilterBox->setFocus();
-    QWidget* expected[] = {form.AutoOrientBox, form.NeverEnlargeBox, form.KeepProfileBox, form.KeepMetadataBox,
-                           form.OpenBtn, form.AddtoFileEdit};
+    QWidget* expected[] = {form.AutoOrientBox,   form.NeverEnlargeBox, form.KeepProfileBox, form.KeepMetadataBox,
+                           form.LinearLightBox, form.OpenBtn,         form.AddtoFileEdit};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -476,7 +476,8 @@ class MainFormTest : public QObject {
     const std::pair<QCheckBox*, const char*> boxes[] = {{form.AutoOrientBox, "Turn upright"},
                                                         {form.NeverEnlargeBox, "Never enlarge"},
                                                         {form.KeepProfileBox, "Keep colour profile"},
-                                                        {form.KeepMetadataBox, "Keep photo information"}};
+                                                        {form.KeepMetadataBox, "Keep photo information"},
+                                                        {form.LinearLightBox, "Resize in linear light"}};
     QCOMPARE(form.PhotoLabel->text(), QStringLiteral(" Photo "));
     const QRect frame = form.PhotoBevel->geometry();
     QVERIFY(frame.top() > form.PageControl->geometry().bottom());
