@@ -86,7 +86,8 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .OffOption = "--strip-profile",
        .OffAlias = "--srgb",
        .Help = "carry the colour profile (ICC) into the outputs;\noff: convert the colours of a photo with another\n"
-               "profile to sRGB and write no profile\n({default} by default)",
+               "profile to sRGB and write no profile; a CMYK\nphoto goes through its profile either way\n"
+               "({default} by default)",
        .Text = "Keep colour profile",
        .ToolTip = "On: gives each output the colour profile of its photo (Display P3,\n"
                   "Adobe RGB, ...), so that its colours look the same.\n"

@@ -79,9 +79,11 @@ void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, con
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
   // The colours are converted after the resize, on the output's pixels:
-  // a fraction of the input's on every ordinary reduction, so the cost is
-  // small beside the decode. The filter then works on the photo's own
-  // values, as it does for every photo that keeps its profile.
+  // a fraction of the input's on every ordinary reduction (a 12 MP photo
+  // to 600 px: 1 pixel in 44), where converting first would touch every
+  // decoded pixel and keep the streaming decode from resizing rows as they
+  // come. The filter then works on the photo's own values, as it does for
+  // every photo that keeps its profile; the two orders differ by rounding.
   if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
     ConvertBitmap(state.TargetBitmap, *toSrgb);
   std::vector<std::string> lost;
