@@ -107,6 +107,12 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Text = "Never enlarge",
        .ToolTip = "A photo smaller than the size asked for keeps its own size\n"
                   "instead of being enlarged."},
+      {.Field = &Choices::LegacyWeights,
+       .Section = "Tones",
+       .Key = "LegacyWeights",
+       .Option = "--legacy-weights",
+       .Help = "the filter's weights as earlier versions used\nthem, not divided by their sum: the same pixels\n"
+               "as those versions, flat areas a little darker\n({default} by default)"},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

@@ -53,6 +53,9 @@ struct Choices {
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;
+  // The filtered stretch's weights as computed, not divided by their sum:
+  // the pixels of earlier versions, flat areas a little darker.
+  bool LegacyWeights = false;
   // Put in front of every output name. Empty: the output replaces its input,
   // once the user has agreed (Overwrite).
   std::string Addition = "# ";

@@ -25,6 +25,10 @@ namespace {
 // Mitchell alike.
 constexpr float kStretchRadius = 3.0f;
 
+WeightNorm WeightsOf(const Choices& choices) {
+  return choices.LegacyWeights ? WeightNorm::AsComputed : WeightNorm::DividedBySum;
+}
+
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
   TPlane plane{};
@@ -116,7 +120,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   const TOrientation stored =
       choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
   const bool turn = stored != TOrientation::TopLeft;
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
@@ -163,7 +167,7 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
     PlaneStretch(state);
   else
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
-                    {StretchPath::Automatic, state.ResizeThreads});
+                    {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});
   host.StepProgress();
 
   // 4. Encode and write.
