@@ -39,30 +39,14 @@ const std::array<float, 255>& Bounds() {
   return bounds;
 }
 
-// A list's weights divided by their sum, in the list's order.
-std::vector<float> ScaledWeights(const ContributorList& list) {
-  Extended sum = 0;
-  for (int e = 0; e < list.Count; ++e) sum += list.Entries[e].Weight;
-  std::vector<float> weights(static_cast<std::size_t>(list.Count));
-  for (int e = 0; e < list.Count; ++e) weights[static_cast<std::size_t>(e)] = static_cast<float>(list.Entries[e].Weight / sum);
-  return weights;
-}
-
-std::vector<std::vector<float>> ScaledWeights(const ContributorTable& table) {
-  std::vector<std::vector<float>> all(static_cast<std::size_t>(table.Size()));
-  for (int i = 0; i < table.Size(); ++i) all[static_cast<std::size_t>(i)] = ScaledWeights(table[i]);
-  return all;
-}
-
 // One pixel's light: the weighted sum of three channels at `first` +
 // SourceIndex × `step` (in floats), added in list order.
-void SumLight(const ContributorList& list, const std::vector<float>& weights, const float* first, std::ptrdiff_t step,
-              float* out) {
+void SumLight(const ContributorList& list, const float* first, std::ptrdiff_t step, float* out) {
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int e = 0; e < list.Count; ++e) {
     const float* pixel = first + list.Entries[e].SourceIndex * step;
     for (int c = 0; c < 3; ++c)
-      sum[c] = static_cast<float>(sum[c] + Extended(pixel[c]) * weights[static_cast<std::size_t>(e)]);
+      sum[c] = static_cast<float>(sum[c] + Extended(pixel[c]) * list.Entries[e].Weight);
   }
   for (int c = 0; c < 3; ++c) out[c] = sum[c];
 }
@@ -82,10 +66,11 @@ void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel ker
   const int targetWidth = target.Width(), targetHeight = target.Height();
   if (width < 1 || height < 1 || targetWidth < 1 || targetHeight < 1) return;
   ContributorTable columns, rows;
-  columns.Build(width, targetWidth, kernel, radius);
-  rows.Build(height, targetHeight, kernel, radius);
-  const std::vector<std::vector<float>> columnWeights = ScaledWeights(columns);
-  const std::vector<std::vector<float>> rowWeights = ScaledWeights(rows);
+  // Light is mixed with weights that add up to 1, whatever the choice of
+  // weights for sRGB values: linear light is new, with no earlier pixels
+  // to make again.
+  columns.Build(width, targetWidth, kernel, radius, WeightNorm::DividedBySum);
+  rows.Build(height, targetHeight, kernel, radius, WeightNorm::DividedBySum);
 
   // Across: each source row's light, then its target columns' light.
   const std::size_t workStride = static_cast<std::size_t>(targetWidth) * 3;
@@ -95,7 +80,7 @@ void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel ker
     const std::uint8_t* row = source.ScanLine(y);
     for (std::size_t i = 0; i < light.size(); ++i) light[i] = SrgbToLinear(row[i]);
     float* out = work.data() + workStride * static_cast<std::size_t>(y);
-    for (int x = 0; x < targetWidth; ++x) SumLight(columns[x], columnWeights[static_cast<std::size_t>(x)], light.data(), 3, out + 3 * x);
+    for (int x = 0; x < targetWidth; ++x) SumLight(columns[x], light.data(), 3, out + 3 * x);
   }
 
   // Down: each target row from the rows of light, back to sRGB bytes.
@@ -103,8 +88,7 @@ void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel ker
   for (int y = 0; y < targetHeight; ++y) {
     std::uint8_t* out = target.ScanLine(y);
     for (int x = 0; x < targetWidth; ++x) {
-      SumLight(rows[y], rowWeights[static_cast<std::size_t>(y)], work.data() + 3 * x,
-               static_cast<std::ptrdiff_t>(workStride), pixel);
+      SumLight(rows[y], work.data() + 3 * x, static_cast<std::ptrdiff_t>(workStride), pixel);
       for (int c = 0; c < 3; ++c) out[3 * x + c] = LinearToSrgb(pixel[c]);
     }
   }

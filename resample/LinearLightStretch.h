@@ -3,10 +3,10 @@
 // back into sRGB bytes. A mix of black and white then comes out as bright
 // as the eye sees it (half the light is 188, not 127), and fine bright
 // detail keeps its brightness. The same contributor lists as the stretch in
-// sRGB values, each list's weights divided by their sum (the sum in long
-// double in list order, each quotient a float), so that a flat area keeps
-// its level; light is kept in floats between the passes, with long double
-// arithmetic. A plain implementation: it is the definition of its bytes.
+// sRGB values, always with their weights divided by their sum
+// (WeightNorm::DividedBySum), so that a flat area keeps its level; light
+// is kept in floats between the passes, with long double arithmetic. A
+// plain implementation: it is the definition of its bytes.
 #pragma once
 
 #include <cstdint>

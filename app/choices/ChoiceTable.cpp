@@ -124,6 +124,12 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .ToolTip = "Mixes the light of the pixels instead of their values, as the\n"
                   "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
                   "brightness. \"very sharp - fast\" is the same either way."},
+      {.Field = &Choices::LegacyWeights,
+       .Section = "Tones",
+       .Key = "LegacyWeights",
+       .Option = "--legacy-weights",
+       .Help = "the filter's weights as earlier versions used\nthem, not divided by their sum: the same pixels\n"
+               "as those versions, flat areas a little darker\n({default} by default)"},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

@@ -56,6 +56,9 @@ struct Choices {
   // Resize in linear light (the filtered stretches; the nearest-pixel one is
   // the same either way).
   bool LinearLight = false;
+  // The filtered stretch's weights as computed, not divided by their sum:
+  // the pixels of earlier versions, flat areas a little darker.
+  bool LegacyWeights = false;
   // Put in front of every output name. Empty: the output replaces its input,
   // once the user has agreed (Overwrite).
   std::string Addition = "# ";

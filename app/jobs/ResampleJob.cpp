@@ -28,6 +28,10 @@ namespace {
 // Mitchell alike.
 constexpr float kStretchRadius = 3.0f;
 
+WeightNorm WeightsOf(const Choices& choices) {
+  return choices.LegacyWeights ? WeightNorm::AsComputed : WeightNorm::DividedBySum;
+}
+
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
   TPlane plane{};
@@ -132,7 +136,7 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   const bool turn = stored != TOrientation::TopLeft;
   // Linear light has no band-by-band form: the picture is decoded whole.
   const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
@@ -185,7 +189,7 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
     LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
   } else {
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
-                    {StretchPath::Automatic, state.ResizeThreads});
+                    {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});
   }
   host.StepProgress();
 

@@ -197,6 +197,27 @@ TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
   }
 }
 
+// With --legacy-weights a file comes out as earlier versions wrote it: the
+// library's decode (grays through the quantizer), the filter's weights as
+// computed, the library's encode with the standard tables.
+TEST_F(ResampleJobTest, LegacyWeightsWriteTheBytesOfEarlierVersions) {
+  host.Choices.Addition = "# ";
+  host.Choices.LegacyWeights = true;
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {
+      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
+  for (SampleKind kind : {SampleKind::Baseline, SampleKind::Progressive, SampleKind::Grayscale}) {
+    const std::string input = Sample(kind, "in.jpg");
+    for (const auto& [filter, kernel] : filters) {
+      SCOPED_TRACE(testing::Message() << testsupport::SampleFileName(kind) << ", filter " << static_cast<int>(filter));
+      RunBatch(filter, {input});
+      const std::vector<std::uint8_t> expected = jpegtest::ReferenceOutput(
+          ReadBytes(input), /*quantizeGray=*/true, {kernel, WeightNorm::AsComputed, 60, 39},
+          {.quality = 75, .progressive = kind == SampleKind::Progressive});
+      EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# in.jpg"))));
+    }
+  }
+}
+
 TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
   const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
   const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");

@@ -34,7 +34,9 @@ constexpr const char* kFirstWrite =
     "KeepProfile=1\n"
     "KeepMetadata=0\n"
     "NeverEnlarge=0\n"
-    "LinearLight=0\n";
+    "LinearLight=0\n"
+    "[Tones]\n"
+    "LegacyWeights=0\n";
 
 TEST(Settings, NoFileGivesTheDefaults) {
   TempDir dir;
@@ -83,6 +85,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.MaxPixels = 5000000000;  // beyond 32 bits
   s.AutoOrient = s.KeepProfile = false;
   s.KeepMetadata = s.NeverEnlarge = s.LinearLight = true;
+  s.LegacyWeights = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -98,6 +101,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.MaxPixels, 5000000000u);
   EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
   EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge && r.LinearLight);
+  EXPECT_TRUE(r.LegacyWeights);
 }
 
 // A file written before the photo choices existed reads as it always did,
@@ -117,7 +121,9 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
   EXPECT_EQ(written.substr(0, old.size()), old);
-  EXPECT_EQ(written.substr(old.size()), "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n");
+  EXPECT_EQ(written.substr(old.size()),
+            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n[Tones]\n"
+            "LegacyWeights=0\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
   s = ReadSettings(dir.Path("Skalora.ini"));
@@ -225,7 +231,9 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "KeepProfile=1\n"
             "KeepMetadata=0\n"
             "NeverEnlarge=0\n"
-            "LinearLight=0\n");
+            "LinearLight=0\n"
+            "[Tones]\n"
+            "LegacyWeights=0\n");
 }
 
 TEST(Settings, UnwritableFileIsReportedByNameAndTheOldFileStays) {
