@@ -2,7 +2,7 @@
 // photo, over a batch of twenty 3 MP photos and over a batch that
 // alternates portrait and landscape, for each filter, beside a full
 // float-DCT decode of the same files by djpeg and beside the Fixed Ratio
-// pipeline (djpeg + cjpeg). The batches run on one worker a core, and once
+// pipeline (djpeg + cjpeg), and "sharp" in linear light. The batches run on one worker a core, and once
 // more on one worker (--jobs 1) for comparison. Every run is a child
 // process measured with wait4(): wall time, CPU time (user + system) and
 // peak resident memory.
@@ -231,9 +231,12 @@ int main(int argc, char** argv) {
       {"Resample, normal - slow", {"--method", "resample", "--filter", "normal"}},
       {"Resample, very sharp - fast", {"--method", "resample", "--filter", "fast"}},
       {"Fixed Ratio 1/4 (djpeg + cjpeg)", {"--method", "fixed", "--scale", "1/4"}},
+      {"Resample, sharp - slow, --linear", {"--method", "resample", "--filter", "sharp", "--linear"}},
   };
+  constexpr std::size_t kJobs1Row = std::size(runs) + 1;
+  constexpr std::size_t kLinearRow = std::size(runs);
 
-  // Rows: the decode, the four runs, for a batch "sharp - slow" on one
+  // Rows: the decode, the runs, for a batch "sharp - slow" on one
   // worker, then (with --before) the earlier build's three Resample runs.
   const auto measureSet = [&](const std::string& title, const std::vector<std::string>& files) {
     std::vector<std::string> names = {"djpeg -dct float (full decode)"};
@@ -277,9 +280,9 @@ int main(int argc, char** argv) {
   std::printf("\nGoals on the twenty 3 MP photos (wall time against 20 of djpeg's decodes, one after another):\n");
   for (std::size_t i = 1; i <= 3; ++i)
     std::printf("  %-28s %.2f x (goal 0.55)\n", runs[i - 1].name, twenty[i].usage.wall / decodes20.wall);
-  std::printf("  %-28s %.2f x\n", "sharp - slow, --jobs 1", twenty[5].usage.wall / decodes20.wall);
+  std::printf("  %-28s %.2f x\n", "sharp - slow, --jobs 1", twenty[kJobs1Row].usage.wall / decodes20.wall);
   std::printf("  peak memory: %.1f MiB on every core, %.1f MiB on one worker\n", twenty[1].usage.peakKiB / 1024.0,
-              twenty[5].usage.peakKiB / 1024.0);
+              twenty[kJobs1Row].usage.peakKiB / 1024.0);
   if (!vips.empty()) std::printf("  %-28s %.2f x\n", "vipsthumbnail", twenty.back().usage.wall / decodes20.wall);
 
   const Usage& decode = single[0].usage;
@@ -290,6 +293,9 @@ int main(int argc, char** argv) {
               single[2].usage.cpu / decode.cpu);
   std::printf("  very sharp - fast %.2f / %.2f x (goal 0.85)\n", single[3].usage.wall / decode.wall,
               single[3].usage.cpu / decode.cpu);
+  std::printf("  sharp, --linear   %.2f / %.2f x (in linear light; %.2f x the wall time of sharp - slow)\n",
+              single[kLinearRow].usage.wall / decode.wall, single[kLinearRow].usage.cpu / decode.cpu,
+              single[kLinearRow].usage.wall / single[1].usage.wall);
   long peak = 0;
   for (std::size_t i = 1; i <= 3; ++i) peak = std::max(peak, single[i].usage.peakKiB);
   std::printf("  peak memory       %.1f MiB (goal 32 MiB)\n", peak / 1024.0);

@@ -307,9 +307,18 @@ bool StartDecoding(j_decompress_ptr cinfo, DecodedKind* kind) {
   return true;
 }
 
-// Ink values to one colour channel: (1 - c) (1 - k) in 0..255, rounded.
+// Ink values to one colour channel: (1 - c) (1 - k) in 0..255, rounded;
+// or, when given, through `conversion` (which may write over `cmyk`).
 // Adobe's files store the inks inverted (255 means no ink).
-void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+void CmykRowToBgr(JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted,
+                  const TInkConversion* conversion) {
+  if (conversion != nullptr) {
+    if (inverted) {
+      for (JDIMENSION i = 0; i < 4 * width; ++i) cmyk[i] = static_cast<JSAMPLE>(255 - cmyk[i]);
+    }
+    conversion->ToBgr(cmyk, bgr, static_cast<int>(width));
+    return;
+  }
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
     unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) {
@@ -326,7 +335,7 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
 }
 
 // Decodes every row into rows[0 .. output_height - 1] and finishes.
-bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind) {
+bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind, const TInkConversion* conversion) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   if (kind != DecodedKind::Cmyk) {
     // The library writes as many rows per call as it has ready.
@@ -343,7 +352,7 @@ bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind) {
       const JDIMENSION first = cinfo->output_scanline;
       const JDIMENSION count = jpeg_read_scanlines(cinfo, band, bandHeight);
       for (JDIMENSION i = 0; i < count; ++i) {
-        CmykRowToBgr(band[i], rows[first + i], cinfo->output_width, inverted);
+        CmykRowToBgr(band[i], rows[first + i], cinfo->output_width, inverted, conversion);
       }
     }
   }
@@ -367,7 +376,7 @@ bool AllocateInkRows(j_decompress_ptr cinfo, JSAMPARRAY* inks) {
 // Decodes the next rows, at most `count` of them, into rows[0 ..]; CMYK
 // rows pass through `inks`. *read: how many came.
 bool ReadRows(j_decompress_ptr cinfo, JSAMPROW* rows, JDIMENSION count, DecodedKind kind, JSAMPARRAY inks,
-              JDIMENSION* read) {
+              const TInkConversion* conversion, JDIMENSION* read) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   const JDIMENSION first = cinfo->output_scanline;
   const JDIMENSION end = std::min(cinfo->output_height, first + count);
@@ -378,7 +387,7 @@ bool ReadRows(j_decompress_ptr cinfo, JSAMPROW* rows, JDIMENSION count, DecodedK
     } else {
       const JDIMENSION got = jpeg_read_scanlines(cinfo, inks, std::min(end - first - done, InkRowsFor(cinfo)));
       for (JDIMENSION i = 0; i < got; ++i) {
-        CmykRowToBgr(inks[i], rows[done + i], cinfo->output_width, cinfo->saw_Adobe_marker != FALSE);
+        CmykRowToBgr(inks[i], rows[done + i], cinfo->output_width, cinfo->saw_Adobe_marker != FALSE, conversion);
       }
     }
   }
@@ -649,8 +658,9 @@ FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int
 // Decodes rows first .. end - 1 of the picture in `data` (clamped to the
 // picture) to `receiver`, which is started with the whole picture's size;
 // the library's warnings go to `warnings`. See DecodeRows and DecodeStripe.
-void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels, TRowReceiver& receiver,
-                    int first, int end, std::vector<std::string>& warnings) {
+void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels,
+                    const TInkConversion* inkConversion, TRowReceiver& receiver, int first, int end,
+                    std::vector<std::string>& warnings) {
   Decompressor decompressor(data, size, maxPixels);
   jpeg_decompress_struct& cinfo = decompressor.cinfo;
   const auto check = [&](bool succeeded) {
@@ -707,7 +717,7 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
     JDIMENSION read = 0;
     if (next > row) {
       const int count = std::min({band.Rows, next - row, blockRows - row % blockRows});
-      check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+      check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, inkConversion, &read));
       continue;
     }
     int count = 1;
@@ -715,7 +725,7 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
            (!maySkip || receiver.NextNeededRow(row + count) == row + count)) {
       ++count;
     }
-    check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, &read));
+    check(ReadRows(&cinfo, bandRows(band, count), static_cast<JDIMENSION>(count), kind, inks, inkConversion, &read));
     if (kind == DecodedKind::Gray) {
       for (JDIMENSION i = 0; i < read; ++i) WidenGrayRow(rows[i], cinfo.output_width, grays.data());
     }
@@ -815,17 +825,17 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   for (JDIMENSION row = 0; row < cinfo.output_height; ++row) {
     rows[row] = bitmap.ScanLine(static_cast<int>(row));
   }
-  check(ReadAllRows(&decompressor.cinfo, rows.data(), kind));
+  check(ReadAllRows(&decompressor.cinfo, rows.data(), kind, InkConversion.get()));
 }
 
 void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
-  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, 0,
-                 std::numeric_limits<int>::max(), warnings_);
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, InkConversion.get(),
+                 receiver, 0, std::numeric_limits<int>::max(), warnings_);
 }
 
 void TJPEGImage::DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const {
-  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, receiver, first, end,
-                 warnings);
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, InkConversion.get(),
+                 receiver, first, end, warnings);
 }
 
 void TJPEGImage::AddStripeWarnings(const std::vector<std::string>& warnings) {

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "image/AtomicFile.h"
 #include "image/Bitmap.h"
+#include "image/InkConversion.h"
 #include "image/JpegSegment.h"
 #include "image/PixelBuffer.h"
 #include "image/RowReceiver.h"
@@ -62,7 +64,7 @@ class TJPEGImage {
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
-  // to blue, green, red), pf8bit with 236 grays for grayscale. Other component
+  // to blue, green, red, through InkConversion when set), pf8bit with 236 grays for grayscale. Other component
   // counts fail with EJPEG (the library's "unsupported conversion" code).
   // EPictureTooLarge before anything of the picture's size is allocated,
   // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
@@ -140,6 +142,9 @@ class TJPEGImage {
   // Pictures of more pixels than this are refused (EPictureTooLarge) as soon
   // as their header is read, before anything of their size is allocated.
   std::uint64_t MaxPixels = kDefaultMaxPixels;
+  // CMYK and YCCK pictures decode through this when set (the photo's own
+  // colour profile), otherwise through the plain formula of ink amounts.
+  std::shared_ptr<const TInkConversion> InkConversion;
 
   // The library's warnings about the file last read (damaged or cut-short
   // data that still decoded), in its own words; emptied by ReadJpegFile,

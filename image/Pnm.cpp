@@ -44,19 +44,28 @@ class THeaderReader {
 
 }  // namespace
 
-std::vector<std::uint8_t> TurnPnmUpright(std::span<const std::uint8_t> pnm, TOrientation orientation) {
+TPnmLayout ReadPnmLayout(std::span<const std::uint8_t> pnm) {
   if (pnm.size() < 2 || pnm[0] != 'P' || (pnm[1] != '6' && pnm[1] != '5'))
     throw std::runtime_error("no binary PPM or PGM picture");
-  const int bytesPerPixel = pnm[1] == '6' ? 3 : 1;
+  TPnmLayout layout;
+  layout.BytesPerPixel = pnm[1] == '6' ? 3 : 1;
   THeaderReader header(pnm);
   header.Skip(2);
-  const int width = header.Number();
-  const int height = header.Number();
+  layout.Width = header.Number();
+  layout.Height = header.Number();
   if (header.Number() != 255) throw std::runtime_error("a PNM picture of other than 8 bits a sample");
-  const std::size_t start = header.PixelsStart();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
-  if ((pnm.size() - start) / std::max<std::size_t>(rowBytes, 1) < static_cast<std::size_t>(height))
+  layout.PixelsStart = header.PixelsStart();
+  const std::size_t rowBytes = layout.RowBytes();
+  if ((pnm.size() - layout.PixelsStart) / std::max<std::size_t>(rowBytes, 1) < static_cast<std::size_t>(layout.Height))
     throw std::runtime_error("a PNM picture cut short");
+  return layout;
+}
+
+std::vector<std::uint8_t> TurnPnmUpright(std::span<const std::uint8_t> pnm, TOrientation orientation) {
+  const TPnmLayout layout = ReadPnmLayout(pnm);
+  const int width = layout.Width, height = layout.Height, bytesPerPixel = layout.BytesPerPixel;
+  const std::size_t start = layout.PixelsStart;
+  const std::size_t rowBytes = layout.RowBytes();
 
   const bool swap = SidesSwap(orientation);
   const int uprightWidth = swap ? height : width;

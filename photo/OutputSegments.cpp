@@ -1,21 +1,30 @@
 #include "photo/OutputSegments.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 bool ProfileFitsOutput(std::span<const std::uint8_t> profile, int outputComponents) {
   // The ICC header's data colour space, at byte 16.
   constexpr std::size_t kColourSpaceAt = 16;
   if (profile.size() < kColourSpaceAt + 4) return false;
-  const char* expected = outputComponents == 1 ? "GRAY" : outputComponents == 3 ? "RGB " : nullptr;
-  return expected != nullptr && std::memcmp(profile.data() + kColourSpaceAt, expected, 4) == 0;
+  const std::string_view space(reinterpret_cast<const char*>(profile.data() + kColourSpaceAt), 4);
+  if (outputComponents == 1) return space == "GRAY";
+  if (outputComponents != 3) return false;
+  // A colour output's three channels mean what the input's meant, in
+  // whichever three-channel space the profile names.
+  constexpr std::string_view kThreeChannelSpaces[] = {"RGB ", "XYZ ", "Lab ", "Luv ", "YCbr",
+                                                      "Yxy ", "HSV ", "HLS ", "CMY ", "3CLR"};
+  return std::find(std::begin(kThreeChannelSpaces), std::end(kThreeChannelSpaces), space) !=
+         std::end(kThreeChannelSpaces);
 }
 
 std::vector<TJpegSegment> OutputSegments(const TPhotoSegments& photo, TCarried carried,
-                                         const TOutputPicture& picture) {
+                                         const TOutputPicture& picture, std::vector<std::string>* lost) {
   std::vector<TJpegSegment> segments;
   if (carried.Metadata) {
     if (auto exif = OutputExif(photo, picture)) segments.push_back(std::move(*exif));
-    if (auto xmp = OutputXmp(photo, picture)) segments.push_back(std::move(*xmp));
+    if (auto xmp = OutputXmp(photo, picture, lost)) segments.push_back(std::move(*xmp));
   }
   if (carried.Profile && ProfileFitsOutput(photo.IccProfile, picture.Components)) {
     for (TJpegSegment& chunk : IccProfileSegments(photo.IccProfile)) segments.push_back(std::move(chunk));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "image/JpegSegment.h"
@@ -19,12 +20,14 @@ struct TCarried {
 };
 
 // The segments for the output, in their order; none when nothing is
-// carried or the photo has nothing of it.
+// carried or the photo has nothing of it. What the choices carry but had to
+// stay behind is told in `lost` (when given), a line each, for the user.
 std::vector<TJpegSegment> OutputSegments(const TPhotoSegments& photo, TCarried carried,
-                                         const TOutputPicture& picture);
+                                         const TOutputPicture& picture, std::vector<std::string>* lost = nullptr);
 
-// Whether a colour profile describes pixels like the output's: an RGB
-// profile a colour output, a gray profile a gray one. A CMYK photo's
+// Whether a colour profile describes pixels like the output's: a profile
+// of three channels (RGB, and also XYZ, Lab and their kin) a colour output,
+// a gray profile a gray one. A CMYK photo's
 // profile would miscolour its RGB output in every viewer that heeds it, so
 // such a profile stays behind; so does one too short to say.
 bool ProfileFitsOutput(std::span<const std::uint8_t> profile, int outputComponents);

@@ -105,10 +105,11 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
   });
 }
 
-std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture) {
+std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture,
+                                      std::vector<std::string>* lost) {
   const TJpegSegment* xmp = FirstSegment(photo, kApp1Marker, kXmpHeader);
   if (xmp == nullptr) return std::nullopt;
-  return Guarded([&]() -> std::optional<TJpegSegment> {
+  std::optional<TJpegSegment> rewritten = Guarded([&]() -> std::optional<TJpegSegment> {
     Exiv2::XmpData data;
     const std::string packet(reinterpret_cast<const char*>(After(*xmp, kXmpHeader)), SizeAfter(*xmp, kXmpHeader));
     if (Exiv2::XmpParser::decode(data, packet) != 0) return std::nullopt;
@@ -127,6 +128,14 @@ std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutput
     if (Exiv2::XmpParser::encode(written, data) != 0) return std::nullopt;
     return Segment(kApp1Marker, kXmpHeader, written);
   });
+  if (rewritten) return rewritten;
+  // Exiv2 could not read or rewrite it.
+  if (!picture.TurnedUpright) return *xmp;
+  if (lost != nullptr)
+    lost->push_back("XMP not carried: " + std::to_string(SizeAfter(*xmp, kXmpHeader)) +
+                    " bytes of keywords, ratings and other photo information that Exiv2 cannot read, so their "
+                    "orientation could not be set to the turned picture's");
+  return std::nullopt;
 }
 
 std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo) {

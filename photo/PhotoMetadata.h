@@ -5,6 +5,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "image/JpegSegment.h"
 #include "image/Orientation.h"
@@ -30,8 +32,14 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
 
 // The photo's first XMP segment for the output: Orientation 1 when the
 // picture was turned upright, the pixel dimensions the output's where it
-// gives them; unchanged when neither applies.
-std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture);
+// gives them; unchanged when neither applies. XMP that Exiv2 refuses
+// (photo managers write packets with a property twice) goes unchanged,
+// byte for byte, when the picture was not turned: its keywords and ratings
+// are worth more than the dimensions it may give. When the picture was
+// turned it would say the wrong way up, so it stays behind and `lost` (when
+// given) gets a line saying so.
+std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture,
+                                      std::vector<std::string>* lost = nullptr);
 
 // The photo's IPTC for the output: its IPTC records, alone in a new APP13
 // segment (other Photoshop resources, thumbnails among them, stay behind).

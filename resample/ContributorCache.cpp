@@ -1,10 +1,10 @@
 #include "resample/ContributorCache.h"
 
 ContributorTable& ContributorCache::Entry(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
-                                          const ContributorTable* keep) {
+                                          const ContributorTable* keep, WeightNorm weights) {
   int chosen = -1;
   for (int i = 0; i < kEntries; ++i) {
-    if (tables_[i].Holds(sourceExtent, targetExtent, kernel, radius)) {
+    if (tables_[i].Holds(sourceExtent, targetExtent, kernel, radius, weights)) {
       chosen = i;
       break;
     }

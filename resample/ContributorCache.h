@@ -19,7 +19,7 @@ class ContributorCache {
   // else the least recently used table other than `keep`, for the caller to
   // fill with Prepare. Either way it counts as used now.
   ContributorTable& Entry(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
-                          const ContributorTable* keep = nullptr);
+                          const ContributorTable* keep = nullptr, WeightNorm weights = WeightNorm::DividedBySum);
 
   // Gives the memory of every table back.
   void Release();

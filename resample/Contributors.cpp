@@ -54,6 +54,16 @@ bool Consecutive(const Contributor* entries, std::int32_t count) {
   return true;
 }
 
+// See WeightNorm::DividedBySum. The lists' sums lie near 1 (the kernels
+// integrate to 1), so no quotient comes near 0 or overflows; a sum of 0
+// could only come from a kernel without area, whose weights then stay.
+void DivideBySum(Contributor* entries, std::int32_t count) {
+  Extended sum = 0;
+  for (std::int32_t e = 0; e < count; ++e) sum += entries[e].Weight;
+  if (sum == 0) return;
+  for (std::int32_t e = 0; e < count; ++e) entries[e].Weight = static_cast<float>(entries[e].Weight / sum);
+}
+
 }  // namespace
 
 AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
@@ -77,7 +87,8 @@ AxisMapping MapAxis(int sourceExtent, int targetExtent, float radius) {
   return mapping;
 }
 
-void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
+void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+                             WeightNorm weights) {
   assert(sourceExtent >= 1 && targetExtent >= 1);
   key_ = {};  // until the lists are complete
   mapping_ = MapAxis(sourceExtent, targetExtent, radius);
@@ -118,19 +129,23 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     }
     const auto count = static_cast<std::int32_t>(entries_.size() - first);
     assert(static_cast<std::size_t>(count) <= perList);
-    const Contributor* const entries = entries_.data() + first;
+    Contributor* const entries = entries_.data() + first;
+    if (weights == WeightNorm::DividedBySum) DivideBySum(entries, count);
     lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count),
                                            Consecutive(entries, count)};
   }
-  key_ = {sourceExtent, targetExtent, kernel, radius};
+  key_ = {sourceExtent, targetExtent, kernel, radius, weights};
 }
 
-bool ContributorTable::Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) const {
-  return key_.kernel != nullptr && key_ == Key{sourceExtent, targetExtent, kernel, radius};
+bool ContributorTable::Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+                             WeightNorm weights) const {
+  return key_.kernel != nullptr && key_ == Key{sourceExtent, targetExtent, kernel, radius, weights};
 }
 
-void ContributorTable::Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) {
-  if (!Holds(sourceExtent, targetExtent, kernel, radius)) Build(sourceExtent, targetExtent, kernel, radius);
+void ContributorTable::Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+                               WeightNorm weights) {
+  if (!Holds(sourceExtent, targetExtent, kernel, radius, weights))
+    Build(sourceExtent, targetExtent, kernel, radius, weights);
 }
 
 void ContributorTable::Release() {

@@ -10,6 +10,19 @@
 
 #include "resample/FilterKernel.h"
 
+// What is done with a list's weights once the kernel has given them.
+enum class WeightNorm {
+  // Each weight divided by the sum of its list's weights (the sum formed in
+  // long double in list order, the quotient stored as float): the weights
+  // then add up to 1 as nearly as floats can, so a flat area keeps its
+  // level exactly, with every kernel, reducing or enlarging.
+  DividedBySum,
+  // The weights as the kernel gives them. Where they do not add up to 1
+  // (Lanczos3 between pixels: 0.9943), a flat area comes out darker or
+  // ripples; kept so that earlier outputs can be made again byte for byte.
+  AsComputed,
+};
+
 // One input pixel of one output pixel.
 struct Contributor {
   std::int32_t SourceIndex;  // source column (or work row) to read, always inside the axis
@@ -61,12 +74,15 @@ class ContributorTable {
  public:
   // Fills the table for an axis of `sourceExtent` source pixels and
   // `targetExtent` target pixels, with the kernel and its radius.
-  void Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius);
+  void Build(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+             WeightNorm weights = WeightNorm::DividedBySum);
   // The same, unless the table already holds the lists of exactly these
   // arguments: kernels are pure, so they would come out the same. A batch
   // of photos from one camera needs them built only once.
-  void Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius);
-  bool Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius) const;
+  void Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+               WeightNorm weights = WeightNorm::DividedBySum);
+  bool Holds(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
+             WeightNorm weights = WeightNorm::DividedBySum) const;
 
   int Size() const { return static_cast<int>(lists_.size()); }
   const ContributorList& operator[](int index) const { return lists_[static_cast<std::size_t>(index)]; }
@@ -80,6 +96,7 @@ class ContributorTable {
     int targetExtent = 0;
     FilterKernel kernel = nullptr;
     float radius = 0.0f;
+    WeightNorm weights = WeightNorm::DividedBySum;
     bool operator==(const Key&) const = default;
   };
   Key key_{};  // what the lists were built for; a null kernel when none

@@ -7,8 +7,13 @@
 #include "resample/StretchSetup.h"
 
 FilteredRowStretch::FilteredRowStretch(TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
-                                       StretchPath path)
-    : target_(target), kernel_(kernel), radius_(radius), memory_(memory), vector_(UseVectorPasses(path)) {}
+                                       StretchPath path, WeightNorm weights)
+    : target_(target),
+      kernel_(kernel),
+      radius_(radius),
+      weights_(weights),
+      memory_(memory),
+      vector_(UseVectorPasses(path)) {}
 
 FilteredRowStretch::~FilteredRowStretch() { memory_.TrimAfterUse(); }
 
@@ -30,27 +35,28 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
       memory_.Scratch[static_cast<std::size_t>(lane)].resize(HorizontalScratchFloats(width));
   }
   const AxisLists lists =
-      ClaimLists(memory_.Lists, width, height, target_.Width(), target_.Height(), kernel_, radius_);
+      ClaimLists(memory_.Lists, width, height, target_.Width(), target_.Height(), kernel_, radius_, weights_);
   columns_ = &lists.Columns;
   rows_ = &lists.Rows;
 }
 
 void FilteredRowStretch::PrepareLists(bool mayUseThread) {
   if (Empty()) return;
-  BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, mayUseThread);
+  BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, weights_,
+             mayUseThread);
   rowsReady_.store(true, std::memory_order_release);
 }
 
 void FilteredRowStretch::PrepareColumns() {
   if (Empty()) return;
-  columns_->Prepare(width_, target_.Width(), kernel_, radius_);
+  columns_->Prepare(width_, target_.Width(), kernel_, radius_, weights_);
   if (rows_ == columns_) rowsReady_.store(true, std::memory_order_release);
 }
 
 void FilteredRowStretch::PrepareRows() {
   // A square resize's one table is the columns' to build.
   if (Empty() || rows_ == columns_) return;
-  rows_->Prepare(height_, target_.Height(), kernel_, radius_);
+  rows_->Prepare(height_, target_.Height(), kernel_, radius_, weights_);
   rowsReady_.store(true, std::memory_order_release);
 }
 

@@ -24,7 +24,7 @@ class FilteredRowStretch {
   // `target` has its size already and must outlive the object, as must
   // `memory`, whose work bitmap, lists and scratch the object uses.
   FilteredRowStretch(TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
-                     StretchPath path = StretchPath::Automatic);
+                     StretchPath path = StretchPath::Automatic, WeightNorm weights = WeightNorm::DividedBySum);
   ~FilteredRowStretch();
   FilteredRowStretch(const FilteredRowStretch&) = delete;
   FilteredRowStretch& operator=(const FilteredRowStretch&) = delete;
@@ -82,6 +82,7 @@ class FilteredRowStretch {
   TBitmap& target_;
   FilterKernel kernel_;
   float radius_;
+  WeightNorm weights_;
   StretchMemory& memory_;
   bool vector_;
   int width_ = 0;

@@ -94,7 +94,8 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   const InputPlane workIn = ViewOf<const std::uint8_t>(work);
   const OutputPlane target = ViewOf<std::uint8_t>(Target);
   const AxisLists lists =
-      PrepareLists(Memory.Lists, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Threads != 1);
+      PrepareLists(Memory.Lists, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Weights,
+                   Options.Threads != 1);
   const ContributorTable& columns = lists.Columns;
   const ContributorTable& rows = lists.Rows;
 

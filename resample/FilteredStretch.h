@@ -5,6 +5,7 @@
 #pragma once
 
 #include "image/Bitmap.h"
+#include "resample/Contributors.h"
 #include "resample/FilterKernel.h"
 
 struct StretchMemory;
@@ -33,6 +34,8 @@ struct StretchOptions {
   // Threads for the pixel passes: 0 uses the processor's cores where the
   // picture is large enough to pay for them, 1 only the caller's thread.
   int Threads = 0;
+  // Weights divided by their list's sum, or as computed (earlier outputs).
+  WeightNorm Weights = WeightNorm::DividedBySum;
 };
 
 // The same with an explicit choice of passes and threads (tests, benchmarks).

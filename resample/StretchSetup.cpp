@@ -26,29 +26,29 @@ bool UseVectorPasses(StretchPath path) {
 }
 
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
-                     FilterKernel kernel, float radius) {
-  ContributorTable& columns = cache.Entry(width, targetWidth, kernel, radius);
+                     FilterKernel kernel, float radius, WeightNorm weights) {
+  ContributorTable& columns = cache.Entry(width, targetWidth, kernel, radius, nullptr, weights);
   // A square resize reads the same lists along both axes.
   const bool sameAxis = width == height && targetWidth == targetHeight;
-  return {columns, sameAxis ? columns : cache.Entry(height, targetHeight, kernel, radius, &columns)};
+  return {columns, sameAxis ? columns : cache.Entry(height, targetHeight, kernel, radius, &columns, weights)};
 }
 
 AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
-                       FilterKernel kernel, float radius, bool mayUseThread) {
-  const AxisLists lists = ClaimLists(cache, width, height, targetWidth, targetHeight, kernel, radius);
-  BuildLists(lists, width, height, targetWidth, targetHeight, kernel, radius, mayUseThread);
+                       FilterKernel kernel, float radius, WeightNorm weights, bool mayUseThread) {
+  const AxisLists lists = ClaimLists(cache, width, height, targetWidth, targetHeight, kernel, radius, weights);
+  BuildLists(lists, width, height, targetWidth, targetHeight, kernel, radius, weights, mayUseThread);
   return lists;
 }
 
 void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, int targetHeight, FilterKernel kernel,
-                float radius, bool mayUseThread) {
+                float radius, WeightNorm weights, bool mayUseThread) {
   ContributorTable& columns = lists.Columns;
   ContributorTable& rows = lists.Rows;
   const bool sameAxis = &columns == &rows;
 
-  auto prepareRows = [&] { rows.Prepare(height, targetHeight, kernel, radius); };
-  const bool both = !sameAxis && !columns.Holds(width, targetWidth, kernel, radius) &&
-                    !rows.Holds(height, targetHeight, kernel, radius);
+  auto prepareRows = [&] { rows.Prepare(height, targetHeight, kernel, radius, weights); };
+  const bool both = !sameAxis && !columns.Holds(width, targetWidth, kernel, radius, weights) &&
+                    !rows.Holds(height, targetHeight, kernel, radius, weights);
   const long long evaluations = (static_cast<long long>(targetWidth) + targetHeight) * (2 * radius + 1) *
                                 std::max(1.0f, std::max(static_cast<float>(width) / targetWidth,
                                                         static_cast<float>(height) / targetHeight));
@@ -68,7 +68,7 @@ void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, 
     }
   }
   try {
-    columns.Prepare(width, targetWidth, kernel, radius);
+    columns.Prepare(width, targetWidth, kernel, radius, weights);
   } catch (...) {
     if (helper.joinable()) helper.join();
     throw;

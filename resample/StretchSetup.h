@@ -23,17 +23,17 @@ struct AxisLists {
 // not hold their lists yet (see ContributorCache::Entry). Two threads may
 // then fill the two at the same time, unless they are one table.
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
-                     FilterKernel kernel, float radius);
+                     FilterKernel kernel, float radius, WeightNorm weights);
 
 // Fills both tables where they do not hold their lists yet: the rows' on a
 // second thread when both need building, there is enough of it and
 // `mayUseThread` allows (the kernels are the costly part).
 void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, int targetHeight, FilterKernel kernel,
-                float radius, bool mayUseThread);
+                float radius, WeightNorm weights, bool mayUseThread);
 
 // ClaimLists, then BuildLists.
 AxisLists PrepareLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
-                       FilterKernel kernel, float radius, bool mayUseThread);
+                       FilterKernel kernel, float radius, WeightNorm weights, bool mayUseThread);
 
 // A bitmap's rows for the passes.
 template <typename Byte, typename Bitmap>

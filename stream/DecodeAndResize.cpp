@@ -154,7 +154,7 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
     return;
   }
 
-  FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path);
+  FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path, method.Weights);
   if (!stripes) {
     DecodeThroughPipeline(jpeg, stretch, target, sizeTarget, memory.Bands[0], std::min(threads, 2));
     assert(stretch.Done());

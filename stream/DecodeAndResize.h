@@ -25,6 +25,7 @@ struct ResizeMethod {
   bool NearestPixel = false;
   FilterKernel Kernel = nullptr;
   float Radius = 0.0f;
+  WeightNorm Weights = WeightNorm::DividedBySum;
 };
 
 // Memory that one resize needs and the next can use again.

@@ -87,10 +87,16 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "KeepProfile",
        .Option = "--keep-profile",
        .OffOption = "--strip-profile",
-       .Help = "carry the colour profile (ICC) into the outputs\n({default} by default)",
+       .OffAlias = "--srgb",
+       .Help = "carry the colour profile (ICC) into the outputs;\noff: convert the colours of a photo with another\n"
+               "profile to sRGB and write no profile; a CMYK\nphoto goes through its profile either way\n"
+               "({default} by default)",
        .Text = "Keep colour profile",
-       .ToolTip = "Gives each output the colour profile of its photo (Display P3,\n"
-                  "Adobe RGB, ...), so that its colours look the same."},
+       .ToolTip = "On: gives each output the colour profile of its photo (Display P3,\n"
+                  "Adobe RGB, ...), so that its colours look the same.\n"
+                  "Off: converts the colours of such a photo to sRGB and writes\n"
+                  "no profile, so that viewers that assume sRGB show them right.\n"
+                  "Either way a CMYK photo is converted through its profile."},
       {.Field = &Choices::KeepMetadata,
        .Section = "Photo",
        .Key = "KeepMetadata",
@@ -110,6 +116,23 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Text = "Never enlarge",
        .ToolTip = "A photo smaller than the size asked for keeps its own size\n"
                   "instead of being enlarged."},
+      {.Field = &Choices::LinearLight,
+       .Section = "Photo",
+       .Key = "LinearLight",
+       .Option = "--linear",
+       .OffOption = "--no-linear",
+       .Help = "resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
+               "\"fast\" is the same either way) ({default} by default)",
+       .Text = "Resize in linear light",
+       .ToolTip = "Mixes the light of the pixels instead of their values, as the\n"
+                  "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
+                  "brightness. \"very sharp - fast\" is the same either way."},
+      {.Field = &Choices::LegacyWeights,
+       .Section = "Tones",
+       .Key = "LegacyWeights",
+       .Option = "--legacy-weights",
+       .Help = "the filter's weights as earlier versions used\nthem, not divided by their sum: the same pixels\n"
+               "as those versions, flat areas a little darker\n({default} by default)"},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

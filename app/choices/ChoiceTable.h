@@ -50,6 +50,8 @@ struct ChoiceRow {
   std::optional<ChoiceField> Placement = std::nullopt;
   // What --help calls a text's value (none: TEXT).
   const char* Argument = nullptr;
+  // Another spelling of OffOption, where one word says better what it does.
+  const char* OffAlias = nullptr;
   // What --help says of the option: "\n" starts a new line, and {min},
   // {max} and {default} stand for the row's numbers ({default} of a switch:
   // "on" or "off").

@@ -57,6 +57,12 @@ struct Choices {
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;
+  // Resize in linear light (the filtered stretches; the nearest-pixel one is
+  // the same either way).
+  bool LinearLight = false;
+  // The filtered stretch's weights as computed, not divided by their sum:
+  // the pixels of earlier versions, flat areas a little darker.
+  bool LegacyWeights = false;
   // Added to every output name, where AdditionAt says. Empty: beside the
   // originals the output replaces its input, once the user has agreed
   // (Overwrite); in an output folder it takes its input's name.

@@ -109,7 +109,8 @@ void Place(const ChoiceRow& row, const std::string& option, Choices& choices) {
 
 const ChoiceRow* RowWithOption(const std::string& option) {
   for (const ChoiceRow& row : ChoiceTable())
-    if ((row.Option != nullptr && option == row.Option) || (row.OffOption != nullptr && option == row.OffOption))
+    if ((row.Option != nullptr && option == row.Option) || (row.OffOption != nullptr && option == row.OffOption) ||
+        (row.OffAlias != nullptr && option == row.OffAlias))
       return &row;
   return nullptr;
 }
@@ -250,7 +251,8 @@ std::string OptionSynopsis(const ChoiceRow& row) {
         if constexpr (std::is_enum_v<Value>)
           return std::string(row.Option) + " " + ItemWords(row);
         else if constexpr (std::is_same_v<Value, bool>)
-          return row.OffOption != nullptr ? std::string(row.Option) + ", " + row.OffOption : std::string(row.Option);
+          return std::string(row.Option) + (row.OffOption != nullptr ? std::string(", ") + row.OffOption : "") +
+                 (row.OffAlias != nullptr ? std::string(", ") + row.OffAlias : "");
         else if constexpr (std::is_same_v<Value, std::string>) {
           const std::string argument = row.Argument != nullptr ? row.Argument : "TEXT";
           std::string synopsis = std::string(row.Option) + " " + argument;

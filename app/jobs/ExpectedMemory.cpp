@@ -28,16 +28,17 @@ int Denominator(ScaleRatio ratio) {
 
 }  // namespace
 
-std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned,
-                             TPictureSize output) {
+std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool decodedWhole,
+                             TPictureSize output, bool linearLight) {
   const auto width = static_cast<std::uint64_t>(header.Width), height = static_cast<std::uint64_t>(header.Height);
   const auto outWidth = static_cast<std::uint64_t>(output.Width), outHeight = static_cast<std::uint64_t>(output.Height);
   std::uint64_t bytes = kBesideThePictures + fileBytes + Coefficients(header);
-  if (turned) {
-    // The upright picture, a gray one's stored rows too, and the work
-    // picture (the upright height is the longer of the two sides at most).
+  if (decodedWhole) {
+    // The whole picture, a gray one's stored rows too, and the work picture
+    // (the upright height is the longer of the two sides at most), of floats
+    // in linear light.
     bytes += Pixels(width, height) * (kBytesPerPixel + (header.Components == 1 ? 1 : 0));
-    bytes += Pixels(outWidth, std::max(width, height)) * kBytesPerPixel;
+    bytes += Pixels(outWidth, std::max(width, height)) * kBytesPerPixel * (linearLight ? sizeof(float) : 1);
   }
   // The output and its encoding (never near its pixels' bytes).
   return bytes + 2 * Pixels(outWidth, outHeight) * kBytesPerPixel;

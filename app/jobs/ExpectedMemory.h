@@ -11,11 +11,12 @@
 #include "image/JpegImage.h"
 
 // The Resample page: the held file, the coefficients of a multi-scan file,
-// the whole decoded picture when it is turned upright first (and the
-// resize's work picture, as wide as the output and as high as the picture),
-// the output and its encoding.
-std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned,
-                             TPictureSize output);
+// the whole decoded picture when it is decoded whole (turned upright first,
+// or resized in linear light) and the resize's work picture, as wide as the
+// output and as high as the picture (in linear light of floats), the output
+// and its encoding.
+std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool decodedWhole,
+                             TPictureSize output, bool linearLight = false);
 
 // The Fixed Ratio page: the held file, djpeg's coefficients of a multi-scan
 // file, and djpeg's picture at the ratio, twice, when this program turns it

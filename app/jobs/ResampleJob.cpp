@@ -11,12 +11,15 @@
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
+#include "app/jobs/OutputColour.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/TargetSize.h"
+#include "colour/ConvertPixels.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 #include "stream/DecodeAndResize.h"
 #include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
@@ -44,6 +47,9 @@ struct TrimAfterFile {
     state.JpegImage = TJPEGImage();
   }
 };
+WeightNorm WeightsOf(const Choices& choices) {
+  return choices.LegacyWeights ? WeightNorm::AsComputed : WeightNorm::DividedBySum;
+}
 
 // The plane that covers a whole width × height bitmap (end points inclusive).
 TPlane WholePlane(int width, int height) {
@@ -111,12 +117,22 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  // The colours are converted after the resize, on the output's pixels:
+  // a fraction of the input's on every ordinary reduction (a 12 MP photo
+  // to 600 px: 1 pixel in 44), where converting first would touch every
+  // decoded pixel and keep the streaming decode from resizing rows as they
+  // come. The filter then works on the photo's own values, as it does for
+  // every photo that keeps its profile; the two orders differ by rounding.
+  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
+    ConvertBitmap(state.TargetBitmap, *toSrgb);
+  std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
       OutputSegments(state.JpegImage.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
-                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright});
+                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright}, &lost);
   // Without a copy: TargetBitmap is sized anew for every file.
   state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
   state.JpegImage.WriteJpegFile(outputName, segments, state.InputTimes);
+  for (const std::string& line : lost) host.ReportWarning(fileName, line);
 }
 
 }  // namespace
@@ -148,12 +164,15 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   state.InputTimes = choices.KeepDate ? FileTimesOf(fileName) : std::nullopt;
   state.JpegImage.MaxPixels = choices.MaxPixels;
   state.JpegImage.ReadJpegFile(fileName);
+  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at
   // once, band by band.
   const TOrientation stored =
       choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
   const bool turn = stored != TOrientation::TopLeft;
+  // Linear light has no band-by-band form: the picture is decoded whole.
+  const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
   // The output's size is known from the header: one that cannot be made is
   // refused before any pixel is decoded, and the work waits until the
   // memory it takes is free. (An empty file has no header; its decoding
@@ -165,18 +184,21 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     const TPictureSize output = OutputSize(state.TargetBitmap, choices, swap ? header.Height : header.Width,
                                            swap ? header.Width : header.Height);
     CheckOutputSize(output, choices);
-    const std::uint64_t needed = ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output);
+    const std::uint64_t needed =
+        ResampleMemory(header, state.JpegImage.HeldData().size(), turn || linear, output, linear);
     memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
                    MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
     trim.trim = state.MemoryBudget != nullptr && needed > kKeptBetweenFiles;
   }
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius};
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
   try {
     if (turn) {
       DecodeUpright(state.JpegImage, state.SourceBitmap, stored, state.StoredBitmap, {state.ResizeThreads});
+    } else if (linear) {
+      state.JpegImage.DecodeToBitmap(state.SourceBitmap);
     } else {
       DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
                       {state.ResizeThreads});
@@ -191,8 +213,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
   ThrowIfStopRequested(host);
 
-  if (turn) {
-    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/true);
+  if (turn || linear) {
+    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/turn);
   } else {
     const std::string addition = SettleAddition(state, host, fileName, choices);
     host.StepProgress();
@@ -216,11 +238,16 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   host.StepProgress();
 
   // 3. The resize.
-  if (state.UsePlaneStretcher)
+  if (state.UsePlaneStretcher) {
     PlaneStretch(state);
-  else
+  } else if (choices.LinearLight) {
+    // Grayscale files decode to a palette picture.
+    state.SourceBitmap.SetPixelFormat(pf24bit);
+    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+  } else {
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
-                    {StretchPath::Automatic, state.ResizeThreads});
+                    {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});
+  }
   host.StepProgress();
 
   // 4. Encode and write.

@@ -27,7 +27,9 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 // takes two steps and writes as ResampleAndSave does. A picture that its
 // EXIF says is stored on its side or mirrored (choices.AutoOrient) is
 // decoded whole into SourceBitmap instead, turned upright and handed to
-// ResampleAndSave, so that "Resize to" applies to the upright picture. A
+// ResampleAndSave, so that "Resize to" applies to the upright picture; so
+// is every picture resized in linear light (choices.LinearLight with a
+// filter), which has no band-by-band form. A
 // decoding error ends
 // the work before the question and before any progress step, as does damaged
 // data with choices.Strict; otherwise the decoder's warnings are reported
@@ -38,7 +40,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
 
 // Resizes the decoded SourceBitmap and writes it as `fileName`'s output, in this
 // order: the overwrite question (empty addition only), SetTargetSize (never
-// above the source's size with choices.NeverEnlarge), step, resize, step,
+// above the source's size with choices.NeverEnlarge), step, resize (in
+// linear light with choices.LinearLight and a filter), step,
 // output name (claimed in state.BatchOutputs), quality, the JPEG object
 // takes TargetBitmap's picture, WriteJpegFile dated state.InputTimes (which
 // ProcessResampleFile takes before it reads the file, when choices.KeepDate)

@@ -13,6 +13,7 @@
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
+#include "app/jobs/OutputColour.h"
 #include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/ToolPipeline.h"
 #include "image/AtomicFile.h"
@@ -170,7 +171,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +
                                  (std::size_t{1} << 20);
-    const TToolRoute route{stored, checked.fd, addSegments ? -1 : jpeg.Descriptor(), maxBytes};
+    const TToolRoute route{stored, checked.fd, addSegments ? -1 : jpeg.Descriptor(), maxBytes,
+                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb)};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, host.StopDescriptor());
     if (run.Stopped) throw EStopped();
     steps.Step();
@@ -191,7 +193,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     if (addSegments) {
       const TFrameSize size = JpegFrameSize(run.Output);
       const std::vector<TJpegSegment> segments =
-          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components});
+          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components},
+                         &warnings);
       std::vector<std::uint8_t> bytes;
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);

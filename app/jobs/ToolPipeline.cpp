@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "colour/ConvertPixels.h"
 #include "image/Pnm.h"
 
 namespace {
@@ -80,7 +81,7 @@ bool RunCjpeg(const std::vector<std::string>& cjpegArgs, const std::string& work
 TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<std::string>& cjpegArgs,
                   const std::string& workDir, const TToolRoute& route, int cancel) {
   TToolRun run;
-  if (route.Turn == TOrientation::TopLeft) {
+  if (route.Turn == TOrientation::TopLeft && !route.ToSrgb) {
     // Both at once, djpeg's picture piped straight into cjpeg.
     Channel picture = Channel::Pipe();
     TChildProcess djpeg(djpegArgs, workDir, route.InputDescriptor, picture.write);
@@ -90,7 +91,8 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
     return run;
   }
 
-  // The whole picture from djpeg first: a turn needs every row.
+  // The whole picture from djpeg first: a turn needs every row (a
+  // conversion would not, but it is rare, and one route serves both).
   std::vector<std::uint8_t> stored;
   {
     Channel picture = Channel::Pipe();
@@ -107,12 +109,20 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
   }
   std::vector<std::uint8_t> upright;
   try {
-    upright = TurnPnmUpright(stored, route.Turn);
+    upright = route.Turn == TOrientation::TopLeft ? std::move(stored) : TurnPnmUpright(stored, route.Turn);
   } catch (const std::runtime_error& error) {
     run.TurnFailure = std::string("djpeg's picture could not be turned upright: ") + error.what();
     return run;
   }
   stored = {};
+  if (route.ToSrgb) {
+    try {
+      ConvertPnm(upright, *route.ToSrgb);
+    } catch (const std::runtime_error& error) {
+      run.TurnFailure = std::string("djpeg's picture could not be converted to sRGB: ") + error.what();
+      return run;
+    }
+  }
 
   Channel input = Channel::Socket();
   TChildStream fed = TChildStream::Feeding(input.TakeWrite(), upright);

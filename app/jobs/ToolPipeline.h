@@ -2,7 +2,8 @@
 // reduced scale, cjpeg compresses the picture. Where nothing is to be done
 // in between, djpeg writes straight into cjpeg through a pipe and cjpeg
 // straight into the output. A picture to be turned upright comes to this
-// program from djpeg whole, and goes on to cjpeg turned; an output that
+// program from djpeg whole, and goes on to cjpeg turned (and converted to
+// sRGB where its colours ask for it); an output that
 // gets segments (the photo choices) comes back from cjpeg to this program.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/jobs/ChildProcess.h"
+#include "colour/ColourTransform.h"
 #include "image/Orientation.h"
 
 struct TToolRoute {
@@ -23,6 +25,8 @@ struct TToolRoute {
   int OutputDescriptor = -1;
   // The most bytes this program takes from either tool: more fail the run.
   std::size_t MaxBytes = 0;
+  // When given: djpeg's picture is converted to sRGB (after the turn).
+  std::optional<TColourTransform> ToSrgb;
 };
 
 struct TToolRun {

@@ -270,11 +270,13 @@ void TMainForm::CreateControls() {
   NeverEnlargeBox = check("NeverEnlargeBox", &Choices::NeverEnlarge);
   KeepProfileBox = check("KeepProfileBox", &Choices::KeepProfile);
   KeepMetadataBox = check("KeepMetadataBox", &Choices::KeepMetadata);
+  LinearLightBox = check("LinearLightBox", &Choices::LinearLight);
   auto* photo = inFrame(new QGridLayout, PhotoBevel);
   photo->addWidget(AutoOrientBox, 0, 0);
   photo->addWidget(NeverEnlargeBox, 0, 1);
   photo->addWidget(KeepProfileBox, 1, 0, 1, 2);
   photo->addWidget(KeepMetadataBox, 2, 0, 1, 2);
+  photo->addWidget(LinearLightBox, 3, 0, 1, 2);
 
   // The quality, its number in a sunken box beside the slider.
   Bevel2 = frame("Bevel2", QStringLiteral(" JPEG-Quality "));
@@ -377,7 +379,7 @@ void TMainForm::SetTabOrder() {
   QWidget* order[] = {AddtoFileEdit, AddInFrontBtn, AddAtEndBtn, ChooseFolderBtn, BesideOriginalsBtn, KeepDateBox,
                       PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
                       SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox,
-                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
+                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -99,6 +99,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* NeverEnlargeBox;
   QCheckBox* KeepProfileBox;
   QCheckBox* KeepMetadataBox;
+  QCheckBox* LinearLightBox;
   // " JPEG-Quality ", its title rewritten by the quality read-out.
   QGroupBox* Bevel2;
   QSlider* JPEGQualSlider;

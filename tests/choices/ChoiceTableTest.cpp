@@ -24,7 +24,7 @@ TEST(ChoiceTable, EveryKeyAndEveryOptionNamesOneChoice) {
     if (row.Section != nullptr) {
       EXPECT_TRUE(keys.insert({Lower(row.Section), Lower(row.Key)}).second) << row.Section << " " << row.Key;
     }
-    for (const char* option : {row.Option, row.OffOption}) {
+    for (const char* option : {row.Option, row.OffOption, row.OffAlias}) {
       if (option != nullptr) {
         EXPECT_TRUE(options.insert(option).second) << option;
       }

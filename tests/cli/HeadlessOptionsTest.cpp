@@ -39,7 +39,8 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   const HeadlessRequest request = ParseHeadlessArguments(
       {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
        "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
-       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--", "--second.jpg", "-"},
+       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--legacy-weights", "--",
+       "--second.jpg", "-"},
       StoredChoices());
   const Choices& c = request.Choices;
   EXPECT_EQ(c.ActivePage, Page::Resample);
@@ -53,6 +54,7 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(c.Addition, "");
   EXPECT_TRUE(c.Overwrite);
   EXPECT_TRUE(c.Strict);
+  EXPECT_TRUE(c.LegacyWeights);
   EXPECT_EQ(c.MaxPixels, 4290250000u);  // 65500 × 65500, the largest a JPEG file can be
   EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
 
@@ -68,6 +70,7 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(other.Choices.Quality, 100);
   EXPECT_EQ(other.Choices.Addition, "");
   EXPECT_EQ(other.Choices.MaxPixels, 1u);
+  EXPECT_FALSE(other.Choices.LegacyWeights);
   EXPECT_FALSE(other.Choices.Strict);
 }
 
@@ -82,9 +85,11 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
   } switches[] = {
       {&Choices::AutoOrient, "--auto-orient", "--no-auto-orient"},
       {&Choices::KeepProfile, "--keep-profile", "--strip-profile"},
+      {&Choices::KeepProfile, "--keep-profile", "--srgb"},
       {&Choices::KeepMetadata, "--keep-metadata", "--strip-metadata"},
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
       {&Choices::KeepDate, "--keep-date", "--no-keep-date"},
+      {&Choices::LinearLight, "--linear", "--no-linear"},
   };
   for (const auto& s : switches) {
     SCOPED_TRACE(s.on);
@@ -204,9 +209,10 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
                              "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
                              "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
+                             "--legacy-weights",
                              "--files-from", "--null", "--help",
-                             "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile",
-                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "\".jpeg\"",
+                             "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
+                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",
                              "Exit status", "SIGINT"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

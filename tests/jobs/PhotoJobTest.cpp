@@ -9,6 +9,7 @@
 // its upright twin, with any decoder at any scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,36 @@ TEST_F(PhotoJobTest, EveryOrientationEntryOfATurnedPictureBecomesOne) {
     EXPECT_FALSE(orientations.empty());
     EXPECT_EQ(orientations, std::vector<std::string>(orientations.size(), "1"));
     EXPECT_GT(jpegtest::InspectJpeg(output).width, jpegtest::InspectJpeg(output).height) << "turned upright";
+  }
+}
+
+// XMP that Exiv2 refuses never fails a file: on both pages it goes into
+// the output byte for byte when the picture is not turned, and stays
+// behind with a warning naming it when it is.
+TEST_F(PhotoJobTest, RefusedXmpIsCarriedAsItIsOrLeftOutWithAWarning) {
+  host.Choices.KeepMetadata = true;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    for (const int orientation : {1, 6}) {
+      SCOPED_TRACE("page " + std::to_string(static_cast<int>(page)) + ", orientation " + std::to_string(orientation));
+      const std::string packet = testsupport::XmpWithDuplicateProperties(orientation);
+      host.Warnings.clear();
+      const Bytes output = Run("x.jpg", StoredFile(orientation, {.Xmp = true, .XmpPacket = packet}), page);
+      const std::vector<int> markers = jpegtest::InspectJpeg(output).savedMarkers;
+      const std::string xmpText = std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet;
+      const Bytes xmpSegment(xmpText.begin(), xmpText.end());
+      const bool carried = std::search(output.begin(), output.end(), xmpSegment.begin(), xmpSegment.end()) !=
+                           output.end();
+      if (orientation == 1) {
+        EXPECT_EQ(markers, (std::vector<int>{0xE1, 0xE1}));
+        EXPECT_TRUE(carried);
+        EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+      } else {
+        EXPECT_EQ(markers, (std::vector<int>{0xE1}));
+        EXPECT_FALSE(carried);
+        ASSERT_EQ(host.Warnings.size(), 1u);
+        EXPECT_NE(host.Warnings[0].find("XMP not carried: "), std::string::npos) << host.Warnings[0];
+      }
+    }
   }
 }
 

@@ -18,6 +18,8 @@
 #include "app/jobs/ResampleJob.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
+#include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 
 namespace {
 
@@ -197,6 +199,27 @@ TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
   }
 }
 
+// With --legacy-weights a file comes out as earlier versions wrote it: the
+// library's decode (grays through the quantizer), the filter's weights as
+// computed, the library's encode with the standard tables.
+TEST_F(ResampleJobTest, LegacyWeightsWriteTheBytesOfEarlierVersions) {
+  host.Choices.Addition = "# ";
+  host.Choices.LegacyWeights = true;
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {
+      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
+  for (SampleKind kind : {SampleKind::Baseline, SampleKind::Progressive, SampleKind::Grayscale}) {
+    const std::string input = Sample(kind, "in.jpg");
+    for (const auto& [filter, kernel] : filters) {
+      SCOPED_TRACE(testing::Message() << testsupport::SampleFileName(kind) << ", filter " << static_cast<int>(filter));
+      RunBatch(filter, {input});
+      const std::vector<std::uint8_t> expected = jpegtest::ReferenceOutput(
+          ReadBytes(input), /*quantizeGray=*/true, {kernel, WeightNorm::AsComputed, 60, 39},
+          {.quality = 75, .progressive = kind == SampleKind::Progressive});
+      EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# in.jpg"))));
+    }
+  }
+}
+
 TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
   const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
   const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");
@@ -280,6 +303,46 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
     }
   }
   EXPECT_TRUE(host.Warnings.empty());
+}
+
+// In linear light: with either filter the bytes of the library's decode
+// resized by LinearLightStretch with that filter's kernel, other bytes than
+// in sRGB values; the nearest-pixel stretch is the same either way.
+TEST_F(ResampleJobTest, LinearLightResizesWithTheFiltersKernel) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  const struct {
+    ResizeFilter filter;
+    FilterKernel kernel;
+  } filters[] = {{ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}};
+  for (const auto& f : filters) {
+    SCOPED_TRACE(static_cast<int>(f.filter));
+    host.Choices.LinearLight = false;
+    RunBatch(f.filter, {input});
+    const auto gamma = ReadBytes(dir.Path("# in.jpg"));
+    host.Choices.LinearLight = true;
+    RunBatch(f.filter, {input});
+    const auto linear = ReadBytes(dir.Path("# in.jpg"));
+    EXPECT_FALSE(SameBytes(gamma, linear));
+
+    TJPEGImage image;
+    image.ReadJpegFile(input);
+    TBitmap source, target;
+    image.DecodeToBitmap(source);
+    const jpegtest::JpegFacts facts = InspectJpeg(linear);
+    target.SetSize(facts.width, facts.height);
+    LinearLightStretch(source, target, f.kernel, 3.0f);
+    TJPEGImage encoder;
+    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.TakeBitmap(target);
+    encoder.WriteJpegFile(dir.Path("expected.jpg"));
+    EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("expected.jpg")), linear));
+  }
+  host.Choices.LinearLight = false;
+  RunBatch(ResizeFilter::VerySharp, {input});
+  const auto nearest = ReadBytes(dir.Path("# in.jpg"));
+  host.Choices.LinearLight = true;
+  RunBatch(ResizeFilter::VerySharp, {input});
+  EXPECT_TRUE(SameBytes(nearest, ReadBytes(dir.Path("# in.jpg"))));
 }
 
 }  // namespace

@@ -168,10 +168,38 @@ TEST(PhotoMetadata, UnreadableInformationIsLeftOut) {
     EXPECT_EQ(StoredOrientation(photo), orientation);
     std::vector<TJpegSegment> segments;
     EXPECT_NO_THROW(segments = OutputSegments(photo, {.Profile = true, .Metadata = true}, {10, 10, false}));
-    // No XMP, no IPTC; of the EXIF at most what Exiv2 could read.
-    EXPECT_LE(segments.size(), 2u);
+    // The XMP as it was (the picture is not turned), no IPTC; of the EXIF
+    // at most what Exiv2 could read.
+    EXPECT_LE(segments.size(), 3u);
     for (const TJpegSegment& segment : segments) EXPECT_NE(segment.Marker, kApp13Marker);
+    EXPECT_EQ(segments.at(segments.size() - 2), photo.Segments[1]);
     EXPECT_EQ(segments.back(), IccProfileSegments(photo.IccProfile).front());
+  }
+}
+
+// XMP that Exiv2 refuses, as photo managers write it with a property twice:
+// carried byte for byte while it still describes the picture; left out,
+// with a line naming it, when the picture was turned.
+TEST(PhotoMetadata, RefusedXmpGoesAsItIsUnlessThePictureWasTurned) {
+  const Bytes camera = CameraJpeg(
+      Picture(), {.Orientation = 6, .Xmp = true, .XmpPacket = testsupport::XmpWithDuplicateProperties(6)});
+  const TPhotoSegments photo = SegmentsOf(camera);
+  const TJpegSegment& xmp = photo.Segments.at(1);
+  ASSERT_TRUE(Contains(xmp.Data, "<xmp:Rating>4</xmp:Rating>"));
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "as stored");
+    std::vector<std::string> lost;
+    const std::vector<TJpegSegment> segments =
+        OutputSegments(photo, {.Metadata = true}, {24, 40, turned}, &lost);
+    ASSERT_EQ(Markers(segments), (turned ? std::vector<int>{kApp1Marker} : std::vector<int>{kApp1Marker, kApp1Marker}));
+    EXPECT_EQ(ExifText(ExifOf(segments[0]), "Exif.Image.Orientation"), turned ? "1" : "6");
+    if (turned) {
+      ASSERT_EQ(lost.size(), 1u);
+      EXPECT_EQ(lost[0].rfind("XMP not carried: ", 0), 0u) << lost[0];
+    } else {
+      EXPECT_EQ(segments[1], xmp);
+      EXPECT_EQ(lost, std::vector<std::string>{});
+    }
   }
 }
 
@@ -185,7 +213,7 @@ TEST(PhotoMetadata, AProfileGoesOnlyWithPixelsOfItsColourModel) {
     bool carried;
   } cases[] = {
       {"RGB ", 600, 3, true},  {"GRAY", 600, 1, true},  {"GRAY", 600, 3, false}, {"RGB ", 600, 1, false},
-      {"CMYK", 600, 3, false}, {"Lab ", 600, 3, false}, {"RGB ", 19, 3, false},  {"RGB ", 20, 3, true},
+      {"CMYK", 600, 3, false}, {"Lab ", 600, 3, true},  {"XYZ ", 600, 3, true},  {"Lab ", 600, 1, false}, {"RGB ", 19, 3, false},  {"RGB ", 20, 3, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.colourSpace) + ", " + std::to_string(c.size) + " bytes, " +

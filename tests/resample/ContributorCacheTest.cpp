@@ -37,9 +37,12 @@ TEST(ContributorCache, PortraitAndLandscapeShareTheirAxes) {
     EXPECT_EQ(&columns, landscape ? &wide : &high);
     EXPECT_EQ(&rows, landscape ? &high : &wide);
   }
-  // Same source and target lengths but another kernel or radius: other lists.
+  // Same source and target lengths but another kernel, radius or weighting:
+  // other lists.
   EXPECT_FALSE(cache.Entry(400, 60, MitchellKernel, 3.0f).Holds(400, 60, MitchellKernel, 3.0f));
   EXPECT_FALSE(cache.Entry(400, 60, Lanczos3Kernel, 2.0f).Holds(400, 60, Lanczos3Kernel, 2.0f));
+  const WeightNorm legacy = WeightNorm::AsComputed;
+  EXPECT_FALSE(cache.Entry(400, 60, Lanczos3Kernel, 3.0f, nullptr, legacy).Holds(400, 60, Lanczos3Kernel, 3.0f, legacy));
 }
 
 TEST(ContributorCache, TheLeastRecentlyUsedTableMakesRoom) {

@@ -16,10 +16,16 @@ std::vector<int> Indices(const ContributorList& list) {
   return indices;
 }
 
+std::vector<float> Weights(const ContributorList& list) {
+  std::vector<float> weights;
+  for (int e = 0; e < list.Count; ++e) weights.push_back(list.Entries[e].Weight);
+  return weights;
+}
+
 // 8 source pixels to 15: target pixel i sits at i / 2 in the source.
 TEST(ContributorTable, EnlargementMirrorsUnevenlyAtTheTwoEnds) {
   ContributorTable table;
-  table.Build(8, 15, Lanczos3Kernel, 3.0f);
+  table.Build(8, 15, Lanczos3Kernel, 3.0f, WeightNorm::AsComputed);
   EXPECT_EQ(table.Mapping().Scale, 2.0f);
   EXPECT_FALSE(table.Mapping().Reduction);
   EXPECT_EQ(table.Mapping().Reach, 3.0f);
@@ -60,7 +66,7 @@ TEST(ContributorTable, ConsecutiveMarksListsThatStepThroughThePixels) {
 
 TEST(ContributorTable, ReductionEvaluatesTheKernelOnTheTargetGrid) {
   ContributorTable table;
-  table.Build(9, 5, Lanczos3Kernel, 3.0f);
+  table.Build(9, 5, Lanczos3Kernel, 3.0f, WeightNorm::AsComputed);
   const AxisMapping& mapping = table.Mapping();
   EXPECT_EQ(mapping.Scale, 0.5f);
   EXPECT_TRUE(mapping.Reduction);
@@ -71,6 +77,50 @@ TEST(ContributorTable, ReductionEvaluatesTheKernelOnTheTargetGrid) {
   EXPECT_EQ(first.Room, 13);
   EXPECT_EQ(Indices(first), (std::vector<int>{5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(first.Entries[5].Weight, 0.5f);
+}
+
+// Kernels whose weights on a kept axis (scale 1) are easy to divide by hand:
+// the list of an inner pixel holds K(1), K(0), K(-1).
+float OneTwoOne(float x) { return x == 0.0f ? 1.0f : (x == 1.0f || x == -1.0f) ? 0.5f : 0.0f; }
+float Ones(float x) { return x > -1.5f && x < 1.5f ? 1.0f : 0.0f; }
+float Sevenths(float x) { return x == 0.0f ? 0.75f : (x == 1.0f || x == -1.0f) ? 0.5f : 0.0f; }
+float Tenths(float x) { return x == 0.0f ? 0.8f : (x == 1.0f || x == -1.0f) ? 0.1f : 0.0f; }
+
+// Each weight divided by its list's sum, the sum in long double, the
+// quotient rounded to float: 0.5, 1, 0.5 (sum 2) give 0.25, 0.5, 0.25;
+// 1, 1, 1 give the float nearest 1/3; 0.5, 0.75, 0.5 those nearest 2/7 and
+// 3/7; 0.1f, 0.8f, 0.1f, whose sum is 1 + 2^-26, stay as they are (each
+// quotient lies 0.2 of a last place below its weight).
+TEST(ContributorTable, WeightsAreDividedByTheirSum) {
+  ContributorTable table;
+  table.Build(5, 5, OneTwoOne, 2.0f);
+  EXPECT_EQ(Weights(table[2]), (std::vector<float>{0.25f, 0.5f, 0.25f}));
+  table.Build(5, 5, OneTwoOne, 2.0f, WeightNorm::AsComputed);
+  EXPECT_EQ(Weights(table[2]), (std::vector<float>{0.5f, 1.0f, 0.5f}));
+
+  table.Build(5, 5, Ones, 2.0f);
+  const float third = 0x1.555556p-2f;  // 1/3 rounded to float
+  EXPECT_EQ(Weights(table[2]), (std::vector<float>{third, third, third}));
+
+  table.Build(5, 5, Sevenths, 2.0f);
+  EXPECT_EQ(Weights(table[2]), (std::vector<float>{0x1.24924ap-2f, 0x1.b6db6ep-2f, 0x1.24924ap-2f}));
+
+  table.Build(5, 5, Tenths, 2.0f);
+  EXPECT_EQ(Weights(table[2]), (std::vector<float>{0.1f, 0.8f, 0.1f}));
+}
+
+// The Lanczos3 list halfway between two pixels (8 to 15, column 1), whose
+// weights as computed sum to 0.994299: each divided by that sum.
+TEST(ContributorTable, HalfwayLanczosWeightsSumToOne) {
+  ContributorTable table;
+  table.Build(8, 15, Lanczos3Kernel, 3.0f);
+  // As computed: 0x1.8e694p-6, -0x1.14aca4p-3, 0x1.374238p-1 and mirrored,
+  // whose sum is 0.994298518; each divided by it and rounded to float.
+  EXPECT_EQ(Weights(table[1]), (std::vector<float>{0x1.90b218p-6f, -0x1.1642c8p-3f, 0x1.390b22p-1f, 0x1.390b22p-1f,
+                                                    -0x1.1642c8p-3f, 0x1.90b218p-6f}));
+  long double sum = 0;
+  for (float w : Weights(table[1])) sum += w;
+  EXPECT_NEAR(static_cast<double>(sum), 1.0, 1e-7);
 }
 
 TEST(ContributorTable, OneSourcePixelScalesByTheTargetExtent) {

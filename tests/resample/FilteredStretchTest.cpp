@@ -29,14 +29,16 @@ class FilteredStretchTest : public testing::TestWithParam<StretchPath> {
     if (GetParam() == StretchPath::Vector && !VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
   }
 
-  void Stretch(TBitmap& source, TBitmap& target, FilterKernel kernel) {
-    FilteredStretch(source, target, kernel, 3.0f, StretchOptions{GetParam(), 0});
+  void Stretch(TBitmap& source, TBitmap& target, FilterKernel kernel,
+               WeightNorm weights = WeightNorm::DividedBySum) {
+    FilteredStretch(source, target, kernel, 3.0f, StretchOptions{GetParam(), 0, weights});
   }
 
-  TBitmap Stretched(TBitmap source, int width, int height, FilterKernel kernel) {
+  TBitmap Stretched(TBitmap source, int width, int height, FilterKernel kernel,
+                    WeightNorm weights = WeightNorm::DividedBySum) {
     TBitmap target;
     target.SetSize(width, height);
-    Stretch(source, target, kernel);
+    Stretch(source, target, kernel, weights);
     return target;
   }
 };
@@ -67,29 +69,74 @@ TEST_P(FilteredStretchTest, SameSizeMitchellBlursWithTheUnevenMirror) {
   }
 }
 
-// Halfway between source pixels the Lanczos3 weights sum to 0.994299, so a
-// flat 200 comes out one step darker there; the weights are not normalised.
-TEST_P(FilteredStretchTest, FlatGreyDarkensHalfwayUnderLanczos) {
+// With the weights as computed, halfway between source pixels the Lanczos3
+// weights sum to 0.994299, so a flat 200 comes out one step darker there:
+// the pixels of earlier versions, which WeightNorm::AsComputed keeps.
+TEST_P(FilteredStretchTest, LegacyWeightsDarkenFlatGreyHalfwayUnderLanczos) {
   const TBitmap grey = MakePicture(8, 8, [](int, int, int) { return 200; });
   const std::vector<int> alternating = {200, 199, 200, 199, 200, 199, 200, 199, 200, 199, 200, 199, 200, 199, 200};
   const std::vector<int> darker = {199, 198, 199, 198, 199, 198, 199, 198, 199, 198, 199, 198, 199, 198, 199};
 
-  const TBitmap wide = Stretched(grey, 15, 8, Lanczos3Kernel);
+  const TBitmap wide = Stretched(grey, 15, 8, Lanczos3Kernel, WeightNorm::AsComputed);
   for (int y = 0; y < 8; ++y) EXPECT_EQ(RowBytes(wide, y, 1), alternating) << y;
 
-  const TBitmap large = Stretched(grey, 15, 15, Lanczos3Kernel);
+  const TBitmap large = Stretched(grey, 15, 15, Lanczos3Kernel, WeightNorm::AsComputed);
   for (int y = 0; y < 15; ++y) EXPECT_EQ(RowBytes(large, y, 2), y % 2 == 0 ? alternating : darker) << y;
 
-  const TBitmap mitchell = Stretched(grey, 15, 15, MitchellKernel);
+  const TBitmap mitchell = Stretched(grey, 15, 15, MitchellKernel, WeightNorm::AsComputed);
   for (int y = 0; y < 15; ++y) EXPECT_EQ(RowBytes(mitchell, y), std::vector<int>(15, 200)) << y;
 }
 
+// With the weights divided by their sum a flat picture stays exactly flat,
+// at every level, with every kernel, reducing and enlarging, on 1-pixel
+// sides too. The sizes are those where the legacy weights fail (white 253,
+// gray rippling) or that reach the edges of the contributor lists.
+TEST_P(FilteredStretchTest, FlatPicturesStayFlat) {
+  struct Size {
+    int width, height;
+  };
+  const std::pair<Size, Size> resizes[] = {
+      {{1000, 80}, {600, 48}},  // the reduction where white came out 253
+      {{8, 8}, {15, 15}},       // enlargement, halfway phases
+      {{37, 23}, {100, 61}},    // enlargement by an uneven factor
+      {{97, 41}, {13, 5}},      // strong reduction
+      {{640, 3}, {1, 1}},       // one pixel from a row
+      {{1, 1}, {9, 4}},         // one pixel to many
+      {{1, 17}, {3, 8}},        // 1-pixel side
+      {{25, 1}, {7, 1}},        // 1-pixel side, reduced
+      {{3, 2}, {2, 3}},         // tiny axes, reduced and enlarged
+  };
+  for (FilterKernel kernel : {Lanczos3Kernel, MitchellKernel}) {
+    for (const auto& [from, to] : resizes) {
+      for (int level : {0, 1, 128, 177, 254, 255}) {
+        SCOPED_TRACE(testing::Message() << (kernel == Lanczos3Kernel ? "Lanczos3 " : "Mitchell ") << from.width
+                                        << " x " << from.height << " -> " << to.width << " x " << to.height
+                                        << ", level " << level);
+        const TBitmap flat = MakePicture(from.width, from.height, [&](int, int, int) { return level; });
+        const TBitmap target = Stretched(flat, to.width, to.height, kernel);
+        bool flatStill = true;
+        for (int y = 0; y < to.height; ++y) flatStill = flatStill && RowBytes(target, y) == std::vector<int>(to.width, level);
+        EXPECT_TRUE(flatStill);
+        // The three bytes of a pixel alike, so one channel shows it.
+        for (int y = 0; y < to.height; ++y) EXPECT_EQ(RowBytes(target, y, 2), RowBytes(target, y, 0));
+      }
+    }
+  }
+}
+
 // Overshoot on both sides of a hard edge: sums down to about -28 become 0,
-// sums up to about 282 become 255.
+// sums up to about 282 become 255. Dividing the weights by their sum (0.994
+// halfway) lifts the halfway values: the middle 127 to 128 (half of 255),
+// 247 to 249, 254 to 255.
 TEST_P(FilteredStretchTest, HardEdgeRingsAndClamps) {
-  const TBitmap target = Stretched(GreyRows({0, 0, 0, 0, 255, 255, 255, 255}, 4), 15, 4, Lanczos3Kernel);
-  const std::vector<int> expected = {0, 0, 0, 6, 0, 0, 0, 127, 255, 255, 255, 247, 255, 254, 255};
-  for (int y = 0; y < 4; ++y) EXPECT_EQ(RowBytes(target, y), expected) << y;
+  const TBitmap edge = GreyRows({0, 0, 0, 0, 255, 255, 255, 255}, 4);
+  const std::vector<int> legacy = {0, 0, 0, 6, 0, 0, 0, 127, 255, 255, 255, 247, 255, 254, 255};
+  const TBitmap asComputed = Stretched(edge, 15, 4, Lanczos3Kernel, WeightNorm::AsComputed);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(RowBytes(asComputed, y), legacy) << y;
+
+  const std::vector<int> divided = {0, 0, 0, 6, 0, 0, 0, 128, 255, 255, 255, 249, 255, 255, 255};
+  const TBitmap target = Stretched(edge, 15, 4, Lanczos3Kernel);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(RowBytes(target, y), divided) << y;
 }
 
 // Triangle weights 0.5 and 0.5 halfway between two pixels: 2.5 rounds to 2,
@@ -98,7 +145,7 @@ TEST_P(FilteredStretchTest, HalfwaySumsRoundToEven) {
   TBitmap source = MakePicture(2, 1, [](int x, int, int b) { return (b == 0 ? 2 : b == 1 ? 3 : 126) + x; });
   TBitmap target;
   target.SetSize(3, 1);
-  FilteredStretch(source, target, TriangleKernel, 1.0f, StretchOptions{GetParam(), 0});
+  FilteredStretch(source, target, TriangleKernel, 1.0f, StretchOptions{GetParam(), 0, WeightNorm::AsComputed});
   EXPECT_EQ(RowBytes(target, 0, 0), (std::vector<int>{2, 2, 3}));
   EXPECT_EQ(RowBytes(target, 0, 1), (std::vector<int>{3, 4, 4}));
   EXPECT_EQ(RowBytes(target, 0, 2), (std::vector<int>{126, 126, 127}));
@@ -114,14 +161,15 @@ float HalfAndSliver(float x) {
   return 0.0f;
 }
 
-// 2 x 0.5 + 3 x 0.5 = 2.5, then + 3 x w. Formed exactly and rounded once, the
+// The weights as the kernel gives them (AsComputed), so that the sums are
+// these: 2 x 0.5 + 3 x 0.5 = 2.5, then + 3 x w. Formed exactly and rounded once, the
 // sum is 2.5 + 2^-22 and gives 3. Rounding 3 x w first would give 2^-23, a
 // sum of exactly 2.5 + half a unit, rounded to even: 2.5, and the byte 2.
 TEST_P(FilteredStretchTest, ProductsAreNotRoundedBeforeTheyAreAdded) {
   TBitmap source = MakePicture(2, 1, [](int x, int, int) { return 2 + x; });
   TBitmap target;
   target.SetSize(3, 1);
-  FilteredStretch(source, target, HalfAndSliver, 2.0f, StretchOptions{GetParam(), 0});
+  FilteredStretch(source, target, HalfAndSliver, 2.0f, StretchOptions{GetParam(), 0, WeightNorm::AsComputed});
   EXPECT_EQ(RowBytes(target, 0)[1], 3);
 }
 
@@ -139,16 +187,17 @@ float SliverThenMidpoint(float x) {
 // double that is the midpoint 3 + 1.5 x 2^-22 (the sliver is below its last
 // place), stored as float to even: 3 + 2^-21. Then 2.5 + 2^-22, the byte 3.
 // Rounded once from the exact value (a fused multiply-add) it would be
-// 3 + 2^-22, then exactly 2.5, the byte 2. Along both axes.
+// 3 + 2^-22, then exactly 2.5, the byte 2. Along both axes; the weights as
+// the kernel gives them (AsComputed).
 TEST_P(FilteredStretchTest, SumsRoundFromLongDoubleNotFromTheExactValue) {
   TBitmap across = MakePicture(2, 2, [](int x, int, int) { return x == 0 ? 3 : 1; });
   TBitmap wide = Canvas(3, 2, 0, 0);
-  FilteredStretch(across, wide, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1});
+  FilteredStretch(across, wide, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1, WeightNorm::AsComputed});
   for (int y = 0; y < 2; ++y) EXPECT_EQ(RowBytes(wide, y), (std::vector<int>{3, 3, 1})) << y;
 
   TBitmap down = MakePicture(2, 2, [](int, int y, int) { return y == 0 ? 3 : 1; });
   TBitmap tall = Canvas(2, 3, 0, 0);
-  FilteredStretch(down, tall, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1});
+  FilteredStretch(down, tall, SliverThenMidpoint, 2.0f, StretchOptions{GetParam(), 1, WeightNorm::AsComputed});
   EXPECT_EQ(RowBytes(tall, 1), (std::vector<int>{3, 3}));
 }
 

@@ -36,6 +36,9 @@ constexpr const char* kFirstWrite =
     "KeepProfile=1\n"
     "KeepMetadata=0\n"
     "NeverEnlarge=0\n"
+    "LinearLight=0\n"
+    "[Tones]\n"
+    "LegacyWeights=0\n"
     "[Output]\n"
     "AdditionAt=0\n"
     "Folder=\n"
@@ -100,7 +103,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.Overwrite = s.FastDct = s.DontUpsample = s.OnePass = true;
   s.MaxPixels = 4000000000;  // beyond 31 bits
   s.AutoOrient = s.KeepProfile = false;
-  s.KeepMetadata = s.NeverEnlarge = true;
+  s.KeepMetadata = s.NeverEnlarge = s.LinearLight = true;
+  s.LegacyWeights = true;
   s.AdditionAt = AdditionPlace::End;
   s.OutputFolder = "/home/me/Pictures/web ";
   s.KeepDate = false;
@@ -118,7 +122,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_TRUE(r.Overwrite && r.FastDct && r.DontUpsample && r.OnePass);
   EXPECT_EQ(r.MaxPixels, 4000000000u);
   EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
-  EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge);
+  EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge && r.LinearLight);
+  EXPECT_TRUE(r.LegacyWeights);
   EXPECT_EQ(r.AdditionAt, AdditionPlace::End);
   EXPECT_EQ(r.OutputFolder, "/home/me/Pictures/web ");
   EXPECT_FALSE(r.KeepDate);
@@ -144,8 +149,8 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
   EXPECT_EQ(written.substr(0, old.size()), old);
   EXPECT_EQ(written.substr(old.size()),
-            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\n"
-            "[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
+            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n[Tones]\n"
+            "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
   s = ReadSettings(dir.Path("Skalora.ini"));
@@ -332,6 +337,9 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "KeepProfile=1\n"
             "KeepMetadata=0\n"
             "NeverEnlarge=0\n"
+            "LinearLight=0\n"
+            "[Tones]\n"
+            "LegacyWeights=0\n"
             "[Output]\n"
             "AdditionAt=0\n"
             "Folder=\n"

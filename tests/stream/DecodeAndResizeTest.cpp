@@ -30,6 +30,7 @@ struct Filter {
 const Filter kFilters[] = {
     {"sharp - slow", {false, Lanczos3Kernel, 3.0f}},
     {"normal - slow", {false, MitchellKernel, 3.0f}},
+    {"sharp - slow, legacy weights", {false, Lanczos3Kernel, 3.0f, WeightNorm::AsComputed}},
     {"very sharp - fast", {true, nullptr, 0.0f}},
 };
 
@@ -54,7 +55,7 @@ TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchP
   TBitmap target;
   target.SetSize(size.width, size.height);
   if (!filter.method.NearestPixel) {
-    FilteredStretch(source, target, filter.method.Kernel, filter.method.Radius, StretchOptions{path, 1});
+    FilteredStretch(source, target, filter.method.Kernel, filter.method.Radius, StretchOptions{path, 1, filter.method.Weights});
     return target;
   }
   source.SetPixelFormat(pf24bit);

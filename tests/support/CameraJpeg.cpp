@@ -50,6 +50,7 @@ std::vector<std::uint8_t> CameraExif(const CameraFile& file, int width, int heig
 }
 
 std::vector<std::uint8_t> CameraXmp(const CameraFile& file, int width, int height) {
+  if (!file.XmpPacket.empty()) return WithHeader(std::string_view("http://ns.adobe.com/xap/1.0/\0", 29), file.XmpPacket);
   Exiv2::XmpData xmp;
   if (file.Orientation != 0) xmp["Xmp.tiff.Orientation"] = std::to_string(file.Orientation);
   xmp["Xmp.exif.PixelXDimension"] = std::to_string(width);
@@ -95,6 +96,19 @@ std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file
           jpeg_write_icc_profile(&cinfo, file.IccProfile.data(), static_cast<unsigned>(file.IccProfile.size()));
         if (!app13.empty()) jpeg_write_marker(&cinfo, JPEG_APP0 + 13, app13.data(), static_cast<unsigned>(app13.size()));
       });
+}
+
+std::string XmpWithDuplicateProperties(int orientation) {
+  return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+         "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+         "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\">"
+         "<tiff:Orientation>" +
+         std::to_string(orientation) +
+         "</tiff:Orientation>"
+         "<xmp:Rating>4</xmp:Rating><xmp:Label>Red</xmp:Label>"
+         "<xmp:Rating>4</xmp:Rating><xmp:Label>Red</xmp:Label>"
+         "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
 }
 
 std::vector<std::uint8_t> TestIccProfile(std::size_t size, const char* colourSpace) {

@@ -27,6 +27,8 @@ struct CameraFile {
   bool Exif = true;
   // XMP: tiff:Orientation (when there is one), the pixel dimensions and a title.
   bool Xmp = false;
+  // With Xmp, the XMP packet as it stands instead of the one Exiv2 makes.
+  std::string XmpPacket = {};
   // IPTC caption and keywords, after a Photoshop resolution resource.
   bool Iptc = false;
   // Written with jpeg_write_icc_profile when not empty.
@@ -42,6 +44,11 @@ std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file
 // Bytes that stand in for a colour profile of `size` bytes: an ICC header
 // naming its size and the colour space of the pixels it describes ("RGB ",
 // "GRAY", "CMYK"), then a fixed pattern.
+// An XMP packet as some photo managers write it: a rating and a colour label
+// each given twice, which Exiv2's XMP toolkit refuses ("Duplicate property
+// or field node"), and tiff:Orientation `orientation`.
+std::string XmpWithDuplicateProperties(int orientation);
+
 std::vector<std::uint8_t> TestIccProfile(std::size_t size, const char* colourSpace = "RGB ");
 
 }  // namespace testsupport

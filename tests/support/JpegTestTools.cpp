@@ -1,5 +1,8 @@
 #include "JpegTestTools.h"
 
+#include "resample/FilteredStretch.h"
+#include "stretch/StretchBitmap.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -141,6 +144,63 @@ std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, int quality, bool
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
   });
+}
+
+std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, const ReferenceEncoding& encoding) {
+  return testsupport::EncodeJpeg(rgb, JCS_RGB, [&](jpeg_compress_struct& cinfo) {
+    if (encoding.gray) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&cinfo, encoding.quality, TRUE);
+    if (encoding.fullChroma) {
+      for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+      }
+    }
+    if (encoding.optimize) cinfo.optimize_coding = TRUE;
+    if (encoding.progressive) jpeg_simple_progression(&cinfo);
+  });
+}
+
+TBitmap BitmapOf(const RawImage& decoded) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(decoded.width, decoded.height);
+  for (int y = 0; y < decoded.height; ++y) {
+    std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < decoded.width; ++x, row += 3) {
+      const std::uint8_t* pixel = decoded.Pixel(x, y);
+      if (decoded.components == 3) {
+        row[0] = pixel[2];
+        row[1] = pixel[1];
+        row[2] = pixel[0];
+      } else {
+        const std::uint8_t gray = decoded.grayMap.empty() ? pixel[0] : decoded.grayMap[pixel[0]];
+        row[0] = row[1] = row[2] = gray;
+      }
+    }
+  }
+  return bitmap;
+}
+
+std::vector<std::uint8_t> ReferenceOutput(const std::vector<std::uint8_t>& input, bool quantizeGray,
+                                          const ReferenceResize& resize, const ReferenceEncoding& encoding) {
+  const JpegFacts facts = InspectJpeg(input);
+  TBitmap source = BitmapOf(ReferenceDecode(input, JDCT_FLOAT, true, quantizeGray && facts.components == 1));
+  TBitmap target;
+  target.SetPixelFormat(pf24bit);
+  target.SetSize(resize.width, resize.height);
+  if (resize.kernel != nullptr) {
+    FilteredStretch(source, target, resize.kernel, 3.0f, StretchOptions{StretchPath::Reference, 1, resize.weights});
+  } else {
+    TStretchBitmap stretcher([](const std::string& message) { ADD_FAILURE() << message; });
+    stretcher.Source = &source;
+    stretcher.Target = &target;
+    stretcher.SourcePlane = {false, {0, 0}, {source.Width() - 1, 0}, {0, source.Height() - 1}};
+    stretcher.TargetPlane = {false, {0, 0}, {resize.width - 1, 0}, {0, resize.height - 1}};
+    EXPECT_TRUE(stretcher.Execute());
+  }
+  return ReferenceEncode(ToRgb(target), encoding);
 }
 
 std::vector<std::uint8_t> EncodeRaw(const RawImage& image, J_COLOR_SPACE inSpace, J_COLOR_SPACE fileSpace,

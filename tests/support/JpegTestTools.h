@@ -15,6 +15,8 @@
 #include "TestPicture.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
+#include "resample/Contributors.h"
+#include "resample/FilterKernel.h"
 
 namespace jpegtest {
 
@@ -66,6 +68,36 @@ RawImage ReferenceDecode(const std::vector<std::uint8_t>& bytes, J_DCT_METHOD dc
 
 // Library encode of red-first pixels with the object's settings.
 std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, int quality, bool progressive);
+
+// How the program may encode: the object's settings and the output choices.
+struct ReferenceEncoding {
+  int quality = 75;
+  bool progressive = false;
+  bool optimize = false;    // Huffman tables made for the picture
+  bool gray = false;        // one component (the red byte of each pixel)
+  bool fullChroma = false;  // 4:4:4
+};
+std::vector<std::uint8_t> ReferenceEncode(const RawImage& rgb, const ReferenceEncoding& encoding);
+
+// A reference decode (ReferenceDecode) as a 24-bit bitmap: colour as it is,
+// gray levels or the quantizer's grays in all three bytes.
+TBitmap BitmapOf(const RawImage& decoded);
+
+// How the program may resize: the filtered stretch's kernel (none: the
+// nearest-pixel stretcher) with the weights as divided or as computed.
+struct ReferenceResize {
+  FilterKernel kernel = nullptr;
+  WeightNorm weights = WeightNorm::DividedBySum;
+  int width = 0;
+  int height = 0;
+};
+
+// The file the program should write for `input`, made from the library's
+// own parts and the resampler's plain reference passes: the library's float
+// decode with block smoothing (`quantizeGray`: a grayscale file through the
+// 236-gray quantizer), the resize, and the library's encode.
+std::vector<std::uint8_t> ReferenceOutput(const std::vector<std::uint8_t>& input, bool quantizeGray,
+                                          const ReferenceResize& resize, const ReferenceEncoding& encoding);
 
 // Encodes pixels of any component count given in `inSpace` into a file in
 // `fileSpace`, with or without an Adobe segment, at quality 100 with 1x1

@@ -498,7 +498,7 @@ class MainFormTest : public QObject {
     QWidget* expected[] = {form.AddtoFileEdit, form.ChooseFolderBtn, form.KeepDateBox,
                            form.PageControl->findChild<QTabBar*>(),
                            form.SizeEdit, form.FilterBox, form.AutoOrientBox, form.NeverEnlargeBox,
-                           form.KeepProfileBox, form.KeepMetadataBox, form.JPEGQualSlider, form.Button1,
+                           form.KeepProfileBox, form.KeepMetadataBox, form.LinearLightBox, form.JPEGQualSlider, form.Button1,
                            form.OpenBtn, form.QuitBtn};
     qsizetype at = 0;
     for (QWidget* widget : expected) {
@@ -576,7 +576,8 @@ class MainFormTest : public QObject {
     const std::pair<QCheckBox*, const char*> boxes[] = {{form.AutoOrientBox, "Turn upright"},
                                                         {form.NeverEnlargeBox, "Never enlarge"},
                                                         {form.KeepProfileBox, "Keep colour profile"},
-                                                        {form.KeepMetadataBox, "Keep photo information"}};
+                                                        {form.KeepMetadataBox, "Keep photo information"},
+                                                        {form.LinearLightBox, "Resize in linear light"}};
     QCOMPARE(form.PhotoBevel->title(), QStringLiteral(" Photo "));
     const QRect frame = form.PhotoBevel->geometry();
     QVERIFY(frame.top() > form.PageControl->geometry().bottom());

@@ -1,0 +1,96 @@
+// Resizing in linear light: every byte comes back from its light, flat
+// areas keep their level at every size with both kernels, a picture of
+// 1-pixel black and white lines halves to the brightness the eye sees, and
+// a same-size Lanczos3 stretch keeps every pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Differences.h"
+#include "TestPicture.h"
+#include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
+
+namespace {
+
+TBitmap Flat(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  TBitmap bitmap;
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+      p[0] = b, p[1] = g, p[2] = r;
+    }
+  return bitmap;
+}
+
+TBitmap Stretched(const TBitmap& source, int width, int height, FilterKernel kernel) {
+  TBitmap target;
+  target.SetSize(width, height);
+  LinearLightStretch(source, target, kernel, 3.0f);
+  return target;
+}
+
+TEST(LinearLight, EveryByteComesBackFromItsLight) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    EXPECT_EQ(LinearToSrgb(SrgbToLinear(byte)), byte) << b;
+    if (b > 0) EXPECT_LT(SrgbToLinear(static_cast<std::uint8_t>(b - 1)), SrgbToLinear(byte)) << b;
+  }
+  EXPECT_EQ(SrgbToLinear(0), 0.0f);
+  EXPECT_EQ(SrgbToLinear(255), 1.0f);
+  EXPECT_EQ(LinearToSrgb(-0.25f), 0);
+  EXPECT_EQ(LinearToSrgb(1.5f), 255);
+  // Half the light is 187.5 in sRGB values: 188.
+  EXPECT_EQ(LinearToSrgb(0.5f), 188);
+}
+
+TEST(LinearLight, FlatStaysFlatAtEverySizeWithBothKernels) {
+  const struct {
+    int width, height, targetWidth, targetHeight;
+  } sizes[] = {{100, 80, 60, 48}, {100, 80, 37, 13}, {40, 30, 97, 71}, {100, 80, 1, 1},
+               {1, 1, 25, 9},     {1, 50, 1, 17},   {64, 1, 200, 3},  {250, 10, 3, 10}};
+  const std::uint8_t levels[][3] = {{0, 0, 0}, {255, 255, 255}, {128, 128, 128}, {1, 254, 17}, {200, 3, 90}};
+  for (const FilterKernel kernel : {Lanczos3Kernel, MitchellKernel}) {
+    for (const auto& s : sizes) {
+      for (const auto& level : levels) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " to " + std::to_string(s.targetWidth) +
+                     "x" + std::to_string(s.targetHeight) + ", level " + std::to_string(level[0]) + "," +
+                     std::to_string(level[1]) + "," + std::to_string(level[2]) +
+                     (kernel == Lanczos3Kernel ? ", Lanczos3" : ", Mitchell"));
+        const TBitmap flat = Flat(s.width, s.height, level[0], level[1], level[2]);
+        EXPECT_TRUE(testsupport::SamePixels(Flat(s.targetWidth, s.targetHeight, level[0], level[1], level[2]),
+                                            Stretched(flat, s.targetWidth, s.targetHeight, kernel)));
+      }
+    }
+  }
+}
+
+// Alternating black and white rows, halved: the mean of the light, 188 or
+// within a step of it where the kernel's lobes reach the edges.
+TEST(LinearLight, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
+  TBitmap lines;
+  lines.SetSize(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64 * 3; ++x) lines.ScanLine(y)[x] = y % 2 == 0 ? 0 : 255;
+  for (const FilterKernel kernel : {Lanczos3Kernel, MitchellKernel}) {
+    const TBitmap half = Stretched(lines, 32, 32, kernel);
+    for (int y = 4; y < 28; ++y)
+      for (int x = 0; x < 32 * 3; ++x) {
+        ASSERT_GE(half.ScanLine(y)[x], 186) << y;
+        ASSERT_LE(half.ScanLine(y)[x], 189) << y;
+      }
+  }
+}
+
+TEST(LinearLight, SameSizeLanczosKeepsEveryPixel) {
+  const testsupport::RawImage photo = testsupport::PhotoLike(61, 43);
+  TBitmap source;
+  source.SetSize(61, 43);
+  for (int y = 0; y < 43; ++y)
+    for (int x = 0; x < 61; ++x)
+      for (int c = 0; c < 3; ++c) source.ScanLine(y)[3 * x + c] = photo.Pixel(x, y)[2 - c];
+  EXPECT_TRUE(testsupport::SamePixels(source, Stretched(source, 61, 43, Lanczos3Kernel)));
+}
+
+}  // namespace
