@@ -75,16 +75,25 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
 void WriteTarget(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
                  const std::string& addition, bool turnedUpright) {
   const std::string outputName = OutputName(fileName, addition);
-  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  TJPEGImage& jpeg = state.JpegImage;
+  jpeg.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  // A gray photo decoded at its 256 levels stays gray; decoded through the
+  // quantizer (earlier versions) it was written in colour.
+  jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
+  jpeg.OptimizeCoding = choices.Optimize;
+  jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
+  // As the input: ReadJpegFile set it from the file's header.
+  if (choices.Progressive == Progression::Always) jpeg.ProgressiveOutput = true;
+  if (choices.Progressive == Progression::Never) jpeg.ProgressiveOutput = false;
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
   const std::vector<TJpegSegment> segments =
-      OutputSegments(state.JpegImage.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
-                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright});
+      OutputSegments(jpeg.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
+                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3});
   // Without a copy: TargetBitmap is sized anew for every file.
-  state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
-  state.JpegImage.WriteJpegFile(outputName, segments);
+  jpeg.TakeBitmapByExchange(state.TargetBitmap);
+  jpeg.WriteJpegFile(outputName, segments);
 }
 
 }  // namespace
@@ -113,6 +122,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
   state.JpegImage.MaxPixels = choices.MaxPixels;
+  // Earlier versions' pixels also for gray photos: through the quantizer.
+  state.JpegImage.QuantizeGray = choices.LegacyWeights;
   state.JpegImage.ReadJpegFile(fileName);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at

@@ -29,6 +29,10 @@ constexpr const char* kFirstWrite =
     "OnePass=0\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
+    "[Encoding]\n"
+    "Optimize=1\n"
+    "Progressive=0\n"
+    "Subsampling=0\n"
     "[Photo]\n"
     "AutoOrient=1\n"
     "KeepProfile=1\n"
@@ -85,6 +89,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.AutoOrient = s.KeepProfile = false;
   s.KeepMetadata = s.NeverEnlarge = true;
   s.LegacyWeights = true;
+  s.Optimize = false;
+  s.Progressive = Progression::Never;
+  s.Subsampling = ChromaSubsampling::Full;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -101,6 +108,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_FALSE(r.AutoOrient || r.KeepProfile);
   EXPECT_TRUE(r.KeepMetadata && r.NeverEnlarge);
   EXPECT_TRUE(r.LegacyWeights);
+  EXPECT_FALSE(r.Optimize);
+  EXPECT_EQ(r.Progressive, Progression::Never);
+  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Full);
 }
 
 // A file written before the photo choices existed reads as it always did,
@@ -224,6 +234,10 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "ActivePage=0\n"
             "[Limits]\n"
             "MaxPixels=268435456\n"
+            "[Encoding]\n"
+            "Optimize=1\n"
+            "Progressive=0\n"
+            "Subsampling=0\n"
             "[Photo]\n"
             "AutoOrient=1\n"
             "KeepProfile=1\n"
