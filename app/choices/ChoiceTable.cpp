@@ -131,8 +131,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Tones",
        .Key = "LegacyWeights",
        .Option = "--legacy-weights",
-       .Help = "the filter's weights as earlier versions used\nthem, not divided by their sum: the same pixels\n"
-               "as those versions, flat areas a little darker\n({default} by default)"},
+       .Help = "the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
+               "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
+               "the same bytes ({default} by default)"},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",
