@@ -275,7 +275,7 @@ enum class DecodedKind { Gray, Colour, Cmyk };
 
 // Sets the decoding parameters and starts decompression: the library
 // allocates its buffers here, and takes in every scan of a multi-scan file.
-bool StartDecoding(j_decompress_ptr cinfo, DecodedKind* kind) {
+bool StartDecoding(j_decompress_ptr cinfo, bool quantizeGray, DecodedKind* kind) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   cinfo->scale_num = 1;
   cinfo->scale_denom = 1;
@@ -283,9 +283,12 @@ bool StartDecoding(j_decompress_ptr cinfo, DecodedKind* kind) {
   cinfo->dct_method = JDCT_FLOAT;
   switch (cinfo->out_color_space) {
     case JCS_GRAYSCALE:
-      // One component: the one-pass quantizer makes a palette of grays.
-      cinfo->quantize_colors = TRUE;
-      cinfo->desired_number_of_colors = 236;
+      // One component: its levels as they are, or (as earlier versions did)
+      // the one-pass quantizer's palette of 236 grays, dithered.
+      if (quantizeGray) {
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+      }
       *kind = DecodedKind::Gray;
       break;
     case JCS_RGB:
@@ -430,6 +433,19 @@ void WidenGrayRow(std::uint8_t* row, JDIMENSION width, const std::uint8_t* grays
   }
 }
 
+// The grays that a grayscale picture's bytes stand for: the quantizer's
+// colour map, or every level as it is when there is none.
+std::array<std::uint8_t, 256> GrayPalette(j_decompress_ptr cinfo) {
+  std::array<std::uint8_t, 256> grays{};
+  if (cinfo->colormap == nullptr) {
+    for (std::size_t i = 0; i < grays.size(); ++i) grays[i] = static_cast<std::uint8_t>(i);
+  } else {
+    for (int i = 0; i < cinfo->actual_number_of_colors && i < 256; ++i)
+      grays[static_cast<std::size_t>(i)] = cinfo->colormap[0][i];
+  }
+  return grays;
+}
+
 // A segment to write after the JFIF header.
 struct MarkerToWrite {
   int marker;
@@ -442,6 +458,9 @@ struct EncodeSettings {
   JDIMENSION height;
   int quality;  // 1..100
   bool progressive;
+  bool gray;  // one component from the rows' three alike
+  bool optimize;     // Huffman tables made for the picture
+  bool fullChroma;   // 4:4:4: colour at every pixel, not every 2 x 2
   const MarkerToWrite* markers;
   std::size_t markerCount;
 };
@@ -457,8 +476,21 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
   // The bitmap's rows as they are: byte 0 blue, byte 2 red.
   cinfo->in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(cinfo);
+  // The library's gray is 0.299 R + 0.587 G + 0.114 B in 16-bit fixed
+  // point whose three factors add up to exactly 1: three equal bytes give
+  // that byte.
+  if (settings->gray) jpeg_set_colorspace(cinfo, JCS_GRAYSCALE);
   cinfo->dct_method = JDCT_FLOAT;
   jpeg_set_quality(cinfo, settings->quality, TRUE);
+  if (settings->fullChroma) {
+    for (int c = 0; c < cinfo->num_components; ++c) {
+      cinfo->comp_info[c].h_samp_factor = 1;
+      cinfo->comp_info[c].v_samp_factor = 1;
+    }
+  }
+  // Lossless: the same coefficients, coded with tables made for them.
+  // (A progressive file gets such tables from the library anyway.)
+  if (settings->optimize) cinfo->optimize_coding = TRUE;
   if (settings->progressive) jpeg_simple_progression(cinfo);
   // A plain JFIF 1.01 header without a physical size, whatever the library's
   // defaults; no Adobe segment.
@@ -658,7 +690,7 @@ FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int
 // Decodes rows first .. end - 1 of the picture in `data` (clamped to the
 // picture) to `receiver`, which is started with the whole picture's size;
 // the library's warnings go to `warnings`. See DecodeRows and DecodeStripe.
-void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels,
+void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t maxPixels, bool quantizeGray,
                     const TInkConversion* inkConversion, TRowReceiver& receiver, int first, int end,
                     std::vector<std::string>& warnings) {
   Decompressor decompressor(data, size, maxPixels);
@@ -671,21 +703,20 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
   check(ReadHeader(&cinfo, &decompressor.setup, &multipleScans));
   decompressor.CheckPixelLimit(maxPixels);
   DecodedKind kind = DecodedKind::Colour;
-  check(StartDecoding(&cinfo, &kind));
+  check(StartDecoding(&cinfo, quantizeGray, &kind));
 
-  // Grayscale: the colour map's grays, as DecodeToBitmap's palette holds
-  // them; indices beyond the map read black, as they do from the palette.
+  // Grayscale: the grays of DecodeToBitmap's palette, the colour map's
+  // (indices beyond the map read black, as they do from the palette) or
+  // every level as it is.
   std::array<std::uint8_t, 256> grays{};
-  if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
-    for (int i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) grays[static_cast<std::size_t>(i)] = cinfo.colormap[0][i];
-  }
+  if (kind == DecodedKind::Gray) grays = GrayPalette(&cinfo);
   JSAMPARRAY inks = nullptr;
   if (kind == DecodedKind::Cmyk) check(AllocateInkRows(&cinfo, &inks));
   // The quantizer that makes the grays dithers each row with the error left
-  // over from the rows before it, so a grayscale row depends on every row
-  // above it; the library refuses to skip rows while it quantizes. Rows
-  // above the stripe are then decoded and dropped.
-  const bool maySkip = kind != DecodedKind::Gray;
+  // over from the rows before it, so a quantized grayscale row depends on
+  // every row above it; the library refuses to skip rows while it
+  // quantizes. Rows above the stripe are then decoded and dropped.
+  const bool maySkip = cinfo.quantize_colors == FALSE;
 
   const auto height = static_cast<int>(cinfo.output_height);
   const int stripeEnd = std::min(end, height);
@@ -799,7 +830,7 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
   check(ReadHeader(&decompressor.cinfo, &decompressor.setup, &multipleScans));
   decompressor.CheckPixelLimit(MaxPixels);
   DecodedKind kind = DecodedKind::Colour;
-  check(StartDecoding(&decompressor.cinfo, &kind));
+  check(StartDecoding(&decompressor.cinfo, QuantizeGray, &kind));
 
   std::vector<JSAMPROW> rows;
   try {
@@ -810,12 +841,10 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
     }
     bitmap.SetSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
     std::vector<TPaletteEntry> palette;
-    if (kind == DecodedKind::Gray && cinfo.colormap != nullptr) {
-      palette.resize(static_cast<std::size_t>(cinfo.actual_number_of_colors));
-      for (std::size_t i = 0; i < palette.size(); ++i) {
-        const std::uint8_t gray = cinfo.colormap[0][i];
-        palette[i] = TPaletteEntry{gray, gray, gray};
-      }
+    if (kind == DecodedKind::Gray) {
+      const std::array<std::uint8_t, 256> grays = GrayPalette(&decompressor.cinfo);
+      palette.resize(cinfo.colormap != nullptr ? static_cast<std::size_t>(cinfo.actual_number_of_colors) : 256);
+      for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = TPaletteEntry{grays[i], grays[i], grays[i]};
     }
     bitmap.SetPalette(std::move(palette));
     rows.resize(cinfo.output_height);
@@ -829,13 +858,13 @@ void TJPEGImage::DecodeToBitmap(TBitmap& bitmap) {
 }
 
 void TJPEGImage::DecodeRows(TRowReceiver& receiver) {
-  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, InkConversion.get(),
-                 receiver, 0, std::numeric_limits<int>::max(), warnings_);
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, QuantizeGray,
+                 InkConversion.get(), receiver, 0, std::numeric_limits<int>::max(), warnings_);
 }
 
 void TJPEGImage::DecodeStripe(TRowReceiver& receiver, int first, int end, std::vector<std::string>& warnings) const {
-  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, InkConversion.get(),
-                 receiver, first, end, warnings);
+  DecodeRowRange(hasData_ ? data_.Data() : nullptr, hasData_ ? data_.Size() : 0, MaxPixels, QuantizeGray,
+                 InkConversion.get(), receiver, first, end, warnings);
 }
 
 void TJPEGImage::AddStripeWarnings(const std::vector<std::string>& warnings) {
@@ -894,8 +923,8 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
 
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()),
-      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput, markers.data(),
-      markers.size()};
+      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput, GrayOutput, OptimizeCoding,
+      FullChroma, markers.data(), markers.size()};
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
   Compressor compressor(&data_, pixels / 4 + 65536);

@@ -64,7 +64,8 @@ class TJPEGImage {
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
-  // to blue, green, red, through InkConversion when set), pf8bit with 236 grays for grayscale. Other component
+  // to blue, green, red, through InkConversion when set), pf8bit for
+  // grayscale (236 grays or all 256, see QuantizeGray). Other component
   // counts fail with EJPEG (the library's "unsupported conversion" code).
   // EPictureTooLarge before anything of the picture's size is allocated,
   // ETooManyScans, ENotEnoughMemory; the bitmap may be resized on failure.
@@ -75,7 +76,8 @@ class TJPEGImage {
   // exactly the bytes of DecodeToBitmap's row after SetPixelFormat(pf24bit),
   // so a grayscale row holds its palette's grays. Rows the receiver does not
   // need may be left out: whole rows of blocks (8 or 16 rows) of them are
-  // passed over by the library's entropy decoding alone, except in grayscale.
+  // passed over by the library's entropy decoding alone, except in quantized
+  // grayscale.
   // The same errors and warnings as DecodeToBitmap; an error can come after
   // some rows were delivered, and Finish is then not called.
   void DecodeRows(TRowReceiver& receiver);
@@ -84,7 +86,7 @@ class TJPEGImage {
   // decoding a picture in stripes on several threads at once. The receiver
   // is started with the whole picture's size and gets only the stripe's
   // rows. The rows above the stripe are passed over by the library's
-  // entropy decoding alone (grayscale: decoded and dropped); a stripe that
+  // entropy decoding alone (quantized grayscale: decoded and dropped); a stripe that
   // ends above the last row leaves the rest of the file unread. The
   // library's warnings go to `warnings` and not to the object, so stripes
   // may run at the same time; the stripe that ends with the picture reads
@@ -139,6 +141,19 @@ class TJPEGImage {
 
   std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
+  // The next encoding writes one gray component, made from pixels whose
+  // three bytes are alike (each gray stays exactly its byte); else YCbCr.
+  bool GrayOutput = false;
+  // The next encoding makes Huffman tables for the picture instead of the
+  // standard ones: a smaller file that decodes to the same pixels.
+  bool OptimizeCoding = false;
+  // The next encoding keeps colour at every pixel (4:4:4), not once for
+  // every 2 x 2 pixels (4:2:0).
+  bool FullChroma = false;
+  // A grayscale file decodes through the library's one-pass quantizer to a
+  // palette of 236 grays, dithered, as earlier versions decoded it; false:
+  // its 256 levels as they are, with a palette of all 256 grays.
+  bool QuantizeGray = true;
   // Pictures of more pixels than this are refused (EPictureTooLarge) as soon
   // as their header is read, before anything of their size is allocated.
   std::uint64_t MaxPixels = kDefaultMaxPixels;

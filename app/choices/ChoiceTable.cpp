@@ -73,6 +73,26 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Help = "JPEG quality, {min} to {max}",
        .Min = 0,
        .Max = 100},
+      {.Field = &Choices::Optimize,
+       .Section = "Encoding",
+       .Key = "Optimize",
+       .Option = "--optimize",
+       .OffOption = "--no-optimize",
+       .Help = "Huffman tables made for each output: a smaller\nfile with the same pixels ({default} by default;\n"
+               "Fixed Ratio: cjpeg -optimize)"},
+      {.Field = &Choices::Progressive,
+       .Section = "Encoding",
+       .Key = "Progressive",
+       .Option = "--progressive",
+       .Help = "progressive outputs: as the input is (default),\nalways, or never (Fixed Ratio: cjpeg -progressive)",
+       .Items = {{"as-input", "as the input"}, {"yes", "always"}, {"no", "never"}}},
+      {.Field = &Choices::Subsampling,
+       .Section = "Encoding",
+       .Key = "Subsampling",
+       .Option = "--subsampling",
+       .Help = "colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
+               "colour edges; Fixed Ratio: cjpeg -sample 1x1)",
+       .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}}},
       {.Field = &Choices::AutoOrient,
        .Section = "Photo",
        .Key = "AutoOrient",
@@ -131,8 +151,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Tones",
        .Key = "LegacyWeights",
        .Option = "--legacy-weights",
-       .Help = "the filter's weights as earlier versions used\nthem, not divided by their sum: the same pixels\n"
-               "as those versions, flat areas a little darker\n({default} by default)"},
+       .Help = "the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
+               "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
+               "the same bytes ({default} by default)"},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

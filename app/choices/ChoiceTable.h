@@ -19,8 +19,9 @@
 // a list (one of the enums), a number (int), a count (std::uint64_t), a
 // switch (bool) or a text (std::string).
 using ChoiceField = std::variant<Page Choices::*, ResizeSide Choices::*, ResizeFilter Choices::*,
-                                 ScaleRatio Choices::*, AdditionPlace Choices::*, int Choices::*,
-                                 std::uint64_t Choices::*, bool Choices::*, std::string Choices::*>;
+                                 ScaleRatio Choices::*, AdditionPlace Choices::*, Progression Choices::*,
+                                 ChromaSubsampling Choices::*, int Choices::*, std::uint64_t Choices::*,
+                                 bool Choices::*, std::string Choices::*>;
 
 // An item of a list: the word that names it on the command line and the
 // text that the window shows for it.

@@ -27,6 +27,13 @@ enum class ResizeFilter {
   VerySharp = 2,  // "very sharp - fast": the plane-mapped stretcher
 };
 
+// "Progressive": whether an output is a progressive JPEG file.
+enum class Progression { None = -1, AsInput = 0, Always = 1, Never = 2 };
+
+// Chroma subsampling of colour outputs: colour once for every 2 x 2 pixels
+// (4:2:0), or at every pixel (4:4:4).
+enum class ChromaSubsampling { None = -1, Half = 0, Full = 1 };
+
 // The scale ratio that djpeg decodes at on the "Fixed Ratio" page. None: no
 // ratio chosen (a file then fails).
 enum class ScaleRatio { None = -1, Half = 0, Quarter = 1, Eighth = 2 };
@@ -46,6 +53,10 @@ struct Choices {
   bool DontUpsample = false;
   bool OnePass = false;
   int Quality = 60;  // of the JPEG files written
+  // Huffman tables made for each output (smaller files, the same pixels).
+  bool Optimize = true;
+  Progression Progressive = Progression::AsInput;
+  ChromaSubsampling Subsampling = ChromaSubsampling::Half;
   // What a photo carries beside its pixels (the window's " Photo " frame).
   // Turn the picture upright as its camera's EXIF Orientation says, before
   // anything else.

@@ -113,7 +113,16 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
                  const std::string& addition, bool turnedUpright) {
   choices.Addition = addition;
   const std::string outputName = OutputPlace(fileName, TOutputRule::Of(choices)).Path();
-  state.JpegImage.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  TJPEGImage& jpeg = state.JpegImage;
+  jpeg.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  // A gray photo decoded at its 256 levels stays gray; decoded through the
+  // quantizer (earlier versions) it was written in colour.
+  jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
+  jpeg.OptimizeCoding = choices.Optimize;
+  jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
+  // As the input: ReadJpegFile set it from the file's header.
+  if (choices.Progressive == Progression::Always) jpeg.ProgressiveOutput = true;
+  if (choices.Progressive == Progression::Never) jpeg.ProgressiveOutput = false;
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
@@ -127,11 +136,12 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
     ConvertBitmap(state.TargetBitmap, *toSrgb);
   std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
-      OutputSegments(state.JpegImage.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
-                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright}, &lost);
+      OutputSegments(jpeg.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
+                     {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3},
+                     &lost);
   // Without a copy: TargetBitmap is sized anew for every file.
-  state.JpegImage.TakeBitmapByExchange(state.TargetBitmap);
-  state.JpegImage.WriteJpegFile(outputName, segments, state.InputTimes);
+  jpeg.TakeBitmapByExchange(state.TargetBitmap);
+  jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
   for (const std::string& line : lost) host.ReportWarning(fileName, line);
 }
 
@@ -163,6 +173,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   // Before the file is read, which may change its access time.
   state.InputTimes = choices.KeepDate ? FileTimesOf(fileName) : std::nullopt;
   state.JpegImage.MaxPixels = choices.MaxPixels;
+  // Earlier versions' pixels also for gray photos: through the quantizer.
+  state.JpegImage.QuantizeGray = choices.LegacyWeights;
   state.JpegImage.ReadJpegFile(fileName);
   state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned

@@ -157,8 +157,14 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans)});
-    const std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
-                                             std::to_string(choices.Quality)};
+    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality", std::to_string(choices.Quality)};
+    // The output choices as cjpeg spells them; "as the input" follows the
+    // input's header, as on the Resample page.
+    if (choices.Optimize) cjpegArgs.push_back("-optimize");
+    const bool progressive = choices.Progressive == Progression::Always ||
+                             (choices.Progressive == Progression::AsInput && state.JpegImage.Header().MultipleScans);
+    if (progressive) cjpegArgs.push_back("-progressive");
+    if (choices.Subsampling == ChromaSubsampling::Full) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
 
     steps.Step();
     // Only a complete output replaces an existing file, which may be the

@@ -39,7 +39,8 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   const HeadlessRequest request = ParseHeadlessArguments(
       {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
        "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
-       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--legacy-weights", "--",
+       "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--legacy-weights", "--no-optimize",
+       "--progressive", "yes", "--subsampling", "444", "--",
        "--second.jpg", "-"},
       StoredChoices());
   const Choices& c = request.Choices;
@@ -55,12 +56,16 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_TRUE(c.Overwrite);
   EXPECT_TRUE(c.Strict);
   EXPECT_TRUE(c.LegacyWeights);
+  EXPECT_FALSE(c.Optimize);
+  EXPECT_EQ(c.Progressive, Progression::Always);
+  EXPECT_EQ(c.Subsampling, ChromaSubsampling::Full);
   EXPECT_EQ(c.MaxPixels, 4290250000u);  // 65500 × 65500, the largest a JPEG file can be
   EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
 
   const auto other = ParseHeadlessArguments(
       {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
-       "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "x.jpg"},
+       "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "--optimize", "--progressive=no",
+       "--subsampling=420", "x.jpg"},
       Choices{});
   EXPECT_EQ(other.Choices.ActivePage, Page::FixedRatio);
   EXPECT_EQ(other.Choices.ResizeTo, ResizeSide::LongestSide);
@@ -71,6 +76,9 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(other.Choices.Addition, "");
   EXPECT_EQ(other.Choices.MaxPixels, 1u);
   EXPECT_FALSE(other.Choices.LegacyWeights);
+  EXPECT_TRUE(other.Choices.Optimize);
+  EXPECT_EQ(other.Choices.Progressive, Progression::Never);
+  EXPECT_EQ(other.Choices.Subsampling, ChromaSubsampling::Half);
   EXPECT_FALSE(other.Choices.Strict);
 }
 
@@ -209,7 +217,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--scale", "--fast-dct", "--dont-upsample", "--one-pass",
                              "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
                              "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
-                             "--legacy-weights",
+                             "--legacy-weights", "--optimize, --no-optimize", "--progressive as-input|yes|no",
+                             "--subsampling 420|444",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",

@@ -163,10 +163,12 @@ TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
       const auto facts = jpegtest::InspectJpeg(jpegtest::ReadBytes(output));
       EXPECT_EQ(facts.width, 100);
       EXPECT_EQ(facts.height, 66);  // 100 × 149 / 227 = 65.6
-      EXPECT_EQ(facts.components, 3);
-      ASSERT_GE(facts.quantTables.size(), 2u);
+      // A gray photo stays gray, with the luminance table alone.
+      const bool gray = name == testsupport::SampleFileName(SampleKind::Grayscale);
+      EXPECT_EQ(facts.components, gray ? 1 : 3);
+      ASSERT_GE(facts.quantTables.size(), gray ? 1u : 2u);
       EXPECT_EQ(facts.quantTables[0], tables[0]);
-      EXPECT_EQ(facts.quantTables[1], tables[1]);
+      if (!gray) EXPECT_EQ(facts.quantTables[1], tables[1]);
       // The same picture as the test's own resize of the decoded input: near
       // it (filter and quality 75 differ; "fast" picks single pixels, so grain
       // and fine texture keep it furthest, about 8.3), and nearer than the

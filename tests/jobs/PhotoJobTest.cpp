@@ -214,24 +214,29 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
 }
 
 // A profile of other pixels than the output's stays behind: a CMYK photo's
-// output is RGB on either page; a gray photo's is RGB on the Resample page
-// and gray on the Fixed Ratio page, where its gray profile goes along.
+// output is RGB on either page; a gray photo's is gray on both pages, where
+// its gray profile goes along (with --legacy-weights the Resample page
+// writes it in colour, as earlier versions did, and an RGB profile fits).
 TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
   host.Choices.KeepProfile = true;
   const struct {
     testsupport::SampleKind kind;
     const char* colourSpace;
     Page page;
+    bool legacy;
     bool carried;
   } cases[] = {
-      {testsupport::SampleKind::Ycck, "CMYK", Page::Resample, false},
-      {testsupport::SampleKind::Grayscale, "GRAY", Page::Resample, false},
-      {testsupport::SampleKind::Grayscale, "GRAY", Page::FixedRatio, true},
-      {testsupport::SampleKind::Grayscale, "RGB ", Page::Resample, true},
+      {testsupport::SampleKind::Ycck, "CMYK", Page::Resample, false, false},
+      {testsupport::SampleKind::Grayscale, "GRAY", Page::Resample, false, true},
+      {testsupport::SampleKind::Grayscale, "GRAY", Page::FixedRatio, false, true},
+      {testsupport::SampleKind::Grayscale, "RGB ", Page::Resample, false, false},
+      {testsupport::SampleKind::Grayscale, "GRAY", Page::Resample, true, false},
+      {testsupport::SampleKind::Grayscale, "RGB ", Page::Resample, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::SampleFileName(c.kind) + ", " + c.colourSpace + ", page " +
-                 std::to_string(static_cast<int>(c.page)));
+                 std::to_string(static_cast<int>(c.page)) + (c.legacy ? ", legacy" : ""));
+    host.Choices.LegacyWeights = c.legacy;
     const Bytes profile = testsupport::TestIccProfile(3000, c.colourSpace);
     const Bytes plain = testsupport::SampleJpeg(c.kind);
     const Bytes output = Run("p.jpg", WithSegmentsAfterJfifHeader(plain, IccProfileSegments(profile)), c.page);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@ namespace {
 
 using jpegtest::InspectJpeg;
 using jpegtest::ReadBytes;
+using testsupport::RawImage;
 using testsupport::SameBytes;
 using testsupport::SampleKind;
 using Names = std::vector<std::string>;
@@ -163,48 +165,73 @@ TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
   }
 }
 
-TEST_F(ResampleJobTest, GrayscaleInputIsResizedWithEveryFilter) {
-  const std::string gray = Sample(SampleKind::Grayscale, "gray.jpg");
-  TJPEGImage reader;
-  TBitmap input;
-  reader.ReadJpegFile(gray);
-  reader.DecodeToBitmap(input);
-  input.SetPixelFormat(pf24bit);
-  double inputMean = 0;
-  for (int y = 0; y < input.Height(); ++y)
-    for (int x = 0; x < input.Width(); ++x) inputMean += input.ScanLine(y)[3 * x];
-  inputMean /= input.Width() * input.Height();
-
+// A gray photo stays gray with every filter: decoded at its 256 levels,
+// resized, written with one component. A flat gray keeps its exact level,
+// reduced and enlarged; with --legacy-weights it goes the way of earlier
+// versions, through the dithering quantizer and out in colour.
+TEST_F(ResampleJobTest, GrayscaleInputStaysGrayWithEveryFilter) {
+  RawImage flat;
+  flat.width = 90;
+  flat.height = 50;
+  flat.components = 1;
+  flat.pixels.assign(90 * 50, 121);
+  const std::string input = dir.Path("gray.jpg");
+  jpegtest::WriteBytes(input, jpegtest::EncodeRaw(flat, JCS_GRAYSCALE, JCS_GRAYSCALE, false));
   const char* prefixes[] = {"sharp ", "normal ", "fast "};
-  for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
-    const char* prefix = prefixes[static_cast<int>(filter)];
-    SCOPED_TRACE(prefix);
-    host.Choices.Addition = prefix;
-    RunBatch(filter, {gray});
-    TBitmap output;
-    reader.ReadJpegFile(dir.Path(std::string(prefix) + "gray.jpg"));
-    reader.DecodeToBitmap(output);
-    ASSERT_EQ(output.PixelFormat(), pf24bit);  // encoded with three components
-    EXPECT_EQ(output.Width(), 60);
-    EXPECT_EQ(output.Height(), 39);  // 60 × 149 / 227 = 39.4
-    double mean = 0;
-    for (int y = 0; y < output.Height(); ++y) {
-      const std::uint8_t* pixel = output.ScanLine(y);
-      for (int x = 0; x < output.Width(); ++x, pixel += 3) {
-        EXPECT_LE(std::abs(pixel[0] - pixel[1]) + std::abs(pixel[1] - pixel[2]), 2) << x << "," << y;
-        mean += pixel[1];
+  for (const bool legacy : {false, true}) {
+    for (const int size : {60, 200}) {
+      for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+        const char* prefix = prefixes[static_cast<int>(filter)];
+        SCOPED_TRACE(testing::Message() << prefix << size << (legacy ? ", legacy" : ""));
+        host.Choices.Addition = prefix;
+        host.Choices.Size = size;
+        host.Choices.LegacyWeights = legacy;
+        RunBatch(filter, {input});
+        const std::vector<std::uint8_t> output = ReadBytes(dir.Path(std::string(prefix) + "gray.jpg"));
+        EXPECT_EQ(InspectJpeg(output).components, legacy ? 3 : 1);
+        const RawImage decoded = jpegtest::ReferenceDecode(output, JDCT_FLOAT, false, false);
+        EXPECT_EQ(decoded.width, size);
+        int lowest = 255, highest = 0;
+        for (const std::uint8_t value : decoded.pixels) {
+          lowest = std::min<int>(lowest, value);
+          highest = std::max<int>(highest, value);
+        }
+        if (legacy) {
+          EXPECT_LT(lowest, highest);  // the quantizer has no 121: dithered 120 and 122
+        } else {
+          EXPECT_EQ(lowest, 121);
+          EXPECT_EQ(highest, 121);
+        }
       }
     }
-    EXPECT_NEAR(mean / (60 * 39), inputMean, 4.0);
   }
 }
 
-// With --legacy-weights a file comes out as earlier versions wrote it: the
-// library's decode (grays through the quantizer), the filter's weights as
-// computed, the library's encode with the standard tables.
+// A photo-like gray picture: the output is the library's 256-level decode,
+// resized with three equal bytes and encoded as one gray component.
+TEST_F(ResampleJobTest, GrayscaleOutputIsTheResizeOfEveryLevel) {
+  const std::string gray = Sample(SampleKind::Grayscale, "gray.jpg");
+  host.Choices.Addition = "# ";
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {
+      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
+  for (const auto& [filter, kernel] : filters) {
+    SCOPED_TRACE(static_cast<int>(filter));
+    RunBatch(filter, {gray});
+    const std::vector<std::uint8_t> expected = jpegtest::ReferenceOutput(
+        ReadBytes(gray), /*quantizeGray=*/false, {kernel, WeightNorm::DividedBySum, 60, 39},
+        {.quality = 75, .optimize = true, .gray = true});
+    EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# gray.jpg"))));
+  }
+}
+
+// With --legacy-weights --no-optimize a file comes out as earlier versions
+// wrote it: the library's decode (grays through the quantizer), the
+// filter's weights as computed, the library's encode with the standard
+// tables.
 TEST_F(ResampleJobTest, LegacyWeightsWriteTheBytesOfEarlierVersions) {
   host.Choices.Addition = "# ";
   host.Choices.LegacyWeights = true;
+  host.Choices.Optimize = false;
   const std::pair<ResizeFilter, FilterKernel> filters[] = {
       {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
   for (SampleKind kind : {SampleKind::Baseline, SampleKind::Progressive, SampleKind::Grayscale}) {
@@ -220,13 +247,56 @@ TEST_F(ResampleJobTest, LegacyWeightsWriteTheBytesOfEarlierVersions) {
   }
 }
 
-TEST_F(ResampleJobTest, ProgressiveInputGivesProgressiveOutput) {
+TEST_F(ResampleJobTest, ProgressiveOutputAsTheInputAlwaysOrNever) {
   const std::string progressive = Sample(SampleKind::Progressive, "p.jpg");
   const std::string baseline = Sample(SampleKind::Baseline, "s.jpg");
   host.Choices.Addition = "# ";
   RunBatch(ResizeFilter::Sharp, {progressive, baseline});
   EXPECT_TRUE(Facts("# p.jpg").progressive);
   EXPECT_FALSE(Facts("# s.jpg").progressive);
+
+  host.Choices.Progressive = Progression::Always;
+  RunBatch(ResizeFilter::Sharp, {progressive, baseline});
+  EXPECT_TRUE(Facts("# p.jpg").progressive);
+  EXPECT_TRUE(Facts("# s.jpg").progressive);
+
+  host.Choices.Progressive = Progression::Never;
+  RunBatch(ResizeFilter::Sharp, {progressive, baseline});
+  EXPECT_FALSE(Facts("# p.jpg").progressive);
+  EXPECT_FALSE(Facts("# s.jpg").progressive);
+}
+
+// Optimized Huffman tables and progressive coding are lossless: the decoded
+// pixels are those of the file with the standard tables, the file smaller.
+// 4:4:4 keeps colour at every pixel.
+TEST_F(ResampleJobTest, SmallerFilesDecodeToTheSamePixels) {
+  host.Choices.Addition = "# ";
+  for (SampleKind kind : {SampleKind::Baseline, SampleKind::Grayscale}) {
+    for (ChromaSubsampling subsampling : {ChromaSubsampling::Half, ChromaSubsampling::Full}) {
+      SCOPED_TRACE(testing::Message() << testsupport::SampleFileName(kind) << ", subsampling "
+                                      << static_cast<int>(subsampling));
+      const std::string input = Sample(kind, "in.jpg");
+      host.Choices.Subsampling = subsampling;
+      host.Choices.Optimize = false;
+      host.Choices.Progressive = Progression::AsInput;
+      RunBatch(ResizeFilter::Sharp, {input});
+      const std::vector<std::uint8_t> standard = ReadBytes(dir.Path("# in.jpg"));
+      const jpegtest::JpegFacts facts = InspectJpeg(standard);
+      if (kind == SampleKind::Baseline) {
+        const int luma = subsampling == ChromaSubsampling::Full ? 1 : 2;
+        EXPECT_EQ(facts.sampling, (std::vector<std::array<int, 2>>{{luma, luma}, {1, 1}, {1, 1}}));
+      }
+      const RawImage pixels = jpegtest::ReferenceDecode(standard, JDCT_ISLOW, false, false);
+      for (Progression progression : {Progression::Never, Progression::Always}) {
+        host.Choices.Optimize = true;
+        host.Choices.Progressive = progression;
+        RunBatch(ResizeFilter::Sharp, {input});
+        const std::vector<std::uint8_t> smaller = ReadBytes(dir.Path("# in.jpg"));
+        EXPECT_LT(smaller.size(), standard.size());
+        EXPECT_EQ(jpegtest::ReferenceDecode(smaller, JDCT_ISLOW, false, false).pixels, pixels.pixels);
+      }
+    }
+  }
 }
 
 TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {

@@ -105,8 +105,41 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
               (std::vector<std::string>{"-scale", c.ratio, "-maxmemory", "2162688", "-maxscans", "500"}));
     EXPECT_EQ(DjpegInput(), input);
     const auto cjpeg = CjpegLog();
-    EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60"}));
+    EXPECT_EQ(cjpeg, (std::vector<std::string>{djpeg[0], "-dct", "fast", "-quality", "60", "-optimize"}));
     std::filesystem::remove(pics.Path("# a.jpg"));
+  }
+}
+
+// The output choices as cjpeg spells them, after the quality; "as the
+// input" makes a progressive input's output progressive, as on the
+// Resample page.
+TEST_F(ToolJobTest, OutputChoicesGoToCjpeg) {
+  const struct {
+    bool optimize;
+    Progression progressive;
+    bool progressiveInput;
+    ChromaSubsampling subsampling;
+    std::vector<std::string> options;
+  } cases[] = {
+      {false, Progression::AsInput, false, ChromaSubsampling::Half, {}},
+      {true, Progression::AsInput, false, ChromaSubsampling::Half, {"-optimize"}},
+      {false, Progression::AsInput, true, ChromaSubsampling::Half, {"-progressive"}},
+      {false, Progression::Never, true, ChromaSubsampling::Half, {}},
+      {false, Progression::Always, false, ChromaSubsampling::Half, {"-progressive"}},
+      {true, Progression::Always, false, ChromaSubsampling::Full, {"-optimize", "-progressive", "-sample", "1x1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    const std::string input =
+        c.progressiveInput ? CopySample("a.jpg", testsupport::SampleJpegText(testsupport::SampleKind::Progressive))
+                           : CopySample("a.jpg");
+    host.Choices.Optimize = c.optimize;
+    host.Choices.Progressive = c.progressive;
+    host.Choices.Subsampling = c.subsampling;
+    ConvertWithTools(state, host, input);
+    const auto cjpeg = CjpegLog();
+    ASSERT_GE(cjpeg.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(cjpeg.begin() + 5, cjpeg.end()), c.options);
   }
 }
 

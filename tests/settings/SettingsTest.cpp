@@ -31,6 +31,10 @@ constexpr const char* kFirstWrite =
     "OnePass=0\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
+    "[Encoding]\n"
+    "Optimize=1\n"
+    "Progressive=0\n"
+    "Subsampling=0\n"
     "[Photo]\n"
     "AutoOrient=1\n"
     "KeepProfile=1\n"
@@ -108,6 +112,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.AdditionAt = AdditionPlace::End;
   s.OutputFolder = "/home/me/Pictures/web ";
   s.KeepDate = false;
+  s.Optimize = false;
+  s.Progressive = Progression::Never;
+  s.Subsampling = ChromaSubsampling::Full;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -127,6 +134,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_EQ(r.AdditionAt, AdditionPlace::End);
   EXPECT_EQ(r.OutputFolder, "/home/me/Pictures/web ");
   EXPECT_FALSE(r.KeepDate);
+  EXPECT_FALSE(r.Optimize);
+  EXPECT_EQ(r.Progressive, Progression::Never);
+  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Full);
 }
 
 // A file written before the photo and output choices existed reads as it
@@ -332,6 +342,10 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "ActivePage=0\n"
             "[Limits]\n"
             "MaxPixels=268435456\n"
+            "[Encoding]\n"
+            "Optimize=1\n"
+            "Progressive=0\n"
+            "Subsampling=0\n"
             "[Photo]\n"
             "AutoOrient=1\n"
             "KeepProfile=1\n"

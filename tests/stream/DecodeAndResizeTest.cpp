@@ -93,6 +93,9 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
       SCOPED_TRACE(input.name + (large ? " (large)" : ""));
       WriteBytes(path, input.bytes);
       TJPEGImage jpeg;
+      // Gray files: the larger ones at all 256 levels, whose rows may be
+      // passed over, the smaller ones through the quantizer.
+      jpeg.QuantizeGray = !large;
       jpeg.ReadJpegFile(path);
       const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(input.bytes);
       // The reference passes on the smaller inputs only: they are slow.
