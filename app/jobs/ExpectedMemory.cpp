@@ -44,7 +44,8 @@ std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fi
   return bytes + 2 * Pixels(outWidth, outHeight) * kBytesPerPixel;
 }
 
-std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio) {
+std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio,
+                         bool cjpegHoldsPicture) {
   const auto denominator = static_cast<std::uint64_t>(Denominator(ratio));
   const std::uint64_t scaled = Pixels((static_cast<std::uint64_t>(header.Width) + denominator - 1) / denominator,
                                       (static_cast<std::uint64_t>(header.Height) + denominator - 1) / denominator) *
@@ -52,6 +53,8 @@ std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBy
   std::uint64_t bytes = kBesideThePictures + fileBytes + Coefficients(header);
   // Turned: the stored picture and the upright one, then cjpeg's output.
   if (turned) bytes += 3 * scaled;
+  // A 16-bit coefficient for every sample, 4:4:4 at most.
+  if (cjpegHoldsPicture) bytes += 2 * scaled;
   return bytes;
 }
 

@@ -19,9 +19,11 @@ std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fi
                              TPictureSize output, bool linearLight = false);
 
 // The Fixed Ratio page: the held file, djpeg's coefficients of a multi-scan
-// file, and djpeg's picture at the ratio, twice, when this program turns it
-// upright between the tools.
-std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio);
+// file, djpeg's picture at the ratio, twice, when this program turns it
+// upright between the tools, and cjpeg's coefficients of that picture when
+// it codes in more than one pass (optimized tables, progressive).
+std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio,
+                         bool cjpegHoldsPicture = false);
 
 // "the file needs about 2455 MiB, more than the run's memory budget of 1000 MiB"
 std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget);

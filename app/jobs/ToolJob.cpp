@@ -137,8 +137,11 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     const bool addSegments = CarriesAnything(photo, carried);
 
     // The tools start once the memory they and this program take is free.
+    // Optimized tables and progressive output make cjpeg hold its whole
+    // picture's coefficients.
+    const bool cjpegHoldsPicture = choices.Optimize || choices.Progressive != Progression::Never;
     const std::uint64_t needed = ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(),
-                                            stored != TOrientation::TopLeft, choices.Scale);
+                                            stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
     std::optional<TMemoryReservation> memory;
     try {
       memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },

@@ -81,6 +81,8 @@ class ColourJobTest : public testing::Test {
     host.Choices.Size = 120;
     host.Choices.Quality = 85;
     host.Choices.Scale = ScaleRatio::Half;
+    // The outputs made by hand below use the standard Huffman tables.
+    host.Choices.Optimize = false;
     state.DjpegPath = "/usr/bin/djpeg";
     state.CjpegPath = "/usr/bin/cjpeg";
   }

@@ -380,6 +380,8 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
 // in sRGB values; the nearest-pixel stretch is the same either way.
 TEST_F(ResampleJobTest, LinearLightResizesWithTheFiltersKernel) {
   const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  // The output made by hand below uses the standard Huffman tables.
+  host.Choices.Optimize = false;
   const struct {
     ResizeFilter filter;
     FilterKernel kernel;
