@@ -338,8 +338,9 @@ TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
   // twice), the file and 64 MiB beside them.
   const std::uint64_t resample = 3 * 2048 * 2048 * 128ull + 16384 * 16383 * 3ull + 600 * 16384 * 3ull +
                                  2 * 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
-  // The coefficients, djpeg's picture at half the size three times, the file, 64 MiB.
-  const std::uint64_t fixed = 3 * 2048 * 2048 * 128ull + 3 * (8192 * 8192 * 3ull) + bytes.size() + 64 * kMiB;
+  // The coefficients, djpeg's picture at half the size three times and
+  // cjpeg's coefficients of it (optimized tables: two more), the file, 64 MiB.
+  const std::uint64_t fixed = 3 * 2048 * 2048 * 128ull + 5 * (8192 * 8192 * 3ull) + bytes.size() + 64 * kMiB;
   const struct {
     const char* page;
     std::uint64_t needed;
