@@ -10,7 +10,7 @@
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/OverwriteQuestion.h"
-#include "app/jobs/TargetSize.h"
+#include "app/jobs/OutputSize.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
@@ -53,15 +53,11 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
-// The output size for an (upright) source of width × height. With "Never
-// enlarge" a target larger than the source on either side keeps the
-// source's size. An extreme aspect ratio rounds a side to 0; such a side
-// becomes 1 so the output is a real picture, never an empty file.
+// The output size for an (upright) source of width × height, as
+// OutputSizeFor decides it for every mode.
 void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) {
-  SetTargetSize(target, choices.ResizeTo, height, width, choices.Size);
-  if (choices.NeverEnlarge && (target.Width() > width || target.Height() > height)) target.SetSize(width, height);
-  if (target.Width() < 1 || target.Height() < 1)
-    target.SetSize(std::max(target.Width(), 1), std::max(target.Height(), 1));
+  const TPictureSize size = OutputSizeFor(choices, {width, height});
+  target.SetSize(size.Width, size.Height);
 }
 
 // Encodes TargetBitmap with what the photo choices carry of the file last
