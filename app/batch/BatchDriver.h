@@ -31,8 +31,8 @@ struct BatchJobs {
 };
 
 enum class ErrorPolicy {
-  StopAtError,        // the window: an error ends the batch at that file (ToolFailure does not)
-  ContinueAfterError  // headless mode: every failure is noted and the batch goes on
+  StopAtError,        // an error ends the batch at that file (ToolFailure does not)
+  ContinueAfterError  // the window and headless mode: every failure is noted and the batch goes on
 };
 
 struct FileFailure {

@@ -15,9 +15,11 @@
 // sends its files to the tool job.
 enum class Page { None = -1, Resample = 0, FixedRatio = 1 };
 
-// "Resize to": the side that gets Size pixels. None: no side chosen (only a
-// hand-edited settings file gives it; the resample job then refuses to run).
-enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2 };
+// "Resize to": the side that gets Size pixels, the box of Size × BoxHeight
+// that the picture fits inside, or Size percent of the picture. None: no
+// mode chosen (only a hand-edited settings file gives it; the resample job
+// then refuses to run). OutputSizeFor (OutputSize.h) decides every size.
+enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4 };
 
 // The Filter box: how the "Resample" page resizes. None: no filter chosen.
 enum class ResizeFilter {
@@ -45,7 +47,8 @@ enum class AdditionPlace { Front = 0, End = 1 };
 struct Choices {
   Page ActivePage = Page::Resample;
   ResizeSide ResizeTo = ResizeSide::LongestSide;
-  int Size = 600;  // pixels of the side that ResizeTo picks
+  int Size = 600;       // pixels of the side that ResizeTo picks, the box's width, or the percent
+  int BoxHeight = 600;  // the box's height ("Inside box")
   ResizeFilter Filter = ResizeFilter::Sharp;
   ScaleRatio Scale = ScaleRatio::Quarter;
   // djpeg's options on the "Fixed Ratio" page.

@@ -1,5 +1,6 @@
 #include "app/cli/HeadlessHost.h"
 
+#include "app/batch/ProgressCounts.h"
 #include "image/PrintableText.h"
 
 HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
@@ -16,7 +17,10 @@ bool HeadlessHost::AskOverwrite() {
   return choices_.Overwrite;
 }
 
-void HeadlessHost::SetProgressMaximum(int maximum) { progress_.SetMaximum(maximum); }
+void HeadlessHost::SetProgressMaximum(int maximum) {
+  progress_.SetMaximum(maximum);
+  started_ = std::chrono::steady_clock::now();
+}
 
 void HeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
 
@@ -48,8 +52,12 @@ void HeadlessHost::ReportSkipped(const std::string& name, const std::string& rea
 
 void HeadlessHost::DrawProgress() {
   if (!showProgress_ || progress_.Maximum() == 0) return;
-  const int percent = static_cast<int>(100LL * progress_.Position() / progress_.Maximum());
-  err_ << "\rskalora-resize: " << percent << "% " << std::flush;
+  // "12 of 40, 30%, 1:10 left"; the end of a longer line drawn before is
+  // cleared.
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
+  const std::string timeLeft = TimeLeftText(progress_, elapsed.count());
+  err_ << "\rskalora-resize: " << FilesDoneText(progress_) << ", " << PercentDone(progress_) << "%"
+       << (timeLeft.empty() ? "" : ", " + timeLeft) << "\033[K" << std::flush;
   progressShown_ = true;
 }
 

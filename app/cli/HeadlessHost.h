@@ -3,6 +3,7 @@
 // stderr when that is a terminal, and a stop signal asks the batch to stop.
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -50,4 +51,5 @@ class HeadlessHost : public JobHost {
   const TStopSignals* stopSignals_;
   TProgress progress_;
   bool progressShown_ = false;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();  // of the batch's files
 };

@@ -87,6 +87,22 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t&
   value = Number<std::uint64_t>(option.Name(), option.Value(), row.Min, row.Max);
 }
 
+// --size N, or --size WxH for "Inside box": the box's width and height,
+// each in the range of its row.
+void SetSizeFromOption(TOptionArgument& option, HeadlessRequest& request) {
+  const std::string value = option.Value();
+  const std::size_t cross = value.find('x');
+  if (cross != std::string::npos && (cross == 0 || cross + 1 == value.size()))
+    throw EHeadlessUsage(option.Name() + ": \"" + value + "\" is not a number or a box WxH");
+  const ChoiceRow& size = ChoiceRowOf(&Choices::Size);
+  request.Choices.Size = Number<int>(option.Name(), value.substr(0, cross), size.Min, size.Max);
+  request.Given.push_back(&Choices::Size);
+  if (cross == std::string::npos) return;
+  const ChoiceRow& height = ChoiceRowOf(&Choices::BoxHeight);
+  request.Choices.BoxHeight = Number<int>(option.Name(), value.substr(cross + 1), height.Min, height.Max);
+  request.Given.push_back(&Choices::BoxHeight);
+}
+
 // A switch: its option turns it on, its off-word off.
 void SetFromOption(const ChoiceRow& row, TOptionArgument& option, bool& value) {
   option.NoValue();
@@ -136,7 +152,9 @@ options override it for this run, and the settings file is never written:
 )";
 
 constexpr const char* kUsageEnd = R"(
-Progress is shown on stderr when that is a terminal. A file that fails gets
+Progress is shown on stderr when that is a terminal: files done of files to
+do, the percentage and, once a few files are done, the time left ("12 of 40,
+30%, 1:10 left"). A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file;
 control characters in names are written out ("\\n", "\\x1b").
 A damaged file that could still be read is written, with one line
@@ -229,6 +247,8 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--null") {
       option.NoValue();
       request.NullSeparated = true;
+    } else if (option.Name() == ChoiceRowOf(&Choices::Size).Option) {
+      SetSizeFromOption(option, request);
     } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
       std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
       Place(*row, option.Name(), request.Choices);
@@ -260,7 +280,7 @@ std::string OptionSynopsis(const ChoiceRow& row) {
           return synopsis;
         }
         else
-          return std::string(row.Option) + " N";
+          return std::string(row.Option) + " " + (row.Argument != nullptr ? row.Argument : "N");
       },
       row.Field);
 }

@@ -13,7 +13,7 @@
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/OverwriteQuestion.h"
-#include "app/jobs/TargetSize.h"
+#include "app/jobs/OutputSize.h"
 #include "colour/ConvertPixels.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
@@ -79,18 +79,6 @@ void PlaneStretch(WorkingState& state) {
     throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
 }
 
-// The output size for an (upright) source of width × height, or why there
-// is none. With "Never enlarge" a target larger than the source on either
-// side keeps the source's size. An extreme aspect ratio rounds a side to 0;
-// such a side becomes 1 so the output is a real picture, never an empty
-// file. With no side chosen the target keeps its present size.
-TPictureSize OutputSize(const TBitmap& target, const Choices& choices, int width, int height) {
-  TPictureSize size = TargetSizeFor(choices.ResizeTo, height, width, choices.Size)
-                          .value_or(TPictureSize{target.Width(), target.Height()});
-  if (choices.NeverEnlarge && (size.Width > width || size.Height > height)) size = {width, height};
-  return {std::max(size.Width, 1), std::max(size.Height, 1)};
-}
-
 // Refuses an output that JPEG or the pixel limit does not allow, before
 // any of its pixels exist.
 void CheckOutputSize(TPictureSize size, const Choices& choices) {
@@ -98,8 +86,10 @@ void CheckOutputSize(TPictureSize size, const Choices& choices) {
     throw std::runtime_error(refusal);
 }
 
+// The output size for an (upright) source of width × height, as
+// OutputSizeFor decides it for every mode, checked.
 void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) {
-  const TPictureSize size = OutputSize(target, choices, width, height);
+  const TPictureSize size = OutputSizeFor(choices, {width, height});
   CheckOutputSize(size, choices);
   target.SetSize(size.Width, size.Height);
 }
@@ -193,8 +183,8 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   TrimAfterFile trim{state};
   if (const TJPEGImage::THeader& header = state.JpegImage.Header(); header.Width > 0 && header.Height > 0) {
     const bool swap = turn && SidesSwap(stored);
-    const TPictureSize output = OutputSize(state.TargetBitmap, choices, swap ? header.Height : header.Width,
-                                           swap ? header.Width : header.Height);
+    const TPictureSize output =
+        OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
     CheckOutputSize(output, choices);
     const std::uint64_t needed =
         ResampleMemory(header, state.JpegImage.HeldData().size(), turn || linear, output, linear);

@@ -9,6 +9,10 @@
 #include "app/choices/Choices.h"
 #include "image/Bitmap.h"
 
+// round(pixels × side / other) as SetTargetSize takes it: the other side of
+// a picture whose side `other` gets `pixels`.
+std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t other);
+
 // Sets the width and height of `TargetBitmap` for a source of
 // sourceHeight × sourceWidth (note: height first) so that the side picked by
 // `resizeTo` gets `pixels` and the other keeps the aspect ratio. With no side
@@ -22,8 +26,9 @@ void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sour
                    std::int32_t sourceWidth, std::int32_t pixels);
 
 struct TPictureSize {
-  int Width = 0;
-  int Height = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  bool operator==(const TPictureSize&) const = default;
 };
 
 // The size that SetTargetSize gives, worked out without a bitmap (so that

@@ -147,7 +147,10 @@ void TBatchRunner::Start(std::vector<std::string> names) {
   stopAfterFilesInProgress_ = false;
   batchThread_ = std::thread([this, names = std::move(names)] {
     BatchThreadHost host(*this);
-    const BatchOutcome outcome = BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::StopAtError, workers_);
+    // A file that fails is reported at the end and the next one starts: one
+    // bad file must not cost the rest of the batch. Closing the window stops it.
+    const BatchOutcome outcome =
+        BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::ContinueAfterError, workers_);
     PostToGuiThread([this, outcome] { Finish(outcome); });
   });
 }

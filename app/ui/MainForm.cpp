@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/batch/ProgressCounts.h"
 #include "app/batch/WorkerCount.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DefaultJobs.h"
@@ -219,9 +220,16 @@ void TMainForm::CreateControls() {
   SizeEdit = named(new QSpinBox, "SizeEdit");
   SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
+  // "Inside box" takes a second number, the box's height.
+  BoxHeightEdit = named(new QSpinBox, "BoxHeightEdit");
+  BoxHeightEdit->setRange(ChoiceRowOf(&Choices::BoxHeight).Min, ChoiceRowOf(&Choices::BoxHeight).Max);
+  BoxHeightEdit->setSingleStep(100);
+  BoxHeightEdit->setPrefix(QStringLiteral("× "));
   auto* pixels = inFrame(new QVBoxLayout, Bevel1);
   pixels->addWidget(SizeEdit);
+  pixels->addWidget(BoxHeightEdit);
   pixels->addStretch();
+  connect(resizeButtons_, &QButtonGroup::idToggled, this, [this] { ShowSizeFields(); });
   Bevel5 = frame("Bevel5", QStringLiteral(" Filter "));
   FilterBox = named(new QComboBox, "FilterBox");
   FilterBox->addItems(ItemTexts(&Choices::Filter));
@@ -304,8 +312,10 @@ void TMainForm::CreateControls() {
   // The bar and the hint (or the last result) share one place: the bar
   // shows only while a batch runs.
   Progress = named(new QProgressBar, "Progress");
-  Progress->setTextVisible(false);
-  Progress->setFixedHeight(s(12));
+  // "12 of 40 — 30%" on the bar: tall enough for a line of text.
+  Progress->setTextVisible(true);
+  Progress->setAlignment(Qt::AlignCenter);
+  Progress->setFixedHeight(std::max(s(12), Progress->fontMetrics().height() + s(2)));
   ShowProgress(runner_->Progress());
   StatusLabel = named(new QLabel(kDropHint), "StatusLabel");
   StatusLabel->setAlignment(Qt::AlignCenter);
@@ -350,10 +360,12 @@ void TMainForm::CreateControls() {
   controls_.Bind<Page>(
       &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
   controls_.Bind(SizeEdit, &Choices::Size);
+  controls_.Bind(BoxHeightEdit, &Choices::BoxHeight);
   controls_.Bind(FilterBox, &Choices::Filter);
   controls_.Bind(djpegBox, &Choices::Scale);
   controls_.Bind(JPEGQualSlider, &Choices::Quality);
   controls_.Show(Choices{});
+  ShowSizeFields();
   BesideOriginalsBtn->setEnabled(false);
   connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
   SetTabOrder();
@@ -373,13 +385,25 @@ void TMainForm::CreateControls() {
   layout()->activate();
 }
 
+void TMainForm::ShowSizeFields() {
+  const auto mode = static_cast<ResizeSide>(resizeButtons_->checkedId());
+  // The box's height shows only for the box; its place stays, so the frame
+  // keeps its size as the mode changes.
+  QSizePolicy policy = BoxHeightEdit->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  BoxHeightEdit->setSizePolicy(policy);
+  BoxHeightEdit->setVisible(mode == ResizeSide::Box);
+  SizeEdit->setSuffix(mode == ResizeSide::Percent ? QStringLiteral(" %") : QString());
+}
+
 void TMainForm::SetTabOrder() {
   // Top to bottom, each row left to right; the pages' own controls between
   // the page control and the " Photo " frame.
   QWidget* order[] = {AddtoFileEdit, AddInFrontBtn, AddAtEndBtn, ChooseFolderBtn, BesideOriginalsBtn, KeepDateBox,
                       PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      SizeEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox,
-                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
+                      resizeButtons_->button(3), resizeButtons_->button(4), SizeEdit, BoxHeightEdit, FilterBox,
+                      djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox, NeverEnlargeBox,
+                      KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -526,6 +550,8 @@ void TMainForm::ShowProgress(const TProgress& progress) {
   // empty bar is what a maximum of 0 means.
   Progress->setRange(0, std::max(progress.Maximum(), 1));
   Progress->setValue(progress.Position());
+  Progress->setFormat(QString::fromStdString(FilesDoneText(progress)) +
+                      QStringLiteral(" — %1%").arg(PercentDone(progress)));
 }
 
 void TMainForm::ShowBusy(bool busy) {

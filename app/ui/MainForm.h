@@ -84,6 +84,7 @@ class TMainForm : public QMainWindow {
   QGroupBox* ResizeGroup;
   QGroupBox* Bevel1;
   QSpinBox* SizeEdit;
+  QSpinBox* BoxHeightEdit;
   QGroupBox* Bevel5;
   QComboBox* FilterBox;
   QWidget* TabSheet2;
@@ -146,6 +147,9 @@ class TMainForm : public QMainWindow {
   void CreateControls();
   // The controls' tab order: the layout's, row by row.
   void SetTabOrder();
+  // The size field as the "Resize to" mode needs it: one number, a box's
+  // two, or a percent.
+  void ShowSizeFields();
   void FormCreate();
   // The window's end: the settings file is written. Runs once, when the
   // window closes, or when it is destroyed without having closed.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/batch/FileSteps.h"
 #include "app/batch/Progress.h"
+#include "app/batch/ProgressCounts.h"
 
 namespace {
 
@@ -20,6 +22,37 @@ TEST(Progress, ClampingRules) {
   EXPECT_EQ(p.Position(), 0);
   p.Step();
   EXPECT_EQ(p.Position(), 0);
+}
+
+// The bar's steps read as files: done of to do, the percentage, and the
+// time left at the pace so far, once a few files are done.
+TEST(Progress, FilesDoneAndTimeLeft) {
+  const struct {
+    int files, steps;
+    double elapsed;
+    const char* counts;
+    int percent;
+    const char* timeLeft;
+  } cases[] = {
+      {40, 0, 0, "0 of 40", 0, ""},
+      {40, 2, 5, "0 of 40", 1, ""},  // a file under way is not done
+      {40, 3 * 2, 10, "2 of 40", 5, ""},  // too few files to guess
+      {40, 3 * 3, 3, "3 of 40", 7, "0:37 left"},
+      {40, 3 * 12, 30, "12 of 40", 30, "1:10 left"},
+      {40, 3 * 12, 30.1, "12 of 40", 30, "1:11 left"},  // rounded up
+      {4000, 3 * 4, 60, "4 of 4000", 0, "16:39:00 left"},
+      {40, 3 * 40, 100, "40 of 40", 100, ""},  // all done
+      {1000000, 3 * 3, 1000, "3 of 1000000", 0, ""},  // beyond any batch
+      {0, 0, 0, "0 of 0", 0, ""},
+  };
+  for (const auto& c : cases) {
+    TProgress progress;
+    progress.SetMaximum(kStepsPerFile * c.files);
+    progress.SetPosition(c.steps);
+    EXPECT_EQ(FilesDoneText(progress), c.counts) << c.counts;
+    EXPECT_EQ(PercentDone(progress), c.percent) << c.counts;
+    EXPECT_EQ(TimeLeftText(progress, c.elapsed), c.timeLeft) << c.counts;
+  }
 }
 
 }  // namespace

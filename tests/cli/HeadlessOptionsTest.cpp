@@ -82,6 +82,24 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_FALSE(other.Choices.Strict);
 }
 
+// "Inside box" takes the box as WxH; "Percent" takes a number. A single
+// number leaves the box's height as it was.
+TEST(HeadlessArgumentsTest, BoxAndPercent) {
+  const auto box = ParseHeadlessArguments({"--resize-to", "box", "--size", "1920x1080", "a.jpg"}, Choices{});
+  EXPECT_EQ(box.Choices.ResizeTo, ResizeSide::Box);
+  EXPECT_EQ(box.Choices.Size, 1920);
+  EXPECT_EQ(box.Choices.BoxHeight, 1080);
+  EXPECT_TRUE(box.WasGiven(&Choices::Size) && box.WasGiven(&Choices::BoxHeight));
+
+  Choices stored;
+  stored.BoxHeight = 700;
+  const auto percent = ParseHeadlessArguments({"--resize-to=percent", "--size=50", "a.jpg"}, stored);
+  EXPECT_EQ(percent.Choices.ResizeTo, ResizeSide::Percent);
+  EXPECT_EQ(percent.Choices.Size, 50);
+  EXPECT_EQ(percent.Choices.BoxHeight, 700);
+  EXPECT_FALSE(percent.WasGiven(&Choices::BoxHeight));
+}
+
 // Each photo and output switch has a word for on and one for off, and the
 // last word on the command line wins over the settings file and over
 // earlier words.
@@ -166,7 +184,11 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
       {{"--scale", "1/3", "a.jpg"}, "--scale: unknown value \"1/3\" (use 1/2|1/4|1/8)"},
       {{"--method", "magic", "a.jpg"}, "--method: unknown value \"magic\" (use resample|fixed)"},
       {{"--resize-to", "diagonal", "a.jpg"},
-       "--resize-to: unknown value \"diagonal\" (use longest|height|width)"},
+       "--resize-to: unknown value \"diagonal\" (use longest|height|width|box|percent)"},
+      {{"--size", "1920x", "a.jpg"}, "--size: \"1920x\" is not a number or a box WxH"},
+      {{"--size", "x1080", "a.jpg"}, "--size: \"x1080\" is not a number or a box WxH"},
+      {{"--size", "1920x9", "a.jpg"}, "--size: 9 is out of range (10 to 10000)"},
+      {{"--size", "1920x1080x1", "a.jpg"}, "--size: \"1080x1\" is not a number"},
       {{"a.jpg", "--prefix"}, "--prefix: a value is missing"},
       {{"--overwrite=yes", "a.jpg"}, "--overwrite takes no value"},
       {{"--strict=1", "a.jpg"}, "--strict takes no value"},

@@ -80,6 +80,45 @@ class HeadlessOutputsTest : public ::testing::Test {
   std::ostringstream err;
 };
 
+// Every "Resize to" mode end to end on the Resample page; the Fixed Ratio
+// page keeps its scale ratio (1/4) whatever the mode.
+TEST_F(HeadlessOutputsTest, EveryResizeToModeEndToEnd) {
+  const std::string wide = Photo("modes/wide.jpg", 400, 300);
+  const std::string tall = Photo("modes/tall.jpg", 90, 400);
+  const struct {
+    Names options;
+    int wideWidth, wideHeight, tallWidth, tallHeight;
+  } cases[] = {
+      {{"--resize-to", "longest", "--size", "200"}, 200, 150, 45, 200},
+      {{"--resize-to", "height", "--size", "100"}, 133, 100, 22, 100},
+      {{"--resize-to", "width", "--size", "100"}, 100, 75, 100, 444},
+      {{"--resize-to", "box", "--size", "200x100"}, 133, 100, 22, 100},
+      {{"--resize-to", "box", "--size", "120x1000"}, 120, 90, 120, 533},
+      {{"--resize-to", "percent", "--size", "50"}, 200, 150, 45, 200},
+      {{"--resize-to", "percent", "--size", "25"}, 100, 75, 22, 100},
+      {{"--resize-to", "box", "--size", "1920x1080", "--no-enlarge"}, 400, 300, 90, 400},
+      {{"--resize-to", "percent", "--size", "150", "--no-enlarge"}, 400, 300, 90, 400},
+  };
+  for (const auto& c : cases) {
+    Names arguments = c.options;
+    SCOPED_TRACE(arguments[1] + " " + arguments[3]);
+    arguments.insert(arguments.end(), {"--suffix", "-out", wide, tall});
+    ASSERT_EQ(Run(arguments), 0) << err.str();
+    const auto wideOut = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path("modes/wide-out.jpg")));
+    const auto tallOut = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path("modes/tall-out.jpg")));
+    EXPECT_EQ(wideOut.width, c.wideWidth);
+    EXPECT_EQ(wideOut.height, c.wideHeight);
+    EXPECT_EQ(tallOut.width, c.tallWidth);
+    EXPECT_EQ(tallOut.height, c.tallHeight);
+  }
+  if (environment.DjpegPath.empty()) return;
+  for (const char* mode : {"box", "percent"}) {
+    ASSERT_EQ(Run({"--method", "fixed", "--resize-to", mode, "--size", "50", "--suffix", "-fixed", wide}), 0)
+        << err.str();
+    EXPECT_EQ(Width(dir.Path("modes/wide-fixed.jpg")), 100) << mode;
+  }
+}
+
 // After a first run over "*.jpg", a second one once refused every original
 // ("would replace ... another file of this batch") and resized each old
 // output again as "# # a.jpg". Now the old outputs are skipped with their

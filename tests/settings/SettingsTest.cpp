@@ -29,6 +29,7 @@ constexpr const char* kFirstWrite =
     "FastDct=0\n"
     "DontUpsample=0\n"
     "OnePass=0\n"
+    "Box height=600\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
     "[Encoding]\n"
@@ -147,6 +148,7 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   TempDir dir;
   std::string old = kFirstWrite;
   old.erase(old.find("[Photo]"));
+  old.erase(old.find("Box height=600\n"), 15);
   old.replace(old.find("=\"# \""), 5, "=x");
   WriteAll(dir.Path("Skalora.ini"), old);
   StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
@@ -157,8 +159,11 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
-  EXPECT_EQ(written.substr(0, old.size()), old);
-  EXPECT_EQ(written.substr(old.size()),
+  // The box's height joins its section, after the keys there.
+  std::string gained = old;
+  gained.insert(gained.find("[Limits]"), "Box height=600\n");
+  EXPECT_EQ(written.substr(0, gained.size()), gained);
+  EXPECT_EQ(written.substr(gained.size()),
             "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n[Tones]\n"
             "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
@@ -192,7 +197,7 @@ TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
                {"[Settings]\nJpeg-Quality=-4", quality, 0},
                {"[Settings]\nSize=5", size, 10},
                {"[Settings]\nSize=20000", size, 10000},
-               {"[Settings]\nResize to=7", resizeTo, 2},
+               {"[Settings]\nResize to=7", resizeTo, 4},
                {"[Settings]\nResize to=-3", resizeTo, -1},
                {"[Window]\nTop=0x10", top, 16},
                {"[Window]\nTop=$1F", top, 31},
@@ -253,7 +258,7 @@ TEST(Settings, ValuesNotUsedAreNamedWithTheirKey) {
       {"[Settings]\nSize=", size, 600, ""},
       {"[Settings]\nFilter=5", filter, std::uint64_t(-1), "Filter=5 names no item (0 to 2); no item is chosen"},
       {"[Settings]\nFilter=-1", filter, std::uint64_t(-1), ""},
-      {"[Settings]\nResize to=7", resizeTo, 2, "Resize to=7 names no item (0 to 2); 2 is used"},
+      {"[Settings]\nResize to=7", resizeTo, 4, "Resize to=7 names no item (0 to 4); 4 is used"},
       {"[Settings]\nOverwrite=true", overwrite, 0, "Overwrite=true is not a number; the default 0 is used"},
       {"[Window]\nTop=12px", top, 200, "Top=12px is not a number; the default 200 is used"},
       {"[Settings]\nSize=" + std::string(50, '9'), size, 600,
@@ -333,6 +338,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "FastDct=0\n"
             "DontUpsample=0\n"
             "OnePass=0\n"
+            "Box height=600\n"
             "\n"
             "[Other]\n"
             "x=1\n"

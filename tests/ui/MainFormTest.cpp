@@ -161,7 +161,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Resample"));
     QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QVERIFY(!form.Progress->isTextVisible());
+    QVERIFY(form.Progress->isTextVisible());  // "12 of 40 — 30%"
     WaitForStart(form);
     QCOMPARE(form.ProgressModel().Maximum(), 0);
     QCOMPARE(form.ProgressModel().Position(), 0);
@@ -251,6 +251,48 @@ class MainFormTest : public QObject {
     QCOMPARE(s.Scale, ScaleRatio::Quarter);
   }
 
+  // The size field shows what the "Resize to" mode needs: a second number
+  // for the box, a percent sign for the percent. A batch in the window
+  // resizes inside the box, and the box is kept in the settings file.
+  void sizeFieldFollowsTheResizeMode() {
+    {
+      TMainForm form(Options());
+      form.show();
+      WaitForStart(form);
+      QVERIFY(!form.BoxHeightEdit->isVisible());
+      QCOMPARE(form.SizeEdit->suffix(), QString());
+      auto buttons = form.ResizeGroup->findChildren<QRadioButton*>();
+      QCOMPARE(buttons.size(), 5);
+      QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
+      QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
+      buttons.at(4)->click();
+      QCOMPARE(form.SizeEdit->suffix(), QStringLiteral(" %"));
+      QVERIFY(!form.BoxHeightEdit->isVisible());
+      buttons.at(3)->click();
+      QVERIFY(form.BoxHeightEdit->isVisible());
+      QCOMPARE(form.SizeEdit->suffix(), QString());
+      form.SizeEdit->setValue(100);
+      form.BoxHeightEdit->setValue(50);
+
+      jpegtest::WriteBytes(dir_->Path("wide.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      Drop(form, {dir_->Path("wide.jpg")});
+      QVERIFY(done.wait(5000));
+      const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# wide.jpg")));
+      QCOMPARE(out.width, 75);
+      QCOMPARE(out.height, 50);
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QCOMPARE(s.ResizeTo, ResizeSide::Box);
+    QCOMPARE(s.Size, 100);
+    QCOMPARE(s.BoxHeight, 50);
+    TMainForm again(Options());
+    again.show();
+    QVERIFY(again.BoxHeightEdit->isVisible());
+    QCOMPARE(again.BoxHeightEdit->value(), 50);
+  }
+
   // A folder or a pipe in the settings file's place: the window starts with
   // the defaults (a pipe never holds the start), and at the end it says that
   // the file cannot be written, and leaves the folder or pipe as it was.
@@ -320,7 +362,7 @@ class MainFormTest : public QObject {
       AnswerNextBox(QMessageBox::Ok, &report);
       Drop(form, {dir_->Path("a.jpg")});
       QVERIFY(done.wait(5000));
-      QCOMPARE(report, QString::fromStdString(dir_->Path("a.jpg")) +
+      QCOMPARE(report, "These files were not converted:\n\n" + QString::fromStdString(dir_->Path("a.jpg")) +
                            ":\nthe picture is 300 × 200 pixels, more than the limit of 1000 pixels");
     }
     QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
@@ -671,6 +713,31 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Maximum(), 9);
   }
 
+  // The bar reads the files done of the files to do beside its percentage.
+  void progressBarCountsTheFiles() {
+    std::atomic<bool> hold{true};
+    std::atomic<bool> holding{false};
+    auto job = [&](WorkingState&, JobHost& host, const std::string& name) {
+      if (name == "/p/c.jpg") {
+        holding = true;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      for (int i = 0; i < 3; ++i) host.StepProgress();
+    };
+    TMainForm form(Options({[](WorkingState&, ResizeFilter) {}, job, job}));
+    form.show();
+    WaitForStart(form);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {"/p/a.jpg", "/p/c.jpg", "/p/d.jpg"});
+    QTest::qWaitFor([&] { return holding.load() && form.Progress->text() == QStringLiteral("1 of 3 — 33%"); });
+    const QString text = form.Progress->text();
+    const bool visible = form.Progress->isVisible();
+    hold = false;  // before any check, so that a failure leaves no job held
+    QCOMPARE(text, QStringLiteral("1 of 3 — 33%"));
+    QVERIFY(visible);
+    QVERIFY(done.wait(3000));
+  }
+
   void dropDuringABatchIsQueued() {
     RecordingJobs jobs;
     TMainForm form(Options(jobs.Jobs()));
@@ -741,21 +808,33 @@ class MainFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void resampleErrorEndsTheBatchWithAMessage() {
-    RecordingJobs jobs;
-    BatchJobs failing = jobs.Jobs();
-    failing.ResampleFile = [](WorkingState&, JobHost& host, const std::string& name) {
-      host.StepProgress();
-      if (name == "/p/b.jpg") throw std::runtime_error("JPEG-Fehler #53");
-    };
-    TMainForm form(Options(failing));
+  // A file that fails does not cost the rest of the batch: the next one
+  // starts, the report names the failed one with its reason, and the result
+  // line counts it. A job's error, on one worker and on two.
+  void batchGoesOnPastAFailedFile_data() {
+    QTest::addColumn<int>("workers");
+    QTest::newRow("1 worker") << 1;
+    QTest::newRow("2 workers") << 2;
+  }
+  void batchGoesOnPastAFailedFile() {
+    QFETCH(int, workers);
+    TMainForm form(Options({}, workers));
     WaitForStart(form);
+    for (const char* name : {"a.jpg", "c.jpg", "d.jpg"})
+      jpegtest::WriteBytes(dir_->Path(name), hostile::PhotoLike({.width = 300, .height = 200}));
+    WriteAll(dir_->Path("bad.jpg"), "not a picture");
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
-    QString text;
-    AnswerNextBox(QMessageBox::Ok, &text);
-    Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
-    QVERIFY(done.wait(3000));
-    QCOMPARE(text, QStringLiteral("/p/b.jpg:\nJPEG-Fehler #53"));
+    QString report;
+    AnswerNextBox(QMessageBox::Ok, &report);
+    Drop(form, {dir_->Path("a.jpg"), dir_->Path("bad.jpg"), dir_->Path("c.jpg"), dir_->Path("d.jpg")});
+    QVERIFY(done.wait(10000));
+    QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# a.jpg", "# c.jpg", "# d.jpg", "a.jpg",
+                                                        "bad.jpg", "c.jpg", "d.jpg"}));
+    QVERIFY2(report.startsWith("These files were not converted:\n\n" + QString::fromStdString(dir_->Path("bad.jpg")) +
+                               ":\n"),
+             qPrintable(report));
+    QVERIFY2(!report.contains("/a.jpg") && !report.contains("/c.jpg") && !report.contains("/d.jpg"), qPrintable(report));
+    QVERIFY2(form.StatusLabel->text().startsWith("3 written, 1 failed — in "), qPrintable(form.StatusLabel->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(form.ProgressModel().Position(), 0);
   }

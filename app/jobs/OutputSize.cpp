@@ -1,0 +1,50 @@
+#include "app/jobs/OutputSize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/jobs/TargetSize.h"
+
+namespace {
+
+// round(value × numerator / denominator), to nearest with ties to even, in
+// exact 64-bit products: the new modes have no old sizes to keep.
+std::int32_t Scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  if (denominator == 0) throw std::domain_error("Floating point division by zero");
+  const long double quotient = static_cast<long double>(value * numerator) / static_cast<long double>(denominator);
+  return static_cast<std::int32_t>(std::nearbyint(quotient));
+}
+
+TPictureSize InsideBox(TPictureSize source, std::int32_t boxWidth, std::int32_t boxHeight) {
+  // The source is relatively taller than the box: its height meets the box.
+  if (static_cast<std::int64_t>(source.Width) * boxHeight <= static_cast<std::int64_t>(source.Height) * boxWidth)
+    return {Scaled(boxHeight, source.Width, source.Height), boxHeight};
+  return {boxWidth, Scaled(boxWidth, source.Height, source.Width)};
+}
+
+// The side that the mode picks gets `pixels`, the other is ScaledSide's:
+// these three modes keep the sizes they have always had.
+TPictureSize SideGetsPixels(ResizeSide mode, TPictureSize source, std::int32_t pixels) {
+  const bool widthGetsPixels = mode == ResizeSide::Width || (mode == ResizeSide::LongestSide && source.Height < source.Width);
+  if (widthGetsPixels) return {pixels, ScaledSide(pixels, source.Height, source.Width)};
+  return {ScaledSide(pixels, source.Width, source.Height), pixels};
+}
+
+}  // namespace
+
+TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source) {
+  TPictureSize target = source;
+  switch (choices.ResizeTo) {
+    case ResizeSide::LongestSide:
+    case ResizeSide::Height:
+    case ResizeSide::Width: target = SideGetsPixels(choices.ResizeTo, source, choices.Size); break;
+    case ResizeSide::Box: target = InsideBox(source, choices.Size, choices.BoxHeight); break;
+    case ResizeSide::Percent:
+      target = {Scaled(source.Width, choices.Size, 100), Scaled(source.Height, choices.Size, 100)};
+      break;
+    default: break;  // no mode chosen: the source's size
+  }
+  if (choices.NeverEnlarge && (target.Width > source.Width || target.Height > source.Height)) target = source;
+  return {std::max(target.Width, 1), std::max(target.Height, 1)};
+}
