@@ -48,8 +48,13 @@ class TBatchRunner::BatchThreadHost : public JobHost {
   void BatchStarted() override { ShowBusy(true); }
   void BatchFinished() override { ShowBusy(false); }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
-    runner_->PostToGuiThread(
-        [runner = runner_, fileName, message] { runner->warnings_.push_back({fileName, message}); });
+    Note(TReportLine::Kind::Warning, fileName, message);
+  }
+  void ReportFailure(const std::string& fileName, const std::string& message) override {
+    Note(TReportLine::Kind::Failed, fileName, message);
+  }
+  void ReportSkipped(const std::string& name, const std::string& reason) override {
+    Note(TReportLine::Kind::Skipped, name, reason);
   }
   bool StopRequested() override {
     std::lock_guard lock(runner_->mutex_);
@@ -65,6 +70,11 @@ class TBatchRunner::BatchThreadHost : public JobHost {
       change(runner->progress_);
       emit runner->ProgressChanged(runner->progress_);
     });
+  }
+  // The driver reports in the order of the names; queued calls keep it.
+  void Note(TReportLine::Kind what, const std::string& name, const std::string& reason) {
+    runner_->PostToGuiThread(
+        [runner = runner_, line = TReportLine{what, name, reason}] { runner->report_.push_back(line); });
   }
   void ShowBusy(bool busy) {
     runner_->PostToGuiThread([runner = runner_, busy] {
@@ -143,7 +153,7 @@ void TBatchRunner::Start(std::vector<std::string> names) {
     StartNextWaiting();
     return;
   }
-  warnings_.clear();
+  report_.clear();
   stopAfterFilesInProgress_ = false;
   batchThread_ = std::thread([this, names = std::move(names)] {
     BatchThreadHost host(*this);
@@ -161,8 +171,8 @@ void TBatchRunner::Finish(const BatchOutcome& outcome) {
     if (stopping_) return;
   }
   batchThread_.join();
-  const std::vector<FileFailure> warnings = std::exchange(warnings_, {});
-  emit BatchFinished(outcome, warnings);
+  const std::vector<TReportLine> report = std::exchange(report_, {});
+  emit BatchFinished(outcome, report);
   StartNextWaiting();
 }
 

@@ -21,6 +21,7 @@
 #include "app/batch/Progress.h"
 #include "app/batch/WorkingState.h"
 #include "app/choices/Choices.h"
+#include "app/ui/ReportLine.h"
 
 class TBatchRunner : public QObject {
   Q_OBJECT
@@ -66,9 +67,9 @@ class TBatchRunner : public QObject {
   void ProgressChanged(const TProgress& progress);
   // The busy cursor on and off around a batch's work.
   void BusyChanged(bool busy);
-  // A batch has ended or was refused; `warnings` lists the files written
-  // although their data is damaged.
-  void BatchFinished(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
+  // A batch has ended or was refused; `report` names each file that failed,
+  // was written with a warning or was skipped, in the order of the names.
+  void BatchFinished(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
 
  private:
   class BatchThreadHost;
@@ -93,7 +94,7 @@ class TBatchRunner : public QObject {
 
   // GUI thread only.
   TProgress progress_;
-  std::vector<FileFailure> warnings_;
+  std::vector<TReportLine> report_;
   bool busy_ = false;
 
   std::mutex mutex_;

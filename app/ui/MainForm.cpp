@@ -42,6 +42,7 @@
 #include "app/jobs/DefaultJobs.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
+#include "app/ui/BatchReport.h"
 #include "app/ui/BatchResultLine.h"
 #include "app/ui/BatchRunner.h"
 #include "image/PrintableText.h"
@@ -570,9 +571,9 @@ void TMainForm::ShowResult(const BatchOutcome& outcome) {
   StatusLabel->setToolTip(line.isEmpty() ? QString() : BatchResultFolders(outcome));
 }
 
-void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
+void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<TReportLine>& report) {
   ShowResult(outcome);
-  ReportBatch(outcome, warnings);
+  ReportBatch(outcome, report);
   emit BatchCompleted();
   if (closeRequested_) {
     // The user closed the window during the batch: it ends now, and drops
@@ -582,31 +583,18 @@ void TMainForm::BatchDone(const BatchOutcome& outcome, const std::vector<FileFai
   }
 }
 
-void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings) {
-  if (outcome.Failures.empty() && warnings.empty()) return;
-  // Names hold any byte; a line break or escape in one is shown written out.
-  auto line = [](const FileFailure& failure) {
-    const QString message = QString::fromStdString(PrintableText(failure.Message));
-    return failure.FileName.empty() ? message
-                                    : FileNameText(PrintableText(failure.FileName)) + ":\n" + message;
-  };
-  QString text;
-  if (outcome.Stopped && outcome.Failures.size() == 1 && warnings.empty()) {
-    text = line(outcome.Failures.back());
-  } else {
-    if (!outcome.Failures.empty()) {
-      text = outcome.Stopped ? QStringLiteral("The batch stopped with an error.\n\n")
-                             : QStringLiteral("These files were not converted:\n\n");
-      for (const auto& failure : outcome.Failures) text += line(failure) + "\n\n";
-    }
-    if (!warnings.empty()) {
-      text += QStringLiteral("These files were converted, but their data is damaged (warnings):\n\n");
-      for (const auto& warning : warnings) text += line(warning) + "\n\n";
-    }
-    text = text.trimmed();
+void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<TReportLine>& report) {
+  // A batch refused before any file (a nameless failure) gets its reason alone.
+  if (outcome.Stopped && outcome.Failures.size() == 1 && outcome.Failures.back().FileName.empty()) {
+    QMessageBox box(QMessageBox::Critical, kTitle, QString::fromStdString(PrintableText(outcome.Failures.back().Message)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("FailureBox"));
+    box.exec();
+    return;
   }
-  QMessageBox box(outcome.Stopped ? QMessageBox::Critical : QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("FailureBox"));
+  // All written: the result line says so, no box.
+  if (report.empty()) return;
+  TBatchReport box(outcome, report, this);
   box.exec();
 }
 

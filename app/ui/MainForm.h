@@ -15,6 +15,7 @@
 #include "app/batch/Progress.h"
 #include "app/batch/WorkingState.h"
 #include "app/ui/ChoiceControls.h"
+#include "app/ui/ReportLine.h"
 
 class TBatchRunner;
 
@@ -168,9 +169,9 @@ class TMainForm : public QMainWindow {
   void AskOverwrite(bool& yes);
   void ShowProgress(const TProgress& progress);
   void ShowBusy(bool busy);
-  void BatchDone(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
+  void BatchDone(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
   // The end-of-batch report: failures, then files written with warnings.
-  void ReportBatch(const BatchOutcome& outcome, const std::vector<FileFailure>& warnings);
+  void ReportBatch(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
   // The status line: the last batch's result, or the hint when there is none.
   void ShowResult(const BatchOutcome& outcome);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -85,11 +87,25 @@ void Drop(TMainForm& form, const std::vector<std::string>& names) {
   QApplication::sendEvent(&form, &drop);
 }
 
+// The end-of-batch report as one text: its counts, then its list.
+QString ReportText(QWidget* report) {
+  return report->findChild<QLabel*>(QStringLiteral("ReportCounts"))->text() + "\n" +
+         report->findChild<QPlainTextEdit*>(QStringLiteral("ReportList"))->toPlainText();
+}
+
 // Answers the next modal message box with `button`; its text lands in `text`.
+// The end-of-batch report, which has only OK, is closed with it.
 void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, button, text] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->objectName() == QStringLiteral("BatchReport")) {
+      if (text != nullptr) *text = ReportText(modal);
+      modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      poll->deleteLater();
+      return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr) return;
     if (text != nullptr) *text = box->text();
     box->button(button)->click();
@@ -362,8 +378,8 @@ class MainFormTest : public QObject {
       AnswerNextBox(QMessageBox::Ok, &report);
       Drop(form, {dir_->Path("a.jpg")});
       QVERIFY(done.wait(5000));
-      QCOMPARE(report, "These files were not converted:\n\n" + QString::fromStdString(dir_->Path("a.jpg")) +
-                           ":\nthe picture is 300 × 200 pixels, more than the limit of 1000 pixels");
+      QCOMPARE(report, "0 written, 1 failed\n" + QString::fromStdString(dir_->Path("a.jpg")) +
+                           ": failed: the picture is 300 × 200 pixels, more than the limit of 1000 pixels");
     }
     QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
   }
@@ -423,8 +439,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {dir_->Path("cut.jpg"), dir_->Path("fine.jpg")});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("These files were converted, but their data is damaged (warnings):\n\n" +
-                               QString::fromStdString(dir_->Path("cut.jpg")) + ":\nPremature end of JPEG file"),
+    QVERIFY2(report.startsWith("2 written; 1 written with a warning\n" + QString::fromStdString(dir_->Path("cut.jpg")) +
+                               ": warning: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
@@ -442,9 +458,9 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {cut});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("These files were converted, but their data is damaged (warnings):\n\n" +
+    QVERIFY2(report.startsWith("1 written; 1 written with a warning\n" +
                                QString::fromStdString(dir_->Path("two\\nlines\\x1b[2J.jpg")) +
-                               ":\nPremature end of JPEG file"),
+                               ": warning: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains(QChar(0x1b)), qPrintable(report));
   }
@@ -679,6 +695,7 @@ class MainFormTest : public QObject {
     int highest = 0;
     connect(form.Progress, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     Drop(form, {"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"});
     QVERIFY(done.wait(3000));
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
@@ -694,6 +711,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped names
     Drop(form, {"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg", "/p/d.jpg.bak", "/p/nodot", "/p/Pics.jpg/e"});
     QVERIFY(done.wait(3000));
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.JPG", "/p/b.Jpg", "/p/c.jpeg"}));
@@ -704,6 +722,7 @@ class MainFormTest : public QObject {
     RecordingJobs jobs;
     MainFormOptions options = Options(jobs.Jobs());
     options.CommandLine = {"/p/one.jpg", "/p/two.txt", "/p/three.JPG"};
+    AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     TMainForm form(options);
     QVERIFY2(jobs.Names().empty(), "not before the event loop runs");
     WaitForStart(form);
@@ -823,18 +842,23 @@ class MainFormTest : public QObject {
     for (const char* name : {"a.jpg", "c.jpg", "d.jpg"})
       jpegtest::WriteBytes(dir_->Path(name), hostile::PhotoLike({.width = 300, .height = 200}));
     WriteAll(dir_->Path("bad.jpg"), "not a picture");
+    WriteAll(dir_->Path("notes.txt"), "");
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString report;
     AnswerNextBox(QMessageBox::Ok, &report);
-    Drop(form, {dir_->Path("a.jpg"), dir_->Path("bad.jpg"), dir_->Path("c.jpg"), dir_->Path("d.jpg")});
+    Drop(form, {dir_->Path("a.jpg"), dir_->Path("bad.jpg"), dir_->Path("c.jpg"), dir_->Path("notes.txt"),
+                dir_->Path("d.jpg")});
     QVERIFY(done.wait(10000));
-    QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# a.jpg", "# c.jpg", "# d.jpg", "a.jpg",
-                                                        "bad.jpg", "c.jpg", "d.jpg"}));
-    QVERIFY2(report.startsWith("These files were not converted:\n\n" + QString::fromStdString(dir_->Path("bad.jpg")) +
-                               ":\n"),
-             qPrintable(report));
-    QVERIFY2(!report.contains("/a.jpg") && !report.contains("/c.jpg") && !report.contains("/d.jpg"), qPrintable(report));
-    QVERIFY2(form.StatusLabel->text().startsWith("3 written, 1 failed — in "), qPrintable(form.StatusLabel->text()));
+    QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# a.jpg", "# c.jpg", "# d.jpg", "a.jpg", "bad.jpg",
+                                                        "c.jpg", "d.jpg", "notes.txt"}));
+    // Exactly the failed file and the skipped name, in the order of the names.
+    const QStringList lines = report.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("3 written, 1 failed, 1 skipped"));
+    QVERIFY2(lines[1].startsWith(QString::fromStdString(dir_->Path("bad.jpg")) + ": failed: "), qPrintable(report));
+    QCOMPARE(lines[2], QString::fromStdString(dir_->Path("notes.txt")) + ": skipped (not a .jpg or .jpeg file)");
+    QVERIFY2(form.StatusLabel->text().startsWith("3 written, 1 failed, 1 skipped — in "),
+             qPrintable(form.StatusLabel->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(form.ProgressModel().Position(), 0);
   }
@@ -874,7 +898,7 @@ class MainFormTest : public QObject {
     QVERIFY(!form.Progress->isVisible());
 
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
-    if (dropped.join(' ').contains("bad.jpg")) AnswerNextBox(QMessageBox::Ok, nullptr);
+    if (result.contains("failed") || result.contains("skipped")) AnswerNextBox(QMessageBox::Ok, nullptr);
     jobs.hold = true;
     std::vector<std::string> names;
     for (const QString& name : dropped) names.push_back(name.toStdString());
@@ -943,6 +967,7 @@ class MainFormTest : public QObject {
     QVERIFY(nameField != nullptr);
     nameField->setText("\"b.jpg\" \"a.JPG\" \"notes.txt\"");
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     QTest::keyClick(nameField, Qt::Key_Return);
     QVERIFY(done.wait(3000));
     QCOMPARE(jobs.Names(), (std::vector<std::string>{dir_->Path("b.jpg"), dir_->Path("a.JPG")}));

@@ -1,0 +1,72 @@
+#include "app/ui/BatchReport.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/ui/ChoiceControls.h"
+#include "image/PrintableText.h"
+
+namespace {
+
+// Files, not lines: a file with two warnings has two lines, one after the other.
+long Count(const std::vector<TReportLine>& lines, TReportLine::Kind kind) {
+  long files = 0;
+  const TReportLine* previous = nullptr;
+  for (const TReportLine& line : lines) {
+    if (line.What == kind && (previous == nullptr || previous->What != kind || previous->FileName != line.FileName))
+      ++files;
+    previous = &line;
+  }
+  return files;
+}
+
+}  // namespace
+
+QString BatchReportCounts(const BatchOutcome& outcome, const std::vector<TReportLine>& lines) {
+  QString counts = QStringLiteral("%1 written").arg(outcome.Processed);
+  if (const long failed = Count(lines, TReportLine::Kind::Failed); failed > 0)
+    counts += QStringLiteral(", %1 failed").arg(failed);
+  if (const long skipped = Count(lines, TReportLine::Kind::Skipped); skipped > 0)
+    counts += QStringLiteral(", %1 skipped").arg(skipped);
+  if (const long warned = Count(lines, TReportLine::Kind::Warning); warned > 0)
+    counts += warned == 1 ? QStringLiteral("; 1 written with a warning")
+                          : QStringLiteral("; %1 written with warnings").arg(warned);
+  return counts;
+}
+
+QString BatchReportText(const std::vector<TReportLine>& lines) {
+  QStringList text;
+  for (const TReportLine& line : lines) {
+    const QString name = FileNameText(PrintableText(line.FileName));
+    const QString reason = QString::fromStdString(PrintableText(line.Reason));
+    switch (line.What) {
+      case TReportLine::Kind::Failed: text.append(name + QStringLiteral(": failed: ") + reason); break;
+      case TReportLine::Kind::Warning: text.append(name + QStringLiteral(": warning: ") + reason); break;
+      case TReportLine::Kind::Skipped: text.append(name + QStringLiteral(": skipped (") + reason + ')'); break;
+    }
+  }
+  return text.join('\n');
+}
+
+TBatchReport::TBatchReport(const BatchOutcome& outcome, const std::vector<TReportLine>& lines, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("BatchReport"));
+  setWindowTitle(parent != nullptr ? parent->windowTitle() : QString());
+  auto* counts = new QLabel(BatchReportCounts(outcome, lines));
+  counts->setObjectName(QStringLiteral("ReportCounts"));
+  auto* list = new QPlainTextEdit(BatchReportText(lines));
+  list->setObjectName(QStringLiteral("ReportList"));
+  // Read, selected and copied, never edited; long names scroll sideways.
+  list->setReadOnly(true);
+  list->setLineWrapMode(QPlainTextEdit::NoWrap);
+  list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  list->setMinimumSize(list->fontMetrics().averageCharWidth() * 70, list->fontMetrics().lineSpacing() * 12);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(counts);
+  layout->addWidget(list, 1);
+  layout->addWidget(buttons);
+}
