@@ -35,6 +35,11 @@ enum class ErrorPolicy {
   ContinueAfterError  // the window and headless mode: every failure is noted and the batch goes on
 };
 
+// How far a folder among the names is taken: its photos and those of its
+// subfolders (the window, and headless mode unless told --no-recurse), or
+// its own photos only.
+enum class FolderWalk { WithSubfolders, OwnPhotosOnly };
+
 struct FileFailure {
   std::string FileName;
   std::string Message;
@@ -87,7 +92,12 @@ class BatchDriver {
   // file; it ends the batch, as does EStopped from a job, and so does an
   // error under StopAtError: no further file starts, the files in progress
   // end as their jobs end them.
-  BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers = 1);
+  //
+  // A folder among the names stands for its photos (PhotosOfNames, as far
+  // as `walk` says); with an output folder, a photo found in a subfolder
+  // goes into the same subfolder under it.
+  BatchOutcome Run(const std::vector<std::string>& names, ErrorPolicy policy, int workers = 1,
+                   FolderWalk walk = FolderWalk::WithSubfolders);
 
  private:
   WorkingState& state_;

@@ -84,7 +84,8 @@ class TBatchRun {
   // Throws std::runtime_error when not even one thread can start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
-  BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& skipReasons);
+  BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
+                    const std::vector<std::string>& skipReasons);
 
  private:
   // Whether another file may start now: no error ended the batch and no
@@ -164,7 +165,8 @@ void TBatchRun::StartWorkers(int count) {
   }
 }
 
-BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::vector<std::string>& skipReasons) {
+BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
+                             const std::vector<std::string>& skipReasons) {
   int files = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
@@ -179,6 +181,9 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
     try {
+      choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, subfolders[i]);
+      if (const std::string refusal = MakeOutputFolder(choices.OutputFolder); !refusal.empty())
+        throw std::runtime_error(refusal);
       choices.Addition = Settle(name, choices);
     } catch (...) {
       std::string message;
@@ -350,9 +355,9 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 }  // namespace
 
 BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, const std::vector<std::string>& skipReasons,
-                          int workers) {
+                          const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
+                          const std::vector<std::string>& skipReasons, int workers) {
   TBatchRun run(state, host, jobs, policy);
   run.StartWorkers(workers);
-  return run.Walk(names, skipReasons);
+  return run.Walk(names, subfolders, skipReasons);
 }

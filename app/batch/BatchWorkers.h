@@ -13,8 +13,9 @@
 // Runs `names` on `workers` workers (0 when there is no file to resize
 // among them), each with a copy of `state`, whose BatchOutputs are the
 // batch's. A name with a reason in `skipReasons` (one for each name) is
-// skipped with it. Throws std::runtime_error when not even one worker's
+// skipped with it. `subfolders` (one for each name) are the names' places
+// under a named folder, which an output folder mirrors (made as needed). Throws std::runtime_error when not even one worker's
 // thread can start.
 BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, const std::vector<std::string>& skipReasons,
-                          int workers);
+                          const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
+                          const std::vector<std::string>& skipReasons, int workers);

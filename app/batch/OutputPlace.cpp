@@ -41,6 +41,11 @@ TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule) {
   return place;
 }
 
+std::string MirroredOutputFolder(const std::string& outputFolder, const std::string& subfolder) {
+  if (outputFolder.empty() || subfolder.empty()) return outputFolder;
+  return WithTrailingSlash(outputFolder) + subfolder;
+}
+
 std::string AdditionRefusal(const std::string& addition) {
   const std::string shown = "The name addition \"" + PrintableText(addition) + "\"";
   if (addition.find('/') != std::string::npos)

@@ -40,6 +40,12 @@ struct TOutputPlace {
 //   input's own name.
 TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule);
 
+// The output folder of a photo found at `subfolder` ("2024/day1/") under a
+// named folder: the same subfolder under the output folder, so a tree keeps
+// its shape. Beside the originals (an empty output folder) it stays empty:
+// each output goes beside its photo.
+std::string MirroredOutputFolder(const std::string& outputFolder, const std::string& subfolder);
+
 // Why the addition cannot be put into file names, naming it: it holds a
 // "/" (outputs would land in another folder or replace other files) or a
 // control character (a NUL cuts the name the file system sees, so outputs

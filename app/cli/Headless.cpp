@@ -15,6 +15,7 @@
 #include "app/cli/NameList.h"
 #include "app/cli/StopSignals.h"
 #include "app/jobs/DefaultJobs.h"
+#include "app/batch/FolderPhotos.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/program/ExecutableLocation.h"
@@ -102,16 +103,19 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
 
   const TStopSignals stopSignals;
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
-  // The files the batch resizes: neither skipped names nor earlier outputs.
-  const auto jpegFiles = std::count_if(request.Files.begin(), request.Files.end(),
-                                       [&](const std::string& name) { return SkipReason(name, choices).empty(); });
+  const FolderWalk walk = request.Recurse ? FolderWalk::WithSubfolders : FolderWalk::OwnPhotosOnly;
   BatchDriver driver(state, host, DefaultBatchJobs());
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
-                                          request.Jobs > 0 ? request.Jobs : DefaultWorkerCount());
+                                          request.Jobs > 0 ? request.Jobs : DefaultWorkerCount(), walk);
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) Say(err, failure.Message);
   if (outcome.Interrupted) {
     const int signal = stopSignals.Received();
+    // The files the batch was to resize: neither skipped names nor earlier outputs.
+    const std::vector<TBatchName> names = PhotosOfNames(request.Files, request.Recurse);
+    const auto jpegFiles = std::count_if(names.begin(), names.end(), [&](const TBatchName& name) {
+      return name.SkipReason.empty() && SkipReason(name.Name, choices).empty();
+    });
     const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
                                       [](const FileFailure& failure) { return !failure.FileName.empty(); });
     err << "skalora-resize: stopped by " << StopSignalName(signal) << " after " << outcome.Processed + failed

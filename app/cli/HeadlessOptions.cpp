@@ -143,7 +143,10 @@ folder, --output-dir), named with an addition in front ("# photo.jpg" for
 Without --no-window the window opens and resizes the FILEs given. Only
 names ending in ".jpg" or ".jpeg" (any letter case) are resized; other
 names are skipped, and so are names that already carry the addition where
-it goes: outputs of an earlier run beside their originals.
+it goes: outputs of an earlier run beside their originals. A FOLDER stands
+for the photos in it and in its subfolders (files first, then subfolders,
+each sorted by name; hidden ones and links to folders left out); with
+--output-dir its subfolders are made under that folder as they stand.
 
 Every choice starts from the window's settings file (Skalora.ini), where
 each value that cannot be used as it stands gets a line on stderr; these
@@ -244,6 +247,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       if (!request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: only one list can be given");
       request.FilesFrom = option.Value();
       if (request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: the list's name is empty");
+    } else if (option.Name() == "--no-recurse") {
+      option.NoValue();
+      request.Recurse = false;
     } else if (option.Name() == "--null") {
       option.NoValue();
       request.NullSeparated = true;
@@ -295,6 +301,8 @@ std::string HeadlessUsage() {
                                            "per line (a CR before a line end is dropped),\n"
                                            "after those on the command line; LIST is a file,\n"
                                            "a pipe or a terminal (\"-\": standard input)");
+  text += OptionLines("--no-recurse", "a FOLDER stands for its own photos only, not\n"
+                                      "for those in its subfolders");
   text += OptionLines("--null", "the names in LIST end with a NUL byte, not a line end\n"
                                 "(as find -print0 writes them)");
   text += OptionLines("--help", "show this text");

@@ -26,6 +26,7 @@ struct HeadlessRequest {
   int Jobs = 0;                    // --jobs N: files at once; 0: as many as there are cores
   std::string FilesFrom;           // --files-from FILE: more names, after Files ("-": standard input)
   bool NullSeparated = false;      // --null: the list's names end with NUL, not with a line end
+  bool Recurse = true;             // false: --no-recurse, a folder's own photos only
 
   bool WasGiven(const ChoiceField& field) const;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -142,10 +143,14 @@ void TBatchRunner::Start(std::vector<std::string> names) {
   // folder that is not there and cannot be made: the batch does not start,
   // and nothing is touched.
   const Choices choices = ReadChoices();
+  // A folder may hold photos: it counts as one.
+  const bool mayHoldPhotos = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    std::error_code error;
+    return HasJpegExtension(name) || std::filesystem::is_directory(name, error);
+  });
   std::string refusal = AdditionRefusal(choices.Addition);
-  if (refusal.empty() && std::any_of(names.begin(), names.end(), HasJpegExtension))
-    refusal = MakeOutputFolder(choices.OutputFolder);
-  if (!refusal.empty() && std::any_of(names.begin(), names.end(), HasJpegExtension)) {
+  if (refusal.empty() && mayHoldPhotos) refusal = MakeOutputFolder(choices.OutputFolder);
+  if (!refusal.empty() && mayHoldPhotos) {
     BatchOutcome refused;
     refused.Failures.push_back({std::string(), refusal});
     refused.Stopped = true;

@@ -229,6 +229,53 @@ TEST_F(HeadlessOutputsTest, OutputFolderTakesTheOutputsOfEveryFolder) {
   EXPECT_EQ(Entries("web/x"), (Names{"# # c.jpg", "# c.jpg"}));
 }
 
+// A folder stands for the photos in it and in its subfolders: files first,
+// then subfolders, each by name; hidden ones, non-photos and a link to a
+// folder left out; a named folder without a photo said once. Beside the originals
+// each output lies beside its photo; an output folder gets the same tree.
+TEST_F(HeadlessOutputsTest, FolderStandsForThePhotosInItsTree) {
+  Photo("tree/b.JPG", 40, 30);
+  Photo("tree/a.jpg", 30, 40);
+  Photo("tree/.hidden.jpg", 30, 30);
+  Photo("tree/.thumbs/t.jpg", 30, 30);
+  Photo("tree/2024/e.jpg", 50, 50);
+  Photo("tree/2024/day1/d.jpeg", 60, 30);
+  Photo("tree/2024/day1/c.jpg", 30, 60);
+  WriteAll(dir.Path("tree/notes.txt"), "");
+  WriteAll(dir.Path("tree/2024/raw.cr2"), "");
+  std::filesystem::create_directories(dir.Path("tree/empty"));
+  WriteAll(dir.Path("tree/empty/readme.txt"), "");
+  std::filesystem::create_directory_symlink(dir.Path("tree/2024"), dir.Path("tree/link"));
+
+  std::map<std::string, std::string> written[2];
+  for (const int jobs : {1, 2}) {
+    SCOPED_TRACE(std::to_string(jobs) + " workers");
+    const std::string out = dir.Path("out" + std::to_string(jobs));
+    EXPECT_EQ(Run({"--size", "20", "--output-dir", out, "--jobs", std::to_string(jobs), dir.Path("tree")}), 0);
+    EXPECT_EQ(err.str(), "");
+    for (const auto& [name, content] : Snapshot("out" + std::to_string(jobs)))
+      written[jobs - 1][name.substr(out.size())] = content;
+  }
+  const std::map<std::string, std::string>& tree = written[0];
+  Names names;
+  for (const auto& [name, content] : tree) names.push_back(name + (content == "(folder)" ? "/" : ""));
+  EXPECT_EQ(names, (Names{"/# a.jpg", "/# b.jpg", "/2024/", "/2024/# e.jpg", "/2024/day1/", "/2024/day1/# c.jpg",
+                          "/2024/day1/# d.jpeg"}));
+  EXPECT_TRUE(written[1] == written[0]) << "two workers wrote other files";
+  EXPECT_EQ(Width(dir.Path("out1/2024/day1/# c.jpg")), 10);
+
+  // Beside the originals, and the folder's own photos only.
+  EXPECT_EQ(Run({"--size", "20", "--no-recurse", dir.Path("tree")}), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Entries("tree"), (Names{"# a.jpg", "# b.jpg", ".hidden.jpg", ".thumbs", "2024", "a.jpg", "b.JPG",
+                                    "empty", "link", "notes.txt"}));
+  EXPECT_EQ(Run({"--size", "20", dir.Path("tree/2024")}), 0);
+  EXPECT_EQ(Entries("tree/2024/day1"), (Names{"# c.jpg", "# d.jpeg", "c.jpg", "d.jpeg"}));
+  EXPECT_EQ(Entries("tree/.thumbs"), (Names{"t.jpg"}));
+  EXPECT_EQ(Run({"--size", "20", dir.Path("tree/empty")}), 0);
+  EXPECT_EQ(err.str(), dir.Path("tree/empty") + ": skipped (a folder with no .jpg or .jpeg photo)\n");
+}
+
 TEST_F(HeadlessOutputsTest, OutputFolderThatCannotBeMadeIsAUsageError) {
   const std::string input = Photo("photos/a.jpg", 40, 30);
   WriteAll(dir.Path("photos/file"), "x");

@@ -354,8 +354,9 @@ TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
   }
 }
 
-// A pipe or a folder named like a photo once held the batch for ever (the
-// pipe) or failed in no words: each is refused in words, before any tool.
+// A pipe named like a photo once held the batch for ever: it is refused in
+// words, before any tool. A folder named like a photo is a folder: it stands
+// for the photos in it, here none.
 TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo(dir.Path("photos/pipe.jpg").c_str(), 0600), 0);
   std::filesystem::create_directory(dir.Path("photos/folder.jpg"));
@@ -372,7 +373,7 @@ TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
     EXPECT_EQ(run.get(), 1);
     if (holder >= 0) close(holder);
     EXPECT_EQ(err.str(), pipe + ": Datei " + pipe + " kann nicht geöffnet werden: it is a named pipe, not a file\n" +
-                             folder + ": Datei " + folder + " kann nicht geöffnet werden: it is a folder\n");
+                             folder + ": skipped (a folder with no .jpg or .jpeg photo)\n");
     EXPECT_EQ(Photos(), (Names{"# photo.jpg", "folder.jpg", "photo.jpg", "pipe.jpg"}));
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));
   }
