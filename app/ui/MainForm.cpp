@@ -333,13 +333,16 @@ void TMainForm::CreateControls() {
   OpenBtn = named(new QPushButton(QStringLiteral("Open ...")), "OpenBtn");
   OpenBtn->setToolTip(QStringLiteral("Choose JPEG photos to resize (Ctrl+O)"));
   connect(OpenBtn, &QPushButton::clicked, this, &TMainForm::OpenBtnClick);
+  OpenFolderBtn = named(new QPushButton(QStringLiteral("Open folder ...")), "OpenFolderBtn");
+  OpenFolderBtn->setToolTip(QStringLiteral("Choose a folder: the photos in it and in its subfolders"));
+  connect(OpenFolderBtn, &QPushButton::clicked, this, &TMainForm::OpenFolderBtnClick);
   auto* openShortcut = new QShortcut(QKeySequence::Open, this);
   connect(openShortcut, &QShortcut::activated, this, &TMainForm::OpenBtnClick);
   QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)")), "QuitBtn");
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(s(4));
-  for (QWidget* button : {Button1, OpenBtn, QuitBtn}) buttons->addWidget(button);
+  for (QWidget* button : {Button1, OpenBtn, OpenFolderBtn, QuitBtn}) buttons->addWidget(button);
 
   // One column, as wide as the window was drawn, top to bottom.
   auto* column = new QVBoxLayout(client);
@@ -404,7 +407,8 @@ void TMainForm::SetTabOrder() {
                       PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
                       resizeButtons_->button(3), resizeButtons_->button(4), SizeEdit, BoxHeightEdit, FilterBox,
                       djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox, NeverEnlargeBox,
-                      KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, QuitBtn};
+                      KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, OpenFolderBtn,
+                      QuitBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -485,11 +489,15 @@ void TMainForm::Button1Click() {
 
 void TMainForm::QuitBtnClick() { close(); }
 
-void TMainForm::OpenBtnClick() {
+void TMainForm::StartOpenFolder() {
   if (openFolder_.isEmpty()) {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     openFolder_ = QDir(pictures).exists() ? pictures : QDir::homePath();
   }
+}
+
+void TMainForm::OpenBtnClick() {
+  StartOpenFolder();
   auto* dialog = new QFileDialog(this, QStringLiteral("Choose JPEG photos"), openFolder_);
   dialog->setObjectName(QStringLiteral("OpenDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -500,6 +508,21 @@ void TMainForm::OpenBtnClick() {
     std::vector<std::string> names;
     for (const QString& file : files) names.push_back(FileNameBytes(file));
     if (!names.empty()) DropFileTargetDrop(names);
+  });
+  // Window-modal, without an event loop of its own.
+  dialog->open();
+}
+
+void TMainForm::OpenFolderBtnClick() {
+  StartOpenFolder();
+  auto* dialog = new QFileDialog(this, QStringLiteral("Choose a folder of JPEG photos"), openFolder_);
+  dialog->setObjectName(QStringLiteral("OpenFolderDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
+    openFolder_ = QDir::cleanPath(folder);
+    DropFileTargetDrop({FileNameBytes(openFolder_)});
   });
   // Window-modal, without an event loop of its own.
   dialog->open();

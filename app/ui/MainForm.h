@@ -115,6 +115,8 @@ class TMainForm : public QMainWindow {
   // Opens the file dialog (as Ctrl+O does); the photos chosen there are
   // taken as if dropped.
   QPushButton* OpenBtn;
+  // Opens the folder dialog; the folder chosen is taken as if dropped.
+  QPushButton* OpenFolderBtn;
   QPushButton* QuitBtn;
   QTimer* Timer;
 
@@ -128,6 +130,7 @@ class TMainForm : public QMainWindow {
   void Button1Click();
   void QuitBtnClick();
   void OpenBtnClick();
+  void OpenFolderBtnClick();
   // The desktop's folder dialog; the folder chosen takes the outputs.
   void ChooseFolderBtnClick();
   // The outputs go beside their originals again.
@@ -170,7 +173,10 @@ class TMainForm : public QMainWindow {
   void ShowProgress(const TProgress& progress);
   void ShowBusy(bool busy);
   void BatchDone(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
-  // The end-of-batch report: failures, then files written with warnings.
+  // Where the open dialogs start when nothing was opened yet: the pictures
+  // folder, or home.
+  void StartOpenFolder();
+  // The end-of-batch report: each file that failed, warned or was skipped.
   void ReportBatch(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
   // The status line: the last batch's result, or the hint when there is none.
   void ShowResult(const BatchOutcome& outcome);

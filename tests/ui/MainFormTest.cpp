@@ -863,6 +863,46 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Position(), 0);
   }
 
+  // A folder chosen with "Open folder ..." stands for the photos of its tree,
+  // as headless mode takes them: hidden ones, non-photos and a link to a
+  // folder left out, the subfolders made under the output folder; the same
+  // files on one worker and on two.
+  void chosenFolderResizesThePhotosOfItsTree_data() {
+    QTest::addColumn<int>("workers");
+    QTest::newRow("1 worker") << 1;
+    QTest::newRow("2 workers") << 2;
+  }
+  void chosenFolderResizesThePhotosOfItsTree() {
+    QFETCH(int, workers);
+    for (const char* name : {"tree/a.jpg", "tree/.hidden.jpg", "tree/.thumbs/t.jpg", "tree/2024/e.jpg",
+                             "tree/2024/day1/c.jpg"}) {
+      std::filesystem::create_directories(std::filesystem::path(dir_->Path(name)).parent_path());
+      jpegtest::WriteBytes(dir_->Path(name), hostile::PhotoLike({.width = 60, .height = 40}));
+    }
+    WriteAll(dir_->Path("tree/notes.txt"), "");
+    std::filesystem::create_directory_symlink(dir_->Path("tree/2024"), dir_->Path("tree/link"));
+    TMainForm form(Options({}, workers));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForStart(form);
+    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("web")));
+    QTest::mouseClick(form.OpenFolderBtn, Qt::LeftButton);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenFolderDialog")) != nullptr && dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    dialog->setDirectory(QString::fromStdString(dir_->Path("tree")));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QMetaObject::invokeMethod(dialog, "accept");  // "Choose", the folder shown chosen
+    QVERIFY(done.wait(10000));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_->Path("web")))
+      written.push_back(entry.path().string().substr(dir_->Path("web").size()));
+    std::sort(written.begin(), written.end());
+    QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
+                                                "/2024/day1/# c.jpg"}));
+    QVERIFY2(form.StatusLabel->text().startsWith("3 written — in 3 folders"), qPrintable(form.StatusLabel->text()));
+  }
+
   // While no batch runs, the bar's place says what to do; during a batch
   // the bar shows; after it, one line says what became of the files and
   // where the outputs are, until the next batch starts.
