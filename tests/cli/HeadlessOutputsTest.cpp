@@ -269,7 +269,8 @@ TEST_F(HeadlessOutputsTest, FolderStandsForThePhotosInItsTree) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(Entries("tree"), (Names{"# a.jpg", "# b.jpg", ".hidden.jpg", ".thumbs", "2024", "a.jpg", "b.JPG",
                                     "empty", "link", "notes.txt"}));
-  EXPECT_EQ(Run({"--size", "20", dir.Path("tree/2024")}), 0);
+  WriteAll(dir.Path("list"), dir.Path("tree/2024") + "\n");  // a folder in a list is a folder too
+  EXPECT_EQ(Run({"--size", "20", "--files-from", dir.Path("list")}), 0);
   EXPECT_EQ(Entries("tree/2024/day1"), (Names{"# c.jpg", "# d.jpeg", "c.jpg", "d.jpeg"}));
   EXPECT_EQ(Entries("tree/.thumbs"), (Names{"t.jpg"}));
   EXPECT_EQ(Run({"--size", "20", dir.Path("tree/empty")}), 0);
