@@ -181,6 +181,8 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
     try {
+      // A photo from a named folder's subfolder goes into the same subfolder
+      // under the output folder, made as its first photo starts.
       choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, subfolders[i]);
       if (const std::string refusal = MakeOutputFolder(choices.OutputFolder); !refusal.empty())
         throw std::runtime_error(refusal);
