@@ -41,7 +41,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
     // batch.
     const Choices atStart = host_.CurrentChoices();
     std::vector<std::string> names, subfolders, skipReasons, inputs;
-    for (TBatchName& name : PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders)) {
+    for (TBatchName& name : PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders, atStart.OutputFolder)) {
       skipReasons.push_back(name.SkipReason.empty() ? SkipReason(name.Name, atStart) : name.SkipReason);
       if (skipReasons.back().empty()) inputs.push_back(name.Name);
       names.push_back(std::move(name.Name));

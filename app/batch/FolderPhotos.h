@@ -22,5 +22,7 @@ struct TBatchName {
 // names. Hidden files and folders (a name starting with ".") are left out,
 // and a symbolic link to a folder found inside is not followed, so a walk
 // never leaves the named folder nor goes round in a circle. A named link
-// to a folder is taken as the folder.
-std::vector<TBatchName> PhotosOfNames(const std::vector<std::string>& names, bool recurse);
+// to a folder is taken as the folder. The output folder, found inside a
+// named one, is left out too: it holds outputs.
+std::vector<TBatchName> PhotosOfNames(const std::vector<std::string>& names, bool recurse,
+                                      const std::string& outputFolder = {});

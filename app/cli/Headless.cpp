@@ -112,7 +112,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   if (outcome.Interrupted) {
     const int signal = stopSignals.Received();
     // The files the batch was to resize: neither skipped names nor earlier outputs.
-    const std::vector<TBatchName> names = PhotosOfNames(request.Files, request.Recurse);
+    const std::vector<TBatchName> names = PhotosOfNames(request.Files, request.Recurse, choices.OutputFolder);
     const auto jpegFiles = std::count_if(names.begin(), names.end(), [&](const TBatchName& name) {
       return name.SkipReason.empty() && SkipReason(name.Name, choices).empty();
     });

@@ -38,6 +38,9 @@ TEST(FolderPhotos, FilesBeforeSubfoldersEachByNameBytes) {
             (Names{"x.jpg", "t/B.JPG", "t/a.jpeg", "t/b.jpg", "t/linked.jpg", "t/Z/z.jpg in Z/", "t/a/d.jpg in a/",
                    "t/a/day1/c.jpg in a/day1/",
                    "t/only-raw (a folder with no .jpg or .jpeg photo)"}));
+  // The output folder inside the tree holds outputs, named in any way.
+  EXPECT_EQ(Shown(PhotosOfNames({dir.Path("t/a")}, true, dir.Path("t/link/day1/../day1")), dir.Path()),
+            (Names{"t/a/d.jpg"}));
   // Its own photos only; a named link to a folder is the folder.
   EXPECT_EQ(Shown(PhotosOfNames({dir.Path("t/"), dir.Path("t/link")}, false), dir.Path()),
             (Names{"t/B.JPG", "t/a.jpeg", "t/b.jpg", "t/linked.jpg", "t/link/d.jpg"}));
