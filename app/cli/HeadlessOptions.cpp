@@ -145,8 +145,9 @@ names ending in ".jpg" or ".jpeg" (any letter case) are resized; other
 names are skipped, and so are names that already carry the addition where
 it goes: outputs of an earlier run beside their originals. A FOLDER stands
 for the photos in it and in its subfolders (files first, then subfolders,
-each sorted by name; hidden ones and links to folders left out); with
---output-dir its subfolders are made under that folder as they stand.
+each sorted by name; hidden ones, links to folders and the output folder
+left out); with --output-dir its subfolders are made under that folder as
+they stand.
 
 Every choice starts from the window's settings file (Skalora.ini), where
 each value that cannot be used as it stands gets a line on stderr; these
