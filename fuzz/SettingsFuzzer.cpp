@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto within = [](auto value, int low, int high) {
     return static_cast<int>(value) >= low && static_cast<int>(value) <= high;
   };
-  const bool inRange = within(settings.ActivePage, -1, 1) && within(settings.ResizeTo, -1, 2) &&
-                       within(settings.Size, 10, 10000) && within(settings.Filter, -1, 2) &&
+  const bool inRange = within(settings.ActivePage, -1, 1) && within(settings.ResizeTo, -1, 4) &&
+                       within(settings.Size, 10, 10000) && within(settings.BoxHeight, 10, 10000) &&
+                       within(settings.Filter, -1, 2) &&
                        within(settings.Scale, -1, 2) && within(settings.Quality, 0, 100);
   if (!inRange) std::abort();
   return 0;

@@ -168,7 +168,9 @@ TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
       EXPECT_EQ(facts.components, gray ? 1 : 3);
       ASSERT_GE(facts.quantTables.size(), gray ? 1u : 2u);
       EXPECT_EQ(facts.quantTables[0], tables[0]);
-      if (!gray) EXPECT_EQ(facts.quantTables[1], tables[1]);
+      if (!gray) {
+        EXPECT_EQ(facts.quantTables[1], tables[1]);
+      }
       // The same picture as the test's own resize of the decoded input: near
       // it (filter and quality 75 differ; "fast" picks single pixels, so grain
       // and fine texture keep it furthest, about 8.3), and nearer than the
