@@ -748,7 +748,9 @@ class MainFormTest : public QObject {
     WaitForStart(form);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {"/p/a.jpg", "/p/c.jpg", "/p/d.jpg"});
-    QTest::qWaitFor([&] { return holding.load() && form.Progress->text() == QStringLiteral("1 of 3 — 33%"); });
+    // Checked below, once the job is let go.
+    static_cast<void>(
+        QTest::qWaitFor([&] { return holding.load() && form.Progress->text() == QStringLiteral("1 of 3 — 33%"); }));
     const QString text = form.Progress->text();
     const bool visible = form.Progress->isVisible();
     hold = false;  // before any check, so that a failure leaves no job held
