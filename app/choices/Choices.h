@@ -32,6 +32,14 @@ enum class ResizeFilter {
 // "Progressive": whether an output is a progressive JPEG file.
 enum class Progression { None = -1, AsInput = 0, Always = 1, Never = 2 };
 
+// Whether an output is written progressive, on either page: always, never,
+// or as its input is (also for a stored value that names no item).
+inline bool WritesProgressive(Progression choice, bool inputHasMultipleScans) {
+  if (choice == Progression::Always) return true;
+  if (choice == Progression::Never) return false;
+  return inputHasMultipleScans;
+}
+
 // Chroma subsampling of colour outputs: colour once for every 2 x 2 pixels
 // (4:2:0), or at every pixel (4:4:4).
 enum class ChromaSubsampling { None = -1, Half = 0, Full = 1 };

@@ -23,22 +23,15 @@ TPictureSize InsideBox(TPictureSize source, std::int32_t boxWidth, std::int32_t 
   return {boxWidth, Scaled(boxWidth, source.Height, source.Width)};
 }
 
-// The side that the mode picks gets `pixels`, the other is ScaledSide's:
-// these three modes keep the sizes they have always had.
-TPictureSize SideGetsPixels(ResizeSide mode, TPictureSize source, std::int32_t pixels) {
-  const bool widthGetsPixels = mode == ResizeSide::Width || (mode == ResizeSide::LongestSide && source.Height < source.Width);
-  if (widthGetsPixels) return {pixels, ScaledSide(pixels, source.Height, source.Width)};
-  return {ScaledSide(pixels, source.Width, source.Height), pixels};
-}
-
 }  // namespace
 
 TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source) {
   TPictureSize target = source;
   switch (choices.ResizeTo) {
+    // The side modes keep the sizes they have always had.
     case ResizeSide::LongestSide:
     case ResizeSide::Height:
-    case ResizeSide::Width: target = SideGetsPixels(choices.ResizeTo, source, choices.Size); break;
+    case ResizeSide::Width: target = *TargetSizeFor(choices.ResizeTo, source.Height, source.Width, choices.Size); break;
     case ResizeSide::Box: target = InsideBox(source, choices.Size, choices.BoxHeight); break;
     case ResizeSide::Percent:
       target = {Scaled(source.Width, choices.Size, 100), Scaled(source.Height, choices.Size, 100)};

@@ -47,6 +47,7 @@ struct TrimAfterFile {
     state.JpegImage = TJPEGImage();
   }
 };
+
 WeightNorm WeightsOf(const Choices& choices) {
   return choices.LegacyWeights ? WeightNorm::AsComputed : WeightNorm::DividedBySum;
 }
@@ -110,9 +111,7 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
   jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
   jpeg.OptimizeCoding = choices.Optimize;
   jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
-  // As the input: ReadJpegFile set it from the file's header.
-  if (choices.Progressive == Progression::Always) jpeg.ProgressiveOutput = true;
-  if (choices.Progressive == Progression::Never) jpeg.ProgressiveOutput = false;
+  jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
   if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);

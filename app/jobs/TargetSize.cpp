@@ -5,6 +5,8 @@
 
 #include "image/JpegImage.h"
 
+namespace {
+
 // Round(pixels × side / other), worked out so that every output keeps the
 // size it has always had: a wrapping 32-bit product, an extended-precision
 // quotient, and the FPU's default rounding (to nearest, ties to even),
@@ -17,6 +19,8 @@ std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t oth
   const long double quotient = static_cast<long double>(product) / static_cast<long double>(other);
   return static_cast<std::int32_t>(std::nearbyint(quotient));
 }
+
+}  // namespace
 
 std::optional<TPictureSize> TargetSizeFor(ResizeSide resizeTo, std::int32_t sourceHeight, std::int32_t sourceWidth,
                                           std::int32_t pixels) {

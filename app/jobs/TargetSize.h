@@ -9,10 +9,6 @@
 #include "app/choices/Choices.h"
 #include "image/Bitmap.h"
 
-// round(pixels × side / other) as SetTargetSize takes it: the other side of
-// a picture whose side `other` gets `pixels`.
-std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t other);
-
 // Sets the width and height of `TargetBitmap` for a source of
 // sourceHeight × sourceWidth (note: height first) so that the side picked by
 // `resizeTo` gets `pixels` and the other keeps the aspect ratio. With no side
@@ -32,7 +28,8 @@ struct TPictureSize {
 };
 
 // The size that SetTargetSize gives, worked out without a bitmap (so that
-// nothing of that size is allocated); none when no side is chosen.
+// nothing of that size is allocated); none when no side is chosen (or a
+// mode that gives no side its pixels: OutputSizeFor sizes those).
 std::optional<TPictureSize> TargetSizeFor(ResizeSide resizeTo, std::int32_t sourceHeight, std::int32_t sourceWidth,
                                           std::int32_t pixels);
 

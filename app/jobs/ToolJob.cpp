@@ -139,7 +139,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     // The tools start once the memory they and this program take is free.
     // Optimized tables and progressive output make cjpeg hold its whole
     // picture's coefficients.
-    const bool cjpegHoldsPicture = choices.Optimize || choices.Progressive != Progression::Never;
+    const bool progressive = WritesProgressive(choices.Progressive, state.JpegImage.Header().MultipleScans);
+    const bool cjpegHoldsPicture = choices.Optimize || progressive;
     const std::uint64_t needed = ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(),
                                             stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
     std::optional<TMemoryReservation> memory;
@@ -161,11 +162,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans)});
     std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality", std::to_string(choices.Quality)};
-    // The output choices as cjpeg spells them; "as the input" follows the
-    // input's header, as on the Resample page.
+    // The output choices as cjpeg spells them.
     if (choices.Optimize) cjpegArgs.push_back("-optimize");
-    const bool progressive = choices.Progressive == Progression::Always ||
-                             (choices.Progressive == Progression::AsInput && state.JpegImage.Header().MultipleScans);
     if (progressive) cjpegArgs.push_back("-progressive");
     if (choices.Subsampling == ChromaSubsampling::Full) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
 
