@@ -67,7 +67,7 @@ TEST(AtomicFileTest, ReplacedFileKeepsOnlyItsPermissionBits) {
     SCOPED_TRACE(std::to_string(c.old));
     WriteBytes(path, kOld);
     ASSERT_EQ(chmod(path.c_str(), c.old), 0);
-    WriteFileAtomically(path, kNew.data(), kNew.size(), {.NewFileMode = 0600});
+    WriteFileAtomically(path, kNew.data(), kNew.size(), {std::nullopt, 0600});
     EXPECT_EQ(ReadBytes(path), kNew);
     EXPECT_EQ(ModeOf(path), S_IFREG | c.kept);
   }

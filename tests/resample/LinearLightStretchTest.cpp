@@ -35,7 +35,9 @@ TEST(LinearLight, EveryByteComesBackFromItsLight) {
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     EXPECT_EQ(LinearToSrgb(SrgbToLinear(byte)), byte) << b;
-    if (b > 0) EXPECT_LT(SrgbToLinear(static_cast<std::uint8_t>(b - 1)), SrgbToLinear(byte)) << b;
+    if (b > 0) {
+      EXPECT_LT(SrgbToLinear(static_cast<std::uint8_t>(b - 1)), SrgbToLinear(byte)) << b;
+    }
   }
   EXPECT_EQ(SrgbToLinear(0), 0.0f);
   EXPECT_EQ(SrgbToLinear(255), 1.0f);
