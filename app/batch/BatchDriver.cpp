@@ -11,6 +11,10 @@
 #include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
 
+std::string CannotStartBatch(const std::error_code& noThread) {
+  return "Cannot start the batch: " + noThread.message();
+}
+
 bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
 
 std::string SkipReason(const std::string& name, const Choices& choices) {

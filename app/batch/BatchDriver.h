@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/batch/JobHost.h"
@@ -55,6 +56,9 @@ struct BatchOutcome {
   // in list order.
   std::vector<std::string> Folders;
 };
+
+// Why a batch did not start when the system gave no thread for it.
+std::string CannotStartBatch(const std::error_code& noThread);
 
 // True when the extension of the name's last component is ".jpg" or ".jpeg"
 // in any ASCII letter case. "/" is the only separator: "\" and ":" are

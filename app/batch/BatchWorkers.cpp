@@ -8,11 +8,12 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
+#include <stop_token>
 #include <utility>
 
 #include "app/batch/FileHost.h"
 #include "app/batch/OutputPlace.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ struct TFileRun {
   std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
 };
 
-// A thread with working objects of its own, and the file in its hands.
+// Working objects of its own, and the file in its hands, for a thread of
+// the batch's workers.
 struct TWorker {
   explicit TWorker(const WorkingState& state) : State(state), Outputs(state.BatchOutputs->ForWorker()) {
     State.BatchOutputs = &Outputs;
@@ -65,7 +67,6 @@ struct TWorker {
   WorkingState State;
   TBatchOutputs Outputs;    // the batch's names, as this worker claims them
   TFileRun* Run = nullptr;  // null while idle
-  std::thread Thread;
 };
 
 // One batch's run over its names: the batch's own thread walks them and
@@ -75,8 +76,6 @@ class TBatchRun {
  public:
   TBatchRun(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy)
       : state_(state), host_(host), jobs_(jobs), policy_(policy), stopDescriptor_(host.StopDescriptor()) {}
-  // Lets the workers end their files, then ends them.
-  ~TBatchRun();
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
@@ -107,8 +106,8 @@ class TBatchRun {
   void PassOnWhatIsDue();
   void Report(const TFileRun& run);
 
-  // Each worker's thread.
-  void WorkerLoop(TWorker& worker);
+  // Each worker's thread, until the batch's run ends.
+  void WorkerLoop(TWorker& worker, const std::stop_token& end);
   void RunFile(TWorker& worker, TFileRun& run);
 
   bool DueLocked() const {
@@ -133,32 +132,23 @@ class TBatchRun {
 
   std::mutex mutex_;
   std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
-  std::condition_variable assigned_;  // to the workers: a file to do, or the end
+  std::condition_variable_any assigned_;  // to the workers: a file to do, or the end
   std::deque<std::unique_ptr<TFileRun>> runs_;  // not yet reported, in input order
   bool noFurtherFile_ = false;  // an error or a stop in a file ended the batch
-  bool ending_ = false;         // the workers are to end
   std::vector<std::unique_ptr<TWorker>> workers_;
+  // The workers' threads. Last, so that they end first: the run's end lets
+  // the workers end the files in their hands, then ends them.
+  TThreadGroup threads_;
 };
-
-TBatchRun::~TBatchRun() {
-  {
-    std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  assigned_.notify_all();
-  for (const auto& worker : workers_)
-    if (worker->Thread.joinable()) worker->Thread.join();
-}
 
 void TBatchRun::StartWorkers(int count) {
   for (int i = 0; i < count; ++i) {
     auto worker = std::make_unique<TWorker>(state_);
     // A file on each of several cores resizes on its own core alone.
     if (count > 1) worker->State.ResizeThreads = 1;
-    try {
-      worker->Thread = std::thread([this, w = worker.get()] { WorkerLoop(*w); });
-    } catch (const std::system_error& error) {
-      if (workers_.empty()) throw std::runtime_error(std::string("Cannot start the batch: ") + error.what());
+    std::error_code noThread;
+    if (!threads_.Start([this, w = worker.get()](std::stop_token end) { WorkerLoop(*w, end); }, &noThread)) {
+      if (workers_.empty()) throw std::runtime_error(CannotStartBatch(noThread));
       return;  // fewer workers do the same work
     }
     workers_.push_back(std::move(worker));
@@ -313,13 +303,13 @@ void TBatchRun::Report(const TFileRun& run) {
   }
 }
 
-void TBatchRun::WorkerLoop(TWorker& worker) {
+void TBatchRun::WorkerLoop(TWorker& worker, const std::stop_token& end) {
   for (;;) {
     TFileRun* run = nullptr;
     {
       std::unique_lock lock(mutex_);
-      assigned_.wait(lock, [&] { return worker.Run != nullptr || ending_; });
-      if (worker.Run == nullptr) return;
+      // A file in hand is done also once the run is to end.
+      if (!assigned_.wait(lock, end, [&] { return worker.Run != nullptr; })) return;
       run = worker.Run;
     }
     RunFile(worker, *run);
