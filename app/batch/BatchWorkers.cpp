@@ -13,6 +13,7 @@
 
 #include "app/batch/FileHost.h"
 #include "app/batch/OutputPlace.h"
+#include "app/batch/OverwriteQuestion.h"
 #include "threads/ThreadGroup.h"
 
 namespace {
@@ -52,19 +53,17 @@ struct TFileRun {
   std::string Name;
   Choices FileChoices;  // as the file started
   std::string OutputFolder;  // where its output goes
-  bool Resample = false;
+  bool OverwriteConfirmed = false;  // as the file started
   FileEnd End = FileEnd::Running;
   std::string Message;                    // of a failure, or why it was skipped
   std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
 };
 
-// Working objects of its own, and the file in its hands, for a thread of
-// the batch's workers.
+// The jobs' way to run files with working objects of its own, and the file
+// in its hands, for a thread of the batch's workers.
 struct TWorker {
-  explicit TWorker(const WorkingState& state) : State(state), Outputs(state.BatchOutputs->ForWorker()) {
-    State.BatchOutputs = &Outputs;
-  }
-  WorkingState State;
+  TWorker(JobWorker job, const TBatchOutputs& outputs) : Job(std::move(job)), Outputs(outputs.ForWorker()) {}
+  JobWorker Job;
   TBatchOutputs Outputs;    // the batch's names, as this worker claims them
   TFileRun* Run = nullptr;  // null while idle
 };
@@ -74,13 +73,14 @@ struct TWorker {
 // to the host in input order while it waits.
 class TBatchRun {
  public:
-  TBatchRun(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy)
-      : state_(state), host_(host), jobs_(jobs), policy_(policy), stopDescriptor_(host.StopDescriptor()) {}
+  explicit TBatchRun(const TBatchSetUp& batch)
+      : batch_(batch), host_(batch.Host), policy_(batch.Policy), stopDescriptor_(host_.StopDescriptor()) {}
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
-  // Starts `count` workers, each with a copy of the (prepared) state.
-  // Throws std::runtime_error when not even one thread can start.
+  // Starts `count` workers, each with a way to run files that the jobs
+  // make for it. Throws std::runtime_error when not even one thread can
+  // start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
   BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
@@ -117,9 +117,8 @@ class TBatchRun {
     return std::any_of(workers_.begin(), workers_.end(), [](const auto& worker) { return worker->Run == nullptr; });
   }
 
-  WorkingState& state_;
+  const TBatchSetUp& batch_;
   JobHost& host_;
-  const BatchJobs& jobs_;
   const ErrorPolicy policy_;
   const int stopDescriptor_;
 
@@ -143,9 +142,7 @@ class TBatchRun {
 
 void TBatchRun::StartWorkers(int count) {
   for (int i = 0; i < count; ++i) {
-    auto worker = std::make_unique<TWorker>(state_);
-    // A file on each of several cores resizes on its own core alone.
-    if (count > 1) worker->State.ResizeThreads = 1;
+    auto worker = std::make_unique<TWorker>(batch_.Jobs.NewWorker(count), batch_.Outputs);
     std::error_code noThread;
     if (!threads_.Start([this, w = worker.get()](std::stop_token end) { WorkerLoop(*w, end); }, &noThread)) {
       if (workers_.empty()) throw std::runtime_error(CannotStartBatch(noThread));
@@ -201,14 +198,13 @@ bool TBatchRun::MayStartAnother() {
 }
 
 std::string TBatchRun::Settle(const std::string& name, const Choices& choices) {
-  if (!jobs_.SettleAddition) return choices.Addition;
   // The question is asked at most once a batch.
   const bool replaces = OutputPlace(name, TOutputRule::Of(choices)).ReplacesInput;
   if (replaces && replacingSettled_) return *replacingSettled_;
   // What the files before this one have done reaches the host before the
   // question does.
   PassOnWhatIsDue();
-  std::string settled = jobs_.SettleAddition(state_, host_, name, choices);
+  std::string settled = SettleAddition(host_, name, choices, batch_.OverwriteConfirmed);
   if (replaces) replacingSettled_ = settled;
   return settled;
 }
@@ -217,12 +213,11 @@ void TBatchRun::Start(TWorker& worker, int index, const std::string& name, const
   auto run = std::make_unique<TFileRun>();
   run->Name = name;
   run->FileChoices = choices;
-  run->Resample = choices.ActivePage == Page::Resample;
+  run->OverwriteConfirmed = batch_.OverwriteConfirmed;
   const TOutputPlace place = OutputPlace(name, TOutputRule::Of(choices));
   run->OutputFolder = place.Folder;
   {
     std::lock_guard lock(mutex_);
-    worker.State.OverwriteConfirmed = state_.OverwriteConfirmed;
     worker.Outputs.StartFile(index, place.Path());
     worker.Run = run.get();
     runs_.push_back(std::move(run));
@@ -327,8 +322,9 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
       }
       changed_.notify_all();
     });
+    TBatchFile file{run.Name, host, &worker.Outputs, &batch_.Memory, run.OverwriteConfirmed};
     try {
-      (run.Resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(worker.State, host, run.Name);
+      worker.Job(file);
     } catch (...) {
       end = EndOfThrownFile(policy_, message);
     }
@@ -346,10 +342,10 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 
 }  // namespace
 
-BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                          const std::vector<std::string>& skipReasons, int workers) {
-  TBatchRun run(state, host, jobs, policy);
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
+                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
+                          int workers) {
+  TBatchRun run(batch);
   run.StartWorkers(workers);
   return run.Walk(names, subfolders, skipReasons);
 }

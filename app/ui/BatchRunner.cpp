@@ -162,7 +162,7 @@ void TBatchRunner::Start(std::vector<std::string> names) {
     // A file that fails is reported at the end and the next one starts: one
     // bad file must not cost the rest of the batch. Closing the window stops it.
     const BatchOutcome outcome =
-        BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::ContinueAfterError, workers_);
+        BatchDriver(host, jobs_, &overwriteConfirmed_).Run(names, ErrorPolicy::ContinueAfterError, workers_);
     PostToGuiThread([this, outcome] { Finish(outcome); });
   }, &noThread);
   if (!started) Refuse(CannotStartBatch(noThread));

@@ -18,7 +18,6 @@
 
 #include "app/batch/BatchDriver.h"
 #include "app/batch/Progress.h"
-#include "app/batch/WorkingState.h"
 #include "app/choices/Choices.h"
 #include "app/ui/ReportLine.h"
 #include "threads/ThreadGroup.h"
@@ -52,9 +51,10 @@ class TBatchRunner : public QObject {
   // window. No batch starts after it.
   void StopAndWait();
 
-  // The jobs' working state. Set up before the first batch (the tools, the
-  // stored overwrite confirmation), read between batches.
-  WorkingState& State() { return state_; }
+  // The overwrite question's Yes, kept from batch to batch: set before the
+  // first batch (the stored one), read between batches.
+  bool OverwriteConfirmed() const { return overwriteConfirmed_; }
+  void SetOverwriteConfirmed(bool yes) { overwriteConfirmed_ = yes; }
   const TProgress& Progress() const { return progress_; }
 
  signals:
@@ -90,7 +90,7 @@ class TBatchRunner : public QObject {
 
   BatchJobs jobs_;
   const int workers_;
-  WorkingState state_;
+  bool overwriteConfirmed_ = false;  // while a batch runs, its own
   TThreadGroup batchThread_;  // the running batch's, until it is joined
   std::deque<std::vector<std::string>> waiting_;
 

@@ -90,11 +90,12 @@ class ColourJobTest : public testing::Test {
   Bytes Run(const Bytes& bytes, Page page) {
     jpegtest::WriteBytes(dir.Path("in.jpg"), bytes);
     host.Choices.ActivePage = page;
+    TBatchFile file{dir.Path("in.jpg"), host};
     if (page == Page::Resample) {
       PrepareResampleBatch(state, host.Choices.Filter);
-      ProcessResampleFile(state, host, dir.Path("in.jpg"));
+      ProcessResampleFile(state, file);
     } else {
-      ConvertWithTools(state, host, dir.Path("in.jpg"));
+      ConvertWithTools(state, file);
     }
     return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + "in.jpg"));
   }
