@@ -22,6 +22,8 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -349,6 +351,9 @@ void TJPEGImage::TakeBitmapByExchange(TBitmap& bitmap) noexcept {
 }
 
 void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
+  if (JpegQuality < kMinQuality || JpegQuality > kMaxQuality)
+    throw std::out_of_range("JPEG quality " + std::to_string(JpegQuality) + " is outside " +
+                            std::to_string(kMinQuality) + " to " + std::to_string(kMaxQuality));
   if (!hasPicture_ || picture_.Width() == 0 || picture_.Height() == 0) {
     data_.Resize(0);
     return;
@@ -378,9 +383,8 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   }
 
   const EncodeSettings settings{
-      static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()),
-      JpegQuality < 1 ? 1 : (JpegQuality > 100 ? 100 : JpegQuality), ProgressiveOutput, GrayOutput, OptimizeCoding,
-      FullChroma, markers.data(), markers.size()};
+      static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()), JpegQuality,
+      ProgressiveOutput, GrayOutput, OptimizeCoding, FullChroma, markers.data(), markers.size()};
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
   Compressor compressor(&data_, pixels / 4 + 65536);

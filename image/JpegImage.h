@@ -106,12 +106,18 @@ class TJPEGImage {
   // temporary file beside it that replaces the file only when complete (the
   // file may be the input just read), dated `times` when given. Held data
   // is written as it is. A new file takes the permission bits of the file
-  // last read (InputMode) within the umask. EJPEG, ENotEnoughMemory,
-  // EFCreateError.
+  // last read (InputMode) within the umask. A JpegQuality outside
+  // kMinQuality to kMaxQuality is refused (std::out_of_range) before an
+  // encoding. EJPEG, ENotEnoughMemory, EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
                      const std::optional<TFileTimes>& times = std::nullopt);
 
-  std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
+  // The qualities of libjpeg's scale; the library would take 0 as 1 and
+  // anything above 100 as 100, the encoding refuses them instead, so that
+  // what a choice means is decided once, by the caller (EncoderQuality).
+  static constexpr int kMinQuality = 1;
+  static constexpr int kMaxQuality = 100;
+  int JpegQuality = 90;            // next encoding, kMinQuality to kMaxQuality
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
   // The next encoding writes one gray component, made from pixels whose
   // three bytes are alike (each gray stays exactly its byte); else YCbCr.
