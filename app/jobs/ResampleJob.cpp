@@ -107,7 +107,7 @@ void WriteTarget(WorkingState& state, TBatchFile& file, Choices choices, const s
   choices.Addition = addition;
   const std::string outputName = OutputPlace(fileName, TOutputRule::Of(choices)).Path();
   TJPEGImage& jpeg = state.JpegImage;
-  jpeg.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  jpeg.JpegQuality = EncoderQuality(choices.Quality);
   // A gray photo decoded at its 256 levels stays gray; decoded through the
   // quantizer (earlier versions) it was written in colour.
   jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;

@@ -163,7 +163,8 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
     djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans)});
-    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality", std::to_string(choices.Quality)};
+    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
+                                       std::to_string(EncoderQuality(choices.Quality))};
     // The output choices as cjpeg spells them.
     if (choices.Optimize) cjpegArgs.push_back("-optimize");
     if (progressive) cjpegArgs.push_back("-progressive");

@@ -120,7 +120,7 @@ class ColourJobTest : public testing::Test {
           for (int c = 0; c < 3; ++c) target.ScanLine(y)[3 * x + c] = converted.Pixel(x, y)[2 - c];
     }
     TJPEGImage encoder;
-    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.JpegQuality = host.Choices.Quality;
     encoder.TakeBitmap(target);
     encoder.WriteJpegFile(dir.Path("hand-out.jpg"));
     return jpegtest::ReadBytes(dir.Path("hand-out.jpg"));

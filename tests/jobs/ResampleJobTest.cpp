@@ -233,6 +233,23 @@ TEST_F(ResampleJobTest, GrayscaleOutputIsTheResizeOfEveryLevel) {
   }
 }
 
+// The quality choice reaches the encoder as the quality of libjpeg's scale:
+// 0 as 1, the ends and the rest as they are.
+TEST_F(ResampleJobTest, QualityChoiceIsEncodedWithZeroAsOne) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  host.Choices.Addition = "# ";
+  const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {100, 100}};
+  for (const auto& [choice, quality] : cases) {
+    SCOPED_TRACE("quality " + std::to_string(choice));
+    host.Choices.Quality = choice;
+    RunBatch(ResizeFilter::Sharp, {input});
+    const std::vector<std::uint8_t> expected = jpegtest::ReferenceOutput(
+        ReadBytes(input), /*quantizeGray=*/false, {Lanczos3Kernel, WeightNorm::DividedBySum, 60, 39},
+        {.quality = quality, .optimize = true});
+    EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# in.jpg"))));
+  }
+}
+
 // With --legacy-weights --no-optimize a file comes out as earlier versions
 // wrote it: the library's decode (grays through the quantizer), the
 // filter's weights as computed, the library's encode with the standard
@@ -413,7 +430,7 @@ TEST_F(ResampleJobTest, LinearLightResizesWithTheFiltersKernel) {
     target.SetSize(facts.width, facts.height);
     LinearLightStretch(source, target, f.kernel, 3.0f);
     TJPEGImage encoder;
-    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.JpegQuality = host.Choices.Quality;
     encoder.TakeBitmap(target);
     encoder.WriteJpegFile(dir.Path("expected.jpg"));
     EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("expected.jpg")), linear));

@@ -173,16 +173,23 @@ TEST_F(ToolJobTest, OptionBoxesGoBeforeTheScaleInFixedOrder) {
   }
 }
 
+// cjpeg gets the quality the JPEG object gets (0 as 1, which cjpeg reads
+// alike: the same bytes).
 TEST_F(ToolJobTest, QualityGoesToCjpegAndThePixelLimitToDjpeg) {
   const std::string input = CopySample("a.jpg");
-  std::size_t sizes[2];
-  for (int quality : {0, 100}) {
-    host.Choices.Quality = quality;
+  const struct {
+    int choice;
+    const char* quality;
+  } cases[] = {{0, "1"}, {1, "1"}, {100, "100"}};
+  std::vector<std::string> outputs;
+  for (const auto& c : cases) {
+    host.Choices.Quality = c.choice;
     Convert(input);
-    EXPECT_EQ(CjpegLog()[4], std::to_string(quality));
-    sizes[quality / 100] = ReadAll(pics.Path("# a.jpg")).size();
+    EXPECT_EQ(CjpegLog()[4], c.quality) << c.choice;
+    outputs.push_back(ReadAll(pics.Path("# a.jpg")));
   }
-  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_LT(outputs[1].size(), outputs[2].size());
 
   // The JPEG object's ceiling, in KiB: 8 bytes a pixel and 64 MiB.
   host.Choices.MaxPixels = 1 << 20;
