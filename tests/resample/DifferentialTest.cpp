@@ -102,7 +102,7 @@ TEST(StretchMemoryUse, KeptMemoryGivesTheBytesOfFreshMemory) {
 // Where the system gives no thread, each part of a split pass runs in place
 // and the rows' lists are built after the columns': the bytes of one thread.
 TEST(ThreadedSplitDeathTest, WithoutAThreadEveryPartRunsInPlace) {
-  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "no limit of the address space under a sanitizer";
+  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "threads cannot be denied under a sanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::mt19937 random(7);
   const TBitmap picture = RandomPicture(300, 200, random);

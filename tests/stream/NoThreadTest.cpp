@@ -72,7 +72,7 @@ const Way kWays[] = {
 };
 
 TEST(NoThreadDeathTest, EveryWayGivesTheBytesOfOneThread) {
-  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "no limit of the address space under a sanitizer";
+  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "threads cannot be denied under a sanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempDir dir;
   std::vector<std::string> paths;

@@ -2,36 +2,33 @@
 // to try the way each place does its work when the system gives no thread.
 #pragma once
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
 
-#include <cstdio>
-#include <cstdint>
+#include <cstddef>
 
 namespace testsupport {
 
-// The sanitizers' own reservations exceed any limit of the address space.
+// The sanitizers start threads their own way, past the default attributes.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kThreadsCanBeDenied = false;
 #else
 inline constexpr bool kThreadsCanBeDenied = true;
 #endif
 
-// Limits the address space to what is mapped now and `room` bytes more:
-// enough for the work on small pictures, too little for a thread's stack
-// (RLIMIT_STACK, 8 MiB unless set lower). False where the limit cannot be
-// set.
-inline bool LeaveNoRoomForThreads(std::uint64_t room = std::uint64_t{6} << 20) {
+// Makes every thread started with the default attributes (std::thread's)
+// ask for a stack larger than any address space, so that its start fails
+// as when the system has no room for one, while the work itself keeps all
+// the memory it had. A limit of the address space would deny threads too,
+// but also the work's own allocations, as soon as they need more room than
+// a thread's stack. False where the default cannot be set.
+inline bool LeaveNoRoomForThreads() {
   if (!kThreadsCanBeDenied) return false;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return false;
-  unsigned long long pages = 0;
-  const bool read = std::fscanf(statm, "%llu", &pages) == 1;
-  std::fclose(statm);
-  if (!read) return false;
-  const rlim_t limit = static_cast<rlim_t>(pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + room);
-  const rlimit address{limit, limit};
-  return setrlimit(RLIMIT_AS, &address) == 0;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool set = pthread_attr_setstacksize(&attributes, std::size_t{1} << 62) == 0 &&
+                   pthread_setattr_default_np(&attributes) == 0;
+  pthread_attr_destroy(&attributes);
+  return set;
 }
 
 }  // namespace testsupport

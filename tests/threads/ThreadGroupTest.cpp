@@ -117,12 +117,12 @@ TEST(ThreadGroup, AStopEndsTheWaitsOfThePiecesAndTheNextPiecesStartUnstopped) {
 // Where the system gives no thread, Start says so, with the system's words,
 // and runs nothing: the caller does the work itself.
 TEST(ThreadGroupDeathTest, WithoutAThreadToBeHadNothingStarts) {
-  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "no limit of the address space under a sanitizer";
+  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "threads cannot be denied under a sanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (!testsupport::LeaveNoRoomForThreads()) {
-          std::fputs("no limit of the address space", stderr);
+          std::fputs("threads could not be denied", stderr);
           _exit(3);
         }
         TThreadGroup group;
