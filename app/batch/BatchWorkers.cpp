@@ -13,6 +13,7 @@
 
 #include "app/batch/FileHost.h"
 #include "app/batch/OutputPlace.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ FileEnd EndOfThrownFile(ErrorPolicy policy, std::string& message) {
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {
-    message = "an unexpected error";
+    message = Message(MessageId::UnexpectedError);
   }
   return policy == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed;
 }
@@ -158,7 +159,7 @@ void TBatchRun::StartWorkers(int count) {
     try {
       worker->Thread = std::thread([this, w = worker.get()] { WorkerLoop(*w); });
     } catch (const std::system_error& error) {
-      if (workers_.empty()) throw std::runtime_error(std::string("Cannot start the batch: ") + error.what());
+      if (workers_.empty()) throw std::runtime_error(Message(MessageId::CannotStartBatch, error.what()));
       return;  // fewer workers do the same work
     }
     workers_.push_back(std::move(worker));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 
@@ -22,13 +23,14 @@ QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics
                                     [](const FileFailure& failure) { return !failure.FileName.empty(); });
   if (outcome.Processed + failed + outcome.Skipped == 0) return {};
   // Counts of none but the written stay out: the line has little room.
-  QString counts = QStringLiteral("%1 written").arg(outcome.Processed);
-  if (failed > 0) counts += QStringLiteral(", %1 failed").arg(failed);
-  if (outcome.Skipped > 0) counts += QStringLiteral(", %1 skipped").arg(outcome.Skipped);
+  QString counts = QCoreApplication::translate("BatchResultLine", "%1 written").arg(outcome.Processed);
+  if (failed > 0) counts += QCoreApplication::translate("BatchResultLine", ", %1 failed").arg(failed);
+  if (outcome.Skipped > 0)
+    counts += QCoreApplication::translate("BatchResultLine", ", %1 skipped").arg(outcome.Skipped);
   if (outcome.Folders.empty()) return counts;
   if (outcome.Folders.size() > 1)
-    return counts + QStringLiteral(" — in %1 folders").arg(outcome.Folders.size());
-  const QString before = counts + QStringLiteral(" — in ");
+    return counts + QCoreApplication::translate("BatchResultLine", " — in %1 folders").arg(outcome.Folders.size());
+  const QString before = counts + QCoreApplication::translate("BatchResultLine", " — in ");
   const int room = std::max(0, width - metrics.horizontalAdvance(before));
   return before + metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
 }
