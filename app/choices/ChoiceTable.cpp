@@ -239,7 +239,8 @@ std::string QuotedItemTexts(const ChoiceRow& row) {
   std::string text;
   for (std::size_t i = 0; i < row.Items.size(); ++i) {
     const std::string item = Message(MessageId::QuotedItem, Translated(row.Items[i].Text));
-    text = i == 0 ? item : Message(i + 1 == row.Items.size() ? MessageId::ItemOrLast : MessageId::ItemAndNext, text, item);
+    const MessageId joined = i + 1 == row.Items.size() ? MessageId::ItemOrLast : MessageId::ItemAndNext;
+    text = i == 0 ? item : Message(joined, text, item);
   }
   return text;
 }

@@ -95,7 +95,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   memoPalette.setColor(QPalette::Text, QColor(128, 128, 128));  // gray
   InfoMemo->setPalette(memoPalette);
 
-  OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+  OKButton = Named(new QPushButton(tr("OK"), this), "OKButton");
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &TInfoForm::OKButtonClick);
 
