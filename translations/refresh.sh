@@ -26,7 +26,7 @@ pot="$work_dir/skalora-resize.pot"
 # translation.
 # shellcheck disable=SC2086
 xgettext --language=C++ --qt --from-code=UTF-8 --keyword --keyword=N_ --keyword=SKALORA_MESSAGE:2 \
-  --flag=SKALORA_MESSAGE:2:qt-format --add-comments --add-location=file \
+  --flag=SKALORA_MESSAGE:2:qt-format --add-comments --add-location=file --no-wrap \
   --package-name=skalora-resize --msgid-bugs-address=skalora@orvelin.example.org \
   --output="$pot" $core_sources
 
@@ -41,7 +41,7 @@ for po in "$translations"/*.po; do
     po="$work_dir/$lang.po"
     ts="$work_dir/$(basename "$ts")"
   fi
-  msgmerge --quiet --update --backup=none --add-location=file "$po" "$pot"
+  msgmerge --quiet --update --backup=none --add-location=file --no-wrap "$po" "$pot"
   # shellcheck disable=SC2086
   "$lupdate" -silent -I . -locations none -no-obsolete $ui_sources -ts "$ts"
   [ "$check" = --check ] || continue
