@@ -2,13 +2,15 @@
 # skalora-resize in the language its environment asks for: German where
 # LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask for it and the locale is there,
 # English everywhere else, the same output bytes either way; then the window
-# in German (window_german_tests).
-#   GermanRunTest.sh PROGRAM LOCALE_DIR WINDOW_GERMAN_TESTS MAKE_TEST_PHOTO
+# in German (window_german_tests) and the core's messages in German in a
+# process of their own (messages_tests' GermanMessagesTest).
+#   GermanRunTest.sh PROGRAM LOCALE_DIR MAKE_TEST_PHOTO MESSAGES_TESTS WINDOW_GERMAN_TESTS
 set -eu
 program=$1
 locales=$2
-window_tests=$3
-make_photo=$4
+make_photo=$3
+messages_tests=$4
+window_tests=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { printf '%s\n' "$*" >&2; exit 1; }
@@ -78,6 +80,12 @@ grep -q "kann nicht erstellt werden: Der Dateiname ist zu lang$" "$work/err" || 
 (cd "$work/photos" && env LC_ALL=C "$work/bin/skalora-resize" --no-window --size 120 --prefix en- photo.jpg)
 cmp "$work/photos/de-photo.jpg" "$work/photos/en-photo.jpg" || fail "the German run wrote other bytes"
 echo "headless mode speaks German where asked, English elsewhere"
+
+# Only LC_MESSAGES from the desktop, as the programs take it.
+env -u LC_ALL -u LANGUAGE LOCPATH="$work/locales" LANG=de_DE.UTF-8 "$messages_tests" \
+  --gtest_filter='GermanMessagesTest.*' >"$work/messages" 2>&1 || { cat "$work/messages" >&2; fail "the messages in German"; }
+grep -q '\[  SKIPPED \]' "$work/messages" && { cat "$work/messages" >&2; fail "the German messages were skipped"; }
+echo "the core's messages speak German"
 
 env -u LC_ALL -u LANGUAGE LOCPATH="$work/locales" LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen "$window_tests" \
   >"$work/window" 2>&1 || { cat "$work/window" >&2; fail "the window in German"; }
