@@ -31,24 +31,23 @@
 
 namespace {
 
-// The next modal box's text (the report: its counts, then its list); closes
-// it with `button` (the report with its OK).
-void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
+// Answers the boxes of a batch as they come, from one poll so that no box
+// can open before its answer is ready: a question's text lands in
+// `question`, answered No; the report (its counts, then its list) in
+// `report`, closed with OK, and then the poll ends.
+void AnswerTheBatchsBoxes(QString* question, QString* report) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, button, text] {
+  QObject::connect(poll, &QTimer::timeout, [poll, question, report] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (modal->objectName() == QStringLiteral("BatchReport")) {
-      *text = modal->findChild<QLabel*>(QStringLiteral("ReportCounts"))->text() + "\n" +
-              modal->findChild<QPlainTextEdit*>(QStringLiteral("ReportList"))->toPlainText();
+    if (modal != nullptr && modal->objectName() == QStringLiteral("BatchReport")) {
+      *report = modal->findChild<QLabel*>(QStringLiteral("ReportCounts"))->text() + "\n" +
+                modal->findChild<QPlainTextEdit*>(QStringLiteral("ReportList"))->toPlainText();
       modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      poll->deleteLater();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      *text = box->text();
-      box->button(button)->click();
-    } else {
-      return;
+      *question = box->text();
+      box->button(QMessageBox::No)->click();
     }
-    poll->deleteLater();
   });
   poll->start(10);
 }
@@ -118,9 +117,7 @@ class GermanWindowTest : public QObject {
     // the file that failed, in the core's words.
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString question, report;
-    AnswerNextBox(QMessageBox::No, &question);
-    QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), 5000);
-    AnswerNextBox(QMessageBox::Ok, &report);
+    AnswerTheBatchsBoxes(&question, &report);
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Wollen Sie die Dateien überschreiben?"));
     QVERIFY2(report.startsWith(QStringLiteral("1 geschrieben, 1 gescheitert\n")), qPrintable(report));
