@@ -27,18 +27,6 @@
 <context>
     <name>TBatchReport</name>
     <message>
-        <source>%1 written</source>
-        <translation>%1 geschrieben</translation>
-    </message>
-    <message>
-        <source>, %1 failed</source>
-        <translation>, %1 gescheitert</translation>
-    </message>
-    <message>
-        <source>, %1 skipped</source>
-        <translation>, %1 übersprungen</translation>
-    </message>
-    <message>
         <source>; 1 written with a warning</source>
         <translation>; 1 mit einer Warnung geschrieben</translation>
     </message>

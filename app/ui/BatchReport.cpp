@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/ui/BatchResultLine.h"
 #include "app/ui/ChoiceControls.h"
 #include "image/PrintableText.h"
 
@@ -25,11 +26,8 @@ long Count(const std::vector<TReportLine>& lines, TReportLine::Kind kind) {
 }  // namespace
 
 QString BatchReportCounts(const BatchOutcome& outcome, const std::vector<TReportLine>& lines) {
-  QString counts = TBatchReport::tr("%1 written").arg(outcome.Processed);
-  if (const long failed = Count(lines, TReportLine::Kind::Failed); failed > 0)
-    counts += TBatchReport::tr(", %1 failed").arg(failed);
-  if (const long skipped = Count(lines, TReportLine::Kind::Skipped); skipped > 0)
-    counts += TBatchReport::tr(", %1 skipped").arg(skipped);
+  QString counts = BatchCountsText(outcome.Processed, Count(lines, TReportLine::Kind::Failed),
+                                   Count(lines, TReportLine::Kind::Skipped));
   if (const long warned = Count(lines, TReportLine::Kind::Warning); warned > 0)
     counts += warned == 1 ? TBatchReport::tr("; 1 written with a warning")
                           : TBatchReport::tr("; %1 written with warnings").arg(warned);
