@@ -21,6 +21,8 @@ SKALORA_MESSAGE(PictureBeyondPixelLimit, "the picture is %1 × %2 pixels, more t
 SKALORA_MESSAGE(TooManyScans, "the file has more than %1 scans")
 SKALORA_MESSAGE(TooMuchScanWork, "the file's scans pass over its picture more than %1 times")
 SKALORA_MESSAGE(NoMemoryForPicture, "not enough memory for a %1 × %2 picture")
+// The quality handed to the encoder (%1), outside what it takes (%2 to %3).
+SKALORA_MESSAGE(JpegQualityOutside, "JPEG quality %1 is outside %2 to %3")
 // %1: a file's name; %2: why (one of the reasons below, or the system's).
 SKALORA_MESSAGE(FileCannotBeOpened, "File %1 cannot be opened")
 SKALORA_MESSAGE(FileCannotBeOpenedBecause, "File %1 cannot be opened: %2")
@@ -100,10 +102,12 @@ SKALORA_MESSAGE(FilesDoneOf, "%1 of %2")
 SKALORA_MESSAGE(HoursLeft, "%1:%2:%3 left")
 SKALORA_MESSAGE(MinutesLeft, "%1:%2 left")
 
-// --- app/choices/: a list's items named in a sentence ----------------------------
+// --- app/choices/: a list's items named in a sentence, a choice refused ---------
 SKALORA_MESSAGE(QuotedItem, "\"%1\"")
 SKALORA_MESSAGE(ItemAndNext, "%1, %2")
 SKALORA_MESSAGE(ItemOrLast, "%1 or %2")
+// A Quality choice (%1) outside its row's range (%2 to %3).
+SKALORA_MESSAGE(QualityChoiceOutside, "the quality %1 is outside %2 to %3")
 
 // --- app/jobs/: the resample job and the Fixed Ratio tools -------------------------
 SKALORA_MESSAGE(PictureNotResized, "The picture could not be resized.")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "messages/Language.h"
 #include "messages/Messages.h"
@@ -233,6 +234,13 @@ const ChoiceRow& ChoiceRowOf(const ChoiceField& field) {
 int InRange(int Choices::*field, int value) {
   const ChoiceRow& row = ChoiceRowOf(field);
   return static_cast<int>(std::clamp<std::int64_t>(value, row.Min, row.Max));
+}
+
+int EncoderQuality(int quality) {
+  const ChoiceRow& row = ChoiceRowOf(&Choices::Quality);
+  if (quality < row.Min || quality > row.Max)
+    throw std::out_of_range(Message(MessageId::QualityChoiceOutside, quality, row.Min, row.Max));
+  return std::max(quality, TJPEGImage::kMinQuality);
 }
 
 std::string QuotedItemTexts(const ChoiceRow& row) {
