@@ -210,7 +210,7 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);
       } catch (const std::runtime_error& error) {
-        throw ToolFailure(FileNamePart(state.CjpegPath) + ": " + error.what());
+        throw ToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
       }
       jpeg.Write(bytes.data(), bytes.size());
     }
