@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "image/Errors.h"
+#include "messages/Messages.h"
 
 int TBitmap::StrideFor(int width, TPixelFormat format) {
   const long long bits = static_cast<long long>(width) * (format == pf24bit ? 24 : 8);
@@ -37,7 +38,7 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 }
 
 void TBitmap::SetSize(int width, int height) {
-  if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
+  if (width < 0 || height < 0) throw EInvalidGraphicOperation(Message(MessageId::InvalidBitmapSize));
   // The pixels first: when memory runs out, the bitmap keeps its old size.
   try {
     pixels_.Resize(static_cast<std::size_t>(StrideFor(width, format_)) * static_cast<std::size_t>(height));
@@ -83,7 +84,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 }
 
 void TBitmap::CheckRow(int row) const {
-  if (row < 0 || row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
+  if (row < 0 || row >= height_) throw EInvalidGraphicOperation(Message(MessageId::ScanLineOutOfRange));
 }
 
 std::uint8_t* TBitmap::ScanLine(int row) {

@@ -2,38 +2,34 @@
 
 #include <cstring>
 
-namespace {
-
-// ": reason", or nothing for no reason.
-std::string WithReason(const std::string& reason) { return reason.empty() ? std::string() : ": " + reason; }
-
-}  // namespace
+#include "messages/Messages.h"
 
 EJPEG::EJPEG(int code, const std::string& libraryText)
-    : std::runtime_error("JPEG-Fehler #" + std::to_string(code) + WithReason(libraryText)), code_(code) {}
+    : std::runtime_error(libraryText.empty() ? Message(MessageId::JpegError, code)
+                                             : Message(MessageId::JpegErrorSaying, code, libraryText)),
+      code_(code) {}
 
 EPictureTooLarge::EPictureTooLarge(std::uint64_t width, std::uint64_t height, std::uint64_t limit)
-    : std::runtime_error("the picture is " + std::to_string(width) + " × " + std::to_string(height) +
-                         " pixels, more than the limit of " + std::to_string(limit) + " pixels"),
+    : std::runtime_error(Message(MessageId::PictureBeyondPixelLimit, width, height, limit)),
       width_(width),
       height_(height),
       limit_(limit) {}
 
-ETooManyScans::ETooManyScans(int limit)
-    : std::runtime_error("the file has more than " + std::to_string(limit) + " scans") {}
+ETooManyScans::ETooManyScans(int limit) : std::runtime_error(Message(MessageId::TooManyScans, limit)) {}
 
 ETooMuchScanWork::ETooMuchScanWork(std::uint64_t passes)
-    : std::runtime_error("the file's scans pass over its picture more than " + std::to_string(passes) + " times") {}
+    : std::runtime_error(Message(MessageId::TooMuchScanWork, passes)) {}
 
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t width, std::uint64_t height)
-    : std::runtime_error("not enough memory for a " + std::to_string(width) + " × " + std::to_string(height) +
-                         " picture") {}
+    : std::runtime_error(Message(MessageId::NoMemoryForPicture, width, height)) {}
 
 EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error("Datei " + fileName + " kann nicht geöffnet werden" + WithReason(reason)) {}
+    : std::runtime_error(reason.empty() ? Message(MessageId::FileCannotBeOpened, fileName)
+                                        : Message(MessageId::FileCannotBeOpenedBecause, fileName, reason)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error("Datei " + fileName + " kann nicht erstellt werden" + WithReason(reason)) {}
+    : std::runtime_error(reason.empty() ? Message(MessageId::FileCannotBeCreated, fileName)
+                                        : Message(MessageId::FileCannotBeCreatedBecause, fileName, reason)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
     : EFCreateError(fileName, std::string(std::strerror(errorNumber))) {}

@@ -1,5 +1,6 @@
 // The error types that image code raises. Each carries the message that the
-// user sees; the callers (batch driver, headless mode) show it as it stands.
+// user sees, a row of messages/MessageList.h in the user's language; the
+// callers (batch driver, headless mode) show it as it stands.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,9 @@ class EInvalidGraphicOperation : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A fatal error of the JPEG library: "JPEG-Fehler #<code>", code being the
+// A fatal error of the JPEG library: "JPEG error #<code>", code being the
 // library's own message number, followed by the library's own words when
-// they are known ("JPEG-Fehler #41: Not a JPEG file: starts with 0x00 0x00").
+// they are known ("JPEG error #41: Not a JPEG file: starts with 0x00 0x00").
 class EJPEG : public std::runtime_error {
  public:
   explicit EJPEG(int code, const std::string& libraryText = std::string());
@@ -61,17 +62,17 @@ class ENotEnoughMemory : public std::runtime_error {
   ENotEnoughMemory(std::uint64_t width, std::uint64_t height);
 };
 
-// An input file that cannot be opened: "Datei <name> kann nicht geöffnet
-// werden", followed by the reason when one is known (": it is a folder",
-// ": No such file or directory").
+// An input file that cannot be opened: "File <name> cannot be opened",
+// followed by the reason when one is known (": it is a folder", ": No such
+// file or directory").
 class EFOpenError : public std::runtime_error {
  public:
   explicit EFOpenError(const std::string& fileName, const std::string& reason = std::string());
 };
 
 // An output file that cannot be created or completely written:
-// "Datei <name> kann nicht erstellt werden", followed by the system's reason
-// when one is known (": Read-only file system", ": No space left on device").
+// "File <name> cannot be created", followed by the system's reason when one
+// is known (": Read-only file system", ": No space left on device").
 class EFCreateError : public std::runtime_error {
  public:
   explicit EFCreateError(const std::string& fileName, const std::string& reason = std::string());

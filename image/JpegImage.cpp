@@ -36,6 +36,7 @@
 #include "image/JpegDecodedRows.h"
 #include "image/JpegLibraryCalls.h"
 #include "image/ScanWork.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void KeepPhotoSegments(j_decompress_ptr cinfo, TPhotoSegments& kept) {
     if (std::string fault = IccProfileFault(profile); fault.empty())
       kept.IccProfile.assign(profile.begin(), profile.end());
     else
-      kept.IccProfileLeftOut = "its colour profile was left out: " + fault;
+      kept.IccProfileLeftOut = Message(MessageId::ColourProfileLeftOut, fault);
   }
   bool exifKept = false, xmpKept = false;
   std::size_t iptcKept = 0;
@@ -88,17 +89,14 @@ struct FileDescriptor {
 // Why a file of this type is not read as a photo; empty for a regular file.
 std::string NotARegularFile(mode_t mode) {
   if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a file";
-  return "it is not a regular file";
+  if (S_ISDIR(mode)) return Message(MessageId::ItIsAFolder);
+  if (S_ISFIFO(mode)) return Message(MessageId::ItIsANamedPipe);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Message(MessageId::ItIsADevice);
+  if (S_ISSOCK(mode)) return Message(MessageId::ItIsASocket);
+  return Message(MessageId::ItIsNoRegularFile);
 }
 
-const std::string& TooLarge() {
-  static const std::string reason = "it is larger than " + std::to_string(kMaxJpegFileBytes >> 30) + " GiB";
-  return reason;
-}
+std::string TooLarge() { return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFileBytes >> 30); }
 
 // The file's whole content into `data`, whose memory is used again. Only a
 // regular file is read (links followed), and at most kMaxJpegFileBytes of
@@ -140,7 +138,7 @@ FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int
     }
     data.Resize(used);
   } catch (const std::bad_alloc&) {
-    throw EFOpenError(fileName, "not enough memory to read it");
+    throw EFOpenError(fileName, Message(MessageId::NoMemoryToReadIt));
   }
   return file;
 }
@@ -352,8 +350,7 @@ void TJPEGImage::TakeBitmapByExchange(TBitmap& bitmap) noexcept {
 
 void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   if (JpegQuality < kMinQuality || JpegQuality > kMaxQuality)
-    throw std::out_of_range("JPEG quality " + std::to_string(JpegQuality) + " is outside " +
-                            std::to_string(kMinQuality) + " to " + std::to_string(kMaxQuality));
+    throw std::out_of_range(Message(MessageId::JpegQualityOutside, JpegQuality, kMinQuality, kMaxQuality));
   if (!hasPicture_ || picture_.Width() == 0 || picture_.Height() == 0) {
     data_.Resize(0);
     return;

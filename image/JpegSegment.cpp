@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "messages/Messages.h"
+
 namespace {
 
 constexpr std::uint8_t kIccSignature[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
@@ -53,19 +55,19 @@ std::vector<TJpegSegment> IccProfileSegments(std::span<const std::uint8_t> profi
 std::string IccProfileFault(std::span<const std::uint8_t> profile) {
   constexpr std::size_t kHeaderBytes = 128;
   const std::string size = std::to_string(profile.size());
-  if (profile.size() < kHeaderBytes) return "its " + size + " bytes are too few for a colour profile";
+  if (profile.size() < kHeaderBytes) return Message(MessageId::ProfileTooFewBytes, size);
   if (profile.size() > kMaxIccProfileBytes)
-    return "its " + size + " bytes are more than the " + std::to_string(kMaxIccProfileBytes) + " carried";
+    return Message(MessageId::ProfileTooManyBytes, size, kMaxIccProfileBytes);
   const std::uint32_t claimed = std::uint32_t{profile[0]} << 24 | std::uint32_t{profile[1]} << 16 |
                                 std::uint32_t{profile[2]} << 8 | profile[3];
-  if (claimed != profile.size()) return "its header gives " + std::to_string(claimed) + " bytes, its chunks hold " + size;
+  if (claimed != profile.size()) return Message(MessageId::ProfileSizeDiffers, claimed, size);
   return {};
 }
 
 std::vector<std::uint8_t> WithSegmentsAfterJfifHeader(std::span<const std::uint8_t> jpeg,
                                                      std::span<const TJpegSegment> segments) {
   if (jpeg.size() < 2 || jpeg[0] != kMarkerStart || jpeg[1] != kStartOfImage)
-    throw std::runtime_error("the encoded picture does not begin like a JPEG file");
+    throw std::runtime_error(Message(MessageId::EncodedNotJpeg));
   std::size_t insertAt = 2;
   if (const SegmentAt first = ReadSegmentAt(jpeg, 2); first.marker == kApp0Marker) insertAt = first.next;
 

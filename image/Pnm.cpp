@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/TurnUpright.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ class THeaderReader {
     const std::size_t start = at_;
     while (at_ < bytes_.size() && bytes_[at_] >= '0' && bytes_[at_] <= '9' && value <= 1'000'000)
       value = value * 10 + (bytes_[at_++] - '0');
-    if (at_ == start || value > 1'000'000) throw std::runtime_error("a PNM header without its numbers");
+    if (at_ == start || value > 1'000'000) throw std::runtime_error(Message(MessageId::PnmWithoutNumbers));
     return static_cast<int>(value);
   }
   // After the last number: exactly one blank, then the pixels.
   std::size_t PixelsStart() const {
-    if (at_ >= bytes_.size() || !IsSpace(bytes_[at_])) throw std::runtime_error("a PNM header without its end");
+    if (at_ >= bytes_.size() || !IsSpace(bytes_[at_])) throw std::runtime_error(Message(MessageId::PnmWithoutEnd));
     return at_ + 1;
   }
   void Skip(std::size_t count) { at_ += count; }
@@ -46,18 +47,18 @@ class THeaderReader {
 
 TPnmLayout ReadPnmLayout(std::span<const std::uint8_t> pnm) {
   if (pnm.size() < 2 || pnm[0] != 'P' || (pnm[1] != '6' && pnm[1] != '5'))
-    throw std::runtime_error("no binary PPM or PGM picture");
+    throw std::runtime_error(Message(MessageId::NoBinaryPnm));
   TPnmLayout layout;
   layout.BytesPerPixel = pnm[1] == '6' ? 3 : 1;
   THeaderReader header(pnm);
   header.Skip(2);
   layout.Width = header.Number();
   layout.Height = header.Number();
-  if (header.Number() != 255) throw std::runtime_error("a PNM picture of other than 8 bits a sample");
+  if (header.Number() != 255) throw std::runtime_error(Message(MessageId::PnmNotEightBits));
   layout.PixelsStart = header.PixelsStart();
   const std::size_t rowBytes = layout.RowBytes();
   if ((pnm.size() - layout.PixelsStart) / std::max<std::size_t>(rowBytes, 1) < static_cast<std::size_t>(layout.Height))
-    throw std::runtime_error("a PNM picture cut short");
+    throw std::runtime_error(Message(MessageId::PnmCutShort));
   return layout;
 }
 

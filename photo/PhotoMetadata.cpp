@@ -13,6 +13,7 @@
 #include <exiv2/xmp_exiv2.hpp>
 
 #include "photo/Exiv2Lock.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -132,9 +133,7 @@ std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutput
   // Exiv2 could not read or rewrite it.
   if (!picture.TurnedUpright) return *xmp;
   if (lost != nullptr)
-    lost->push_back("XMP not carried: " + std::to_string(SizeAfter(*xmp, kXmpHeader)) +
-                    " bytes of keywords, ratings and other photo information that Exiv2 cannot read, so their "
-                    "orientation could not be set to the turned picture's");
+    lost->push_back(Message(MessageId::XmpNotCarried, SizeAfter(*xmp, kXmpHeader)));
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "resample/Passes.h"
 #include "resample/StretchMemory.h"
 #include "resample/StretchSetup.h"
+#include "messages/Messages.h"
 #include "threads/Cores.h"
 #include "threads/ThreadGroup.h"
 
@@ -69,7 +70,7 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   const int targetHeight = Target.Height();
   const int width = Source.Width();
   const int height = Source.Height();
-  if (width < 1 || height < 1) throw EInvalidGraphicOperation("Source bitmap too small");
+  if (width < 1 || height < 1) throw EInvalidGraphicOperation(Message(MessageId::SourceBitmapTooSmall));
   // No target pixel to compute; the resample job never asks for this.
   if (targetWidth < 1 || targetHeight < 1) return;
   const bool vector = UseVectorPasses(Options.Path);

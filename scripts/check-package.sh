@@ -25,7 +25,9 @@ dpkg-deb -c "$deb"
 step "desktop entry and AppStream entry as packaged"
 dpkg-deb -x "$deb" "$work/root"
 for path in usr/bin/skalora-resize usr/bin/skalora-resize-window usr/share/man/man1/skalora-resize.1.gz \
-            usr/share/doc/skalora-resize/copyright usr/share/icons/hicolor/48x48/apps/skalora-resize.png; do
+            usr/share/doc/skalora-resize/copyright usr/share/icons/hicolor/48x48/apps/skalora-resize.png \
+            usr/share/locale/de/LC_MESSAGES/skalora-resize.mo \
+            usr/share/skalora-resize/translations/skalora-resize-window_de.qm; do
   [ -e "$work/root/$path" ] || fail "the package lacks /$path"
 done
 desktop-file-validate "$work/root/usr/share/applications/skalora-resize.desktop"
@@ -49,6 +51,23 @@ size_of() { djpeg "$1" | head -c 15 | tr '\n' ' '; }
 [ "$(size_of "$work/quarter photo.jpg")" = "P6 400 300 255 " ] || fail "fixed ratio: $(size_of "$work/quarter photo.jpg")"
 [ ! -e /usr/bin/Skalora.ini ] || fail "a settings file appeared in /usr/bin"
 echo "resized: \"# photo.jpg\" and \"quarter photo.jpg\", 400 x 300"
+
+step "the installed program in German"
+# A German locale made for this check alone (the machine's stay as they are).
+mkdir "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8"
+printf 'not a picture\n' >"$work/x.txt.jpg"
+german="$(cd "$work" && env -u LC_ALL -u LANGUAGE -u LC_MESSAGES LOCPATH="$work/locales" LANG=de_DE.UTF-8 \
+  /usr/bin/skalora-resize --no-window x.txt.jpg 2>&1)" && fail "a text file was resized"
+case "$german" in
+  "x.txt.jpg: JPEG-Fehler #"*) echo "$german" ;;
+  *) fail "not German: $german" ;;
+esac
+english="$(cd "$work" && env LC_ALL=C /usr/bin/skalora-resize --no-window x.txt.jpg 2>&1)" && fail "a text file was resized"
+case "$english" in
+  "x.txt.jpg: JPEG error #"*) echo "$english" ;;
+  *) fail "not English: $english" ;;
+esac
 
 step "remove"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq skalora-resize

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   help2man dpkg-dev file lintian desktop-file-utils appstream
+  gettext qt6-l10n-tools qt6-tools-dev locales libc-l10n
   clang libclang-rt-14-dev
 )
 missing=()

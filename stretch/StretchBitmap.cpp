@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "messages/Messages.h"
+
 namespace {
 
 // Inside the rectangle (0, 0, width, height), right and bottom edge excluded.
@@ -38,19 +40,19 @@ void TStretchBitmap::Report(const std::string& message) {
 
 bool TStretchBitmap::Execute() {
   if (Source == nullptr) {
-    Report("No source bitmap.");
+    Report(Message(MessageId::NoSourceBitmap));
     return false;
   }
   if (Target == nullptr) {
-    Report("No target bitmap.");
+    Report(Message(MessageId::NoTargetBitmap));
     return false;
   }
   if (Source == Target) {
-    Report("Source and Target bitmaps cannot be the same.");
+    Report(Message(MessageId::SourceIsTarget));
     return false;
   }
   if (Source->PixelFormat() != pf24bit || Target->PixelFormat() != pf24bit) {
-    Report("Both bitmaps must be 24bit.");
+    Report(Message(MessageId::BitmapsNot24Bit));
     return false;
   }
   // The source is always read as a rectangle, the target may be any shape.
@@ -59,13 +61,13 @@ bool TStretchBitmap::Execute() {
   if (!CheckOrthogonal(SourcePlane)) return false;
   if (!InsideBitmap(SourcePlane.Origin, *Source) || !InsideBitmap(SourcePlane.XEnd, *Source) ||
       !InsideBitmap(SourcePlane.YEnd, *Source)) {
-    Report("Source plane out of bitmap bounds.");
+    Report(Message(MessageId::SourcePlaneOutside));
     return false;
   }
   // The sample offsets run from the rectangle's start towards its end; a
   // rectangle given end first has no such offsets.
   if (SourcePlane.XEnd.x < SourcePlane.Origin.x || SourcePlane.YEnd.y < SourcePlane.Origin.y) {
-    Report("Source plane runs backwards: XEnd lies left of Origin or YEnd above it.");
+    Report(Message(MessageId::SourcePlaneBackwards));
     return false;
   }
 
@@ -107,7 +109,7 @@ bool TStretchBitmap::Execute() {
 bool TStretchBitmap::CheckOrthogonal(const TPlane& Plane) {
   if (Plane.Oblique) return true;
   if (Plane.XEnd.y == Plane.Origin.y && Plane.YEnd.x == Plane.Origin.x) return true;
-  Report("Othogonal plane not properly set.");
+  Report(Message(MessageId::PlaneNotOrthogonal));
   return false;
 }
 

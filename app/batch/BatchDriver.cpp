@@ -9,16 +9,17 @@
 #include "app/batch/OutputPlace.h"
 #include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
+#include "messages/Messages.h"
 
 std::string CannotStartBatch(const std::error_code& noThread) {
-  return "Cannot start the batch: " + noThread.message();
+  return Message(MessageId::CannotStartBatch, noThread.message());
 }
 
 bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
 
 std::string SkipReason(const std::string& name, const Choices& choices) {
-  if (!HasJpegExtension(name)) return "not a .jpg or .jpeg file";
-  if (CarriesAddition(name, TOutputRule::Of(choices))) return "it carries the addition: an output of an earlier run";
+  if (!HasJpegExtension(name)) return Message(MessageId::NotAJpegName);
+  if (CarriesAddition(name, TOutputRule::Of(choices))) return Message(MessageId::CarriesTheAddition);
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/batch/OutputPlace.h"
+#include "messages/Messages.h"
 
 struct TBatchOutputs::Names {
   std::mutex mutex;
@@ -57,10 +58,8 @@ void TBatchOutputs::Claim(const std::string& input, const std::string& output) {
   } done{*this};
 
   if (const auto written = names.outputs.find(normalized); written != names.outputs.end())
-    throw EOutputConflict("its output " + output + " is already the output of " + written->second +
-                          " in this batch; nothing was written");
+    throw EOutputConflict(Message(MessageId::OutputAlreadyWritten, output, written->second));
   if (const auto other = names.inputs.find(normalized); other != names.inputs.end() && normalized != ownInput)
-    throw EOutputConflict("its output would replace " + other->second +
-                          ", another file of this batch; nothing was written");
+    throw EOutputConflict(Message(MessageId::OutputWouldReplace, other->second));
   names.outputs.emplace(normalized, input);
 }

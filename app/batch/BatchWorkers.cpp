@@ -14,6 +14,7 @@
 #include "app/batch/FileHost.h"
 #include "app/batch/OutputPlace.h"
 #include "app/batch/OverwriteQuestion.h"
+#include "messages/Messages.h"
 #include "threads/ThreadGroup.h"
 
 namespace {
@@ -41,7 +42,7 @@ FileEnd EndOfThrownFile(ErrorPolicy policy, std::string& message) {
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {
-    message = "an unexpected error";
+    message = Message(MessageId::UnexpectedError);
   }
   return policy == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed;
 }

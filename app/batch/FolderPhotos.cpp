@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "image/FileNames.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string AddPhotos(const std::string& folder, const std::string& subfolder, T
   for (const std::string& file : files) walk.Out.push_back({folder + file, subfolder, {}});
   for (const std::string& name : folders) {
     const std::string error = AddPhotos(folder + name + "/", subfolder + name + "/", walk);
-    if (!error.empty()) walk.Out.push_back({folder + name, {}, "cannot read the folder: " + error});
+    if (!error.empty()) walk.Out.push_back({folder + name, {}, Message(MessageId::CannotReadFolder, error)});
   }
   return {};
 }
@@ -82,9 +83,9 @@ std::vector<TBatchName> PhotosOfNames(const std::vector<std::string>& names, boo
     const std::size_t before = out.size();
     const std::string error = AddPhotos(WithTrailingSlash(name), {}, walk);
     if (!error.empty())
-      out.push_back({name, {}, "cannot read the folder: " + error});
+      out.push_back({name, {}, Message(MessageId::CannotReadFolder, error)});
     else if (out.size() == before)
-      out.push_back({name, {}, "a folder with no .jpg or .jpeg photo"});
+      out.push_back({name, {}, Message(MessageId::FolderWithoutPhotos)});
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/choices/Choices.h"
+#include "messages/Messages.h"
 
 class JobHost {
  public:
@@ -71,7 +72,7 @@ class ToolFailure : public std::runtime_error {
 // failure of that file.
 class EStopped : public std::runtime_error {
  public:
-  EStopped() : std::runtime_error("stopped") {}
+  EStopped() : std::runtime_error(Message(MessageId::Stopped)) {}
 };
 
 inline void ThrowIfStopRequested(JobHost& host) {

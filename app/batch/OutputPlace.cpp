@@ -8,6 +8,7 @@
 
 #include "image/FileNames.h"
 #include "image/PrintableText.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -47,16 +48,13 @@ std::string MirroredOutputFolder(const std::string& outputFolder, const std::str
 }
 
 std::string AdditionRefusal(const std::string& addition) {
-  const std::string shown = "The name addition \"" + PrintableText(addition) + "\"";
   if (addition.find('/') != std::string::npos)
-    return shown + " holds a \"/\". It is put into file names and cannot lead into another folder; "
-                   "remove the \"/\".";
+    return Message(MessageId::AdditionHoldsSlash, PrintableText(addition));
   // A NUL ends the name that the file system sees, so outputs would land on
   // another name (all of a batch on one); a line break or escape in a
   // name garbles every list and message that shows it.
   if (HoldsControlCharacter(addition))
-    return shown + " holds a control character. It is put into file names, which would not be the "
-                   "names shown; remove it.";
+    return Message(MessageId::AdditionHoldsControl, PrintableText(addition));
   return {};
 }
 
@@ -72,7 +70,7 @@ std::string MakeOutputFolder(const std::string& folder) {
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return {};
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  return "Cannot make the output folder " + folder + ": " + error.message();
+  return Message(MessageId::CannotMakeOutputFolder, folder, error.message());
 }
 
 std::string NormalizedFileName(const std::string& name) {

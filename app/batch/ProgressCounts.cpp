@@ -1,9 +1,9 @@
 #include "app/batch/ProgressCounts.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/batch/FileSteps.h"
+#include "messages/Messages.h"
 
 int FilesDone(const TProgress& progress) { return progress.Position() / kStepsPerFile; }
 
@@ -15,7 +15,7 @@ int PercentDone(const TProgress& progress) {
 }
 
 std::string FilesDoneText(const TProgress& progress) {
-  return std::to_string(FilesDone(progress)) + " of " + std::to_string(FilesToDo(progress));
+  return Message(MessageId::FilesDoneOf, FilesDone(progress), FilesToDo(progress));
 }
 
 std::string TimeLeftText(const TProgress& progress, double elapsedSeconds) {
@@ -26,10 +26,12 @@ std::string TimeLeftText(const TProgress& progress, double elapsedSeconds) {
   // Beyond any batch's length: the guess says nothing then.
   if (seconds > 99 * 3600.0) return {};
   const long whole = static_cast<long>(seconds);
-  char text[32];
+  // Minutes and seconds of two digits each ("1:05:09", "7:03").
+  const auto twoDigits = [](long value) {
+    std::string digits(value < 10 ? 1 : 0, '0');
+    return digits += std::to_string(value);
+  };
   if (whole >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld left", whole / 3600, whole / 60 % 60, whole % 60);
-  else
-    std::snprintf(text, sizeof text, "%ld:%02ld left", whole / 60, whole % 60);
-  return text;
+    return Message(MessageId::HoursLeft, whole / 3600, twoDigits(whole / 60 % 60), twoDigits(whole % 60));
+  return Message(MessageId::MinutesLeft, whole / 60, twoDigits(whole % 60));
 }

@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "messages/Language.h"
+#include "messages/Messages.h"
+
 namespace {
 
 // The most pixels a JPEG file can describe (65500 × 65500): a pixel limit of
@@ -21,25 +24,25 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Window",
        .Key = "ActivePage",
        .Option = "--method",
-       .Help = "\"Resample\" page, or \"Fixed Ratio\" (djpeg and\ncjpeg beside the program or on PATH)",
-       .Items = {{"resample", "Resample"}, {"fixed", "Fixed Ratio (much faster)"}}},
+       .Help = N_("\"Resample\" page, or \"Fixed Ratio\" (djpeg and\ncjpeg beside the program or on PATH)"),
+       .Items = {{"resample", N_("Resample")}, {"fixed", N_("Fixed Ratio (much faster)")}}},
       {.Field = &Choices::ResizeTo,
        .Section = "Settings",
        .Key = "Resize to",
        .Option = "--resize-to",
-       .Help = "the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n--size percent of the picture",
-       .Items = {{"longest", "Longest Side"},
-                 {"height", "Height"},
-                 {"width", "Width"},
-                 {"box", "Inside box"},
-                 {"percent", "Percent"}},
+       .Help = N_("the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n--size percent of the picture"),
+       .Items = {{"longest", N_("Longest Side")},
+                 {"height", N_("Height")},
+                 {"width", N_("Width")},
+                 {"box", N_("Inside box")},
+                 {"percent", N_("Percent")}},
        .Beyond = BeyondItems::NearestItem},
       {.Field = &Choices::Size,
        .Section = "Settings",
        .Key = "Size",
        .Option = "--size",
        .Argument = "N|WxH",
-       .Help = "pixels (or percent), {min} to {max}; WxH: the box\n(width and height, each {min} to {max})",
+       .Help = N_("pixels (or percent), {min} to {max}; WxH: the box\n(width and height, each {min} to {max})"),
        .Min = 10,
        .Max = 10000},
       {.Field = &Choices::BoxHeight,
@@ -51,37 +54,37 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Settings",
        .Key = "Filter",
        .Option = "--filter",
-       .Help = "\"sharp - slow\" (Lanczos3), \"normal - slow\"\n(Mitchell), \"very sharp - fast\" (nearest pixel)",
-       .Items = {{"sharp", "sharp - slow"}, {"normal", "normal - slow"}, {"fast", "very sharp - fast"}}},
+       .Help = N_("\"sharp - slow\" (Lanczos3), \"normal - slow\"\n(Mitchell), \"very sharp - fast\" (nearest pixel)"),
+       .Items = {{"sharp", N_("sharp - slow")}, {"normal", N_("normal - slow")}, {"fast", N_("very sharp - fast")}}},
       {.Field = &Choices::Scale,
        .Section = "Settings",
        .Key = "Scale",
        .Option = "--scale",
-       .Help = "Fixed Ratio: scale ratio",
+       .Help = N_("Fixed Ratio: scale ratio"),
        .Items = {{"1/2", "1/2"}, {"1/4", "1/4"}, {"1/8", "1/8"}}},
       {.Field = &Choices::FastDct,
        .Section = "Settings",
        .Key = "FastDct",
        .Option = "--fast-dct",
-       .Help = "Fixed Ratio: use fast integer DCT",
-       .Text = "Use fast integer DCT"},
+       .Help = N_("Fixed Ratio: use fast integer DCT"),
+       .Text = N_("Use fast integer DCT")},
       {.Field = &Choices::DontUpsample,
        .Section = "Settings",
        .Key = "DontUpsample",
        .Option = "--dont-upsample",
-       .Help = "Fixed Ratio: don't use high-quality upsampling",
-       .Text = "Don't use high-quality upsampling"},
+       .Help = N_("Fixed Ratio: don't use high-quality upsampling"),
+       .Text = N_("Don't use high-quality upsampling")},
       {.Field = &Choices::OnePass,
        .Section = "Settings",
        .Key = "OnePass",
        .Option = "--one-pass",
-       .Help = "Fixed Ratio: use 1-pass quantization",
-       .Text = "Use 1-pass quantization"},
+       .Help = N_("Fixed Ratio: use 1-pass quantization"),
+       .Text = N_("Use 1-pass quantization")},
       {.Field = &Choices::Quality,
        .Section = "Settings",
        .Key = "Jpeg-Quality",
        .Option = "--quality",
-       .Help = "JPEG quality, {min} to {max}",
+       .Help = N_("JPEG quality, {min} to {max}"),
        .Min = 0,
        .Max = 100},
       {.Field = &Choices::Optimize,
@@ -89,132 +92,132 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Optimize",
        .Option = "--optimize",
        .OffOption = "--no-optimize",
-       .Help = "Huffman tables made for each output: a smaller\nfile with the same pixels ({default} by default;\n"
-               "Fixed Ratio: cjpeg -optimize)"},
+       .Help = N_("Huffman tables made for each output: a smaller\nfile with the same pixels ({default} by default;\n"
+                  "Fixed Ratio: cjpeg -optimize)")},
       {.Field = &Choices::Progressive,
        .Section = "Encoding",
        .Key = "Progressive",
        .Option = "--progressive",
-       .Help = "progressive outputs: as the input is (default),\nalways, or never (Fixed Ratio: cjpeg -progressive)",
-       .Items = {{"as-input", "as the input"}, {"yes", "always"}, {"no", "never"}}},
+       .Help = N_("progressive outputs: as the input is (default),\nalways, or never (Fixed Ratio: cjpeg -progressive)"),
+       .Items = {{"as-input", N_("as the input")}, {"yes", N_("always")}, {"no", N_("never")}}},
       {.Field = &Choices::Subsampling,
        .Section = "Encoding",
        .Key = "Subsampling",
        .Option = "--subsampling",
-       .Help = "colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
-               "colour edges; Fixed Ratio: cjpeg -sample 1x1)",
+       .Help = N_("colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
+                  "colour edges; Fixed Ratio: cjpeg -sample 1x1)"),
        .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}}},
       {.Field = &Choices::AutoOrient,
        .Section = "Photo",
        .Key = "AutoOrient",
        .Option = "--auto-orient",
        .OffOption = "--no-auto-orient",
-       .Help = "turn each picture upright as its camera's\nOrientation tag says ({default} by default)",
-       .Text = "Turn upright",
-       .ToolTip = "Turns or mirrors a photo that the camera stored on its side\n"
-                  "upright, as its Orientation tag says, before it is resized."},
+       .Help = N_("turn each picture upright as its camera's\nOrientation tag says ({default} by default)"),
+       .Text = N_("Turn upright"),
+       .ToolTip = N_("Turns or mirrors a photo that the camera stored on its side\n"
+                     "upright, as its Orientation tag says, before it is resized.")},
       {.Field = &Choices::KeepProfile,
        .Section = "Photo",
        .Key = "KeepProfile",
        .Option = "--keep-profile",
        .OffOption = "--strip-profile",
        .OffAlias = "--srgb",
-       .Help = "carry the colour profile (ICC) into the outputs;\noff: convert the colours of a photo with another\n"
-               "profile to sRGB and write no profile; a CMYK\nphoto goes through its profile either way\n"
-               "({default} by default)",
-       .Text = "Keep colour profile",
-       .ToolTip = "On: gives each output the colour profile of its photo (Display P3,\n"
-                  "Adobe RGB, ...), so that its colours look the same.\n"
-                  "Off: converts the colours of such a photo to sRGB and writes\n"
-                  "no profile, so that viewers that assume sRGB show them right.\n"
-                  "Either way a CMYK photo is converted through its profile."},
+       .Help = N_("carry the colour profile (ICC) into the outputs;\noff: convert the colours of a photo with another\n"
+                  "profile to sRGB and write no profile; a CMYK\nphoto goes through its profile either way\n"
+                  "({default} by default)"),
+       .Text = N_("Keep colour profile"),
+       .ToolTip = N_("On: gives each output the colour profile of its photo (Display P3,\n"
+                     "Adobe RGB, ...), so that its colours look the same.\n"
+                     "Off: converts the colours of such a photo to sRGB and writes\n"
+                     "no profile, so that viewers that assume sRGB show them right.\n"
+                     "Either way a CMYK photo is converted through its profile.")},
       {.Field = &Choices::KeepMetadata,
        .Section = "Photo",
        .Key = "KeepMetadata",
        .Option = "--keep-metadata",
        .OffOption = "--strip-metadata",
-       .Help = "carry EXIF, XMP and IPTC (camera, date, GPS\nposition, captions) into the outputs, without\n"
-               "the thumbnail ({default} by default)",
-       .Text = "Keep photo information",
-       .ToolTip = "Carries the camera, the date, the GPS position and captions\n"
-                  "(EXIF, XMP, IPTC) into each output. Off: they are left out."},
+       .Help = N_("carry EXIF, XMP and IPTC (camera, date, GPS\nposition, captions) into the outputs, without\n"
+                  "the thumbnail ({default} by default)"),
+       .Text = N_("Keep photo information"),
+       .ToolTip = N_("Carries the camera, the date, the GPS position and captions\n"
+                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.")},
       {.Field = &Choices::NeverEnlarge,
        .Section = "Photo",
        .Key = "NeverEnlarge",
        .Option = "--no-enlarge",
        .OffOption = "--enlarge",
-       .Help = "never enlarge: a picture smaller than the size\nasked for keeps its own ({default} by default)",
-       .Text = "Never enlarge",
-       .ToolTip = "A photo smaller than the size asked for keeps its own size\n"
-                  "instead of being enlarged."},
+       .Help = N_("never enlarge: a picture smaller than the size\nasked for keeps its own ({default} by default)"),
+       .Text = N_("Never enlarge"),
+       .ToolTip = N_("A photo smaller than the size asked for keeps its own size\n"
+                     "instead of being enlarged.")},
       {.Field = &Choices::LinearLight,
        .Section = "Photo",
        .Key = "LinearLight",
        .Option = "--linear",
        .OffOption = "--no-linear",
-       .Help = "resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
-               "\"fast\" is the same either way) ({default} by default)",
-       .Text = "Resize in linear light",
-       .ToolTip = "Mixes the light of the pixels instead of their values, as the\n"
-                  "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
-                  "brightness. \"very sharp - fast\" is the same either way."},
+       .Help = N_("resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
+                  "\"fast\" is the same either way) ({default} by default)"),
+       .Text = N_("Resize in linear light"),
+       .ToolTip = N_("Mixes the light of the pixels instead of their values, as the\n"
+                     "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
+                     "brightness. \"very sharp - fast\" is the same either way.")},
       {.Field = &Choices::LegacyWeights,
        .Section = "Tones",
        .Key = "LegacyWeights",
        .Option = "--legacy-weights",
-       .Help = "the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
-               "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
-               "the same bytes ({default} by default)"},
+       .Help = N_("the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
+                  "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
+                  "the same bytes ({default} by default)")},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",
        .Option = "--prefix",
        .OffOption = "--suffix",
        .Placement = &Choices::AdditionAt,
-       .Help = "the addition put in front of every output name\n(--prefix), or at its end before the extension\n"
-               "(--suffix); may be empty (\"\"); the last one given\ncounts"},
+       .Help = N_("the addition put in front of every output name\n(--prefix), or at its end before the extension\n"
+                  "(--suffix); may be empty (\"\"); the last one given\ncounts")},
       {.Field = &Choices::AdditionAt,
        .Section = "Output",
        .Key = "AdditionAt",
-       .Items = {{"front", "in front"}, {"end", "at the end"}},
+       .Items = {{"front", N_("in front")}, {"end", N_("at the end")}},
        .Beyond = BeyondItems::NearestItem},
       {.Field = &Choices::OutputFolder,
        .Section = "Output",
        .Key = "Folder",
        .Option = "--output-dir",
        .Argument = "DIR",
-       .Help = "write every output into DIR (made with its\nparents when missing); default: beside each\n"
-               "original"},
+       .Help = N_("write every output into DIR (made with its\nparents when missing); default: beside each\n"
+                  "original")},
       {.Field = &Choices::KeepDate,
        .Section = "Output",
        .Key = "KeepDate",
        .Option = "--keep-date",
        .OffOption = "--no-keep-date",
-       .Help = "give each output its original's modification\nand access time ({default} by default)",
-       .Text = "Keep the file's date",
-       .ToolTip = "Gives each output the date of its photo, so that it sorts\n"
-                  "and syncs beside it."},
+       .Help = N_("give each output its original's modification\nand access time ({default} by default)"),
+       .Text = N_("Keep the file's date"),
+       .ToolTip = N_("Gives each output the date of its photo, so that it sorts\n"
+                     "and syncs beside it.")},
       {.Field = &Choices::Overwrite,
        .Section = "Settings",
        .Key = "Overwrite",
        .Option = "--overwrite",
-       .Help = "with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
-               "is put in front"},
+       .Help = N_("with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
+                  "is put in front")},
       {.Field = &Choices::Strict,
        .Option = "--strict",
-       .Help = "a damaged file fails and is not written (without\nit, it is written and reported as a warning)"},
+       .Help = N_("a damaged file fails and is not written (without\nit, it is written and reported as a warning)")},
       {.Field = &Choices::MaxPixels,
        .Section = "Limits",
        .Key = "MaxPixels",
        .Option = "--max-pixels",
-       .Help = "refuse pictures of more than N pixels, {min} to\n{max} (default {default}, or the settings\n"
-               "file's [Limits] MaxPixels)",
+       .Help = N_("refuse pictures of more than N pixels, {min} to\n{max} (default {default}, or the settings\n"
+                  "file's [Limits] MaxPixels)"),
        .Min = 1,
        .Max = kLargestJpegPixels},
       {.Field = &Choices::MaxMemory,
        .Option = "--max-memory",
-       .Help = "the memory in MiB that the files at work may take\nat once, {min} to {max}; 0 (the default): half\n"
-               "the machine's. A file waits until its share is\nfree, and one that needs more is refused",
+       .Help = N_("the memory in MiB that the files at work may take\nat once, {min} to {max}; 0 (the default): half\n"
+                  "the machine's. A file waits until its share is\nfree, and one that needs more is refused"),
        .Min = 0,
        .Max = kLargestMemoryBudgetMiB},
   };
@@ -236,18 +239,16 @@ int InRange(int Choices::*field, int value) {
 int EncoderQuality(int quality) {
   const ChoiceRow& row = ChoiceRowOf(&Choices::Quality);
   if (quality < row.Min || quality > row.Max)
-    throw std::out_of_range("the quality " + std::to_string(quality) + " is outside " + std::to_string(row.Min) +
-                            " to " + std::to_string(row.Max));
+    throw std::out_of_range(Message(MessageId::QualityChoiceOutside, quality, row.Min, row.Max));
   return std::max(quality, TJPEGImage::kMinQuality);
 }
 
 std::string QuotedItemTexts(const ChoiceRow& row) {
   std::string text;
   for (std::size_t i = 0; i < row.Items.size(); ++i) {
-    if (i > 0) text += i + 1 == row.Items.size() ? " or " : ", ";
-    text += '"';
-    text += row.Items[i].Text;
-    text += '"';
+    const std::string item = Message(MessageId::QuotedItem, Translated(row.Items[i].Text));
+    const MessageId joined = i + 1 == row.Items.size() ? MessageId::ItemOrLast : MessageId::ItemAndNext;
+    text = i == 0 ? item : Message(joined, text, item);
   }
   return text;
 }

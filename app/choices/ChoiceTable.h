@@ -4,7 +4,9 @@
 // their command-line words and window texts, the range of a number, the
 // text of a check box. The settings file, headless mode's options and its
 // --help, and the window's controls are all made from the table, so a new
-// choice is a new field of Choices and a new row here.
+// choice is a new field of Choices and a new row here. Its texts are
+// English, marked N_ for the catalogues (messages/Language.h); where they
+// are shown they are given in the user's language (Translated).
 #pragma once
 
 #include <cstdint>
@@ -95,6 +97,6 @@ int InRange(int Choices::*field, int value);
 // brings it into range there.
 int EncoderQuality(int quality);
 
-// The window texts of a list's items, quoted, as a sentence gives them:
-// "\"Longest Side\", \"Height\" or \"Width\"".
+// The window texts of a list's items in the user's language, quoted, as a
+// sentence gives them: "\"Longest Side\", \"Height\" or \"Width\"".
 std::string QuotedItemTexts(const ChoiceRow& row);

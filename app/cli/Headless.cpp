@@ -23,6 +23,7 @@
 #include "app/program/Version.h"
 #include "app/settings/Settings.h"
 #include "image/PrintableText.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     request = ParseHeadlessArguments(arguments, defaults);
   } catch (const EHeadlessUsage& error) {
     Say(err, error.what());
-    err << "Try \"skalora-resize --no-window --help\" for more information.\n";
+    err << Message(MessageId::TryHelp) << '\n';
     return 2;
   }
   if (request.Help) {
@@ -83,7 +84,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   Choices& choices = request.Choices;
   if (choices.ActivePage != Page::Resample && (setup->DjpegPath.empty() || setup->CjpegPath.empty())) {
     if (request.WasGiven(&Choices::ActivePage)) {
-      err << "skalora-resize: --method fixed needs djpeg and cjpeg beside the program or on PATH\n";
+      Say(err, Message(MessageId::FixedNeedsTools));
       return 2;
     }
     choices.ActivePage = Page::Resample;
@@ -96,8 +97,8 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     if (!ResampleRefusal(*setup, choices).empty()) {
       const bool noFilter = choices.Filter == ResizeFilter::None;
       const ChoiceRow& missing = noFilter ? ChoiceRowOf(&Choices::Filter) : ChoiceRowOf(&Choices::ResizeTo);
-      err << "skalora-resize: the settings file chooses no " << (noFilter ? "filter" : "side to resize")
-          << "; give " << OptionSynopsis(missing) << '\n';
+      Say(err, Message(noFilter ? MessageId::SettingsChooseNoFilter : MessageId::SettingsChooseNoSide,
+                       OptionSynopsis(missing)));
       return 2;
     }
   }
@@ -119,8 +120,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     });
     const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
                                       [](const FileFailure& failure) { return !failure.FileName.empty(); });
-    err << "skalora-resize: stopped by " << StopSignalName(signal) << " after " << outcome.Processed + failed
-        << " of " << jpegFiles << " files\n";
+    Say(err, Message(MessageId::StoppedBySignal, StopSignalName(signal), outcome.Processed + failed, jpegFiles));
     return 128 + signal;
   }
   return outcome.Failures.empty() ? 0 : 1;

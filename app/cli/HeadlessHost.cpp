@@ -2,6 +2,7 @@
 
 #include "app/batch/ProgressCounts.h"
 #include "image/PrintableText.h"
+#include "messages/Messages.h"
 
 HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
                            const TStopSignals* stopSignals)
@@ -12,8 +13,7 @@ HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostre
 
 bool HeadlessHost::AskOverwrite() {
   if (!choices_.Overwrite)
-    ShowError("The name addition is empty; writing with \"_\" in front instead "
-              "(--overwrite replaces the originals).");
+    ShowError(Message(MessageId::AdditionEmptyUnderscore));
   return choices_.Overwrite;
 }
 
@@ -39,15 +39,15 @@ void HeadlessHost::ShowError(const std::string& message) {
 }
 
 void HeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
-  ShowError(fileName + ": warning: " + message);
+  ShowError(Message(MessageId::FileWarning, fileName, message));
 }
 
 void HeadlessHost::ReportFailure(const std::string& fileName, const std::string& message) {
-  ShowError(fileName + ": " + message);
+  ShowError(Message(MessageId::FileFailed, fileName, message));
 }
 
 void HeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
-  ShowError(name + ": skipped (" + reason + ")");
+  ShowError(Message(MessageId::FileSkipped, name, reason));
 }
 
 void HeadlessHost::DrawProgress() {
@@ -56,8 +56,11 @@ void HeadlessHost::DrawProgress() {
   // cleared.
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
   const std::string timeLeft = TimeLeftText(progress_, elapsed.count());
-  err_ << "\rskalora-resize: " << FilesDoneText(progress_) << ", " << PercentDone(progress_) << "%"
-       << (timeLeft.empty() ? "" : ", " + timeLeft) << "\033[K" << std::flush;
+  const std::string counts =
+      timeLeft.empty() ? Message(MessageId::ProgressLine, FilesDoneText(progress_), PercentDone(progress_))
+                       : Message(MessageId::ProgressLineWithTimeLeft, FilesDoneText(progress_), PercentDone(progress_),
+                                 timeLeft);
+  err_ << "\rskalora-resize: " << counts << "\033[K" << std::flush;
   progressShown_ = true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-
-#include "app/batch/WorkerCount.h"
 #include <optional>
 #include <type_traits>
+
+#include "app/batch/WorkerCount.h"
+#include "messages/Language.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -26,13 +28,13 @@ class TOptionArgument {
 
   std::string Value() {
     if (inlineValue_) return *inlineValue_;
-    if (at_ + 1 >= arguments_.size()) throw EHeadlessUsage(name_ + ": a value is missing");
+    if (at_ + 1 >= arguments_.size()) throw EHeadlessUsage(Message(MessageId::ValueMissing, name_));
     return arguments_[++at_];
   }
 
   // For an option that takes no value.
   void NoValue() const {
-    if (inlineValue_) throw EHeadlessUsage(name_ + " takes no value");
+    if (inlineValue_) throw EHeadlessUsage(Message(MessageId::TakesNoValue, name_));
   }
 
  private:
@@ -58,10 +60,9 @@ Integer Number(const std::string& option, const std::string& value, std::int64_t
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
   if (value.empty() || error != std::errc() || stop != end)
-    throw EHeadlessUsage(option + ": \"" + value + "\" is not a number");
+    throw EHeadlessUsage(Message(MessageId::NotANumber, option, value));
   if (number < static_cast<Integer>(low) || number > static_cast<Integer>(high))
-    throw EHeadlessUsage(option + ": " + value + " is out of range (" + std::to_string(low) + " to " +
-                         std::to_string(high) + ")");
+    throw EHeadlessUsage(Message(MessageId::NumberOutOfRange, option, value, low, high));
   return number;
 }
 
@@ -76,7 +77,7 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, E& value) {
       return;
     }
   }
-  throw EHeadlessUsage(option.Name() + ": unknown value \"" + word + "\" (use " + ItemWords(row) + ")");
+  throw EHeadlessUsage(Message(MessageId::UnknownValue, option.Name(), word, ItemWords(row)));
 }
 
 void SetFromOption(const ChoiceRow& row, TOptionArgument& option, int& value) {
@@ -93,7 +94,7 @@ void SetSizeFromOption(TOptionArgument& option, HeadlessRequest& request) {
   const std::string value = option.Value();
   const std::size_t cross = value.find('x');
   if (cross != std::string::npos && (cross == 0 || cross + 1 == value.size()))
-    throw EHeadlessUsage(option.Name() + ": \"" + value + "\" is not a number or a box WxH");
+    throw EHeadlessUsage(Message(MessageId::NotANumberOrBox, option.Name(), value));
   const ChoiceRow& size = ChoiceRowOf(&Choices::Size);
   request.Choices.Size = Number<int>(option.Name(), value.substr(0, cross), size.Min, size.Max);
   request.Given.push_back(&Choices::Size);
@@ -131,8 +132,9 @@ const ChoiceRow* RowWithOption(const std::string& option) {
   return nullptr;
 }
 
-// --help's text around the list of options.
-constexpr const char* kUsageStart = R"(Usage: skalora-resize --no-window [options] FILE...
+// --help's text around the list of options, in English; HeadlessUsage
+// gives it in the user's language.
+constexpr const char* kUsageStart = N_(R"(Usage: skalora-resize --no-window [options] FILE...
   or:  skalora-resize --no-window [options] --files-from LIST [FILE...]
   or:  skalora-resize [FILE...]
   or:  skalora-resize --help | --version
@@ -153,9 +155,9 @@ Every choice starts from the window's settings file (Skalora.ini), where
 each value that cannot be used as it stands gets a line on stderr; these
 options override it for this run, and the settings file is never written:
 
-)";
+)");
 
-constexpr const char* kUsageEnd = R"(
+constexpr const char* kUsageEnd = N_(R"(
 Progress is shown on stderr when that is a terminal: files done of files to
 do, the percentage and, once a few files are done, the time left ("12 of 40,
 30%, 1:10 left"). A file that fails gets
@@ -176,7 +178,7 @@ file failed, 2 on a usage error (the message names the option or value, or
 the list that cannot be read), a name addition holding a "/" or a control
 character, or an output folder that cannot be made, 128 + the signal's
 number when stopped by one.
-)";
+)");
 
 // The column in which --help's descriptions of the options begin.
 constexpr std::size_t kDescriptionColumn = 29;
@@ -197,16 +199,16 @@ void ReplaceAll(std::string& text, const std::string& placeholder, const std::st
     text.replace(at, placeholder.size(), value);
 }
 
-// The row's help with its numbers filled in.
+// The row's help in the user's language, its numbers filled in.
 std::string Description(const ChoiceRow& row) {
-  std::string text = row.Help;
+  std::string text = Translated(row.Help);
   ReplaceAll(text, "{min}", std::to_string(row.Min));
   ReplaceAll(text, "{max}", std::to_string(row.Max));
   std::visit(
       [&](auto field) {
         using Value = std::remove_cvref_t<decltype(Choices{}.*field)>;
         if constexpr (std::is_same_v<Value, bool>)
-          ReplaceAll(text, "{default}", Choices{}.*field ? "on" : "off");
+          ReplaceAll(text, "{default}", Translated(Choices{}.*field ? N_("on") : N_("off")));
         else if constexpr (std::is_integral_v<Value>)
           ReplaceAll(text, "{default}", std::to_string(Choices{}.*field));
       },
@@ -245,9 +247,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--jobs") {
       request.Jobs = Number<int>(option.Name(), option.Value(), 1, kMaxWorkers);
     } else if (option.Name() == "--files-from") {
-      if (!request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: only one list can be given");
+      if (!request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::OnlyOneList));
       request.FilesFrom = option.Value();
-      if (request.FilesFrom.empty()) throw EHeadlessUsage("--files-from: the list's name is empty");
+      if (request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::ListNameEmpty));
     } else if (option.Name() == "--no-recurse") {
       option.NoValue();
       request.Recurse = false;
@@ -262,12 +264,12 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       request.Given.push_back(row->Field);
       if (row->Placement) request.Given.push_back(*row->Placement);
     } else {
-      throw EHeadlessUsage("unknown option \"" + argument + "\"");
+      throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }
   }
-  if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage("--null needs --files-from");
+  if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::NullNeedsFilesFrom));
   if (!request.Help && !request.Version && request.Files.empty() && request.FilesFrom.empty())
-    throw EHeadlessUsage("no files given");
+    throw EHeadlessUsage(Message(MessageId::NoFilesGiven));
   return request;
 }
 
@@ -293,21 +295,22 @@ std::string OptionSynopsis(const ChoiceRow& row) {
 }
 
 std::string HeadlessUsage() {
-  std::string text = kUsageStart;
+  std::string text = Translated(kUsageStart);
   for (const ChoiceRow& row : ChoiceTable())
     if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
-  text += OptionLines("--jobs N", "resize N files at once (1 to " + std::to_string(kMaxWorkers) +
-                                  "; default: the number of cores)");
-  text += OptionLines("--files-from LIST", "also resize the files named in LIST, one name\n"
-                                           "per line (a CR before a line end is dropped),\n"
-                                           "after those on the command line; LIST is a file,\n"
-                                           "a pipe or a terminal (\"-\": standard input)");
-  text += OptionLines("--no-recurse", "a FOLDER stands for its own photos only, not\n"
-                                      "for those in its subfolders");
-  text += OptionLines("--null", "the names in LIST end with a NUL byte, not a line end\n"
-                                "(as find -print0 writes them)");
-  text += OptionLines("--help", "show this text");
-  text += OptionLines("--version", "show the program's version");
-  text += OptionLines("--", "every later argument is a FILE");
-  return text + kUsageEnd;
+  std::string jobs = Translated(N_("resize N files at once (1 to {max}; default: the number of cores)"));
+  ReplaceAll(jobs, "{max}", std::to_string(kMaxWorkers));
+  text += OptionLines("--jobs N", jobs);
+  text += OptionLines("--files-from LIST", Translated(N_("also resize the files named in LIST, one name\n"
+                                                         "per line (a CR before a line end is dropped),\n"
+                                                         "after those on the command line; LIST is a file,\n"
+                                                         "a pipe or a terminal (\"-\": standard input)")));
+  text += OptionLines("--no-recurse", Translated(N_("a FOLDER stands for its own photos only, not\n"
+                                                    "for those in its subfolders")));
+  text += OptionLines("--null", Translated(N_("the names in LIST end with a NUL byte, not a line end\n"
+                                              "(as find -print0 writes them)")));
+  text += OptionLines("--help", Translated(N_("show this text")));
+  text += OptionLines("--version", Translated(N_("show the program's version")));
+  text += OptionLines("--", Translated(N_("every later argument is a FILE")));
+  return text + Translated(kUsageEnd);
 }

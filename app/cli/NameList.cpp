@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "image/PrintableText.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -23,15 +24,21 @@ struct OpenedList {
 };
 
 std::string ShownList(const std::string& listName) {
-  return listName == "-" ? "standard input" : "\"" + PrintableText(listName) + "\"";
+  if (listName == "-") return Message(MessageId::StandardInput);
+  // Built step by step: GCC 12 warns falsely (-Wrestrict) about "\"" + ...
+  std::string shown = "\"";
+  shown += PrintableText(listName);
+  return shown + '"';
 }
 
 [[noreturn]] void Unreadable(const std::string& listName, int error) {
-  throw EHeadlessUsage("--files-from: cannot read " + ShownList(listName) + ": " + std::strerror(error));
+  throw EHeadlessUsage(Message(MessageId::CannotReadList, ShownList(listName), std::strerror(error)));
 }
 
-[[noreturn]] void Refused(const std::string& listName, const std::string& reason) {
-  throw EHeadlessUsage("--files-from: " + ShownList(listName) + " " + reason);
+// The list named in the message, as %1, with the message's further values.
+template <typename... Values>
+[[noreturn]] void Refused(const std::string& listName, MessageId why, const Values&... values) {
+  throw EHeadlessUsage(Message(why, ShownList(listName), values...));
 }
 
 // /dev/null: an empty list, as a script may well give one.
@@ -43,11 +50,11 @@ bool IsNullDevice(const struct stat& status) {
 // as /dev/zero or a disk) would give bytes without end or read someone's
 // data as names.
 void CheckListKind(const std::string& listName, const struct stat& status, int descriptor) {
-  if (S_ISDIR(status.st_mode)) Refused(listName, "is a folder");
+  if (S_ISDIR(status.st_mode)) Refused(listName, MessageId::ListIsAFolder);
   if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || IsNullDevice(status))
     return;
   if (S_ISCHR(status.st_mode) && isatty(descriptor) == 1) return;
-  Refused(listName, "is a device, not a list of names");
+  Refused(listName, MessageId::ListIsADevice);
 }
 
 }  // namespace
@@ -99,10 +106,10 @@ void AppendNameList(const std::string& listName, bool nullSeparated, int standar
       withoutName += static_cast<std::size_t>(part - at) + (found != nullptr ? 1 : 0);
       // No path the system takes is this long (PATH_MAX counts the NUL).
       if (name.size() >= PATH_MAX + (nullSeparated ? 0 : 1))
-        Refused(listName, "holds a name longer than " + std::to_string(PATH_MAX - 1) + " bytes (" +
-                              (nullSeparated ? "name " : "line ") + std::to_string(entry) + ")");
+        Refused(listName, nullSeparated ? MessageId::ListNameTooLong : MessageId::ListLineTooLong, PATH_MAX - 1,
+                entry);
       if (withoutName > kMaxBytesWithoutName)
-        Refused(listName, "gives no name in " + std::to_string(kMaxBytesWithoutName >> 20) + " MiB");
+        Refused(listName, MessageId::ListWithoutNames, kMaxBytesWithoutName >> 20);
       if (found == nullptr) break;
       take();
       ++entry;

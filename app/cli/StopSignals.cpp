@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "messages/Messages.h"
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -27,7 +29,7 @@ void NoteStopSignal(int signal) {
 }  // namespace
 
 TStopSignals::TStopSignals() {
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("Cannot watch for stop signals");
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(Message(MessageId::CannotWatchStopSignals));
   receivedSignal = 0;
   struct sigaction action {};
   action.sa_handler = NoteStopSignal;
@@ -58,6 +60,6 @@ const char* StopSignalName(int signal) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
-    default: return "a signal";
+    default: return MessageText(MessageId::ASignal);
   }
 }

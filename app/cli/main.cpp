@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program/ExecutableLocation.h"
 #include "app/cli/Headless.h"
+#include "app/program/ExecutableLocation.h"
+#include "messages/Language.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -21,10 +23,11 @@ constexpr const char* kWindowProgram = "skalora-resize-window";
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string directory = ExecutableDirectory();
+  UseDesktopLanguage(LocaleDirectory(directory));
   if (IsHeadlessCommandLine(argc, argv)) return RunHeadless(argc, argv);
 
   // Only beside this program, never from the current directory or PATH.
-  const std::string directory = ExecutableDirectory();
   const std::string window = directory + kWindowProgram;
   if (!directory.empty()) {
     // The command line goes on unchanged, argv[0] included: the window
@@ -35,10 +38,9 @@ int main(int argc, char** argv) {
     arguments.push_back(nullptr);
     execv(window.c_str(), arguments.data());
   }
-  const char* reason = directory.empty() ? "the program's own directory is unknown" : std::strerror(errno);
-  std::cerr << "skalora-resize: cannot start the window program \""
-            << (directory.empty() ? std::string(kWindowProgram) : window) << "\": " << reason
-            << "\nWithout a window: skalora-resize --no-window [options] FILE... "
-               "(see skalora-resize --no-window --help)\n";
+  const std::string reason = directory.empty() ? Message(MessageId::OwnDirectoryUnknown) : std::strerror(errno);
+  std::cerr << "skalora-resize: "
+            << Message(MessageId::CannotStartWindow, directory.empty() ? std::string(kWindowProgram) : window, reason)
+            << '\n' << Message(MessageId::WithoutWindowHint) << '\n';
   return 1;
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "messages/Messages.h"
+
 extern char** environ;
 
 namespace {
@@ -101,7 +103,7 @@ TChildProcess::TChildProcess(const std::vector<std::string>& args, const std::st
                              int output) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
-    throw std::runtime_error("Cannot run " + args.at(0) + ": " + std::strerror(errno));
+    throw std::runtime_error(Message(MessageId::CannotRun, args.at(0), std::strerror(errno)));
 
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -114,7 +116,7 @@ TChildProcess::TChildProcess(const std::vector<std::string>& args, const std::st
   close(pipeFds[1]);
   if (pid_ < 0) {
     close(pipeFds[0]);
-    throw std::runtime_error("Cannot run " + args[0] + ": " + std::strerror(error));
+    throw std::runtime_error(Message(MessageId::CannotRun, args[0], std::strerror(error)));
   }
   errorPipe_ = pipeFds[0];
   pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -248,7 +250,7 @@ bool WaitForChildren(const std::vector<TChildProcess*>& children, int cancel,
 
     if (poll(watched.data(), watched.size(), polling ? kReapIntervalMs : -1) < 0) {
       if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("Cannot wait for a child process: ") + std::strerror(errno));
+      throw std::runtime_error(Message(MessageId::CannotWaitForChild, std::strerror(errno)));
     }
     if (cancel >= 0 && watched.back().revents != 0) {
       for (TChildProcess* child : children) child->Kill();

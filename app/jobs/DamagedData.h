@@ -6,4 +6,8 @@
 
 #include <string>
 
-inline std::string DamagedDataFailure(const std::string& words) { return "damaged data, not written: " + words; }
+#include "messages/Messages.h"
+
+inline std::string DamagedDataFailure(const std::string& words) {
+  return Message(MessageId::DamagedNotWritten, words);
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "messages/Messages.h"
+
 namespace {
 
 // The libraries' own row buffers and tables, the contributor lists, the
@@ -60,6 +62,5 @@ std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBy
 
 std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget) {
   constexpr int kMiB = 20;
-  return "the file needs about " + std::to_string((needed + (std::uint64_t{1} << kMiB) - 1) >> kMiB) +
-         " MiB, more than the run's memory budget of " + std::to_string(budget >> kMiB) + " MiB";
+  return Message(MessageId::FileNeedsMoreMemory, (needed + (std::uint64_t{1} << kMiB) - 1) >> kMiB, budget >> kMiB);
 }

@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "app/jobs/TargetSize.h"
+#include "messages/Messages.h"
 
 namespace {
 
 // round(value × numerator / denominator), to nearest with ties to even, in
 // exact 64-bit products: the new modes have no old sizes to keep.
 std::int32_t Scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
-  if (denominator == 0) throw std::domain_error("Floating point division by zero");
+  if (denominator == 0) throw std::domain_error(Message(MessageId::DivisionByZero));
   const long double quotient = static_cast<long double>(value * numerator) / static_cast<long double>(denominator);
   return static_cast<std::int32_t>(std::nearbyint(quotient));
 }

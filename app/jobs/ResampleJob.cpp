@@ -23,6 +23,7 @@
 #include "stream/DecodeAndResize.h"
 #include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void PlaneStretch(WorkingState& state) {
   stretcher.SourcePlane = WholePlane(state.SourceBitmap.Width(), state.SourceBitmap.Height());
   stretcher.TargetPlane = WholePlane(state.TargetBitmap.Width(), state.TargetBitmap.Height());
   if (!stretcher.Execute())
-    throw std::runtime_error(refusal.empty() ? "The picture could not be resized." : refusal);
+    throw std::runtime_error(refusal.empty() ? Message(MessageId::PictureNotResized) : refusal);
 }
 
 // Refuses an output that JPEG or the pixel limit does not allow, before
@@ -150,10 +151,9 @@ void PrepareResampleBatch(JobSetup& setup, ResizeFilter filter) {
 
 std::string ResampleRefusal(const JobSetup& setup, const Choices& choices) {
   if (!setup.UsePlaneStretcher && setup.SelectedKernel == nullptr)
-    return "No filter chosen. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::Filter)) + " in the Filter box.";
+    return Message(MessageId::NoFilterChosen, QuotedItemTexts(ChoiceRowOf(&Choices::Filter)));
   if (ChosenItem(&Choices::ResizeTo, choices.ResizeTo) == nullptr)
-    return "No side chosen to resize. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::ResizeTo)) +
-           " under \"Resize to\".";
+    return Message(MessageId::NoSideChosen, QuotedItemTexts(ChoiceRowOf(&Choices::ResizeTo)));
   return {};
 }
 

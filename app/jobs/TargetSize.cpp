@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "image/JpegImage.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // which std::nearbyint follows.
 std::int32_t ScaledSide(std::int32_t pixels, std::int32_t side, std::int32_t other) {
   // A picture without rows or columns has no aspect ratio to keep.
-  if (other == 0) throw std::domain_error("Floating point division by zero");
+  if (other == 0) throw std::domain_error(Message(MessageId::DivisionByZero));
   const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(pixels) *
                                                  static_cast<std::uint32_t>(side));
   const long double quotient = static_cast<long double>(product) / static_cast<long double>(other);
@@ -43,11 +44,9 @@ void SetTargetSize(TBitmap& TargetBitmap, ResizeSide resizeTo, std::int32_t sour
 }
 
 std::string OutputSizeRefusal(TPictureSize size, std::uint64_t maxPixels) {
-  const std::string output =
-      "the output would be " + std::to_string(size.Width) + " × " + std::to_string(size.Height) + " pixels, ";
   if (size.Width > kMaxJpegSide || size.Height > kMaxJpegSide)
-    return output + "more than JPEG's " + std::to_string(kMaxJpegSide) + " pixels a side";
+    return Message(MessageId::OutputBeyondJpegSide, size.Width, size.Height, kMaxJpegSide);
   if (static_cast<std::uint64_t>(size.Width) * static_cast<std::uint64_t>(size.Height) > maxPixels)
-    return output + "more than the limit of " + std::to_string(maxPixels) + " pixels";
+    return Message(MessageId::OutputBeyondPixelLimit, size.Width, size.Height, maxPixels);
   return {};
 }

@@ -21,6 +21,7 @@
 #include "image/FileNames.h"
 #include "image/JpegSegment.h"
 #include "photo/OutputSegments.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ bool Succeeded(const ChildResult& result) {
 std::string FailureOf(const std::string& tool, const ChildResult& result) {
   std::string reason = Words(result);
   if (reason.empty())
-    reason = result.Exited ? "ended with exit code " + std::to_string(result.ExitCode)
-                           : "ended by signal " + std::to_string(result.Signal);
-  return FileNamePart(tool) + ": " + reason;
+    reason = result.Exited ? Message(MessageId::ToolExitCode, result.ExitCode)
+                           : Message(MessageId::ToolSignal, result.Signal);
+  return Message(MessageId::ToolSaid, FileNamePart(tool), reason);
 }
 
 // The failure to report for the pair, or empty. When cjpeg fails, djpeg
@@ -76,7 +77,7 @@ std::string PipelineFailure(const std::string& djpegPath, const std::string& cjp
   if (!run.TurnFailure.empty()) return run.TurnFailure;
   if (!Succeeded(*run.Cjpeg)) return FailureOf(cjpegPath, *run.Cjpeg);
   if (!Succeeded(djpeg)) return FailureOf(djpegPath, djpeg);
-  if (run.OutputTooLarge) return FileNamePart(cjpegPath) + ": wrote a larger file than the picture can give";
+  if (run.OutputTooLarge) return Message(MessageId::ToolWroteTooMuch, FileNamePart(cjpegPath));
   return {};
 }
 
@@ -90,19 +91,19 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
 
   // Every file would fail the same way: this ends the batch.
   if (state.DjpegPath.empty() || state.CjpegPath.empty())
-    throw std::runtime_error("djpeg and cjpeg were not found, neither beside the program nor on PATH");
+    throw std::runtime_error(Message(MessageId::ToolsNotFound));
 
   TFileSteps steps(host);
   try {
     // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
     const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
-    if (ratio == nullptr) throw ToolFailure("No scale ratio is chosen");
+    if (ratio == nullptr) throw ToolFailure(Message(MessageId::NoScaleRatio));
 
     // Absolute paths throughout: a name that starts with "-" stays a file
     // name for the tools, whatever their working directory.
     std::error_code ec;
     const std::string input = std::filesystem::absolute(fileName, ec).string();
-    if (ec) throw ToolFailure("Cannot find the directory of " + fileName + ": " + ec.message());
+    if (ec) throw ToolFailure(Message(MessageId::CannotFindDirectory, fileName, ec.message()));
     const std::string inputDir = DirectoryPart(input);
     const std::string output = OutputPlace(input, TOutputRule::Of(choices)).Path();
     // Before the file is read, which may change its access time.
@@ -117,7 +118,7 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
       state.JpegImage.MaxPixels = choices.MaxPixels;
       state.JpegImage.ReadJpegFile(input, &checked.fd);
     } catch (const std::bad_alloc&) {
-      throw ToolFailure("not enough memory to read the file");
+      throw ToolFailure(Message(MessageId::NoMemoryToReadFile));
     } catch (const std::exception& error) {
       throw ToolFailure(error.what());
     }
@@ -193,7 +194,7 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
     for (const auto& [tool, result] : {std::pair{state.DjpegPath, &run.Djpeg}, {state.CjpegPath, &*run.Cjpeg}}) {
       if (result->ExitCode != kExitWarning) continue;
       const std::string words = Words(*result);
-      warnings.push_back(words.empty() ? FileNamePart(tool) + " reported damaged data" : words);
+      warnings.push_back(words.empty() ? Message(MessageId::ToolReportedDamage, FileNamePart(tool)) : words);
     }
     if (!warnings.empty() && choices.Strict) throw ToolFailure(DamagedDataFailure(warnings.front()));
     // A profile left out is no damage to the picture: a warning, never a failure.
@@ -209,7 +210,7 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);
       } catch (const std::runtime_error& error) {
-        throw ToolFailure(FileNamePart(state.CjpegPath) + ": " + error.what());
+        throw ToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
       }
       jpeg.Write(bytes.data(), bytes.size());
     }

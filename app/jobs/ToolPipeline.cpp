@@ -12,6 +12,7 @@
 
 #include "colour/ConvertPixels.h"
 #include "image/Pnm.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ struct Channel {
   int read = -1, write = -1;
   static Channel Pipe() {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(Message(MessageId::CannotMakePipe, std::strerror(errno)));
     return Channel(fds);
   }
   static Channel Socket() {
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-      throw std::runtime_error(std::string("Cannot make a socket pair: ") + std::strerror(errno));
+      throw std::runtime_error(Message(MessageId::CannotMakeSocketPair, std::strerror(errno)));
     return Channel(fds);
   }
   Channel(const Channel&) = delete;
@@ -103,7 +104,7 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
     run.Djpeg = djpeg.Result();
     if (run.Stopped || !Succeeded(run.Djpeg)) return run;
     if (collected.TooMuch()) {
-      run.TurnFailure = "djpeg wrote a larger picture than the file holds";
+      run.TurnFailure = Message(MessageId::DjpegWroteTooMuch);
       return run;
     }
   }
@@ -111,7 +112,7 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
   try {
     upright = route.Turn == TOrientation::TopLeft ? std::move(stored) : TurnPnmUpright(stored, route.Turn);
   } catch (const std::runtime_error& error) {
-    run.TurnFailure = std::string("djpeg's picture could not be turned upright: ") + error.what();
+    run.TurnFailure = Message(MessageId::DjpegNotTurned, error.what());
     return run;
   }
   stored = {};
@@ -119,7 +120,7 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
     try {
       ConvertPnm(upright, *route.ToSrgb);
     } catch (const std::runtime_error& error) {
-      run.TurnFailure = std::string("djpeg's picture could not be converted to sRGB: ") + error.what();
+      run.TurnFailure = Message(MessageId::DjpegNotConverted, error.what());
       return run;
     }
   }

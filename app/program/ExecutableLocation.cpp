@@ -42,6 +42,15 @@ std::string ExecutableDirectory() {
   return DirectoryPart(exe.string());
 }
 
+std::string LocaleDirectory(const std::string& executableDir) {
+  return executableDir.empty() ? std::string() : WithTrailingSlash(executableDir) + "../share/locale";
+}
+
+std::string WindowTranslationsDirectory(const std::string& executableDir) {
+  return executableDir.empty() ? std::string()
+                               : WithTrailingSlash(executableDir) + "../share/skalora-resize/translations";
+}
+
 ToolPaths FindTools(const std::string& executableDir, const std::string& searchPath) {
   if (!executableDir.empty()) {
     const std::string dir = WithTrailingSlash(executableDir);

@@ -7,6 +7,15 @@
 // /proc/self/exe; empty when it cannot be read.
 std::string ExecutableDirectory();
 
+// Where the translations lie, beside the executable's directory as the
+// build (build/bin/ and build/share/) and the package (/usr/bin/ and
+// /usr/share/) both lay them out: the core's gettext catalogues
+// (<dir>/../share/locale/<lang>/LC_MESSAGES/skalora-resize.mo) and the
+// window's Qt translations (<dir>/../share/skalora-resize/translations/).
+// Empty when the executable's directory is unknown.
+std::string LocaleDirectory(const std::string& executableDir);
+std::string WindowTranslationsDirectory(const std::string& executableDir);
+
 struct ToolPaths {
   std::string DjpegPath;  // absolute, empty when not found
   std::string CjpegPath;

@@ -13,6 +13,7 @@
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
 #include "image/FileNames.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -245,9 +246,9 @@ void TIniFile::UpdateFile() const {
   // neither written into nor replaced.
   struct stat status;
   if (stat(fileName_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-    throw EFCreateError(fileName_, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+    throw EFCreateError(fileName_, Message(S_ISDIR(status.st_mode) ? MessageId::ItIsAFolder : MessageId::ItIsNoRegularFile));
   // What was not read cannot be written back.
-  if (tooLarge_) throw EFCreateError(fileName_, "it is larger than the settings file can be");
+  if (tooLarge_) throw EFCreateError(fileName_, Message(MessageId::SettingsFileTooLargeToWrite));
   // The settings folder under ~/.config may not exist yet.
   const std::string parent = DirectoryPart(fileName_);
   std::error_code ignored;

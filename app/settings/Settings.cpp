@@ -13,6 +13,7 @@
 #include "app/settings/IniFile.h"
 #include "image/FileNames.h"
 #include "image/PrintableText.h"
+#include "messages/Messages.h"
 
 namespace {
 
@@ -58,36 +59,32 @@ class TValueReader {
     const std::string text = Text(section, key);
     if (text.empty()) return false;
     if (ParseProfileInteger(text, number)) return true;
-    Note(key, text, "is not a number; the default " + fallback + " is used");
+    Note(key, text, MessageId::SettingNotANumber, fallback);
     return false;
   }
   bool Integer(const ChoiceRow& row, int& number, const std::string& fallback) {
     return Integer(row.Section, row.Key, number, fallback);
   }
 
-  // One line naming the file, the key and the value (its start only, when long).
-  void Note(const char* key, const std::string& text, const std::string& what) {
+  // One line naming the file, the key and the value (its start only, when
+  // long), then what is wrong with it and what is used: the message's
+  // placeholders after the first three take `values`.
+  template <typename... Values>
+  void Note(const char* key, const std::string& text, MessageId what, const Values&... values) {
     std::string shown = PrintableText(text.substr(0, kShownValueLength));
     if (text.size() > kShownValueLength) shown += "...";
-    notes_.push_back("settings file \"" + PrintableText(path_) + "\": " + key + "=" + shown + " " + what);
+    notes_.push_back(Message(what, PrintableText(path_), key, shown, values...));
   }
-  void Note(const ChoiceRow& row, const std::string& text, const std::string& what) { Note(row.Key, text, what); }
+  template <typename... Values>
+  void Note(const ChoiceRow& row, const std::string& text, MessageId what, const Values&... values) {
+    Note(row.Key, text, what, values...);
+  }
 
  private:
   const TIniFile& ini_;
   const std::string& path_;
   std::vector<std::string>& notes_;
 };
-
-// "(10 to 10000)". Built step by step: GCC 12 warns falsely (-Wrestrict)
-// about "(" + std::to_string(...).
-std::string RangeText(std::int64_t low, std::int64_t high) {
-  std::string text = "(";
-  text += std::to_string(low);
-  text += " to ";
-  text += std::to_string(high);
-  return text + ")";
-}
 
 // Each kind of value as the settings file reads it; `value` comes in with
 // its default and keeps it when the file has nothing usable. A list's -1 is
@@ -100,10 +97,10 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, E& value) {
   const int last = static_cast<int>(row.Items.size()) - 1;
   const bool item = stored >= -1 && stored <= last;
   value = static_cast<E>(row.Beyond == BeyondItems::NearestItem ? std::clamp(stored, -1, last) : item ? stored : -1);
-  if (!item) {
-    const std::string used = static_cast<int>(value) < 0 ? "no item is chosen" : std::to_string(last) + " is used";
-    reader.Note(row, reader.Text(row), "names no item " + RangeText(0, last) + "; " + used);
-  }
+  if (!item && static_cast<int>(value) < 0)
+    reader.Note(row, reader.Text(row), MessageId::SettingNamesNoItemNoneChosen, 0, last);
+  else if (!item)
+    reader.Note(row, reader.Text(row), MessageId::SettingNamesNoItem, 0, last, last);
 }
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, int& value) {
@@ -111,8 +108,7 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, int& value) {
   if (!reader.Integer(row, stored, std::to_string(value))) return;
   value = InRange(std::get<int Choices::*>(row.Field), stored);
   if (value != stored)
-    reader.Note(row, reader.Text(row),
-                "is out of range " + RangeText(row.Min, row.Max) + "; " + std::to_string(value) + " is used");
+    reader.Note(row, reader.Text(row), MessageId::SettingOutOfRange, row.Min, row.Max, value);
 }
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, bool& value) {
@@ -132,18 +128,16 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, std::uint64_t& value)
   std::uint64_t count = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, count);
-  const std::string range = RangeText(row.Min, row.Max);
-  const std::string fallback = "; the default " + std::to_string(value) + " is used";
   if (error == std::errc::result_out_of_range && stop == end) {
     value = static_cast<std::uint64_t>(row.Max);
-    reader.Note(row, text, "is out of range " + range + "; " + std::to_string(value) + " is used");
+    reader.Note(row, text, MessageId::SettingOutOfRange, row.Min, row.Max, value);
   } else if (error != std::errc() || stop != end) {
-    reader.Note(row, text, "is not a number" + fallback);
+    reader.Note(row, text, MessageId::SettingNotANumber, value);
   } else if (count < static_cast<std::uint64_t>(row.Min)) {
-    reader.Note(row, text, "is out of range " + range + fallback);
+    reader.Note(row, text, MessageId::SettingOutOfRangeDefault, row.Min, row.Max, value);
   } else if (count > static_cast<std::uint64_t>(row.Max)) {
     value = static_cast<std::uint64_t>(row.Max);
-    reader.Note(row, text, "is out of range " + range + "; " + std::to_string(value) + " is used");
+    reader.Note(row, text, MessageId::SettingOutOfRange, row.Min, row.Max, value);
   } else {
     value = count;
   }
@@ -173,9 +167,7 @@ StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& n
   const TIniFile ini(path);
   StoredSettings s;
   if (ini.TooLarge()) {
-    notes.push_back("settings file \"" + PrintableText(path) + "\" is larger than " +
-                    std::to_string(TIniFile::kMaxFileBytes >> 20) +
-                    " MiB: it is not read, the defaults are used, and it is never written");
+    notes.push_back(Message(MessageId::SettingsFileTooLarge, PrintableText(path), TIniFile::kMaxFileBytes >> 20));
     return s;
   }
   TValueReader reader(ini, path, notes);

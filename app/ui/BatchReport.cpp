@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/ui/BatchResultLine.h"
 #include "app/ui/ChoiceControls.h"
 #include "image/PrintableText.h"
 
@@ -25,14 +26,11 @@ long Count(const std::vector<TReportLine>& lines, TReportLine::Kind kind) {
 }  // namespace
 
 QString BatchReportCounts(const BatchOutcome& outcome, const std::vector<TReportLine>& lines) {
-  QString counts = QStringLiteral("%1 written").arg(outcome.Processed);
-  if (const long failed = Count(lines, TReportLine::Kind::Failed); failed > 0)
-    counts += QStringLiteral(", %1 failed").arg(failed);
-  if (const long skipped = Count(lines, TReportLine::Kind::Skipped); skipped > 0)
-    counts += QStringLiteral(", %1 skipped").arg(skipped);
+  QString counts = BatchCountsText(outcome.Processed, Count(lines, TReportLine::Kind::Failed),
+                                   Count(lines, TReportLine::Kind::Skipped));
   if (const long warned = Count(lines, TReportLine::Kind::Warning); warned > 0)
-    counts += warned == 1 ? QStringLiteral("; 1 written with a warning")
-                          : QStringLiteral("; %1 written with warnings").arg(warned);
+    counts += warned == 1 ? TBatchReport::tr("; 1 written with a warning")
+                          : TBatchReport::tr("; %1 written with warnings").arg(warned);
   return counts;
 }
 
@@ -42,9 +40,9 @@ QString BatchReportText(const std::vector<TReportLine>& lines) {
     const QString name = FileNameText(PrintableText(line.FileName));
     const QString reason = QString::fromStdString(PrintableText(line.Reason));
     switch (line.What) {
-      case TReportLine::Kind::Failed: text.append(name + QStringLiteral(": failed: ") + reason); break;
-      case TReportLine::Kind::Warning: text.append(name + QStringLiteral(": warning: ") + reason); break;
-      case TReportLine::Kind::Skipped: text.append(name + QStringLiteral(": skipped (") + reason + ')'); break;
+      case TReportLine::Kind::Failed: text.append(TBatchReport::tr("%1: failed: %2").arg(name, reason)); break;
+      case TReportLine::Kind::Warning: text.append(TBatchReport::tr("%1: warning: %2").arg(name, reason)); break;
+      case TReportLine::Kind::Skipped: text.append(TBatchReport::tr("%1: skipped (%2)").arg(name, reason)); break;
     }
   }
   return text.join('\n');

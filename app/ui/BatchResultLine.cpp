@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 
@@ -22,15 +23,20 @@ QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics
                                     [](const FileFailure& failure) { return !failure.FileName.empty(); });
   if (outcome.Processed + failed + outcome.Skipped == 0) return {};
   // Counts of none but the written stay out: the line has little room.
-  QString counts = QStringLiteral("%1 written").arg(outcome.Processed);
-  if (failed > 0) counts += QStringLiteral(", %1 failed").arg(failed);
-  if (outcome.Skipped > 0) counts += QStringLiteral(", %1 skipped").arg(outcome.Skipped);
+  const QString counts = BatchCountsText(outcome.Processed, failed, outcome.Skipped);
   if (outcome.Folders.empty()) return counts;
   if (outcome.Folders.size() > 1)
-    return counts + QStringLiteral(" — in %1 folders").arg(outcome.Folders.size());
-  const QString before = counts + QStringLiteral(" — in ");
+    return counts + QCoreApplication::translate("BatchResultLine", " — in %1 folders").arg(outcome.Folders.size());
+  const QString before = counts + QCoreApplication::translate("BatchResultLine", " — in ");
   const int room = std::max(0, width - metrics.horizontalAdvance(before));
   return before + metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
+}
+
+QString BatchCountsText(long written, long failed, long skipped) {
+  QString counts = QCoreApplication::translate("BatchResultLine", "%1 written").arg(written);
+  if (failed > 0) counts += QCoreApplication::translate("BatchResultLine", ", %1 failed").arg(failed);
+  if (skipped > 0) counts += QCoreApplication::translate("BatchResultLine", ", %1 skipped").arg(skipped);
+  return counts;
 }
 
 QString BatchResultFolders(const BatchOutcome& outcome) {

@@ -16,5 +16,9 @@ class QFontMetrics;
 // command line without names, a batch refused before its first file).
 QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width);
 
+// "3 written, 1 failed, 2 skipped": the written always, the failed and the
+// skipped when there are any. The line's counts and the report's.
+QString BatchCountsText(long written, long failed, long skipped);
+
 // The folders that received outputs, in full, one per line.
 QString BatchResultFolders(const BatchOutcome& outcome);

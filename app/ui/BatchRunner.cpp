@@ -90,7 +90,7 @@ class TBatchRunner::BatchThreadHost : public JobHost {
 
 TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, QObject* parent)
     : QObject(parent), jobs_(std::move(jobs)), workers_(workers) {
-  if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("Cannot make a pipe for the batch");
+  if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(tr("Cannot make a pipe for the batch").toStdString());
 }
 
 TBatchRunner::~TBatchRunner() {

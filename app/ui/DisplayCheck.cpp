@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "messages/Messages.h"
+
 namespace {
 
 std::string Variable(const char* name) {
@@ -19,6 +21,8 @@ bool PlatformCanStart(std::string_view name, const DisplayEnvironment& environme
 }
 
 }  // namespace
+
+std::string NoDisplayMessage() { return "skalora-resize: " + Message(MessageId::NoDisplay); }
 
 DisplayEnvironment CurrentDisplayEnvironment() {
   return {Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("QT_QPA_PLATFORM")};

@@ -21,6 +21,5 @@ DisplayEnvironment CurrentDisplayEnvironment();
 bool DisplayAvailable(const DisplayEnvironment& environment);
 
 // The one line the window program prints when DisplayAvailable is false
-// (it then exits with status 2).
-inline constexpr const char* kNoDisplayMessage =
-    "skalora-resize: no display: use --no-window to resize without a window (see --help)";
+// (it then exits with status 2), in the user's language.
+std::string NoDisplayMessage();

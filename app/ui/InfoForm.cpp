@@ -22,15 +22,16 @@ const QString TInfoForm::kMakerUrl = QStringLiteral("https://orvelin.example.org
 
 namespace {
 
-// The description, line by line as the memo shows it; the first four lines
-// end with a blank.
-const QStringList kDescription = {
-    QStringLiteral("Skalora - Resize is a little tool to resize "),
-    QStringLiteral("JPG-images. Just drop any number of "),
-    QStringLiteral("images onto the programicon or the "),
-    QStringLiteral("running programm and they will get "),
-    QStringLiteral("resized and saved."),
-};
+// The description, line by line as the memo shows it; in English the first
+// four lines end with a blank.
+QStringList Description() {
+  return TInfoForm::tr("Skalora - Resize is a little tool to resize \n"
+                       "JPG-images. Just drop any number of \n"
+                       "images onto the program icon or the \n"
+                       "running program and they will get \n"
+                       "resized and saved.")
+      .split(QLatin1Char('\n'));
+}
 
 template <typename TWidget>
 TWidget* Named(TWidget* widget, const char* name) {
@@ -49,7 +50,7 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 
 TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InfoForm"));
-  setWindowTitle(QStringLiteral("About ..."));
+  setWindowTitle(tr("About ..."));
 
   AppIcon = Named(new QLabel(this), "AppIcon");
   AppIcon->setPixmap(ProgramIcon().pixmap(32, 32));
@@ -78,7 +79,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   TheURLText->installEventFilter(this);
 
   InfoMemo = Named(new QPlainTextEdit(this), "InfoMemo");
-  InfoMemo->setPlainText(kDescription.join(QLatin1Char('\n')));
+  InfoMemo->setPlainText(Description().join(QLatin1Char('\n')));
   // The lines break where they do above, and the memo is made large enough
   // for all of them (LayOut): no scroll bars.
   InfoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -94,7 +95,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   memoPalette.setColor(QPalette::Text, QColor(128, 128, 128));  // gray
   InfoMemo->setPalette(memoPalette);
 
-  OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+  OKButton = Named(new QPushButton(tr("OK"), this), "OKButton");
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &TInfoForm::OKButtonClick);
 
@@ -121,13 +122,14 @@ void TInfoForm::LayOut() {
   fit(OKButton, 75, 25);
   const QFontMetrics metrics(InfoMemo->font());
   int textWidth = 0;
-  for (const QString& line : kDescription) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  const QStringList description = Description();
+  for (const QString& line : description) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
   // The document margin lies on both sides of the text; one pixel spare
   // against rounding.
   const int margins = 2 * static_cast<int>(std::ceil(InfoMemo->document()->documentMargin())) +
                       2 * InfoMemo->frameWidth() + 1;
   layout.Fit(textWidth + margins, 185);
-  layout.Fit(static_cast<int>(kDescription.size()) * metrics.lineSpacing() + margins, 65);
+  layout.Fit(static_cast<int>(description.size()) * metrics.lineSpacing() + margins, 65);
 
   layout.Place(AppIcon, 8, 8, 32, 32);
   layout.Place(StaticText1, 56, 8, 141, 17);

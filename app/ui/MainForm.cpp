@@ -45,15 +45,17 @@
 #include "app/ui/BatchReport.h"
 #include "app/ui/BatchResultLine.h"
 #include "app/ui/BatchRunner.h"
-#include "image/PrintableText.h"
+#include "app/ui/CoreText.h"
 #include "app/ui/FixedLayout.h"
+#include "image/PrintableText.h"
 
 namespace {
 
+// The program's name: no word to translate.
 const QString kTitle = QStringLiteral("Skalora - Resize");
-const QString kDropHint = QStringLiteral("Drop JPEG photos here");
 
-const QString kBesideOriginals = QStringLiteral("beside the originals");
+// The hint where the result line stands while no batch has run.
+QString DropHint() { return TMainForm::tr("Drop JPEG photos here"); }
 
 // The window's width, in pixels of the 8-point font it was drawn for
 // (TFixedLayout).
@@ -63,20 +65,20 @@ constexpr int kClientWidth = 241;
 template <typename E>
 QStringList ItemTexts(E Choices::*field) {
   QStringList texts;
-  for (const ChoiceItem& item : ChoiceRowOf(field).Items) texts.append(QLatin1String(item.Text));
+  for (const ChoiceItem& item : ChoiceRowOf(field).Items) texts.append(CoreText(item.Text));
   return texts;
 }
 
-QString PageCaption(Page page) { return QLatin1String(ChosenItem(&Choices::ActivePage, page)->Text); }
+QString PageCaption(Page page) { return CoreText(ChosenItem(&Choices::ActivePage, page)->Text); }
 
 QString QualityBand(int position) {
-  if (position <= 10) return QStringLiteral(" JPEG-Quality: worst ");
-  if (position <= 30) return QStringLiteral(" JPEG-Quality: bad ");
-  if (position <= 40) return QStringLiteral(" JPEG-Quality: nearly usable ");
-  if (position <= 50) return QStringLiteral(" JPEG-Quality: usable ");
-  if (position <= 70) return QStringLiteral(" JPEG-Quality: good ");
-  if (position <= 94) return QStringLiteral(" JPEG-Quality: best ");
-  return QStringLiteral(" JPEG-Quality: insane ");
+  if (position <= 10) return TMainForm::tr(" JPEG-Quality: worst ");
+  if (position <= 30) return TMainForm::tr(" JPEG-Quality: bad ");
+  if (position <= 40) return TMainForm::tr(" JPEG-Quality: nearly usable ");
+  if (position <= 50) return TMainForm::tr(" JPEG-Quality: usable ");
+  if (position <= 70) return TMainForm::tr(" JPEG-Quality: good ");
+  if (position <= 94) return TMainForm::tr(" JPEG-Quality: best ");
+  return TMainForm::tr(" JPEG-Quality: insane ");
 }
 
 }  // namespace
@@ -127,9 +129,9 @@ void TMainForm::CreateControls() {
   // " Photo " frame, in the room each had); the layouts place everything,
   // and a longer text widens its row.
   TFixedLayout scale(font());
-  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
-  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
-  scale.FitText(font(), QLatin1String(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
+  scale.FitText(font(), CoreText(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
+  scale.FitText(font(), CoreText(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
+  scale.FitText(font(), CoreText(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
   auto s = [&scale](int pixels) { return scale.Scaled(pixels); };
 
   auto* client = new QWidget(this);
@@ -156,8 +158,8 @@ void TMainForm::CreateControls() {
   // A check box with its row's text and tooltip, bound to its choice.
   auto check = [&](const char* name, bool Choices::*field) {
     const ChoiceRow& row = ChoiceRowOf(field);
-    auto* box = named(new QCheckBox(QLatin1String(row.Text)), name);
-    if (row.ToolTip != nullptr) box->setToolTip(QLatin1String(row.ToolTip));
+    auto* box = named(new QCheckBox(CoreText(row.Text)), name);
+    if (row.ToolTip != nullptr) box->setToolTip(CoreText(row.ToolTip));
     controls_.Bind(box, field);
     return box;
   };
@@ -166,7 +168,7 @@ void TMainForm::CreateControls() {
     group = new QButtonGroup(this);
     std::vector<QRadioButton*> buttons;
     for (const ChoiceItem& item : ChoiceRowOf(field).Items) {
-      buttons.push_back(new QRadioButton(QLatin1String(item.Text)));
+      buttons.push_back(new QRadioButton(CoreText(item.Text)));
       group->addButton(buttons.back(), static_cast<int>(buttons.size()) - 1);
     }
     controls_.Bind(group, field);
@@ -174,21 +176,21 @@ void TMainForm::CreateControls() {
   };
 
   // " Output ": the addition and where it goes, the folder, the date.
-  OutputBevel = frame("OutputBevel", QStringLiteral(" Output "));
-  Label3 = named(new QLabel(QStringLiteral("Add to Filename:")), "Label3");
+  OutputBevel = frame("OutputBevel", tr(" Output "));
+  Label3 = named(new QLabel(tr("Add to Filename:")), "Label3");
   AddtoFileEdit = named(new QLineEdit(QStringLiteral("# ")), "AddtoFileEdit");
   const auto places = radios(additionPlaceButtons_, &Choices::AdditionAt);
   AddInFrontBtn = named(places[0], "AddInFrontBtn");
   AddAtEndBtn = named(places[1], "AddAtEndBtn");
-  SaveInLabel = named(new QLabel(QStringLiteral("Save in:")), "SaveInLabel");
+  SaveInLabel = named(new QLabel(tr("Save in:")), "SaveInLabel");
   OutputFolderEdit = named(new QLineEdit, "OutputFolderEdit");
   OutputFolderEdit->setReadOnly(true);
-  OutputFolderEdit->setPlaceholderText(kBesideOriginals);
-  ChooseFolderBtn = named(new QPushButton(QStringLiteral("Choose ...")), "ChooseFolderBtn");
-  ChooseFolderBtn->setToolTip(QStringLiteral("Choose the folder that takes every output"));
+  OutputFolderEdit->setPlaceholderText(tr("beside the originals"));
+  ChooseFolderBtn = named(new QPushButton(tr("Choose ...")), "ChooseFolderBtn");
+  ChooseFolderBtn->setToolTip(tr("Choose the folder that takes every output"));
   connect(ChooseFolderBtn, &QPushButton::clicked, this, &TMainForm::ChooseFolderBtnClick);
-  BesideOriginalsBtn = named(new QPushButton(QStringLiteral("Beside originals")), "BesideOriginalsBtn");
-  BesideOriginalsBtn->setToolTip(QStringLiteral("Write each output beside its original again"));
+  BesideOriginalsBtn = named(new QPushButton(tr("Beside originals")), "BesideOriginalsBtn");
+  BesideOriginalsBtn->setToolTip(tr("Write each output beside its original again"));
   connect(BesideOriginalsBtn, &QPushButton::clicked, this, &TMainForm::BesideOriginalsBtnClick);
   connect(OutputFolderEdit, &QLineEdit::textChanged, this,
           [this](const QString& folder) { BesideOriginalsBtn->setEnabled(!folder.isEmpty()); });
@@ -211,11 +213,11 @@ void TMainForm::CreateControls() {
   Free = named(new QWidget, "Free");
   // Pages in the window's colour, like the titles on their frames.
   Free->setAutoFillBackground(true);
-  ResizeGroup = frame("ResizeGroup", QStringLiteral(" Resize to "));
+  ResizeGroup = frame("ResizeGroup", tr(" Resize to "));
   auto* resizeLayout = inFrame(new QVBoxLayout, ResizeGroup);
   resizeLayout->setSpacing(0);
   for (QRadioButton* button : radios(resizeButtons_, &Choices::ResizeTo)) resizeLayout->addWidget(button);
-  Bevel1 = frame("Bevel1", QStringLiteral(" Pixels "));
+  Bevel1 = frame("Bevel1", tr(" Pixels "));
   SizeEdit = named(new QSpinBox, "SizeEdit");
   SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
@@ -229,7 +231,7 @@ void TMainForm::CreateControls() {
   pixels->addWidget(BoxHeightEdit);
   pixels->addStretch();
   connect(resizeButtons_, &QButtonGroup::idToggled, this, [this] { ShowSizeFields(); });
-  Bevel5 = frame("Bevel5", QStringLiteral(" Filter "));
+  Bevel5 = frame("Bevel5", tr(" Filter "));
   FilterBox = named(new QComboBox, "FilterBox");
   FilterBox->addItems(ItemTexts(&Choices::Filter));
   inFrame(new QVBoxLayout, Bevel5)->addWidget(FilterBox);
@@ -244,14 +246,14 @@ void TMainForm::CreateControls() {
 
   TabSheet2 = named(new QWidget, "TabSheet2");
   TabSheet2->setAutoFillBackground(true);
-  Bevel6 = frame("Bevel6", QStringLiteral(" Using IJG library "));
-  StaticText1 = named(new QLabel(QStringLiteral("Scale Ratio")), "StaticText1");
+  Bevel6 = frame("Bevel6", tr(" Using IJG library "));
+  StaticText1 = named(new QLabel(tr("Scale Ratio")), "StaticText1");
   djpegBox = named(new QComboBox, "djpegBox");
   djpegBox->addItems(ItemTexts(&Choices::Scale));
   auto* scaleRow = inFrame(new QHBoxLayout, Bevel6);
   scaleRow->addWidget(StaticText1);
   scaleRow->addWidget(djpegBox, 1);
-  Bevel7 = frame("Bevel7", QStringLiteral(" Options for even more speed"));
+  Bevel7 = frame("Bevel7", tr(" Options for even more speed"));
   FastDctBox = check("FastDctBox", &Choices::FastDct);
   DontUpsampleBox = check("DontUpsampleBox", &Choices::DontUpsample);
   OnePassBox = check("OnePassBox", &Choices::OnePass);
@@ -272,7 +274,7 @@ void TMainForm::CreateControls() {
   PageControl->setTabVisible(2, false);
 
   // What a photo carries beside its pixels, for both pages.
-  PhotoBevel = frame("PhotoBevel", QStringLiteral(" Photo "));
+  PhotoBevel = frame("PhotoBevel", tr(" Photo "));
   AutoOrientBox = check("AutoOrientBox", &Choices::AutoOrient);
   NeverEnlargeBox = check("NeverEnlargeBox", &Choices::NeverEnlarge);
   KeepProfileBox = check("KeepProfileBox", &Choices::KeepProfile);
@@ -286,7 +288,7 @@ void TMainForm::CreateControls() {
   photo->addWidget(LinearLightBox, 3, 0, 1, 2);
 
   // The quality, its number in a sunken box beside the slider.
-  Bevel2 = frame("Bevel2", QStringLiteral(" JPEG-Quality "));
+  Bevel2 = frame("Bevel2", tr(" JPEG-Quality "));
   JPEGQualSlider = named(new QSlider(Qt::Horizontal), "JPEGQualSlider");
   JPEGQualSlider->setRange(ChoiceRowOf(&Choices::Quality).Min, ChoiceRowOf(&Choices::Quality).Max);
   JPEGQualSlider->setTickPosition(QSlider::TicksBelow);
@@ -316,7 +318,7 @@ void TMainForm::CreateControls() {
   Progress->setAlignment(Qt::AlignCenter);
   Progress->setFixedHeight(std::max(s(12), Progress->fontMetrics().height() + s(2)));
   ShowProgress(runner_->Progress());
-  StatusLabel = named(new QLabel(kDropHint), "StatusLabel");
+  StatusLabel = named(new QLabel(DropHint()), "StatusLabel");
   StatusLabel->setAlignment(Qt::AlignCenter);
   StatusLabel->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
   // A long result is shortened to the row (BatchResultLine), never widens it.
@@ -326,17 +328,17 @@ void TMainForm::CreateControls() {
   status->addWidget(StatusLabel, 0, 0);
   status->addWidget(Progress, 0, 0, Qt::AlignVCenter);
 
-  Button1 = named(new QPushButton(QStringLiteral("About ...")), "Button1");
+  Button1 = named(new QPushButton(tr("About ...")), "Button1");
   connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-  OpenBtn = named(new QPushButton(QStringLiteral("Open ...")), "OpenBtn");
-  OpenBtn->setToolTip(QStringLiteral("Choose JPEG photos to resize (Ctrl+O)"));
+  OpenBtn = named(new QPushButton(tr("Open ...")), "OpenBtn");
+  OpenBtn->setToolTip(tr("Choose JPEG photos to resize (Ctrl+O)"));
   connect(OpenBtn, &QPushButton::clicked, this, &TMainForm::OpenBtnClick);
-  OpenFolderBtn = named(new QPushButton(QStringLiteral("Open folder ...")), "OpenFolderBtn");
-  OpenFolderBtn->setToolTip(QStringLiteral("Choose a folder: the photos in it and in its subfolders"));
+  OpenFolderBtn = named(new QPushButton(tr("Open folder ...")), "OpenFolderBtn");
+  OpenFolderBtn->setToolTip(tr("Choose a folder: the photos in it and in its subfolders"));
   connect(OpenFolderBtn, &QPushButton::clicked, this, &TMainForm::OpenFolderBtnClick);
   auto* openShortcut = new QShortcut(QKeySequence::Open, this);
   connect(openShortcut, &QShortcut::activated, this, &TMainForm::OpenBtnClick);
-  QuitBtn = named(new QPushButton(QStringLiteral("Quit (Esc)")), "QuitBtn");
+  QuitBtn = named(new QPushButton(tr("Quit (Esc)")), "QuitBtn");
   connect(QuitBtn, &QPushButton::clicked, this, &TMainForm::QuitBtnClick);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(s(4));
@@ -482,7 +484,7 @@ void TMainForm::Button1Click() {
     infoForm_->exec();
     return;
   }
-  QMessageBox::about(this, kTitle, QStringLiteral("Skalora - Resize\nResizes JPEG photos in batches."));
+  QMessageBox::about(this, kTitle, tr("Skalora - Resize\nResizes JPEG photos in batches."));
 }
 
 void TMainForm::QuitBtnClick() { close(); }
@@ -496,11 +498,11 @@ void TMainForm::StartOpenFolder() {
 
 void TMainForm::OpenBtnClick() {
   StartOpenFolder();
-  auto* dialog = new QFileDialog(this, QStringLiteral("Choose JPEG photos"), openFolder_);
+  auto* dialog = new QFileDialog(this, tr("Choose JPEG photos"), openFolder_);
   dialog->setObjectName(QStringLiteral("OpenDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFiles);
-  dialog->setNameFilters({QStringLiteral("JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)"), QStringLiteral("All files (*)")});
+  dialog->setNameFilters({tr("JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)"), tr("All files (*)")});
   connect(dialog, &QFileDialog::filesSelected, this, [this, dialog](const QStringList& files) {
     openFolder_ = dialog->directory().absolutePath();
     std::vector<std::string> names;
@@ -513,7 +515,7 @@ void TMainForm::OpenBtnClick() {
 
 void TMainForm::OpenFolderBtnClick() {
   StartOpenFolder();
-  auto* dialog = new QFileDialog(this, QStringLiteral("Choose a folder of JPEG photos"), openFolder_);
+  auto* dialog = new QFileDialog(this, tr("Choose a folder of JPEG photos"), openFolder_);
   dialog->setObjectName(QStringLiteral("OpenFolderDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::Directory);
@@ -529,7 +531,7 @@ void TMainForm::OpenFolderBtnClick() {
 void TMainForm::ChooseFolderBtnClick() {
   QString start = OutputFolderEdit->text();
   if (start.isEmpty()) start = openFolder_.isEmpty() ? QDir::homePath() : openFolder_;
-  auto* dialog = new QFileDialog(this, QStringLiteral("Choose the folder for the outputs"), start);
+  auto* dialog = new QFileDialog(this, tr("Choose the folder for the outputs"), start);
   dialog->setObjectName(QStringLiteral("FolderDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::Directory);
@@ -543,7 +545,7 @@ void TMainForm::ChooseFolderBtnClick() {
 void TMainForm::BesideOriginalsBtnClick() { OutputFolderEdit->clear(); }
 
 void TMainForm::ShowSettingsNotes() {
-  QString text = QStringLiteral("These settings were not used as they stand:\n");
+  QString text = tr("These settings were not used as they stand:") + '\n';
   for (const std::string& note : settingsNotes_) text += "\n" + QString::fromStdString(note);
   auto* box = new QMessageBox(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("SettingsBox"));
@@ -563,7 +565,7 @@ void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { runn
 // --- What the batch runner asks and tells --------------------------------
 
 void TMainForm::AskOverwrite(bool& yes) {
-  yes = QMessageBox::question(this, QStringLiteral("Confirm"), QStringLiteral("Do you want to overwrite the files?"),
+  yes = QMessageBox::question(this, tr("Confirm"), tr("Do you want to overwrite the files?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -587,7 +589,7 @@ void TMainForm::ShowBusy(bool busy) {
 
 void TMainForm::ShowResult(const BatchOutcome& outcome) {
   const QString line = BatchResultLine(outcome, StatusLabel->fontMetrics(), StatusLabel->contentsRect().width());
-  StatusLabel->setText(line.isEmpty() ? kDropHint : line);
+  StatusLabel->setText(line.isEmpty() ? DropHint() : line);
   StatusLabel->setForegroundRole(line.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
   StatusLabel->setToolTip(line.isEmpty() ? QString() : BatchResultFolders(outcome));
 }

@@ -21,7 +21,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (type == QtFatalMsg) {
     // Qt's own lines name plugins and suggest reinstalling; the user needs
     // to know there is no window to be had, and what works instead.
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
     std::fflush(stderr);
     std::_Exit(2);
   }

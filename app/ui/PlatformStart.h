@@ -2,7 +2,7 @@
 // name an X server that is not there (gone, or a session's leftover), and
 // then Qt ends the program with an abort. While the application is made
 // its messages wait; a fatal one becomes the window program's one line,
-// kNoDisplayMessage, and exit status 2. Once it is made, the messages
+// NoDisplayMessage(), and exit status 2. Once it is made, the messages
 // that waited go on to stderr as they would have.
 #pragma once
 

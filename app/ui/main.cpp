@@ -6,20 +6,25 @@
 #include <vector>
 
 #include "app/cli/Headless.h"
+#include "app/program/ExecutableLocation.h"
 #include "app/ui/Application.h"
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PlatformStart.h"
+#include "app/ui/WindowLanguage.h"
+#include "messages/Language.h"
 
 int main(int argc, char** argv) {
+  const std::string executableDir = ExecutableDirectory();
+  UseDesktopLanguage(LocaleDirectory(executableDir));
   // `skalora-resize` serves headless runs, --help and --version itself,
   // without Qt; this is for a window program started directly. It needs no
   // display: it runs before any Qt object exists.
   if (IsHeadlessCommandLine(argc, argv)) return RunHeadless(argc, argv);
   // Without a display Qt would abort; say what to do instead.
   if (!DisplayAvailable(CurrentDisplayEnvironment())) {
-    std::cerr << kNoDisplayMessage << '\n';
+    std::cerr << NoDisplayMessage() << '\n';
     return 2;
   }
   std::optional<QApplication> app;
@@ -28,6 +33,7 @@ int main(int argc, char** argv) {
     const TPlatformStart start;
     app.emplace(argc, argv);
   }
+  UseWindowLanguage(LocaleDirectory(executableDir), WindowTranslationsDirectory(executableDir));
   SetUpApplication();
 
   MainFormOptions options;

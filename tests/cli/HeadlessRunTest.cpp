@@ -150,7 +150,7 @@ TEST_F(HeadlessRunTest, ResizesEverySampleWithEachFilter) {
     // The 12-bit sample cannot be decoded by this libjpeg: exit code 1, one
     // line naming it, and the other files are written all the same.
     EXPECT_EQ(Run(arguments), 1);
-    EXPECT_NE(err.str().find(dir.Path(twelveBit) + ": JPEG-Fehler #"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(dir.Path(twelveBit) + ": JPEG error #"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(dir.Path("notes.txt") + ": skipped"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.Path(prefix + twelveBit)));

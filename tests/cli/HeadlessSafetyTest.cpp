@@ -196,8 +196,8 @@ TEST_F(HeadlessSafetyTest, OutputThatCannotBeCreatedIsNamedWithTheSystemsReason)
   for (const char* page : kPages) {
     SCOPED_TRACE(page);
     EXPECT_EQ(Run({"--method", page, input}), 1);
-    EXPECT_EQ(err.str(), input + ": Datei " + dir.Path("photos/# " + std::string(250, 'n') + ".jpg") +
-                             " kann nicht erstellt werden: File name too long\n");
+    EXPECT_EQ(err.str(), input + ": File " + dir.Path("photos/# " + std::string(250, 'n') + ".jpg") +
+                             " cannot be created: File name too long\n");
     EXPECT_EQ(Photos().size(), 1u);
   }
 }
@@ -372,7 +372,7 @@ TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
     }
     EXPECT_EQ(run.get(), 1);
     if (holder >= 0) close(holder);
-    EXPECT_EQ(err.str(), pipe + ": Datei " + pipe + " kann nicht geöffnet werden: it is a named pipe, not a file\n" +
+    EXPECT_EQ(err.str(), pipe + ": File " + pipe + " cannot be opened: it is a named pipe, not a file\n" +
                              folder + ": skipped (a folder with no .jpg or .jpeg photo)\n");
     EXPECT_EQ(Photos(), (Names{"# photo.jpg", "folder.jpg", "photo.jpg", "pipe.jpg"}));
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));

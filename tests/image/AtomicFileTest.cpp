@@ -254,7 +254,7 @@ TEST(AtomicFileTest, FailuresRaiseCreateErrorWithTheReasonAndCleanUp) {
         file.Commit();
         ADD_FAILURE() << "written";
       } catch (const EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Datei " + c.path + " kann nicht erstellt werden: " + c.reason);
+        EXPECT_EQ(std::string(error.what()), "File " + c.path + " cannot be created: " + c.reason);
       }
     }
   }

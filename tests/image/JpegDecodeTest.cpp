@@ -203,7 +203,7 @@ TEST(JpegDecodeTest, BadInputFailsWithTheLibraryCode) {
         EXPECT_EQ(error.Code(), c.code);
       }
       // The code, then the library's own words.
-      const std::string prefix = "JPEG-Fehler #" + std::to_string(error.Code()) + ": ";
+      const std::string prefix = "JPEG error #" + std::to_string(error.Code()) + ": ";
       EXPECT_EQ(std::string(error.what()).substr(0, prefix.size()), prefix);
       EXPECT_GT(std::string(error.what()).size(), prefix.size());
     }
@@ -228,7 +228,7 @@ TEST(JpegDecodeTest, FileThatCannotBeOpenedFailsWithItsName) {
       jpeg.ReadJpegFile(path);
       ADD_FAILURE() << path << " was read";
     } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht geöffnet werden: " + reason);
+      EXPECT_EQ(std::string(error.what()), "File " + path + " cannot be opened: " + reason);
     }
     // Nothing of the earlier file is left to decode.
     TBitmap bitmap;

@@ -397,7 +397,7 @@ void ExpectCreateError(TJPEGImage& jpeg, const std::string& path, const std::str
     jpeg.WriteJpegFile(path);
     ADD_FAILURE() << path << " was written";
   } catch (const EFCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), "Datei " + path + " kann nicht erstellt werden: " + reason);
+    EXPECT_EQ(std::string(error.what()), "File " + path + " cannot be created: " + reason);
   }
 }
 

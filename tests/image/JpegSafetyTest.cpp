@@ -296,7 +296,7 @@ TEST(JpegSafetyTest, LibraryErrorsCarryTheLibrarysWords) {
   std::ofstream(path) << "P6\n1 1\n255\nabc";
   TJPEGImage jpeg;
   EXPECT_EQ(FailureOf<EJPEG>([&] { jpeg.ReadJpegFile(path); }),
-            "JPEG-Fehler #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x50 0x36");
+            "JPEG error #" + std::to_string(JERR_NO_SOI) + ": Not a JPEG file: starts with 0x50 0x36");
 }
 
 TEST(JpegSafetyTest, NamesThatAreNotRegularFilesAreRefusedWithTheReason) {
@@ -338,7 +338,7 @@ TEST(JpegSafetyTest, NamesThatAreNotRegularFilesAreRefusedWithTheReason) {
     SCOPED_TRACE(c.name);
     jpeg.ReadJpegFile(dir.File("photo.jpg"));
     EXPECT_EQ(FailureOf<EFOpenError>([&] { jpeg.ReadJpegFile(dir.File(c.name)); }),
-              "Datei " + dir.File(c.name) + " kann nicht geöffnet werden: " + c.reason);
+              "File " + dir.File(c.name) + " cannot be opened: " + c.reason);
     EXPECT_FALSE(jpeg.HasHeldData());
   }
   alarm(0);
@@ -361,7 +361,7 @@ TEST(JpegSafetyTest, UnreadableFileIsRefusedWithTheSystemsReason) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   TJPEGImage jpeg;
   EXPECT_EQ(FailureOf<EFOpenError>([&] { jpeg.ReadJpegFile(path); }),
-            "Datei " + path + " kann nicht geöffnet werden: Permission denied");
+            "File " + path + " cannot be opened: Permission denied");
 }
 
 // ---- Memory that runs out -----------------------------------------------------

@@ -330,7 +330,7 @@ TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
     Convert(input);
     ADD_FAILURE() << "no error";
   } catch (const ToolFailure& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("JPEG-Fehler #", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
   }
   EXPECT_EQ(host.Steps, 3);
   EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));

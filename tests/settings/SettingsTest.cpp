@@ -409,7 +409,7 @@ TEST(Settings, NameThatIsNoRegularFileReadsAsNoneAndIsNotReplaced) {
     const auto [size, message] = run.get();
     if (holder >= 0) close(holder);
     EXPECT_EQ(size, 600);
-    EXPECT_EQ(message, "Datei " + path + " kann nicht erstellt werden: it is not a regular file");
+    EXPECT_EQ(message, "File " + path + " cannot be created: it is not a regular file");
   }
   struct stat status;
   EXPECT_TRUE(lstat(dir.Path("pipe.ini").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));

@@ -70,8 +70,8 @@ void TInfoFormTest::showsItsTexts() {
   QCOMPARE(memo->toPlainText(),
            QStringLiteral("Skalora - Resize is a little tool to resize \n"
                           "JPG-images. Just drop any number of \n"
-                          "images onto the programicon or the \n"
-                          "running programm and they will get \n"
+                          "images onto the program icon or the \n"
+                          "running program and they will get \n"
                           "resized and saved."));
 
   const auto* ok = Control<QPushButton>(form, "OKButton");

@@ -330,7 +330,7 @@ class MainFormTest : public QObject {
       QCOMPARE(form.SizeEdit->value(), 600);
       AnswerNextBox(QMessageBox::Ok, &text);
     }
-    QCOMPARE(text, QString::fromStdString("Datei " + Ini() + " kann nicht erstellt werden: ") + reason);
+    QCOMPARE(text, QString::fromStdString("File " + Ini() + " cannot be created: ") + reason);
     QVERIFY(pipe ? std::filesystem::is_fifo(Ini()) : std::filesystem::is_directory(Ini()));
   }
 
@@ -1116,7 +1116,7 @@ class MainFormTest : public QObject {
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
     QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
     QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
-    QVERIFY2(report.contains("JPEG-Fehler #"), qPrintable(report));  // the program's own look at the header
+    QVERIFY2(report.contains("JPEG error #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
                                                         "c.jpg"}));
   }

@@ -1,0 +1,241 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>BatchResultLine</name>
+    <message>
+        <source>%1 written</source>
+        <translation>%1 geschrieben</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 gescheitert</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 übersprungen</translation>
+    </message>
+    <message>
+        <source> — in %1 folders</source>
+        <translation> — in %1 Ordnern</translation>
+    </message>
+    <message>
+        <source> — in </source>
+        <translation> — in </translation>
+    </message>
+</context>
+<context>
+    <name>TBatchReport</name>
+    <message>
+        <source>; 1 written with a warning</source>
+        <translation>; 1 mit einer Warnung geschrieben</translation>
+    </message>
+    <message>
+        <source>; %1 written with warnings</source>
+        <translation>; %1 mit Warnungen geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: failed: %2</source>
+        <translation>%1: gescheitert: %2</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1: Warnung: %2</translation>
+    </message>
+    <message>
+        <source>%1: skipped (%2)</source>
+        <translation>%1: übersprungen (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TBatchRunner</name>
+    <message>
+        <source>Cannot make a pipe for the batch</source>
+        <translation>Für den Stapel kann keine Pipe angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>TInfoForm</name>
+    <message>
+        <source>Skalora - Resize is a little tool to resize 
+JPG-images. Just drop any number of 
+images onto the program icon or the 
+running program and they will get 
+resized and saved.</source>
+        <translation>Skalora - Resize ist ein kleines Werkzeug, 
+um JPG-Bilder zu verkleinern. Ziehen Sie 
+beliebig viele Bilder auf das Programmsymbol 
+oder das laufende Programm, und sie werden 
+verkleinert und gespeichert.</translation>
+    </message>
+    <message>
+        <source>About ...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Drop JPEG photos here</source>
+        <translation>JPEG-Fotos hierher ziehen</translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: worst </source>
+        <translation> JPEG-Qualität: schlechteste </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: bad </source>
+        <translation> JPEG-Qualität: schlecht </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: nearly usable </source>
+        <translation> JPEG-Qualität: fast brauchbar </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: usable </source>
+        <translation> JPEG-Qualität: brauchbar </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: good </source>
+        <translation> JPEG-Qualität: gut </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: best </source>
+        <translation> JPEG-Qualität: beste </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality: insane </source>
+        <translation> JPEG-Qualität: wahnsinnig </translation>
+    </message>
+    <message>
+        <source> Output </source>
+        <translation> Ausgabe </translation>
+    </message>
+    <message>
+        <source>Add to Filename:</source>
+        <translation>Namenszusatz:</translation>
+    </message>
+    <message>
+        <source>Save in:</source>
+        <translation>Speichern in:</translation>
+    </message>
+    <message>
+        <source>beside the originals</source>
+        <translation>neben den Originalen</translation>
+    </message>
+    <message>
+        <source>Choose ...</source>
+        <translation>Wählen ...</translation>
+    </message>
+    <message>
+        <source>Choose the folder that takes every output</source>
+        <translation>Den Ordner wählen, der jede Ausgabe aufnimmt</translation>
+    </message>
+    <message>
+        <source>Beside originals</source>
+        <translation>Neben Originale</translation>
+    </message>
+    <message>
+        <source>Write each output beside its original again</source>
+        <translation>Jede Ausgabe wieder neben ihr Original schreiben</translation>
+    </message>
+    <message>
+        <source> Resize to </source>
+        <translation> Größe nach </translation>
+    </message>
+    <message>
+        <source> Pixels </source>
+        <translation> Pixel </translation>
+    </message>
+    <message>
+        <source> Filter </source>
+        <translation> Filter </translation>
+    </message>
+    <message>
+        <source> Using IJG library </source>
+        <translation> Mit der IJG-Bibliothek </translation>
+    </message>
+    <message>
+        <source>Scale Ratio</source>
+        <translation>Faktor</translation>
+    </message>
+    <message>
+        <source> Options for even more speed</source>
+        <translation> Optionen für noch mehr Tempo</translation>
+    </message>
+    <message>
+        <source> Photo </source>
+        <translation> Foto </translation>
+    </message>
+    <message>
+        <source> JPEG-Quality </source>
+        <translation> JPEG-Qualität </translation>
+    </message>
+    <message>
+        <source>About ...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Öffnen ...</translation>
+    </message>
+    <message>
+        <source>Choose JPEG photos to resize (Ctrl+O)</source>
+        <translation>JPEG-Fotos zum Verkleinern wählen (Strg+O)</translation>
+    </message>
+    <message>
+        <source>Open folder ...</source>
+        <translation>Ordner öffnen ...</translation>
+    </message>
+    <message>
+        <source>Choose a folder: the photos in it and in its subfolders</source>
+        <translation>Einen Ordner wählen: die Fotos darin und in seinen Unterordnern</translation>
+    </message>
+    <message>
+        <source>Quit (Esc)</source>
+        <translation>Beenden (Esc)</translation>
+    </message>
+    <message>
+        <source>Skalora - Resize
+Resizes JPEG photos in batches.</source>
+        <translation>Skalora - Resize
+Verkleinert JPEG-Fotos stapelweise.</translation>
+    </message>
+    <message>
+        <source>Choose JPEG photos</source>
+        <translation>JPEG-Fotos wählen</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)</source>
+        <translation>JPEG-Fotos (*.jpg *.JPG *.jpeg *.JPEG)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Choose a folder of JPEG photos</source>
+        <translation>Einen Ordner mit JPEG-Fotos wählen</translation>
+    </message>
+    <message>
+        <source>Choose the folder for the outputs</source>
+        <translation>Den Ordner für die Ausgaben wählen</translation>
+    </message>
+    <message>
+        <source>These settings were not used as they stand:</source>
+        <translation>Diese Einstellungen wurden nicht so verwendet, wie sie stehen:</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Do you want to overwrite the files?</source>
+        <translation>Wollen Sie die Dateien überschreiben?</translation>
+    </message>
+</context>
+</TS>
