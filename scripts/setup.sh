@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs libexiv2-dev liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  help2man dpkg-dev file lintian desktop-file-utils appstream
+  help2man dpkg-dev file lintian desktop-file-utils appstream licensecheck
   gettext qt6-l10n-tools qt6-tools-dev locales libc-l10n
   clang libclang-rt-14-dev
 )
