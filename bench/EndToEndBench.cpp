@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end benchmark of headless mode: the whole program over one 12 MP
 // photo, over a batch of twenty 3 MP photos and over a batch that
 // alternates portrait and landscape, for each filter, beside a full

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares Lanczos3KernelFast with Lanczos3Kernel at every float in (-3, 3),
 // about 2.1 x 10^9 arguments, bit for bit, and prints how many differ (and
 // the first few). Exits 0 only when none does. Outside (-3, 3) both give 0

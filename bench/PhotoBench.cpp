@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the photo choices cost on a 12-megapixel camera photo: reading its
 // information (the header read that keeps the segments, beside the same read
 // of a photo without any; the EXIF orientation; the segments an output

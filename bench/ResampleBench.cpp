@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filtered stretch on a 12-megapixel photo, beside a full-size libjpeg
 // float-DCT decode of the same photo: the resize should cost well under the
 // decode that precedes it in a batch. Also the contributor lists built

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "very sharp - fast" resize path: TStretchBitmap with the planes the
 // resample job passes, on a 12 MP photo. "per_MP" is the time per megapixel
 // of target. The memory baselines show what moving the same bytes costs.

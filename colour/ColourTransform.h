@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Little CMS transform between two pixel layouts of 8 bits a sample.
 // Copies share the one transform, which any number of threads may use at
 // once (it is made without Little CMS's one-pixel cache).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo's colours to sRGB through its embedded colour profile, with
 // Little CMS 2: relative colorimetric intent with black-point compensation,
 // 8 bits a sample both ways. sRGB is what a viewer assumes of a picture

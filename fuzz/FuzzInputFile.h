@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' way to hand an input to code that reads a file by name:
 // the bytes go into one memory-backed file (memfd), named by its /proc path,
 // so that the real reading code runs and nothing touches the disk.

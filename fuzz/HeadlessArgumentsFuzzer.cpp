@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the input to ParseHeadlessArguments as the arguments after
 // "--no-window", split at NUL bytes (as the kernel hands them over). A usage
 // error is expected; any other exception or sanitizer report is a finding.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the input, as a file, to the JPEG object and to what reads the
 // photo's information, as the jobs use them: ReadJpegFile (which keeps the
 // colour profile and the APP1 and APP13 segments), the EXIF orientation and

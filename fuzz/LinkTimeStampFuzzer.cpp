@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the input, as an executable file, to ReadLinkTimeStamp, the PE
 // header reader. It never fails and reads nothing beyond the file: any
 // exception or sanitizer report is a finding.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the input, as a --files-from list, to AppendNameList: its first byte
 // chooses line-ended (even) or NUL-ended (odd) names, the rest is the list.
 // A list the reader refuses throws EHeadlessUsage; anything else thrown, a

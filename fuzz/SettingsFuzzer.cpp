@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the input, as the settings file Skalora.ini, to ReadSettings (the
 // INI reader below it included). Reading never fails: any exception or
 // sanitizer report is a finding, and so is a value outside its control's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file in one step: the new content goes to an unnamed
 // temporary file in the same directory, which gets a name only when it is
 // complete and synced, and is then renamed over the final name at once. A

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBitmap: the raster every picture lives in between decoding and encoding.
 //
 // pf24bit: three bytes a pixel, blue in byte 0, green in byte 1, red in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error types that image code raises. Each carries the message that the
 // user sees, a row of messages/MessageList.h in the user's language; the
 // callers (batch driver, headless mode) show it as it stands.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a file name, worked out in one place. "/" is the only
 // separator: a backslash or a colon is an ordinary character of a file name
 // here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a CMYK picture's inks become blue, green and red on decoding, when
 // something better than the plain formula is known (a conversion through
 // the photo's own colour profile). The decoder knows only this interface;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The destination manager that takes libjpeg's encoded bytes into a growing
 // buffer, kept apart as libjpeg keeps its own (jdatadst): the JPEG object's
 // held data, whose memory serves one file of a batch after another.

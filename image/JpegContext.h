@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libjpeg contexts of the JPEG object, each with everything it needs
 // (its error manager, its source or destination, the scan counter and the
 // memory ceiling), destroyed on every way out of the C++ scope that owns it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What libjpeg's decoded rows become in the bitmap's bytes: CMYK inks as
 // blue, green, red, and grayscale as the grays of the bitmap's palette.
 // Plain arithmetic on rows, apart from the library calls that deliver them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error manager of every libjpeg context that the JPEG object makes, kept
 // apart as libjpeg keeps its own (jerror): how the library's failures and
 // warnings become the program's.

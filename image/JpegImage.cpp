@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TJPEGImage over libjpeg(-turbo)'s jpeglib.h interface: the file's reading,
 // the decode and the encode. The library's pieces stand apart, one job a
 // file: its limits (JpegLimits), its error manager (JpegErrorManager), the

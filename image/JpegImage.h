@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TJPEGImage: the Resample page's way into and out of the JPEG format,
 // through libjpeg's classic API with the float DCT both ways.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every libjpeg call of the JPEG object that can fail, each in a small
 // C-style function under its own setjmp. On a fatal library error, or when
 // the scan counter ends the decoding, the error manager (JpegErrorManager.h)

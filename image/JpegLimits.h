@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds that the JPEG object keeps every file within: the pixel limit,
 // the largest side, the scans, the file's size, the library's memory and the
 // warnings kept. Apart from the object so that the pieces below it (the error

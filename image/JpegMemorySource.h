@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source manager that feeds libjpeg the JPEG object's held data, kept
 // apart as libjpeg keeps its own (jdatasrc): the held bytes at once, then,
 // should the data end early, end-of-image markers with a warning, so that a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marker segments of a JPEG file beside its picture: what a photo carries
 // (EXIF and XMP in APP1, the colour profile in APP2, IPTC in APP13) on its
 // way from an input to an output.

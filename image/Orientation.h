@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a camera stored a picture: the EXIF Orientation, 1 to 8, named (as
 // the tag's values are) for where the stored picture's first row and first
 // column lie in the upright picture. TopLeft is a picture stored upright;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owned pixel memory behind a bitmap.
 //
 // A batch decodes one photo after another into the same bitmaps, so the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNM pictures that djpeg writes and cjpeg reads (binary PPM "P6" for
 // colour, PGM "P5" for gray, 8 bits a sample), turned upright on their way
 // from one tool to the other.

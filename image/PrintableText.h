@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text as a message may show it: a file name can hold any byte but "/" and
 // NUL, and a line break or an escape sequence in one would break the
 // one-line-per-file promise of stderr or reach the terminal as a command.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRowReceiver: takes a picture band by band while it is decoded, so that a
 // resize can run alongside the decoder and the whole picture never has to
 // exist at once.

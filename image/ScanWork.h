@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoding work a JPEG file asks for, seen from its markers before
 // anything is decoded. Each scan passes over the blocks of its components
 // once; a progressive photo has about ten scans and passes over its picture

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a stored picture upright: a lossless move of pixels, each pixel
 // read once and written once, for all eight orientations.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the program's texts, through GNU gettext. English is the
 // source language: every text is written in English where it stands, and a
 // catalogue of the domain "skalora-resize" (translations/<lang>.po, built

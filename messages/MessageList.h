@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message of the program's Qt-free core, each a row: its name and its
 // English text, whose "%1" to "%9" stand for the values it is given
 // (Placeholders.h). Translations (translations/*.po) give each text in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of the program's Qt-free core by name: MessageList.h holds
 // each one's English text, Message gives it in the user's language with its
 // values filled in. Every error, warning, refusal and progress text that the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own placeholders: "%1" to "%9" in a message stand for its
 // values, in any order a translation puts them. A message is never a printf
 // format, so a translated text can neither read a missing value nor write

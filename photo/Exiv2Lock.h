@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way into Exiv2. Files of a batch may be worked on by several
 // threads at once, and Exiv2 0.27 is not safe for that everywhere: its XMP
 // toolkit must be initialised once, before any use, and without a lock

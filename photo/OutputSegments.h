@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of a photo's segments an output gets, and in which order: the one
 // place that decides it, for both pages. Right after the output's JFIF
 // header come its EXIF (APP1), its XMP (APP1), its colour profile (APP2

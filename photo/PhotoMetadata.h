@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo's information (EXIF, XMP, IPTC), read and rewritten with Exiv2
 // for an output. Information that Exiv2 cannot read, or that would no
 // longer fit its segment, counts as absent: it never fails a file. Exiv2 is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resample/ContributorCache.h"
 
 ContributorTable& ContributorCache::Entry(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,

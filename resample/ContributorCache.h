@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contributor lists of the last few axes, kept for the calls to come.
 //
 // Building the lists evaluates the kernel some forty thousand times for a

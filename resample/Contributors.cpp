@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The axis procedure: scale, reach and centre of every target pixel, then the
 // weighted source pixels under the filter window.
 #include "resample/Contributors.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contributor lists: for every pixel of one target axis, which source pixels
 // of that axis it is made of and with what weight.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why the double evaluation gives the long double kernel's floats: every
 // value the plain kernel rounds to float (pi t, sin(a) / a) is computed here
 // in double within a few units of double's last place of the long double

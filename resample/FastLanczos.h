@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lanczos3KernelFast: Lanczos3Kernel's weights without long double sines.
 //
 // The kernel takes a float and gives a float, so the two can be compared over

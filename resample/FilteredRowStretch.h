@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FilteredRowStretch: the filtered stretch for a source that arrives a band
 // of rows at a time while it is being decoded.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver of the filtered stretch: checks, formats, contributor lists and
 // the two passes, spread over threads where that pays.
 #include "resample/FilteredStretch.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FilteredStretch: resizes a 24-bit picture to the size the target already
 // has, with a separable reconstruction filter in two passes (rows into a work
 // bitmap as high as the source and as wide as the target, then columns into

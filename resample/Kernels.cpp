@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven filter kernels. Formulas after Turkowski, "Filters for common
 // resampling tasks" (Graphics Gems I, 1990), and Mitchell & Netravali,
 // "Reconstruction filters in computer graphics" (SIGGRAPH 1988, B = C = 1/3).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filtered two-pass stretch in linear light: each sRGB byte becomes the
 // light it stands for, the light is filtered, and the result is turned
 // back into sRGB bytes. A mix of black and white then comes out as bright

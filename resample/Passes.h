@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two pixel passes of the filtered stretch, in two implementations that
 // give the same bytes:
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain passes: the definition of the output bytes. The vector passes
 // must match them byte for byte (see the differential test).
 #include <cmath>

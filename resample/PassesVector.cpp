@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passes on AVX2 lanes with single-precision fused multiply-adds.
 //
 // Every lane is one output byte and adds its entries in list order, exactly

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StretchMemory: what the filtered stretch needs besides source and target,
 // kept from one call to the next.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the whole-picture stretch and the band-by-band stretch share: the
 // choice of passes, the contributor lists of both axes, and views of bitmaps.
 #pragma once

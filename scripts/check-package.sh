@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from build/ (made by scripts/setup.sh), checks
 # what it holds with desktop-file-validate, appstreamcli and lintian,
 # installs it with apt-get, resizes a photo with the installed program, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (fuzz/) with clang into build-fuzz/ and runs
 # each for SECONDS (default 15) from its seed corpus. New inputs the fuzzer
 # finds go to a scratch folder, never into the committed seeds; a crash is

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, then starts Skalora - Resize with the given photos
 # (or none). Pass --no-window first to resize without a window.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the project needs on Debian (skipping what is there),
 # then configures and builds it into build/. Safe to run again.
 set -euo pipefail

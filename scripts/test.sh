@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, then runs every test: the normal build, the core
 # again under AddressSanitizer and UBSan, and each fuzz target briefly.
 set -euo pipefail

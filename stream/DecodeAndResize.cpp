@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three ways through: two stripes decoded at once (files of one scan, two
 // threads), the decoder and the filtered stretch on a thread each (other
 // files), or everything on the caller's thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeAndResize: decodes a JPEG picture and resizes it in one go, band by
 // band, so that the resize runs while the decoder works and the whole
 // picture never exists at once.

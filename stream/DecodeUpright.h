@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeUpright: decodes a JPEG picture stored on its side (or mirrored)
 // straight into its upright form. Each block of decoded rows is turned into
 // its place as it comes, so there is no separate pass over the whole

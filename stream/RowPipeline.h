@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RowPipeline: carries the decoder's bands to the resize, on a second thread
 // if asked to, so that decoding and resizing run at the same time.
 //

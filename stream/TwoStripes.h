@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeInTwoStripes: decodes a picture in two horizontal stripes at once,
 // the upper on the caller's thread and the lower on one more.
 //

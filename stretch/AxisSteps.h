@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step tables of the plane-mapped stretcher, which walk a target axis
 // pixel by pixel.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel copy of the plane-mapped stretcher.
 //
 // Target line k starts at L(k) = TargetOrigin + the y steps 0..k and runs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy of the plane-mapped stretcher: it runs the y step table
 // (AxisSteps.h) as the starts of the target lines and the x table along
 // every line, copying one source pixel per pair of steps.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NearestRowStretch: the nearest-pixel resize (TStretchBitmap from the whole
 // source onto the whole target, see StretchBitmap.h) for a source that
 // arrives a band of rows at a time, top to bottom, while it is decoded.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pixel position: x is the column, y the row, row 0 at the top.
 #pragma once
 

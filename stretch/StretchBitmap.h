@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TStretchBitmap: copies an upright rectangle of a 24-bit bitmap onto any
 // parallelogram of another, one source pixel per target pixel, unfiltered.
 //

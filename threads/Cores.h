@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many cores the program's work may spread over: the one place that
 // asks the system.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TThreadGroup: the one way the program runs work on other threads: the
 // batch's thread in the window, the batch's workers, the lower stripe of a
 // decode, the consumer of the decoded bands, the parts of a resize pass and

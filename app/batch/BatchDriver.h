@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch driver: walks a list of dropped or command-line names, hands
 // every ".jpg" and ".jpeg" file to the jobs, and keeps the progress bar and
 // the busy cursor. The jobs plug in through BatchJobs, so the window,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jobs as a batch sees them, and what it hands the job of each file.
 // The batch knows no job: the jobs make each worker's way to run a file,
 // with the working objects they keep for it (NewWorker), which the batch

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBatchOutputs: the names one batch reads and writes, asked before every
 // write, so that no file of a batch replaces another input of the batch or
 // an output that another file of it has written ("a.JPG" and "a.jpg" both

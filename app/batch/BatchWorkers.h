@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk of one batch over its names with its files on workers: the
 // batch's own thread starts each JPEG file on an idle worker, each worker
 // with working objects of its own, and passes the workers' calls for the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFileHost: the host that one file's job talks to while the batch runs
 // several files at once. It answers with the choices as they stood when the
 // file started, and holds every call that the batch's host is to see

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar's rule for one file: every JPEG file of a batch moves it
 // by kStepsPerFile steps, so the batch sizes the bar for that many a name
 // and the bar counts the files done, failed ones included.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of a batch with each folder among them replaced by the photos
 // in it: people keep photos in folders by day or by event.
 #pragma once

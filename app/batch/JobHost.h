@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the batch driver and the jobs need of whoever runs them: the main
 // window, headless mode, or a test's fake. The jobs run the same code in
 // all three; only this interface differs. Below it, the two errors by which

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMemoryBudget: the memory that the files of one run may take at once.
 // Workers multiply what one file takes: a 1 KB file whose header claims a
 // progressive 16384 × 16383 picture stored on its side takes 2.4 GB, so

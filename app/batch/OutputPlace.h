@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an output goes: its folder, its name, and whether it replaces its
 // input, decided here and nowhere else. The jobs write there; the claims
 // between workers, the overwrite question, the skipped outputs of an

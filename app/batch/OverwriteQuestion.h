@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overwrite question, which a batch asks before a file starts that
 // needs it, and a job on its own before it writes.
 #pragma once

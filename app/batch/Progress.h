@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TProgress: the progress bar's numbers and the three operations the batch
 // driver and the jobs use, with their clamping rules. Minimum is 0 and a
 // step is 1 throughout. The window shows it on a QProgressBar.

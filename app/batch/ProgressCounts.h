@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the progress bar says beside its percentage: files done of files to
 // do ("12 of 40"), and in headless mode's terminal line the time left once
 // a few files are done. The bar moves kStepsPerFile steps a name

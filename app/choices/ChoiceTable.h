@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of the user's choices. A row names a field of Choices and
 // says everything else about it: its key in the settings file, its
 // command-line option and what --help says of it, the items of a list with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's choices: what the window's controls hold, what the settings
 // file keeps and what headless mode's options set. A job reads them anew for
 // every file, as a value. The initial values below are the defaults; every

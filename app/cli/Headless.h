@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode: `skalora-resize --no-window [options] FILE...` runs the
 // same batch as the window, without one. The settings file gives the
 // defaults, options (HeadlessOptions.h) override them, and nothing is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JobHost of headless mode: the choices are the command line's, the
 // overwrite question is answered by them (--overwrite), progress goes to
 // stderr when that is a terminal, and a stop signal asks the batch to stop.

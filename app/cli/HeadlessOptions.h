@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode's command line: the options after "--no-window" and the
 // text of --help, both made from the choice table. Every choice with an
 // option there is an option here, with the table's words and range.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of a --files-from list: one a line, or each ended by a NUL
 // byte (as `find -print0` writes them), so that any file name fits.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT, SIGTERM and SIGHUP as a request to stop, for headless runs: while
 // a TStopSignals lives, such a signal is only noted (and makes a descriptor
 // readable, so that waits end at once); the run then abandons the files in

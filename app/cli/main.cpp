@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program `skalora-resize`. Headless runs, --help and --version are
 // served here, by a program that never loads Qt (starting Qt costs more than
 // decoding a photo); everything else is handed to the window program

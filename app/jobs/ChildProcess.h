@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes started from an argument vector: no shell, no command
 // line to split. Their standard input and output can be given descriptors
 // (a pipe between two children, an output file, or a stream that this

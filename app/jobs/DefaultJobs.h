@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own jobs, as a batch takes them: the resample job for the
 // "Resample" page, the tool job for any other, each worker with a working
 // state of its own.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one file's work takes at most, worked out from its header before the
 // work starts, for the run's memory budget (TMemoryBudget). Generous rather
 // than exact: what counts is that a picture of gigabytes is seen as one.

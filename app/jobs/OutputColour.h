@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of an output, the same rule on both pages. An output that
 // keeps no profile is seen as sRGB, so an RGB photo whose profile is not
 // sRGB is converted to sRGB ("Keep colour profile" off); one that keeps its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output picture's size for every "Resize to" mode, decided in this one
 // place from the (upright) source's size and the choices.
 #pragma once

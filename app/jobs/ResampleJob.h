@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resample job: the "Resample" page's per-file work. Decodes a JPEG
 // file and resizes it into TargetBitmap at once, with the filtered two-pass
 // stretch or the plane-mapped stretcher, and writes the result in its place

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizing the output picture from the source size, the "Resize to" choice
 // and the pixel count.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Fixed Ratio (much faster)" page's job: djpeg scales the input down
 // and hands the picture through a pipe to cjpeg, which compresses it into
 // the output (through this program where the photo choices ask for it:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Fixed Ratio page's two tools at work: djpeg decodes the input at a
 // reduced scale, cjpeg compresses the picture. Where nothing is to be done
 // in between, djpeg writes straight into cjpeg through a pipe and cjpeg

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the jobs keep: JobSetup from one batch to the next, the same for
 // every worker, and WorkingState, one worker's working objects from one file
 // to the next, made from the setup as a batch starts (WorkerState). Owned

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # skalora_stamp_link_time(TARGET): stamps the time of each link of TARGET into
 # the program, where BuildTimeStamp() (LinkTimeStamp.h) reads it.
 #

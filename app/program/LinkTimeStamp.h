@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When was a program built? Two sources answer it:
 //
 // - ReadLinkTimeStamp reads the link time of a PE (Windows) executable from

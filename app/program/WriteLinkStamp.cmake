@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run in script mode just before a program is linked (see LinkStamp.cmake):
 # writes the time as seconds since 1970 UTC into a C object at OBJECT.
 # string(TIMESTAMP) takes SOURCE_DATE_EPOCH instead of the clock when it is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIniFile: a small private-profile (INI) file in the format that Windows'
 // profile functions read and write. Reading follows their rules:
 // section and key names match without regard to letter case, blanks around

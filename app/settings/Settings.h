@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "Skalora.ini": every choice of the main window, read
 // when the window opens and written when it closes.
 #pragma once

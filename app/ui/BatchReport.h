@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report at the end of a window batch that did not write every file:
 // the counts, and each file that failed, was written with a warning or was
 // skipped, by name with its reason, in the order of the names. The list is

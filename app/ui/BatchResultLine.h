@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line the window shows after a batch, until the next one starts: what
 // became of its files and where the outputs lie, e.g.
 // "3 written, 1 failed, 2 skipped — in /home/me/Pictures", or "— in 2

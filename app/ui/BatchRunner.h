@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBatchRunner: runs the window's batches on a thread of their own, one at a
 // time, each on its workers (BatchDriver); a batch started while another
 // runs waits and follows it. The jobs reach

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TChoiceControls: the window's controls as choices. Each control is bound
 // to the field of Choices that it shows, so that all choices are shown in
 // the controls, and read back from them, in one go; a field without a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the window can open at all, judged from the environment before any
 // Qt object exists: without a display Qt ends the program with an abort, so
 // the window program says what to do instead. Qt-free.

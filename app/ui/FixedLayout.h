@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFixedLayout: how both windows fit their pixels to the desktop's font.
 // They are drawn for an 8-point font (13 pixels a line): the about window
 // places its controls in those pixels, the main window gives its layouts'

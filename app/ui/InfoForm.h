@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window: the program's name and version, its maker with the build
 // date, the maker's web address and a short description. The program creates
 // it once, after the main window, and the main window shows it modally from

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMainForm: the main window. It shows the choices and the progress, and
 // forwards what arrives (drops, the command line, keys, the close box) to
 // where it belongs: batches to its TBatchRunner, whose questions and

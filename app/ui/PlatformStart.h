@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making the QApplication where no platform plugin can start: DISPLAY may
 // name an X server that is not there (gone, or a session's leftover), and
 // then Qt ends the program with an abort. While the application is made

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's language, decided once for all its texts: its own (Qt's
 // translations, translations/skalora-resize-window_<lang>.ts) and the core's
 // (gettext: the choice table's items and tooltips, every message). A German

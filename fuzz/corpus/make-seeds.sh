@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpora of the fuzz targets into the folders beside this
 # script. The seeds are committed; run this only to make them again (needs
 # cjpeg and jpegtran from libjpeg-turbo-progs, a C compiler with libjpeg, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder among a batch's names: which photos it stands for, in which
 // order, under which subfolder.
 #include <gtest/gtest.h>

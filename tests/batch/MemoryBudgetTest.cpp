@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory that a run's files share: a file waits until its share is free,
 // one that needs more than the whole budget is refused at once, and a stop
 // ends the wait.

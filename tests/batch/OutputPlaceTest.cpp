@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an output goes: its folder, its name, whether it replaces its
 // input, and which names are outputs of an earlier run.
 #include <gtest/gtest.h>

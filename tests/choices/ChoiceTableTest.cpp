@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice table as the settings file and the command line rely on it.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program in headless mode on a machine without a display:
 # no DISPLAY, no WAYLAND_DISPLAY, no Qt platform chosen.
 #   HeadlessCliTest.sh PROGRAM MAKE_TEST_PHOTO

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode end to end, byte for byte: each filter's output against the
 // library's own decode, resized by the resampler's plain reference passes
 // with that filter's kernel and encoded by the library with the same

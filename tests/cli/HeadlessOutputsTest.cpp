@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode end to end: where outputs go and what they are called, as
 // a photographer runs the program week after week. A second run over the
 // same folder, the addition as the settings file keeps it, an output

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode's progress line on a terminal: files done of files to do
 // and the percentage, redrawn in place, cleared before a message and at
 // the end.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode end to end: real files in, real files out, exit codes and
 // messages, the settings file as defaults and never written.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless mode end to end with the inputs and names that could lose
 // photos: additions holding a path, letter case, names that meet within a
 // batch, damaged and unwritable files, a settings file that is a pipe. Every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program in headless mode, stopped from outside while a
 // batch runs: SIGINT, SIGTERM and SIGHUP abandon the files in hand, kill the
 // tools, leave no stray file and say how far the batch came; even SIGKILL

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours to sRGB: which profiles ask for a conversion, and that the
 // conversions give Little CMS's own numbers in a bitmap (blue first), in a
 // PNM picture (red first) and on the way out of the CMYK decode, whether

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeRows against DecodeToBitmap: every delivered row byte for byte, also
 // where rows that the receiver does not need are skipped, with the same
 // warnings and the same errors.

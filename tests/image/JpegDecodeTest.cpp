@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and decoding: what each kind of input turns into, and how bad
 // input fails.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and writing: the file the settings give, what passes from input
 // to output, and writes that fail.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input against the JPEG object: pictures above the pixel limit,
 // endless scans, damaged data, names that are not files, memory that runs
 // out. Every fixture is made here (HostileJpeg).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The segments a photo carries beside its picture: what the JPEG object
 // keeps of an input's header, and how segments go into an output, checked
 // byte for byte against what libjpeg itself writes.

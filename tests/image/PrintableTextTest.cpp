@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names in messages: every control character written out, everything else
 // (UTF-8 letters, backslashes, blanks) as it is.
 #include <gtest/gtest.h>

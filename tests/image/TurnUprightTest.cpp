@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a stored picture upright: each orientation on a picture small
 // enough to write out, and every pixel of larger ones, in both pixel
 // formats, across the tiles the turn works in; the same on the PNM

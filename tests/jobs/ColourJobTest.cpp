@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of the outputs on both pages. "Keep colour profile" off: an
 // Adobe RGB photo becomes Little CMS's sRGB (on the Resample page after the
 // resize, on the Fixed Ratio page on djpeg's picture); a photo without a

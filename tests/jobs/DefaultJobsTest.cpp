@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own jobs as a batch takes them: what they keep from batch to
 // batch, each worker's state made from it, the page that picks the job.
 #include <gtest/gtest.h>

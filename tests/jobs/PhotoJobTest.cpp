@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo choices in both jobs, on camera-like files the tests make:
 // pictures turned upright (byte for byte the outputs of pictures built
 // upright), the colour profile and the photo information carried or left

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resample job over real files: the overwrite question, the progress
 // steps on every path, the mended cases (grayscale with the plane-mapped
 // stretcher, a side rounded to 0, no chosen filter or side).

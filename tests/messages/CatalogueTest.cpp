@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translations as they stand in the repository: every message of the
 // table and every text of the catalogues has its translation, with the
 // placeholders of its English text. (translations/refresh.sh --check, a test

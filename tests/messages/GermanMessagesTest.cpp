@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's messages in German, in this process as the programs set it up:
 // run by tests/translations/GermanRunTest.sh with LANG=de_DE.UTF-8 and a
 // locale made for the test; skipped without them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo's information on its way to an output: the orientation that turns
 // it, the segments each choice carries and their order, what changes in
 // EXIF, XMP and IPTC, and information that cannot be read.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache of contributor lists: the axes of portrait and landscape photos
 // alike are built once, the least recently used table makes room, and the
 // table in use for the other axis is never taken.

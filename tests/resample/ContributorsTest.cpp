@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contributor lists of one axis: window, weights, mirror and room.
 #include "resample/Contributors.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vector passes and the threaded split against the reference passes:
 // every byte equal, over many random sizes, pictures and kernels.
 #include <gtest/gtest.h>

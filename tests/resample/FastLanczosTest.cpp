@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast Lanczos3 kernel against its plain twin, bit for bit, on a dense
 // fixed sample of floats (bench/LanczosExhaustiveCheck tries all of them).
 #include "resample/FastLanczos.h"

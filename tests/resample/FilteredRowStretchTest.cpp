@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band-by-band filtered stretch against the whole-picture one: rows in
 // order, and two stripes in lanes whether the rows' lists come before the
 // upper lane's rows or after them.

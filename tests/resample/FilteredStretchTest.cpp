@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FilteredStretch on small pictures with known results, its errors, and the
 // sizes at the edge of what it handles. Every case runs on both the
 // reference and the vector passes.

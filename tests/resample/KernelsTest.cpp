@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter kernels and their table: known values, boundaries, symmetry.
 #include "resample/Kernels.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing in linear light: every byte comes back from its light, flat
 // areas keep their level at every size with both kernels, a picture of
 // 1-pixel black and white lines halves to the brightness the eye sees, and

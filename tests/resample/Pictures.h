@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pictures for the stretch tests: built from a function of position,
 // read back as rows of bytes.
 #pragma once

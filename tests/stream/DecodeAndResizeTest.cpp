@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeAndResize against the whole decode followed by the plain resize: the
 // same target bytes, warnings and errors, for every coding and shape of
 // input, every filter, targets smaller and larger than the source, on one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeUpright against the whole decode turned afterwards: the same upright
 // bytes, warnings and errors, for every coding and shape of input, all
 // eight orientations, on one thread and on two.

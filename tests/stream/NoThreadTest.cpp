@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the system gives no thread, every way through a decode does its work
 // on the caller's thread (the lower stripe after the upper one, the bands'
 // consumer as each band is filled) and gives the bytes and warnings of one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band pipeline on its own: rows arrive whole and in order on either
 // thread count, a consumer's error reaches the decoder, and a decoder that
 // gives up mid-way leaves no thread behind.

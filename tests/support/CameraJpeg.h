@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera-like JPEG files for tests and benchmarks: a picture with the
 // information a camera or a phone writes beside it. Exiv2 encodes the EXIF,
 // XMP and IPTC; libjpeg writes them and the colour profile into the file

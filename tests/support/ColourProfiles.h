@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour profiles made with Little CMS for the tests, and Little CMS's own
 // conversions to sRGB through them, as the program is to make them:
 // relative colorimetric intent with black-point compensation.

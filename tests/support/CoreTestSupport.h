@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the tests of app/: a scratch directory, files in and out,
 // a JobHost that records what the jobs ask of it, and jobs made of one
 // function.

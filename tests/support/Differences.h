@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparisons that say what differs. A failed comparison of two pictures
 // names the first differing sample (x, y, channel), how many differ and by
 // how much at most, and shows the neighbourhood in both; a failed comparison

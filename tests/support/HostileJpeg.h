@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and damaged JPEG files for the safety tests of the JPEG object,
 // the jobs and headless mode, made here from small pictures that libjpeg
 // encodes: headers that claim a huge picture, scans repeated far beyond

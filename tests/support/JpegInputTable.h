@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table of JPEG files of every coding and shape the decoder meets, for the
 // tests that compare two ways of decoding and resizing byte for byte: the
 // samplings 4:2:0, 4:2:2 and 4:4:4, progressive, grayscale, CMYK and YCCK,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the JPEG tests: files and folders, and libjpeg used directly
 // (not through TJPEGImage) to inspect outputs and to make reference decodes
 // and encodes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_test_photo KIND WIDTHxHEIGHT OUT [SEED]
 //
 // Writes a photo-like picture of the given size to OUT, for shell tests and

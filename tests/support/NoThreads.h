@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For a death test's child: a process in which no further thread can start,
 // to try the way each place does its work when the system gives no thread.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files of every kind the program meets, made with libjpeg from
 // photo-like pictures. The samples show PhotoLike(227, 149): 227 is no
 // multiple of 4 or 16, so bitmap rows are padded and the last MCU column is

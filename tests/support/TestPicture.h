@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures that tests and benchmarks make for themselves, so that nothing
 // outside the repository is read: a photo-like scene (soft gradients, hard
 // edges, fine texture and sensor-like grain), the same bytes for a given

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # skalora-resize in the language its environment asks for: German where
 # LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask for it and the locale is there,
 # English everywhere else, the same output bytes either way; then the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the window program finds a display, from its environment alone.
 #include <gtest/gtest.h>
 

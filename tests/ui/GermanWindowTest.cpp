@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a German desktop gets it: its own texts (Qt's translation),
 // the core's (the choice table's items and tooltips, every message) and the
 // boxes of a batch, all German; without the window's translation all of it

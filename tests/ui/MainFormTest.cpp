@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: controls after start, the
 // quality read-out, closing, and batches started by drops and by the
 // command line (with recording jobs, and once with the real tools).

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Orvelin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs on a machine without a display (no DISPLAY, no
 # WAYLAND_DISPLAY, no Qt platform chosen): --help and --version answer with
 # or without --no-window, and the window says in one line what to do.
