@@ -46,6 +46,10 @@ for po in "$translations"/*.po; do
   msgmerge --quiet --update --backup=none --add-location=file --no-wrap "$po" "$pot"
   # shellcheck disable=SC2086
   "$lupdate" -silent -I . -locations none -no-obsolete $ui_sources -ts "$ts"
+  # lupdate writes the file anew, without comments: its licence lines go back
+  # in under the XML declaration.
+  grep -q 'SPDX-License-Identifier' "$ts" ||
+    sed -i '1a <!-- SPDX-FileCopyrightText: 2026 Orvelin -->\n<!-- SPDX-License-Identifier: GPL-3.0-or-later -->' "$ts"
   [ "$check" = --check ] || continue
 
   untranslated=$(msgattrib --untranslated --no-obsolete "$po" | grep -c '^msgid' || true)
