@@ -9,10 +9,13 @@
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/Passes.h"
 #include "resample/StretchMemory.h"
+#include "resample/StretchSetup.h"
 
 namespace {
 
+using testsupport::PixelView;
 using testsupport::SamePixels;
 
 TBitmap Stretched(const TBitmap& picture, int width, int height, const FilterEntry& filter, float radius,
@@ -57,6 +60,95 @@ TEST(VectorPasses, MatchTheReferenceByteForByte) {
       ASSERT_TRUE(SamePixels(reference, Stretched(picture, targetWidth, targetHeight, filter, radius,
                                                   {StretchPath::Reference, 3})));
     }
+  }
+}
+
+// The horizontal pass of rows [first, end) of `source` into a work bitmap
+// whose pixels read 77 and whose row padding reads 99 beforehand.
+enum class HorizontalForm { Reference, Avx2, Avx512, Automatic };
+
+TBitmap HorizontalPass(HorizontalForm form, TBitmap& source, const ContributorTable& columns, int first, int end) {
+  TBitmap work = Canvas(columns.Size(), source.Height(), 77, 99);
+  const InputPlane in = ViewOf<const std::uint8_t>(source);
+  const OutputPlane out = ViewOf<std::uint8_t>(work);
+  std::vector<float> scratch(HorizontalScratchFloats(source.Width()));
+  switch (form) {
+    case HorizontalForm::Reference: HorizontalPassReference(in, out, columns, first, end); break;
+    case HorizontalForm::Avx2: HorizontalPassAvx2(in, out, columns, first, end, scratch.data()); break;
+    case HorizontalForm::Avx512: HorizontalPassAvx512(in, out, columns, first, end, scratch.data()); break;
+    case HorizontalForm::Automatic: HorizontalPassVector(in, out, columns, first, end, scratch.data()); break;
+  }
+  return work;
+}
+
+// Each form of the horizontal pass against the reference, every byte of the
+// work bitmap compared, padding included: the rows of the range as the
+// reference makes them, every other row and all padding untouched. Ranges
+// that start or end inside a group of rows, rows of a few pixels, widths
+// without row padding (3 x 4 pixels), strong reductions whose lists read
+// more source pixels than a block holds, enlargements, every kernel.
+TEST(HorizontalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
+  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+  const bool avx512 = Avx512PassesAvailable();
+  std::mt19937 random(20250101);
+  int wideRounds = 0;
+  const struct {
+    int width, targetWidth, height, first, end;
+  } cases[] = {
+      {2000, 600, 40, 0, 40},  {2000, 600, 40, 3, 37},  {1333, 200, 17, 16, 17}, {4000, 12, 20, 0, 20},
+      {3000, 5, 16, 0, 16},    {257, 256, 33, 1, 33},   {96, 300, 9, 0, 9},      {31, 8, 24, 5, 21},
+      {7, 3, 5, 0, 5},         {1, 4, 3, 0, 3},         {640, 1, 18, 2, 18},     {300, 100, 32, 16, 32},
+  };
+  for (int round = 0; round < 60; ++round) {
+    const auto& fixed = cases[round % std::size(cases)];
+    int width = fixed.width, targetWidth = fixed.targetWidth, height = fixed.height, first = fixed.first,
+        end = fixed.end;
+    if (round >= static_cast<int>(std::size(cases))) {
+      width = 1 + static_cast<int>(random() % 900);
+      targetWidth = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * width + 2 : width / 4 + 2));
+      height = 1 + static_cast<int>(random() % 40);
+      first = static_cast<int>(random() % static_cast<unsigned>(height));
+      end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(height - first));
+    }
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    TBitmap source = TestPicture(width, height, random);
+    ContributorTable columns;
+    columns.Build(width, targetWidth, filter.Kernel, radius);
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " -> " << targetWidth
+                                    << ", rows " << first << ".." << end << " of " << height);
+
+    const TBitmap reference = HorizontalPass(HorizontalForm::Reference, source, columns, first, end);
+    const auto samePadded = [&](HorizontalForm form) {
+      return SamePixels(PixelView::WithPadding(reference),
+                        PixelView::WithPadding(HorizontalPass(form, source, columns, first, end)));
+    };
+    ASSERT_TRUE(samePadded(HorizontalForm::Avx2));
+    ASSERT_TRUE(samePadded(HorizontalForm::Automatic));
+    if (avx512 && Avx512HorizontalPassFits(columns, width)) {
+      ASSERT_TRUE(samePadded(HorizontalForm::Avx512));
+      ++wideRounds;
+    }
+  }
+  // Nearly every round is one that the sixteen-row form takes.
+  if (avx512) {
+    EXPECT_GE(wideRounds, 50);
+  }
+}
+
+// The sixteen-row form takes every ordinary photo reduction; only lists
+// that read more source pixels than its scratch holds (a few target
+// columns from a wide source) are left to the eight-row form.
+TEST(HorizontalPasses, TheWideFormFitsPhotoReductions) {
+  const struct {
+    int width, targetWidth;
+    bool fits;
+  } cases[] = {{4000, 600, true}, {6000, 300, true}, {2000, 1999, true}, {600, 4000, true}, {1, 1, true},
+               {4000, 40, true},  {4000, 3, false},  {3000, 1, false}};
+  for (const auto& c : cases) {
+    ContributorTable columns;
+    columns.Build(c.width, c.targetWidth, Lanczos3Kernel, 3.0f);
+    EXPECT_EQ(Avx512HorizontalPassFits(columns, c.width), c.fits) << c.width << " -> " << c.targetWidth;
   }
 }
 
