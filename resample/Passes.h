@@ -8,9 +8,9 @@
 //   output byte summing its entries in the same order. byte x weight is exact
 //   in 32 bits (8 x 24 significant bits), so an FMA rounds sum + byte x weight
 //   once, to the float that the long double product and sum round to. Needs a
-//   processor with AVX2 and FMA (VectorPassesAvailable); the horizontal pass
-//   takes sixteen rows at a time on AVX-512 where the processor has it, else
-//   eight on AVX2, and the lanes give the same bytes either way.
+//   processor with AVX2 and FMA (VectorPassesAvailable); both passes run on
+//   AVX-512 lanes, twice as many, where the processor has it, and the lanes
+//   give the same bytes either way.
 //
 // A pixel's three bytes are treated alike, so the order blue, green, red
 // passes through. Sums above 255 give 255, below 0 give 0, everything else
@@ -88,6 +88,12 @@ bool Avx512PassesAvailable();
 bool Avx512HorizontalPassFits(const ContributorTable& columns, int sourceWidth);
 void HorizontalPassAvx512(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
                           int rowEnd, float* scratch);
-// Target rows [rowBegin, rowEnd), every column.
+// Target rows [rowBegin, rowEnd), every column, on the widest lanes that the
+// processor has.
 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
                         int rowBegin, int rowEnd);
+// Its two forms, for the tests: 64 bytes of a row at a time on AVX2, 128 on
+// AVX-512 (only where Avx512PassesAvailable).
+void VerticalPassAvx2(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin, int rowEnd);
+void VerticalPassAvx512(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                        int rowEnd);

@@ -1,12 +1,14 @@
-// The horizontal pass on AVX-512 lanes: sixteen rows at a time, twice the
-// rows of the AVX2 form, with the same single-precision fused multiply-adds.
+// The passes on AVX-512 lanes, with the same single-precision fused
+// multiply-adds as the AVX2 forms and twice their lanes: the horizontal pass
+// takes sixteen rows at a time, the vertical one 128 bytes of a row.
 //
 // Every lane is one output byte and adds its entries in list order, as the
 // reference does; lists whose sums are not FusedExact take the reference
-// arithmetic. The source pixels are turned into floats a block of target
-// columns at a time, only those the block's lists read, so that they are
-// still in the first-level cache when the sums read them. The functions
-// carry their own target attribute: callers check Avx512PassesAvailable.
+// arithmetic. The horizontal pass turns the source pixels into floats a
+// block of target columns at a time, only those the block's lists read, so
+// that they are still in the first-level cache when the sums read them. The
+// functions carry their own target attribute: callers check
+// Avx512PassesAvailable.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 // builtins and warn about it at every use; nothing here reads it.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #define SKALORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx2,fma")))
@@ -255,6 +258,54 @@ SKALORA_AVX512 void HorizontalPassAvx512(InputPlane source, OutputPlane work, co
       }
       for (; c < end; ++c) OneColumn(columns[c], block, first, in, out, rows, c, c + 1 < width);
       i = end;
+    }
+  }
+}
+
+namespace {
+
+// Sixteen bytes as sixteen floats (exact); lanes outside `mask` read 0.
+SKALORA_AVX512 inline __m512 LoadBytes(const std::uint8_t* bytes, __mmask16 mask) {
+  return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(mask, bytes)));
+}
+
+// Bytes b .. b + 16 k - 1 of target row `out` (k of `chunks`, at most 8),
+// the last chunk's lanes outside `lastMask` neither read nor written.
+SKALORA_AVX512 inline void VerticalChunks(InputPlane work, const ContributorList& list, std::uint8_t* out, int b,
+                                          int chunks, __mmask16 lastMask) {
+  __m512 sums[8];
+  for (int q = 0; q < 8; ++q) sums[q] = _mm512_setzero_ps();
+  for (int e = 0; e < list.Count; ++e) {
+    const std::uint8_t* in = work.Row(list.Entries[e].SourceIndex) + b;
+    const __m512 weight = _mm512_set1_ps(list.Entries[e].Weight);
+    for (int q = 0; q < chunks; ++q)
+      sums[q] = _mm512_fmadd_ps(LoadBytes(in + 16 * q, q + 1 < chunks ? 0xFFFF : lastMask), weight, sums[q]);
+  }
+  for (int q = 0; q < chunks; ++q)
+    _mm_mask_storeu_epi8(out + b + 16 * q, q + 1 < chunks ? 0xFFFF : lastMask, RoundToBytes(sums[q]));
+}
+
+}  // namespace
+
+SKALORA_AVX512 void VerticalPassAvx512(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                                       int rowBegin, int rowEnd) {
+  const int bytes = 3 * target.Width;
+  for (int i = rowBegin; i < rowEnd; ++i) {
+    const ContributorList& list = rows[i];
+    std::uint8_t* out = target.Row(i);
+    if (!list.FusedExact) {
+      for (int k = 0; k < target.Width; ++k) ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k);
+      continue;
+    }
+    // 128 bytes of the row at a time: eight chains of sixteen lanes; the
+    // rest in fewer chains, its last one masked to the row's end.
+    int b = 0;
+    for (; b + 128 <= bytes; b += 128) VerticalChunks(work, list, out, b, 8, 0xFFFF);
+    if (b < bytes) {
+      const int left = bytes - b;
+      const int chunks = (left + 15) / 16;
+      const int lastLanes = left - 16 * (chunks - 1);
+      VerticalChunks(work, list, out, b, chunks, static_cast<__mmask16>((1U << lastLanes) - 1));
     }
   }
 }

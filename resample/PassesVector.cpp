@@ -232,8 +232,18 @@ SKALORA_AVX2 void HorizontalPassAvx2(InputPlane source, OutputPlane work, const 
   }
 }
 
-SKALORA_AVX2 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
-                                     int rowBegin, int rowEnd) {
+void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                        int rowEnd) {
+  static const bool avx512 = Avx512PassesAvailable();
+  if (avx512) {
+    VerticalPassAvx512(work, target, rows, rowBegin, rowEnd);
+  } else {
+    VerticalPassAvx2(work, target, rows, rowBegin, rowEnd);
+  }
+}
+
+SKALORA_AVX2 void VerticalPassAvx2(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                                   int rowBegin, int rowEnd) {
   const int bytes = 3 * target.Width;
   for (int i = rowBegin; i < rowEnd; ++i) {
     const ContributorList& list = rows[i];

@@ -136,6 +136,59 @@ TEST(HorizontalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
   }
 }
 
+// The vertical pass of target rows [first, end) from `work` into a target
+// whose pixels read 77 and whose row padding reads 99 beforehand.
+enum class VerticalForm { Reference, Avx2, Avx512, Automatic };
+
+TBitmap VerticalPass(VerticalForm form, const TBitmap& work, const ContributorTable& rows, int first, int end) {
+  TBitmap target = Canvas(work.Width(), rows.Size(), 77, 99);
+  const InputPlane in = ViewOf<const std::uint8_t>(work);
+  const OutputPlane out = ViewOf<std::uint8_t>(target);
+  switch (form) {
+    case VerticalForm::Reference: VerticalPassReferenceRows(in, out, rows, first, end); break;
+    case VerticalForm::Avx2: VerticalPassAvx2(in, out, rows, first, end); break;
+    case VerticalForm::Avx512: VerticalPassAvx512(in, out, rows, first, end); break;
+    case VerticalForm::Automatic: VerticalPassVector(in, out, rows, first, end); break;
+  }
+  return target;
+}
+
+// Each form of the vertical pass against the reference, padding included:
+// rows whose bytes are a whole number of the forms' chunks (64 and 128
+// bytes), one or two bytes past them or short of them, single pixels,
+// ranges of target rows inside the picture, every kernel.
+TEST(VerticalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
+  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+  const bool avx512 = Avx512PassesAvailable();
+  std::mt19937 random(20250102);
+  const int widths[] = {1, 2, 5, 21, 22, 43, 64, 128, 171, 200, 213, 600};
+  for (int round = 0; round < 48; ++round) {
+    const int width = widths[round % std::size(widths)];
+    const int height = 1 + static_cast<int>(random() % 90);
+    const int targetHeight = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * height + 2 : height / 3 + 2));
+    const int first = static_cast<int>(random() % static_cast<unsigned>(targetHeight));
+    const int end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(targetHeight - first));
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    const TBitmap work = TestPicture(width, height, random);
+    ContributorTable rows;
+    rows.Build(height, targetHeight, filter.Kernel, radius);
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " wide, " << height
+                                    << " -> " << targetHeight << ", rows " << first << ".." << end);
+
+    const TBitmap reference = VerticalPass(VerticalForm::Reference, work, rows, first, end);
+    const auto samePadded = [&](VerticalForm form) {
+      return SamePixels(PixelView::WithPadding(reference),
+                        PixelView::WithPadding(VerticalPass(form, work, rows, first, end)));
+    };
+    ASSERT_TRUE(samePadded(VerticalForm::Avx2));
+    ASSERT_TRUE(samePadded(VerticalForm::Automatic));
+    if (avx512) {
+      ASSERT_TRUE(samePadded(VerticalForm::Avx512));
+    }
+  }
+}
+
 // The sixteen-row form takes every ordinary photo reduction; only lists
 // that read more source pixels than its scratch holds (a few target
 // columns from a wide source) are left to the eight-row form.
