@@ -161,7 +161,8 @@ void BM_ResampleJob(benchmark::State& state) {
   WorkingState working;
   working.ResizeThreads = static_cast<int>(state.range(1));
   PrepareResampleBatch(working, ResizeFilter::Sharp);
-  for (auto _ : state) ProcessResampleFile(working, host, path);
+  TBatchFile file{path, host};
+  for (auto _ : state) ProcessResampleFile(working, file);
   std::filesystem::remove(std::filesystem::path(path).parent_path() /
                           ("skalora-bench-out-" + std::filesystem::path(path).filename().string()));
   const char* labels[] = {"stored upright", "stored on its side, turned", "stored on its side, not turned"};

@@ -13,38 +13,10 @@
 #include "image/AtomicFile.h"
 #include "image/Bitmap.h"
 #include "image/InkConversion.h"
+#include "image/JpegLimits.h"
 #include "image/JpegSegment.h"
 #include "image/PixelBuffer.h"
 #include "image/RowReceiver.h"
-
-// The largest picture the JPEG object decodes unless told otherwise: 2^28
-// pixels (a 20000 × 13000 picture), well above any camera's photos.
-inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
-
-// The most pixels a side of a JPEG picture can have, in this library as in
-// the format (JPEG_MAX_DIMENSION).
-inline constexpr int kMaxJpegSide = 65500;
-
-// Multi-scan files with more scans than this are refused (ETooManyScans).
-// A progressive photo has about ten; each further scan passes over the whole
-// picture again, so thousands of them keep a decoder busy for minutes.
-inline constexpr int kMaxScans = 500;
-
-// Input files larger than this are refused before they are read: no JPEG
-// photo comes near it, and the read can never exhaust memory.
-inline constexpr std::uint64_t kMaxJpegFileBytes = std::uint64_t{1} << 30;
-
-// The most memory libjpeg may take while decoding a picture of up to
-// `maxPixels` pixels (its max_memory_to_use). It bounds the one allocation
-// that grows with the picture inside the library, the coefficients that a
-// progressive or multi-scan file keeps for the whole picture: 64 two-byte
-// coefficients per 8 × 8 block, at most four full-resolution components
-// (CMYK at 1 × 1 sampling), so 8 bytes a pixel. On top come the edge blocks
-// that sampling factors add (at most 256 × (width + height) bytes, under
-// 34 MB at 65500 × 65500) and the library's row buffers (about 2 MB at the
-// largest width): 64 MiB covers both. So every picture within the pixel
-// limit decodes, and nothing beyond this is ever asked for.
-std::uint64_t JpegMemoryCeiling(std::uint64_t maxPixels);
 
 class TJPEGImage {
  public:
@@ -134,12 +106,18 @@ class TJPEGImage {
   // temporary file beside it that replaces the file only when complete (the
   // file may be the input just read), dated `times` when given. Held data
   // is written as it is. A new file takes the permission bits of the file
-  // last read (InputMode) within the umask. EJPEG, ENotEnoughMemory,
-  // EFCreateError.
+  // last read (InputMode) within the umask. A JpegQuality outside
+  // kMinQuality to kMaxQuality is refused (std::out_of_range) before an
+  // encoding. EJPEG, ENotEnoughMemory, EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
                      const std::optional<TFileTimes>& times = std::nullopt);
 
-  std::uint8_t JpegQuality = 90;    // next encoding; 0 acts as 1, >100 as 100
+  // The qualities of libjpeg's scale; the library would take 0 as 1 and
+  // anything above 100 as 100, the encoding refuses them instead, so that
+  // what a choice means is decided once, by the caller (EncoderQuality).
+  static constexpr int kMinQuality = 1;
+  static constexpr int kMaxQuality = 100;
+  int JpegQuality = 90;            // next encoding, kMinQuality to kMaxQuality
   bool ProgressiveOutput = false;  // next encoding writes a progressive file
   // The next encoding writes one gray component, made from pixels whose
   // three bytes are alike (each gray stays exactly its byte); else YCbCr.
@@ -165,7 +143,7 @@ class TJPEGImage {
   // data that still decoded), in its own words; emptied by ReadJpegFile,
   // filled by its header parse and by DecodeToBitmap. Each text once, and
   // no more than kMaxWarnings of them however damaged the file is.
-  static constexpr std::size_t kMaxWarnings = 5;
+  static constexpr std::size_t kMaxWarnings = kMaxJpegWarnings;
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // The compressed bytes of the last file read or the last encoding; none

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "image/Errors.h"
@@ -13,6 +11,8 @@
 #include "resample/Passes.h"
 #include "resample/StretchMemory.h"
 #include "resample/StretchSetup.h"
+#include "threads/Cores.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ long long TotalEntries(const ContributorTable& lists) {
 
 int ThreadsFor(const StretchOptions& options, long long work) {
   if (options.Threads > 0) return options.Threads;
-  const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-  return static_cast<int>(std::clamp<long long>(work / kMinWorkPerThread, 1, cores));
+  return static_cast<int>(std::clamp<long long>(work / kMinWorkPerThread, 1, UsableCores()));
 }
 
 // Runs part(begin, end, index) over [0, count) cut into `threads` ranges whose
@@ -40,16 +39,14 @@ void RunSplit(int count, int threads, int grain, Part part) {
   const int chunks = (count + grain - 1) / grain;
   threads = std::max(1, std::min(threads, chunks));
   auto bound = [&](int t) { return std::min(count, static_cast<int>(1LL * chunks * t / threads) * grain); };
-  std::vector<std::thread> helpers;
+  TThreadGroup helpers;
   for (int t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(part, bound(t), bound(t + 1), t);
-    } catch (const std::system_error&) {
-      part(bound(t), bound(t + 1), t);  // no thread to be had: do it here
-    }
+    const int begin = bound(t), end = bound(t + 1);
+    if (!helpers.Start([&part, begin, end, t] { part(begin, end, t); }))
+      part(begin, end, t);  // no thread to be had: do it here
   }
   part(bound(0), bound(1), 0);
-  for (std::thread& helper : helpers) helper.join();
+  helpers.Join();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "image/Bitmap.h"
 #include "resample/Contributors.h"
 #include "resample/FilterKernel.h"
+#include "resample/Passes.h"
 
 struct StretchMemory;
 
@@ -21,13 +22,6 @@ struct StretchMemory;
 // Throws EInvalidGraphicOperation "Source bitmap too small" for a source
 // without pixels, before anything is changed.
 void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius);
-
-// Which implementation of the pixel passes to run. All give the same bytes.
-enum class StretchPath {
-  Automatic,  // the vector passes where the processor has AVX2 and FMA, else the reference
-  Reference,  // the plain passes, the definition of the output
-  Vector,     // the AVX2/FMA passes; only where VectorPassesAvailable()
-};
 
 struct StretchOptions {
   StretchPath Path = StretchPath::Automatic;

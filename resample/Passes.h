@@ -26,6 +26,13 @@
 
 #include "resample/Contributors.h"
 
+// Which implementation of the pixel passes to run. All give the same bytes.
+enum class StretchPath {
+  Automatic,  // the vector passes where the processor has AVX2 and FMA, else the reference
+  Reference,  // the plain passes, the definition of the output
+  Vector,     // the AVX2/FMA passes; only where VectorPassesAvailable()
+};
+
 // Rows of a 24-bit picture reached from row 0 by a signed byte step.
 template <typename Byte>
 struct PlaneView {

@@ -1,10 +1,9 @@
 #include "resample/StretchSetup.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
+
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -52,31 +51,14 @@ void BuildLists(const AxisLists& lists, int width, int height, int targetWidth, 
   const long long evaluations = (static_cast<long long>(targetWidth) + targetHeight) * (2 * radius + 1) *
                                 std::max(1.0f, std::max(static_cast<float>(width) / targetWidth,
                                                         static_cast<float>(height) / targetHeight));
-  std::thread helper;
-  std::exception_ptr failure;
-  if (mayUseThread && both && evaluations >= kMinEvaluationsForThread) {
-    try {
-      helper = std::thread([&] {
-        try {
-          prepareRows();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // no thread to be had: build them here below
-    }
-  }
-  try {
-    columns.Prepare(width, targetWidth, kernel, radius, weights);
-  } catch (...) {
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) {
-    helper.join();
-    if (failure) std::rethrow_exception(failure);
-  } else {
+  // With no thread to be had, the rows' lists are built here below. An
+  // error of the columns' lists goes on once the helper has ended (the
+  // group's end waits for it); else an error of the rows' lists.
+  TThreadGroup helper;
+  const bool beside = mayUseThread && both && evaluations >= kMinEvaluationsForThread && helper.Start(prepareRows);
+  columns.Prepare(width, targetWidth, kernel, radius, weights);
+  if (beside)
+    helper.Join();
+  else
     prepareRows();
-  }
 }

@@ -6,7 +6,7 @@
 
 #include "image/Bitmap.h"
 #include "resample/ContributorCache.h"
-#include "resample/FilteredStretch.h"
+#include "resample/FilterKernel.h"
 #include "resample/Passes.h"
 
 // True for the vector passes. Throws std::logic_error when they are asked for

@@ -1,13 +1,10 @@
 #include "stream/RowPipeline.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 RowPipeline::RowPipeline(RowConsumer& consumer, RowBands& bands, int threads)
     : consumer_(consumer), bands_(bands), threads_(std::max(1, threads)) {}
-
-RowPipeline::~RowPipeline() { Stop(); }
 
 void RowPipeline::Start(int width, int height) {
   consumer_.Start(width, height);
@@ -22,19 +19,11 @@ void RowPipeline::Start(int width, int height) {
   free_.clear();
   filled_.clear();
   finished_ = false;
-  stop_ = false;
   failure_ = nullptr;
-  if (threads_ == 1) {
-    consumer_.Prepare(false);
-    return;
-  }
-  try {
-    consumerThread_ = std::thread([this] { Consume(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: everything on this one.
-    threads_ = 1;
-    consumer_.Prepare(false);
-  }
+  // With no thread to be had, everything on this one.
+  if (threads_ > 1 && consumerThread_.Start([this](std::stop_token stop) { Consume(stop); })) return;
+  threads_ = 1;
+  consumer_.Prepare(false);
 }
 
 int RowPipeline::NextNeededRow(int row) const { return consumer_.NextNeededRow(row); }
@@ -75,26 +64,26 @@ void RowPipeline::Filled(int first, int count) {
 }
 
 void RowPipeline::Finish() {
-  if (!consumerThread_.joinable()) return;
+  if (!consumerThread_.Running()) return;
   {
     std::lock_guard lock(mutex_);
     finished_ = true;
   }
   changed_.notify_all();
-  consumerThread_.join();
+  consumerThread_.Join();
   std::unique_lock lock(mutex_);
   RethrowFailure(lock);
 }
 
-void RowPipeline::Consume() {
+void RowPipeline::Consume(const std::stop_token& stop) {
   try {
     consumer_.Prepare(threads_ > 2);
     for (;;) {
       FilledBand band{};
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || finished_ || !filled_.empty(); });
-        if (stop_ || filled_.empty()) return;
+        changed_.wait(lock, stop, [&] { return finished_ || !filled_.empty(); });
+        if (stop.stop_requested() || filled_.empty()) return;
         band = filled_.front();
         filled_.pop_front();
       }
@@ -112,16 +101,6 @@ void RowPipeline::Consume() {
     }
     changed_.notify_all();
   }
-}
-
-void RowPipeline::Stop() {
-  if (!consumerThread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  consumerThread_.join();
 }
 
 void RowPipeline::RethrowFailure(std::unique_lock<std::mutex>& lock) {

@@ -14,11 +14,12 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 #include "image/PixelBuffer.h"
 #include "image/RowReceiver.h"
+#include "threads/ThreadGroup.h"
 
 // What runs on the decoded rows.
 class RowConsumer {
@@ -54,8 +55,9 @@ class RowPipeline final : public TRowReceiver {
   // `threads`: 1 runs everything on the caller's thread; 2 or more decode
   // there and consume on one more thread.
   RowPipeline(RowConsumer& consumer, RowBands& bands, int threads);
-  // Stops the consuming thread if it still runs (after a decoding error).
-  ~RowPipeline();
+  // Stops the consuming thread if it still runs (after a decoding error):
+  // see consumerThread_.
+  ~RowPipeline() = default;
   RowPipeline(const RowPipeline&) = delete;
   RowPipeline& operator=(const RowPipeline&) = delete;
 
@@ -74,8 +76,7 @@ class RowPipeline final : public TRowReceiver {
   };
 
   TRowBand Band(int index);
-  void Consume();
-  void Stop();
+  void Consume(const std::stop_token& stop);
   // Throws the consumer's error, if it had one; `lock` holds mutex_.
   void RethrowFailure(std::unique_lock<std::mutex>& lock);
 
@@ -89,13 +90,15 @@ class RowPipeline final : public TRowReceiver {
 
   // Between the two threads, under mutex_.
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable_any changed_;
   std::deque<FilledBand> filled_;
   std::vector<int> free_;
   int bandCount_ = 0;  // bands in use for this picture
   int maxBands_ = 0;
   bool finished_ = false;  // no more bands will come
-  bool stop_ = false;      // the decoding failed: drop the rest
   std::exception_ptr failure_;
-  std::thread consumerThread_;
+  // The consuming thread, when there is one. Last, so that it ends first:
+  // a pipeline that ends before Finish (the decoding failed) stops it, and
+  // the rest is dropped.
+  TThreadGroup consumerThread_;
 };

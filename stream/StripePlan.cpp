@@ -1,7 +1,8 @@
 #include "stream/StripePlan.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "threads/Cores.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ constexpr long long kMinPixelsForThread = 1 << 18;
 
 int ThreadsFor(const StreamOptions& options, const TJPEGImage::THeader& header) {
   if (options.Threads > 0) return options.Threads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores >= 2 && static_cast<long long>(header.Width) * header.Height >= kMinPixelsForThread ? 2 : 1;
+  return UsableCores() >= 2 && static_cast<long long>(header.Width) * header.Height >= kMinPixelsForThread ? 2 : 1;
 }
 
 // Grayscale rows cannot be passed over (see TJPEGImage::DecodeRows).

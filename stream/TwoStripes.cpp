@@ -4,9 +4,9 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "threads/ThreadGroup.h"
 
 void DecodeInTwoStripes(TJPEGImage& jpeg, int split, TRowReceiver& top, TRowReceiver& bottom,
                         const std::function<void()>& topEnded) {
@@ -22,20 +22,17 @@ void DecodeInTwoStripes(TJPEGImage& jpeg, int split, TRowReceiver& top, TRowRece
       bottomFailure = std::current_exception();
     }
   };
-  std::thread lower;
-  try {
-    lower = std::thread(decodeBottom);
-  } catch (const std::system_error&) {
-    // No thread to be had: both stripes on this one, below.
-  }
+  // With no thread to be had, both stripes on this one, below.
+  TThreadGroup lower;
+  const bool beside = lower.Start(decodeBottom);
   try {
     jpeg.DecodeStripe(top, 0, split, topWarnings);
   } catch (...) {
     topFailure = std::current_exception();
   }
   if (topEnded) topEnded();
-  if (lower.joinable())
-    lower.join();
+  if (beside)
+    lower.Join();
   else if (!topFailure)
     decodeBottom();
 

@@ -13,9 +13,10 @@
 //   stretch.TargetPlane = {false, {0, 0}, {w - 1, 0}, {0, h - 1}};
 //   bool done = stretch.Execute();
 //
-// Refused input is reported as a message through OnMessage (the window shows
-// it in a modal error box; headless runs and tests collect it) and a false
-// result, never as an exception.
+// Refused input is reported as a message through OnMessage (the resample job
+// makes it its file's failure, which the window's end-of-batch report and
+// headless mode's stderr show; tests collect it) and a false result, never
+// as an exception.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ struct TPlane {
   TPoint YEnd;           // last pixel of the y axis
 };
 
-// Shows one message to the user and returns once it has been seen.
+// Takes the message of one refusal (where it goes: see above).
 using StretchReport = std::function<void(const std::string& message)>;
 // Sounds the system's default beep.
 using StretchBeep = std::function<void()>;

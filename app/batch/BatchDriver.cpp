@@ -1,7 +1,6 @@
 #include "app/batch/BatchDriver.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
@@ -11,6 +10,10 @@
 #include "app/batch/WorkerCount.h"
 #include "image/FileNames.h"
 
+std::string CannotStartBatch(const std::error_code& noThread) {
+  return "Cannot start the batch: " + noThread.message();
+}
+
 bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
 
 std::string SkipReason(const std::string& name, const Choices& choices) {
@@ -19,26 +22,18 @@ std::string SkipReason(const std::string& name, const Choices& choices) {
   return {};
 }
 
-BatchDriver::BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs)
-    : state_(state), host_(host), jobs_(std::move(jobs)) {}
+BatchDriver::BatchDriver(JobHost& host, BatchJobs jobs, bool* overwriteConfirmed)
+    : host_(host),
+      jobs_(std::move(jobs)),
+      overwriteConfirmed_(overwriteConfirmed != nullptr ? *overwriteConfirmed : ownAnswer_) {}
 
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorPolicy policy, int workers,
                               FolderWalk walk) {
   BatchOutcome outcome;
-  std::optional<TMemoryBudget> memory;
-  // The jobs reach the batch's names and its memory through the state,
-  // while it runs.
-  struct Attached {
-    WorkingState& state;
-    ~Attached() {
-      state.BatchOutputs = nullptr;
-      state.MemoryBudget = nullptr;
-    }
-  } attached{state_};
   host_.BatchStarted();
   try {
-    // The skipped names, the Filter and the memory budget, once for the
-    // batch.
+    // The skipped names, what the jobs take for the whole batch and the
+    // memory budget, once for the batch.
     const Choices atStart = host_.CurrentChoices();
     std::vector<std::string> names, subfolders, skipReasons, inputs;
     for (TBatchName& name : PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders, atStart.OutputFolder)) {
@@ -48,13 +43,11 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
       subfolders.push_back(std::move(name.Subfolder));
     }
     TBatchOutputs outputs(inputs);
-    state_.BatchOutputs = &outputs;
-    jobs_.PrepareResampleBatch(state_, atStart.Filter);
-    memory.emplace(atStart.MaxMemory != 0 ? atStart.MaxMemory << 20 : DefaultMemoryBudget());
-    state_.MemoryBudget = &*memory;
+    if (jobs_.StartBatch) jobs_.StartBatch(atStart);
+    TMemoryBudget memory(atStart.MaxMemory != 0 ? atStart.MaxMemory << 20 : DefaultMemoryBudget());
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
-    outcome = RunOnWorkers(state_, host_, jobs_, policy, names, subfolders, skipReasons,
-                           std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
+    outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_}, names, subfolders,
+                           skipReasons, std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;

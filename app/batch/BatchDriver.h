@@ -1,34 +1,17 @@
 // The batch driver: walks a list of dropped or command-line names, hands
-// every ".jpg" and ".jpeg" file to the job of the active page, and keeps
-// the progress bar and the busy cursor. The jobs plug in through BatchJobs,
-// so the window, headless mode and tests all run this same walk. Several
-// files may run at once, each on a worker of its own; the host still hears
-// of them one after another, in input order.
+// every ".jpg" and ".jpeg" file to the jobs, and keeps the progress bar and
+// the busy cursor. The jobs plug in through BatchJobs, so the window,
+// headless mode and tests all run this same walk. Several files may run at
+// once, each on a worker of its own; the host still hears of them one after
+// another, in input order.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/batch/BatchJobs.h"
 #include "app/batch/JobHost.h"
-#include "app/batch/WorkingState.h"
-
-struct BatchJobs {
-  // Once per batch, before the first name, whatever the active page, with
-  // the Filter as the batch starts.
-  std::function<void(WorkingState&, ResizeFilter filter)> PrepareResampleBatch;
-  // One file on the "Resample" page / on any other page. Each takes
-  // kStepsPerFile progress steps (FileSteps.h), or throws.
-  std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ResampleFile;
-  std::function<void(WorkingState&, JobHost&, const std::string& fileName)> ConvertWithTools;
-  // Before a file starts, on the batch's own thread: the addition that the
-  // file `input` will use under `choices`, the overwrite question asked
-  // when its output would replace it. It may throw, which fails the file.
-  // Unset: the addition as the choices hold it (so a list of the three jobs
-  // above is a whole BatchJobs).
-  std::function<std::string(WorkingState&, JobHost&, const std::string& input, const Choices& choices)>
-      SettleAddition = nullptr;
-};
 
 enum class ErrorPolicy {
   StopAtError,        // an error ends the batch at that file (ToolFailure does not)
@@ -56,6 +39,9 @@ struct BatchOutcome {
   std::vector<std::string> Folders;
 };
 
+// Why a batch did not start when the system gave no thread for it.
+std::string CannotStartBatch(const std::error_code& noThread);
+
 // True when the extension of the name's last component is ".jpg" or ".jpeg"
 // in any ASCII letter case. "/" is the only separator: "\" and ":" are
 // ordinary characters in a file name here.
@@ -68,13 +54,15 @@ std::string SkipReason(const std::string& name, const Choices& choices);
 
 class BatchDriver {
  public:
-  BatchDriver(WorkingState& state, JobHost& host, BatchJobs jobs);
+  // `overwriteConfirmed`: the overwrite question's Yes, which the caller
+  // keeps from batch to batch (the window stores it), and which a Yes
+  // during a batch sets; none: it holds for this driver's batches only.
+  explicit BatchDriver(JobHost& host, BatchJobs jobs, bool* overwriteConfirmed = nullptr);
 
   // Runs one batch on `workers` workers (at most one per JPEG file), each
-  // with working objects of its own: copies of `state` made as the batch
-  // starts, into which a file's start brings OverwriteConfirmed. With more
-  // than one worker each file's own resize runs on its worker's thread
-  // alone. Each file gets the choices as they stand when it starts.
+  // with working objects of its own (BatchJobs::NewWorker). Each file gets
+  // the choices as they stand when it starts, and what the batch gives it
+  // (TBatchFile).
   //
   // The names to skip (SkipReason) are decided once, with the choices as
   // the batch starts; a skipped name is no input of the batch for
@@ -83,11 +71,11 @@ class BatchDriver {
   // order. The
   // overwrite question is asked (SettleAddition) before the file that needs
   // it starts, and at most once: later files with an empty addition take
-  // the first answer.
+  // the first answer. The jobs take what holds for the whole batch from the
+  // choices as it starts (BatchJobs::StartBatch), before the first name.
   //
   // The busy cursor and the progress position are reset at the end on every
-  // path, also after an error that stopped the batch. The batch's names
-  // (TBatchOutputs) are in state.BatchOutputs while it runs. A stop request
+  // path, also after an error that stopped the batch. A stop request
   // (StopRequested, StopAfterFilesInProgress) is looked at before every
   // file; it ends the batch, as does EStopped from a job, and so does an
   // error under StopAtError: no further file starts, the files in progress
@@ -100,7 +88,8 @@ class BatchDriver {
                    FolderWalk walk = FolderWalk::WithSubfolders);
 
  private:
-  WorkingState& state_;
   JobHost& host_;
   BatchJobs jobs_;
+  bool ownAnswer_ = false;
+  bool& overwriteConfirmed_;  // the caller's, or ownAnswer_
 };

@@ -8,11 +8,13 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
+#include <stop_token>
 #include <utility>
 
 #include "app/batch/FileHost.h"
 #include "app/batch/OutputPlace.h"
+#include "app/batch/OverwriteQuestion.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -51,21 +53,19 @@ struct TFileRun {
   std::string Name;
   Choices FileChoices;  // as the file started
   std::string OutputFolder;  // where its output goes
-  bool Resample = false;
+  bool OverwriteConfirmed = false;  // as the file started
   FileEnd End = FileEnd::Running;
   std::string Message;                    // of a failure, or why it was skipped
   std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
 };
 
-// A thread with working objects of its own, and the file in its hands.
+// The jobs' way to run files with working objects of its own, and the file
+// in its hands, for a thread of the batch's workers.
 struct TWorker {
-  explicit TWorker(const WorkingState& state) : State(state), Outputs(state.BatchOutputs->ForWorker()) {
-    State.BatchOutputs = &Outputs;
-  }
-  WorkingState State;
+  TWorker(JobWorker job, const TBatchOutputs& outputs) : Job(std::move(job)), Outputs(outputs.ForWorker()) {}
+  JobWorker Job;
   TBatchOutputs Outputs;    // the batch's names, as this worker claims them
   TFileRun* Run = nullptr;  // null while idle
-  std::thread Thread;
 };
 
 // One batch's run over its names: the batch's own thread walks them and
@@ -73,15 +73,14 @@ struct TWorker {
 // to the host in input order while it waits.
 class TBatchRun {
  public:
-  TBatchRun(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy)
-      : state_(state), host_(host), jobs_(jobs), policy_(policy), stopDescriptor_(host.StopDescriptor()) {}
-  // Lets the workers end their files, then ends them.
-  ~TBatchRun();
+  explicit TBatchRun(const TBatchSetUp& batch)
+      : batch_(batch), host_(batch.Host), policy_(batch.Policy), stopDescriptor_(host_.StopDescriptor()) {}
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
-  // Starts `count` workers, each with a copy of the (prepared) state.
-  // Throws std::runtime_error when not even one thread can start.
+  // Starts `count` workers, each with a way to run files that the jobs
+  // make for it. Throws std::runtime_error when not even one thread can
+  // start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
   BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
@@ -107,8 +106,8 @@ class TBatchRun {
   void PassOnWhatIsDue();
   void Report(const TFileRun& run);
 
-  // Each worker's thread.
-  void WorkerLoop(TWorker& worker);
+  // Each worker's thread, until the batch's run ends.
+  void WorkerLoop(TWorker& worker, const std::stop_token& end);
   void RunFile(TWorker& worker, TFileRun& run);
 
   bool DueLocked() const {
@@ -118,9 +117,8 @@ class TBatchRun {
     return std::any_of(workers_.begin(), workers_.end(), [](const auto& worker) { return worker->Run == nullptr; });
   }
 
-  WorkingState& state_;
+  const TBatchSetUp& batch_;
   JobHost& host_;
-  const BatchJobs& jobs_;
   const ErrorPolicy policy_;
   const int stopDescriptor_;
 
@@ -133,32 +131,21 @@ class TBatchRun {
 
   std::mutex mutex_;
   std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
-  std::condition_variable assigned_;  // to the workers: a file to do, or the end
+  std::condition_variable_any assigned_;  // to the workers: a file to do, or the end
   std::deque<std::unique_ptr<TFileRun>> runs_;  // not yet reported, in input order
   bool noFurtherFile_ = false;  // an error or a stop in a file ended the batch
-  bool ending_ = false;         // the workers are to end
   std::vector<std::unique_ptr<TWorker>> workers_;
+  // The workers' threads. Last, so that they end first: the run's end lets
+  // the workers end the files in their hands, then ends them.
+  TThreadGroup threads_;
 };
-
-TBatchRun::~TBatchRun() {
-  {
-    std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  assigned_.notify_all();
-  for (const auto& worker : workers_)
-    if (worker->Thread.joinable()) worker->Thread.join();
-}
 
 void TBatchRun::StartWorkers(int count) {
   for (int i = 0; i < count; ++i) {
-    auto worker = std::make_unique<TWorker>(state_);
-    // A file on each of several cores resizes on its own core alone.
-    if (count > 1) worker->State.ResizeThreads = 1;
-    try {
-      worker->Thread = std::thread([this, w = worker.get()] { WorkerLoop(*w); });
-    } catch (const std::system_error& error) {
-      if (workers_.empty()) throw std::runtime_error(std::string("Cannot start the batch: ") + error.what());
+    auto worker = std::make_unique<TWorker>(batch_.Jobs.NewWorker(count), batch_.Outputs);
+    std::error_code noThread;
+    if (!threads_.Start([this, w = worker.get()](std::stop_token end) { WorkerLoop(*w, end); }, &noThread)) {
+      if (workers_.empty()) throw std::runtime_error(CannotStartBatch(noThread));
       return;  // fewer workers do the same work
     }
     workers_.push_back(std::move(worker));
@@ -211,14 +198,13 @@ bool TBatchRun::MayStartAnother() {
 }
 
 std::string TBatchRun::Settle(const std::string& name, const Choices& choices) {
-  if (!jobs_.SettleAddition) return choices.Addition;
   // The question is asked at most once a batch.
   const bool replaces = OutputPlace(name, TOutputRule::Of(choices)).ReplacesInput;
   if (replaces && replacingSettled_) return *replacingSettled_;
   // What the files before this one have done reaches the host before the
   // question does.
   PassOnWhatIsDue();
-  std::string settled = jobs_.SettleAddition(state_, host_, name, choices);
+  std::string settled = SettleAddition(host_, name, choices, batch_.OverwriteConfirmed);
   if (replaces) replacingSettled_ = settled;
   return settled;
 }
@@ -227,12 +213,11 @@ void TBatchRun::Start(TWorker& worker, int index, const std::string& name, const
   auto run = std::make_unique<TFileRun>();
   run->Name = name;
   run->FileChoices = choices;
-  run->Resample = choices.ActivePage == Page::Resample;
+  run->OverwriteConfirmed = batch_.OverwriteConfirmed;
   const TOutputPlace place = OutputPlace(name, TOutputRule::Of(choices));
   run->OutputFolder = place.Folder;
   {
     std::lock_guard lock(mutex_);
-    worker.State.OverwriteConfirmed = state_.OverwriteConfirmed;
     worker.Outputs.StartFile(index, place.Path());
     worker.Run = run.get();
     runs_.push_back(std::move(run));
@@ -313,13 +298,13 @@ void TBatchRun::Report(const TFileRun& run) {
   }
 }
 
-void TBatchRun::WorkerLoop(TWorker& worker) {
+void TBatchRun::WorkerLoop(TWorker& worker, const std::stop_token& end) {
   for (;;) {
     TFileRun* run = nullptr;
     {
       std::unique_lock lock(mutex_);
-      assigned_.wait(lock, [&] { return worker.Run != nullptr || ending_; });
-      if (worker.Run == nullptr) return;
+      // A file in hand is done also once the run is to end.
+      if (!assigned_.wait(lock, end, [&] { return worker.Run != nullptr; })) return;
       run = worker.Run;
     }
     RunFile(worker, *run);
@@ -337,8 +322,9 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
       }
       changed_.notify_all();
     });
+    TBatchFile file{run.Name, host, &worker.Outputs, &batch_.Memory, run.OverwriteConfirmed};
     try {
-      (run.Resample ? jobs_.ResampleFile : jobs_.ConvertWithTools)(worker.State, host, run.Name);
+      worker.Job(file);
     } catch (...) {
       end = EndOfThrownFile(policy_, message);
     }
@@ -356,10 +342,10 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 
 }  // namespace
 
-BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                          const std::vector<std::string>& skipReasons, int workers) {
-  TBatchRun run(state, host, jobs, policy);
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
+                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
+                          int workers) {
+  TBatchRun run(batch);
   run.StartWorkers(workers);
   return run.Walk(names, subfolders, skipReasons);
 }

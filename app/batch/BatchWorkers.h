@@ -10,12 +10,22 @@
 
 #include "app/batch/BatchDriver.h"
 
+// What the walk works with, as BatchDriver::Run has set the batch up.
+struct TBatchSetUp {
+  JobHost& Host;
+  const BatchJobs& Jobs;
+  ErrorPolicy Policy;
+  TBatchOutputs& Outputs;    // the batch's names
+  TMemoryBudget& Memory;     // what its files may take at once
+  bool& OverwriteConfirmed;  // the overwrite question's Yes
+};
+
 // Runs `names` on `workers` workers (0 when there is no file to resize
-// among them), each with a copy of `state`, whose BatchOutputs are the
-// batch's. A name with a reason in `skipReasons` (one for each name) is
-// skipped with it. `subfolders` (one for each name) are the names' places
-// under a named folder, which an output folder mirrors (made as needed). Throws std::runtime_error when not even one worker's
-// thread can start.
-BatchOutcome RunOnWorkers(WorkingState& state, JobHost& host, const BatchJobs& jobs, ErrorPolicy policy,
-                          const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                          const std::vector<std::string>& skipReasons, int workers);
+// among them), each made by batch.Jobs.NewWorker. A name with a reason in
+// `skipReasons` (one for each name) is skipped with it. `subfolders` (one
+// for each name) are the names' places under a named folder, which an
+// output folder mirrors (made as needed). Throws std::runtime_error when
+// not even one worker's thread can start.
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
+                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
+                          int workers);

@@ -20,8 +20,9 @@ class JobHost {
  public:
   virtual ~JobHost() = default;
 
-  // The choices as they stand now: read at the start of a batch (which
-  // takes the Filter from there) and anew for every file.
+  // The choices as they stand now: read at the start of a batch (the jobs
+  // take what holds for the whole batch from there) and anew for every
+  // file.
   virtual Choices CurrentChoices() = 0;
 
   // "Do you want to overwrite the files?" (title "Confirm", Yes/No).

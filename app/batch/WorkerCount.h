@@ -5,7 +5,6 @@
 // one file's pictures.
 inline constexpr int kMaxWorkers = 64;
 
-// The number of cores this process may run on (its CPU affinity, so a run
-// under taskset or in a limited container counts what it has), at least 1
-// and at most kMaxWorkers.
+// One worker for each core this process may run on (UsableCores), at most
+// kMaxWorkers.
 int DefaultWorkerCount();

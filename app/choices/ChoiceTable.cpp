@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -230,6 +231,14 @@ const ChoiceRow& ChoiceRowOf(const ChoiceField& field) {
 int InRange(int Choices::*field, int value) {
   const ChoiceRow& row = ChoiceRowOf(field);
   return static_cast<int>(std::clamp<std::int64_t>(value, row.Min, row.Max));
+}
+
+int EncoderQuality(int quality) {
+  const ChoiceRow& row = ChoiceRowOf(&Choices::Quality);
+  if (quality < row.Min || quality > row.Max)
+    throw std::out_of_range("the quality " + std::to_string(quality) + " is outside " + std::to_string(row.Min) +
+                            " to " + std::to_string(row.Max));
+  return std::max(quality, TJPEGImage::kMinQuality);
 }
 
 std::string QuotedItemTexts(const ChoiceRow& row) {

@@ -88,6 +88,13 @@ const ChoiceItem* ChosenItem(E Choices::*field, E value) {
 // A number brought into its row's range.
 int InRange(int Choices::*field, int value);
 
+// The quality that the encoders of both pages (the JPEG object, cjpeg) get
+// for a Quality choice: the choice itself, but 0 as 1, as libjpeg and cjpeg
+// both read 0; so TJPEGImage::kMinQuality to kMaxQuality. A choice outside
+// its row's range is refused (std::out_of_range): whoever reads a choice
+// brings it into range there.
+int EncoderQuality(int quality);
+
 // The window texts of a list's items, quoted, as a sentence gives them:
 // "\"Longest Side\", \"Height\" or \"Width\"".
 std::string QuotedItemTexts(const ChoiceRow& row);

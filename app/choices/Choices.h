@@ -95,7 +95,7 @@ struct Choices {
   // Each output takes its input's modification (and access) time.
   bool KeepDate = true;
   // Outputs may replace their inputs when the addition is empty: the
-  // window's stored Yes to the overwrite question (WorkingState's
+  // window's stored Yes to the overwrite question (the batch runner's
   // OverwriteConfirmed while the window runs), headless mode's --overwrite.
   bool Overwrite = false;
   // A file whose data is damaged fails instead of being written with a

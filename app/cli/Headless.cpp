@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "app/batch/BatchDriver.h"
@@ -74,13 +75,13 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     return 2;
   }
 
-  WorkingState state;
-  state.DjpegPath = environment.DjpegPath;
-  state.CjpegPath = environment.CjpegPath;
+  const auto setup = std::make_shared<JobSetup>();
+  setup->DjpegPath = environment.DjpegPath;
+  setup->CjpegPath = environment.CjpegPath;
 
   // As in the window, the Fixed Ratio page exists only when both tools do.
   Choices& choices = request.Choices;
-  if (choices.ActivePage != Page::Resample && (state.DjpegPath.empty() || state.CjpegPath.empty())) {
+  if (choices.ActivePage != Page::Resample && (setup->DjpegPath.empty() || setup->CjpegPath.empty())) {
     if (request.WasGiven(&Choices::ActivePage)) {
       err << "skalora-resize: --method fixed needs djpeg and cjpeg beside the program or on PATH\n";
       return 2;
@@ -91,8 +92,8 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   // Only a hand-edited settings file leaves a choice empty; say which option
   // fills it rather than failing every file.
   if (choices.ActivePage == Page::Resample) {
-    PrepareResampleBatch(state, choices.Filter);
-    if (!ResampleRefusal(state, choices).empty()) {
+    PrepareResampleBatch(*setup, choices.Filter);
+    if (!ResampleRefusal(*setup, choices).empty()) {
       const bool noFilter = choices.Filter == ResizeFilter::None;
       const ChoiceRow& missing = noFilter ? ChoiceRowOf(&Choices::Filter) : ChoiceRowOf(&Choices::ResizeTo);
       err << "skalora-resize: the settings file chooses no " << (noFilter ? "filter" : "side to resize")
@@ -104,7 +105,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   const TStopSignals stopSignals;
   HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
   const FolderWalk walk = request.Recurse ? FolderWalk::WithSubfolders : FolderWalk::OwnPhotosOnly;
-  BatchDriver driver(state, host, DefaultBatchJobs());
+  BatchDriver driver(host, DefaultBatchJobs(setup));
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount(), walk);
   for (const FileFailure& failure : outcome.Failures)

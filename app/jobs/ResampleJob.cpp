@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/batch/FileSteps.h"
+#include "app/batch/OverwriteQuestion.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
-#include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/OutputSize.h"
 #include "colour/ConvertPixels.h"
 #include "image/Errors.h"
@@ -100,12 +100,14 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
 // addition), claimed in the batch first, dated as the input was when the
 // job began if so chosen; the file's third step is taken whatever happens.
 // A stop request is honoured before anything is written.
-void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std::string& fileName,
-                 const std::string& addition, bool turnedUpright) {
+void WriteTarget(WorkingState& state, TBatchFile& file, Choices choices, const std::string& addition,
+                 bool turnedUpright) {
+  JobHost& host = file.Host;
+  const std::string& fileName = file.Name;
   choices.Addition = addition;
   const std::string outputName = OutputPlace(fileName, TOutputRule::Of(choices)).Path();
   TJPEGImage& jpeg = state.JpegImage;
-  jpeg.JpegQuality = static_cast<std::uint8_t>(InRange(&Choices::Quality, choices.Quality));
+  jpeg.JpegQuality = EncoderQuality(choices.Quality);
   // A gray photo decoded at its 256 levels stays gray; decoded through the
   // quantizer (earlier versions) it was written in colour.
   jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
@@ -114,7 +116,7 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
   const TFileSteps lastStep(host, /*taken=*/2);
   ThrowIfStopRequested(host);
-  if (state.BatchOutputs != nullptr) state.BatchOutputs->Claim(fileName, outputName);
+  if (file.Outputs != nullptr) file.Outputs->Claim(fileName, outputName);
   // The colours are converted after the resize, on the output's pixels:
   // a fraction of the input's on every ordinary reduction (a 12 MP photo
   // to 600 px: 1 pixel in 44), where converting first would touch every
@@ -136,18 +138,18 @@ void WriteTarget(WorkingState& state, JobHost& host, Choices choices, const std:
 
 }  // namespace
 
-void PrepareResampleBatch(WorkingState& state, ResizeFilter filter) {
-  state.UsePlaneStretcher = false;
+void PrepareResampleBatch(JobSetup& setup, ResizeFilter filter) {
+  setup.UsePlaneStretcher = false;
   switch (filter) {
-    case ResizeFilter::Sharp: state.SelectedKernel = Lanczos3Kernel; break;
-    case ResizeFilter::Normal: state.SelectedKernel = MitchellKernel; break;
-    case ResizeFilter::VerySharp: state.UsePlaneStretcher = true; break;
+    case ResizeFilter::Sharp: setup.SelectedKernel = Lanczos3Kernel; break;
+    case ResizeFilter::Normal: setup.SelectedKernel = MitchellKernel; break;
+    case ResizeFilter::VerySharp: setup.UsePlaneStretcher = true; break;
     case ResizeFilter::None: break;  // the kernel keeps its value
   }
 }
 
-std::string ResampleRefusal(const WorkingState& state, const Choices& choices) {
-  if (!state.UsePlaneStretcher && state.SelectedKernel == nullptr)
+std::string ResampleRefusal(const JobSetup& setup, const Choices& choices) {
+  if (!setup.UsePlaneStretcher && setup.SelectedKernel == nullptr)
     return "No filter chosen. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::Filter)) + " in the Filter box.";
   if (ChosenItem(&Choices::ResizeTo, choices.ResizeTo) == nullptr)
     return "No side chosen to resize. Choose " + QuotedItemTexts(ChoiceRowOf(&Choices::ResizeTo)) +
@@ -155,7 +157,9 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices) {
   return {};
 }
 
-void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName) {
+void ProcessResampleFile(WorkingState& state, TBatchFile& file) {
+  JobHost& host = file.Host;
+  const std::string& fileName = file.Name;
   const Choices choices = host.CurrentChoices();
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
@@ -187,9 +191,9 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     CheckOutputSize(output, choices);
     const std::uint64_t needed =
         ResampleMemory(header, state.JpegImage.HeldData().size(), turn || linear, output, linear);
-    memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
-                   MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
-    trim.trim = state.MemoryBudget != nullptr && needed > kKeptBetweenFiles;
+    memory.emplace(file.Memory, needed, [&host] { return host.StopRequested(); },
+                   MemoryRefusal(needed, file.Memory != nullptr ? file.Memory->Total() : 0));
+    trim.trim = file.Memory != nullptr && needed > kKeptBetweenFiles;
   }
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
@@ -215,12 +219,12 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
   ThrowIfStopRequested(host);
 
   if (turn || linear) {
-    ResampleAndSave(state, host, choices, fileName, /*turnedUpright=*/turn);
+    ResampleAndSave(state, file, choices, /*turnedUpright=*/turn);
   } else {
-    const std::string addition = SettleAddition(state, host, fileName, choices);
+    const std::string addition = SettleAddition(host, fileName, choices, file.OverwriteConfirmed);
     host.StepProgress();
     host.StepProgress();
-    WriteTarget(state, host, choices, fileName, addition, /*turnedUpright=*/false);
+    WriteTarget(state, file, choices, addition, /*turnedUpright=*/false);
   }
   for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
   // A profile left out is no damage to the picture: a warning, never a failure.
@@ -228,10 +232,10 @@ void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& 
     host.ReportWarning(fileName, leftOut);
 }
 
-void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
-                     bool turnedUpright) {
+void ResampleAndSave(WorkingState& state, TBatchFile& file, const Choices& choices, bool turnedUpright) {
+  JobHost& host = file.Host;
   // 1. With an empty addition the output replaces the input: ask once.
-  const std::string addition = SettleAddition(state, host, fileName, choices);
+  const std::string addition = SettleAddition(host, file.Name, choices, file.OverwriteConfirmed);
 
   // 2. The output size.
   TBitmap& target = state.TargetBitmap;
@@ -252,5 +256,5 @@ void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices,
   host.StepProgress();
 
   // 4. Encode and write.
-  WriteTarget(state, host, choices, fileName, addition, turnedUpright);
+  WriteTarget(state, file, choices, addition, turnedUpright);
 }

@@ -7,21 +7,21 @@
 
 #include <string>
 
-#include "app/batch/JobHost.h"
-#include "app/batch/WorkingState.h"
+#include "app/batch/BatchJobs.h"
 #include "app/choices/Choices.h"
+#include "app/jobs/WorkingState.h"
 
 // Once per batch, before the first name, whatever the active page: picks the
 // resizing method from the Filter. With no filter chosen the kernel keeps
 // its value (and, before any batch chose one, the resample job refuses to run).
-void PrepareResampleBatch(WorkingState& state, ResizeFilter filter);
+void PrepareResampleBatch(JobSetup& setup, ResizeFilter filter);
 
 // Why the resample job cannot run with these choices ("Choose ..."), or
 // empty when it can. Only a hand-edited settings file leaves the Filter box
 // or "Resize to" without a chosen item.
-std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
+std::string ResampleRefusal(const JobSetup& setup, const Choices& choices);
 
-// One file of the batch: reads the controls and the file (refusing pictures
+// One file of the batch, `file`: reads the controls and the file (refusing pictures
 // above choices.MaxPixels), decodes and resizes it into TargetBitmap at once
 // (sized as ResampleAndSave sizes it), then asks the overwrite question,
 // takes two steps and writes as ResampleAndSave does. A picture that its
@@ -36,18 +36,17 @@ std::string ResampleRefusal(const WorkingState& state, const Choices& choices);
 // (JobHost::ReportWarning) once the file is written. Memory running out
 // becomes ENotEnoughMemory with the picture's size. Every error goes on to
 // the caller.
-void ProcessResampleFile(WorkingState& state, JobHost& host, const std::string& fileName);
+void ProcessResampleFile(WorkingState& state, TBatchFile& file);
 
-// Resizes the decoded SourceBitmap and writes it as `fileName`'s output, in this
+// Resizes the decoded SourceBitmap and writes it as `file`'s output, in this
 // order: the overwrite question (empty addition only), SetTargetSize (never
 // above the source's size with choices.NeverEnlarge), step, resize (in
 // linear light with choices.LinearLight and a filter), step,
-// output name (claimed in state.BatchOutputs), quality, the JPEG object
+// output name (claimed in file.Outputs), quality, the JPEG object
 // takes TargetBitmap's picture, WriteJpegFile dated state.InputTimes (which
 // ProcessResampleFile takes before it reads the file, when choices.KeepDate)
 // with what the photo choices carry of the file the JPEG object read last (OutputSegments;
 // `turnedUpright`: SourceBitmap was turned from that file's stored
 // orientation), step (also when encoding or writing fails). A stop request
 // is honoured before anything is written.
-void ResampleAndSave(WorkingState& state, JobHost& host, const Choices& choices, const std::string& fileName,
-                     bool turnedUpright = false);
+void ResampleAndSave(WorkingState& state, TBatchFile& file, const Choices& choices, bool turnedUpright = false);

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/batch/FileSteps.h"
+#include "app/batch/OverwriteQuestion.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
 #include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
-#include "app/jobs/OverwriteQuestion.h"
 #include "app/jobs/ToolPipeline.h"
 #include "image/AtomicFile.h"
 #include "image/Errors.h"
@@ -82,9 +82,11 @@ std::string PipelineFailure(const std::string& djpegPath, const std::string& cjp
 
 }  // namespace
 
-void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName) {
+void ConvertWithTools(WorkingState& state, TBatchFile& file) {
+  JobHost& host = file.Host;
+  const std::string& fileName = file.Name;
   Choices choices = host.CurrentChoices();
-  choices.Addition = SettleAddition(state, host, fileName, choices);
+  choices.Addition = SettleAddition(host, fileName, choices, file.OverwriteConfirmed);
 
   // Every file would fail the same way: this ends the batch.
   if (state.DjpegPath.empty() || state.CjpegPath.empty())
@@ -119,9 +121,9 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     } catch (const std::exception& error) {
       throw ToolFailure(error.what());
     }
-    if (state.BatchOutputs != nullptr) {
+    if (file.Outputs != nullptr) {
       try {
-        state.BatchOutputs->Claim(fileName, output);
+        file.Outputs->Claim(fileName, output);
       } catch (const std::exception& error) {
         throw ToolFailure(error.what());
       }
@@ -145,8 +147,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
                                             stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
     std::optional<TMemoryReservation> memory;
     try {
-      memory.emplace(state.MemoryBudget, needed, [&host] { return host.StopRequested(); },
-                     MemoryRefusal(needed, state.MemoryBudget != nullptr ? state.MemoryBudget->Total() : 0));
+      memory.emplace(file.Memory, needed, [&host] { return host.StopRequested(); },
+                     MemoryRefusal(needed, file.Memory != nullptr ? file.Memory->Total() : 0));
     } catch (const EStopped&) {
       throw;
     } catch (const std::runtime_error& error) {
@@ -161,7 +163,8 @@ void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fil
     djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans)});
-    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality", std::to_string(choices.Quality)};
+    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
+                                       std::to_string(EncoderQuality(choices.Quality))};
     // The output choices as cjpeg spells them.
     if (choices.Optimize) cjpegArgs.push_back("-optimize");
     if (progressive) cjpegArgs.push_back("-progressive");

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/batch/JobHost.h"
-#include "app/batch/WorkingState.h"
+#include "app/batch/BatchJobs.h"
+#include "app/jobs/WorkingState.h"
 
-// Converts one file with the tools at state.DjpegPath and state.CjpegPath.
+// Converts one file, `file`, with the tools at state.DjpegPath and
+// state.CjpegPath.
 // First the program reads the file's header itself (refusing anything but a
 // regular JPEG file, and pictures above choices.MaxPixels) and claims the
-// output in state.BatchOutputs; then both tools run at once, djpeg's output
+// output in file.Outputs; then both tools run at once, djpeg's output
 // piped into cjpeg (djpeg with the JPEG object's memory ceiling and scan
 // cap), and cjpeg writes into the output's unnamed temporary file. A picture
 // that its EXIF says is stored on its side or mirrored (choices.AutoOrient)
@@ -32,4 +33,4 @@
 // reported through JobHost::ReportWarning once the file is written. Missing
 // tools, or a tool that cannot be started at all, throw std::runtime_error.
 // A stop request kills both tools and throws EStopped.
-void ConvertWithTools(WorkingState& state, JobHost& host, const std::string& fileName);
+void ConvertWithTools(WorkingState& state, TBatchFile& file);

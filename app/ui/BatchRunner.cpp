@@ -151,23 +151,29 @@ void TBatchRunner::Start(std::vector<std::string> names) {
   std::string refusal = AdditionRefusal(choices.Addition);
   if (refusal.empty() && mayHoldPhotos) refusal = MakeOutputFolder(choices.OutputFolder);
   if (!refusal.empty() && mayHoldPhotos) {
-    BatchOutcome refused;
-    refused.Failures.push_back({std::string(), refusal});
-    refused.Stopped = true;
-    emit BatchFinished(refused, {});
-    StartNextWaiting();
+    Refuse(refusal);
     return;
   }
   report_.clear();
   stopAfterFilesInProgress_ = false;
-  batchThread_ = std::thread([this, names = std::move(names)] {
+  std::error_code noThread;
+  const bool started = batchThread_.Start([this, names = std::move(names)] {
     BatchThreadHost host(*this);
     // A file that fails is reported at the end and the next one starts: one
     // bad file must not cost the rest of the batch. Closing the window stops it.
     const BatchOutcome outcome =
-        BatchDriver(state_, host, jobs_).Run(names, ErrorPolicy::ContinueAfterError, workers_);
+        BatchDriver(host, jobs_, &overwriteConfirmed_).Run(names, ErrorPolicy::ContinueAfterError, workers_);
     PostToGuiThread([this, outcome] { Finish(outcome); });
-  });
+  }, &noThread);
+  if (!started) Refuse(CannotStartBatch(noThread));
+}
+
+void TBatchRunner::Refuse(const std::string& refusal) {
+  BatchOutcome refused;
+  refused.Failures.push_back({std::string(), refusal});
+  refused.Stopped = true;
+  emit BatchFinished(refused, {});
+  StartNextWaiting();
 }
 
 void TBatchRunner::Finish(const BatchOutcome& outcome) {
@@ -175,14 +181,14 @@ void TBatchRunner::Finish(const BatchOutcome& outcome) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
-  batchThread_.join();
+  batchThread_.Join();
   const std::vector<TReportLine> report = std::exchange(report_, {});
   emit BatchFinished(outcome, report);
   StartNextWaiting();
 }
 
 void TBatchRunner::StartNextWaiting() {
-  if (waiting_.empty() || batchThread_.joinable()) return;
+  if (waiting_.empty() || batchThread_.Running()) return;
   std::vector<std::string> next = std::move(waiting_.front());
   waiting_.pop_front();
   Start(std::move(next));
@@ -201,7 +207,7 @@ void TBatchRunner::StopAndWait() {
     }
     answered_.notify_all();
   }
-  if (batchThread_.joinable()) batchThread_.join();
+  batchThread_.Join();
   // The batch's own end did not reach the window.
   if (busy_) {
     busy_ = false;

@@ -14,14 +14,13 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/batch/BatchDriver.h"
 #include "app/batch/Progress.h"
-#include "app/batch/WorkingState.h"
 #include "app/choices/Choices.h"
 #include "app/ui/ReportLine.h"
+#include "threads/ThreadGroup.h"
 
 class TBatchRunner : public QObject {
   Q_OBJECT
@@ -44,7 +43,7 @@ class TBatchRunner : public QObject {
   // further file of it starts.
   void StopAfterFilesInProgress() { stopAfterFilesInProgress_ = true; }
   // A batch runs or waits.
-  bool Busy() const { return batchThread_.joinable() || !waiting_.empty(); }
+  bool Busy() const { return batchThread_.Running() || !waiting_.empty(); }
   // Stops the running batch (its files in hand are abandoned or finished,
   // as each job next looks at the stop request) and waits for its end,
   // without processing any event: its questions are answered at once (the
@@ -52,9 +51,10 @@ class TBatchRunner : public QObject {
   // window. No batch starts after it.
   void StopAndWait();
 
-  // The jobs' working state. Set up before the first batch (the tools, the
-  // stored overwrite confirmation), read between batches.
-  WorkingState& State() { return state_; }
+  // The overwrite question's Yes, kept from batch to batch: set before the
+  // first batch (the stored one), read between batches.
+  bool OverwriteConfirmed() const { return overwriteConfirmed_; }
+  void SetOverwriteConfirmed(bool yes) { overwriteConfirmed_ = yes; }
   const TProgress& Progress() const { return progress_; }
 
  signals:
@@ -83,13 +83,15 @@ class TBatchRunner : public QObject {
   void PostToGuiThread(F call);
 
   Choices ReadChoices();
+  // A batch that does not start: it finishes at once with `refusal`.
+  void Refuse(const std::string& refusal);
   void Finish(const BatchOutcome& outcome);
   void StartNextWaiting();
 
   BatchJobs jobs_;
   const int workers_;
-  WorkingState state_;
-  std::thread batchThread_;
+  bool overwriteConfirmed_ = false;  // while a batch runs, its own
+  TThreadGroup batchThread_;  // the running batch's, until it is joined
   std::deque<std::vector<std::string>> waiting_;
 
   // GUI thread only.

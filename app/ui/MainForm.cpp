@@ -82,11 +82,9 @@ QString QualityBand(int position) {
 }  // namespace
 
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
-  BatchJobs jobs = DefaultBatchJobs();
-  if (options_.Jobs.PrepareResampleBatch) jobs.PrepareResampleBatch = options_.Jobs.PrepareResampleBatch;
-  if (options_.Jobs.ResampleFile) jobs.ResampleFile = options_.Jobs.ResampleFile;
-  if (options_.Jobs.ConvertWithTools) jobs.ConvertWithTools = options_.Jobs.ConvertWithTools;
-  if (options_.Jobs.SettleAddition) jobs.SettleAddition = options_.Jobs.SettleAddition;
+  BatchJobs jobs = DefaultBatchJobs(jobSetup_);
+  if (options_.Jobs.StartBatch) jobs.StartBatch = options_.Jobs.StartBatch;
+  if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
   runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(), this);
   connect(runner_, &TBatchRunner::ChoicesWanted, this, [this](Choices& choices) { choices = ReadChoices(); });
   connect(runner_, &TBatchRunner::OverwriteAsked, this, &TMainForm::AskOverwrite);
@@ -416,8 +414,8 @@ void TMainForm::FormCreate() {
   ApplySettings();
   setAcceptDrops(true);
   const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
-  runner_->State().DjpegPath = tools.DjpegPath;
-  runner_->State().CjpegPath = tools.CjpegPath;
+  jobSetup_->DjpegPath = tools.DjpegPath;
+  jobSetup_->CjpegPath = tools.CjpegPath;
   // Hiding the active tab makes "Resample" the active page.
   if (!tools.BothFound()) {
     const bool wasActive = ActivePage() == Page::FixedRatio;
@@ -432,7 +430,7 @@ void TMainForm::FormDestroy() {
   closed_ = true;
   StoredSettings s;
   static_cast<Choices&>(s) = ReadChoices();
-  s.Overwrite = runner_->State().OverwriteConfirmed;
+  s.Overwrite = runner_->OverwriteConfirmed();
   s.Top = y();
   s.Left = x();
   try {
@@ -449,7 +447,7 @@ void TMainForm::ApplySettings() {
   // The slider tells the quality read-out only when the stored quality
   // differs from the default it stands on.
   controls_.Show(s);
-  runner_->State().OverwriteConfirmed = s.Overwrite;
+  runner_->SetOverwriteConfirmed(s.Overwrite);
   stored_ = s;
 }
 
@@ -457,7 +455,7 @@ int TMainForm::ActivePageIndex() const { return static_cast<int>(ActivePage()); 
 
 const TProgress& TMainForm::ProgressModel() const { return runner_->Progress(); }
 
-const WorkingState& TMainForm::State() const { return runner_->State(); }
+bool TMainForm::OverwriteConfirmed() const { return runner_->OverwriteConfirmed(); }
 
 Page TMainForm::ActivePage() const {
   QWidget* page = PageControl->currentWidget();

@@ -5,6 +5,7 @@
 // given them (also as objectName).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 #include "app/batch/BatchDriver.h"
 #include "app/batch/Progress.h"
-#include "app/batch/WorkingState.h"
+#include "app/jobs/WorkingState.h"
 #include "app/ui/ChoiceControls.h"
 #include "app/ui/ReportLine.h"
 
@@ -63,7 +64,10 @@ class TMainForm : public QMainWindow {
   // 0 "Resample", 1 "Fixed Ratio (much faster)", -1 when no page is active.
   int ActivePageIndex() const;
   const TProgress& ProgressModel() const;
-  const WorkingState& State() const;
+  // What the program's jobs keep from batch to batch (the tools found).
+  const JobSetup& Setup() const { return *jobSetup_; }
+  // The overwrite question's Yes, stored or given in this window.
+  bool OverwriteConfirmed() const;
 
   // The controls, each frame a group box whose title stands on its line.
   // " Output ": where the outputs go and what they are called.
@@ -183,6 +187,7 @@ class TMainForm : public QMainWindow {
 
   MainFormOptions options_;
   std::string settingsPath_;
+  std::shared_ptr<JobSetup> jobSetup_ = std::make_shared<JobSetup>();
   TBatchRunner* runner_;
   QDialog* infoForm_ = nullptr;
   QButtonGroup* resizeButtons_ = nullptr;

@@ -26,31 +26,28 @@ TEST(HasJpegExtension, LooksOnlyAtTheLastNameComponent) {
   for (const auto& [name, expected] : cases) EXPECT_EQ(HasJpegExtension(name), expected) << name;
 }
 
-// Jobs that record their calls and take the usual three steps.
+// Jobs that record their calls, each file under the page its choices name,
+// and take the usual three steps.
 struct RecordingJobs {
   std::vector<std::string> Resampled, Converted;
   std::vector<ResizeFilter> Filters;
 
   BatchJobs Jobs() {
-    return {[this](WorkingState&, ResizeFilter filter) { Filters.push_back(filter); },
-            [this](WorkingState&, JobHost& host, const std::string& name) {
-              Resampled.push_back(name);
-              for (int i = 0; i < 3; ++i) host.StepProgress();
-            },
-            [this](WorkingState&, JobHost& host, const std::string& name) {
-              Converted.push_back(name);
-              for (int i = 0; i < 3; ++i) host.StepProgress();
-            }};
+    return JobsRunning(
+        [this](TBatchFile& file) {
+          (file.Host.CurrentChoices().ActivePage == Page::Resample ? Resampled : Converted).push_back(file.Name);
+          for (int i = 0; i < 3; ++i) file.Host.StepProgress();
+        },
+        [this](const Choices& atStart) { Filters.push_back(atStart.Filter); });
   }
 };
 
 TEST(BatchDriver, DropOfTwoJpegsAndAText) {
-  WorkingState state;
   FakeHost host;
   host.Choices.Filter = ResizeFilter::VerySharp;
   RecordingJobs jobs;
-  const auto outcome = BatchDriver(state, host, jobs.Jobs()).Run({"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"},
-                                                                  ErrorPolicy::StopAtError);
+  const auto outcome =
+      BatchDriver(host, jobs.Jobs()).Run({"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"}, ErrorPolicy::StopAtError);
   EXPECT_EQ(jobs.Filters, std::vector<ResizeFilter>{ResizeFilter::VerySharp});
   EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
   EXPECT_TRUE(jobs.Converted.empty());
@@ -63,30 +60,28 @@ TEST(BatchDriver, DropOfTwoJpegsAndAText) {
 }
 
 TEST(BatchDriver, EmptyListStillPreparesAndEmptiesTheBar) {
-  WorkingState state;
   FakeHost host;
   host.Progress.SetPosition(40);
   RecordingJobs jobs;
-  BatchDriver(state, host, jobs.Jobs()).Run({}, ErrorPolicy::StopAtError);
+  BatchDriver(host, jobs.Jobs()).Run({}, ErrorPolicy::StopAtError);
   EXPECT_EQ(jobs.Filters.size(), 1u);
   EXPECT_EQ(host.Batches, 1);
   EXPECT_EQ(host.Progress.Maximum(), 0);
   EXPECT_EQ(host.Progress.Position(), 0);
 }
 
+// Each file's job finds the choices as they stood when it started.
 TEST(BatchDriver, ActivePageIsReadForEveryFile) {
-  WorkingState state;
   FakeHost host;
   int reads = 0;
   // The batch starts on "Fixed Ratio"; the user switches to "Resample"
-  // while the first file is converted; no page active also goes to the
-  // tool job.
+  // while the first file is converted, then to no page.
   host.OnChoicesRead = [&](FakeHost& h) {
     const Page pages[] = {Page::FixedRatio /* the batch's start */, Page::FixedRatio, Page::Resample, Page::None};
     h.Choices.ActivePage = pages[std::min(reads++, 3)];
   };
   RecordingJobs jobs;
-  BatchDriver(state, host, jobs.Jobs()).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
+  BatchDriver(host, jobs.Jobs()).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
   EXPECT_EQ(jobs.Converted, (std::vector<std::string>{"/a.jpg", "/c.jpg"}));
   EXPECT_EQ(jobs.Resampled, std::vector<std::string>{"/b.jpg"});
 }
@@ -94,21 +89,19 @@ TEST(BatchDriver, ActivePageIsReadForEveryFile) {
 // A job that fails on "/bad.jpg" with the given kind of error.
 template <typename Error>
 BatchJobs FailingOnBad(std::vector<std::string>& done) {
-  auto job = [&done](WorkingState&, JobHost& host, const std::string& name) {
-    host.StepProgress();
-    if (name == "/bad.jpg") throw Error("cannot read " + name);
-    host.StepProgress();
-    host.StepProgress();
-    done.push_back(name);
-  };
-  return {[](WorkingState&, ResizeFilter) {}, job, job};
+  return JobsRunning([&done](TBatchFile& file) {
+    file.Host.StepProgress();
+    if (file.Name == "/bad.jpg") throw Error("cannot read " + file.Name);
+    file.Host.StepProgress();
+    file.Host.StepProgress();
+    done.push_back(file.Name);
+  });
 }
 
 TEST(BatchDriver, AnErrorEndsTheWindowsBatchAtThatFile) {
-  WorkingState state;
   FakeHost host;
   std::vector<std::string> done;
-  const auto outcome = BatchDriver(state, host, FailingOnBad<std::runtime_error>(done))
+  const auto outcome = BatchDriver(host, FailingOnBad<std::runtime_error>(done))
                            .Run({"/a.jpg", "/bad.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
   EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
   ASSERT_EQ(outcome.Failures.size(), 1u);
@@ -122,20 +115,18 @@ TEST(BatchDriver, AnErrorEndsTheWindowsBatchAtThatFile) {
 
 TEST(BatchDriver, ToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
   {
-    WorkingState state;
     FakeHost host;
     std::vector<std::string> done;
-    const auto outcome = BatchDriver(state, host, FailingOnBad<ToolFailure>(done))
+    const auto outcome = BatchDriver(host, FailingOnBad<ToolFailure>(done))
                              .Run({"/a.jpg", "/bad.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
     EXPECT_EQ(done, (std::vector<std::string>{"/a.jpg", "/c.jpg"}));
     ASSERT_EQ(outcome.Failures.size(), 1u);
     EXPECT_FALSE(outcome.Stopped);
   }
   {
-    WorkingState state;
     FakeHost host;
     std::vector<std::string> done;
-    const auto outcome = BatchDriver(state, host, FailingOnBad<std::runtime_error>(done))
+    const auto outcome = BatchDriver(host, FailingOnBad<std::runtime_error>(done))
                              .Run({"/bad.jpg", "/a.jpg", "/bad.jpg"}, ErrorPolicy::ContinueAfterError);
     EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
     EXPECT_EQ(outcome.Failures.size(), 2u);
@@ -150,18 +141,17 @@ TEST(BatchDriver, ToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
 TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
   for (const bool thrown : {false, true}) {
     SCOPED_TRACE(thrown ? "EStopped from the job" : "request seen between files");
-    WorkingState state;
     FakeHost host;
     std::vector<std::string> done;
-    auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
-      jobHost.StepProgress();
-      if (name == "/b.jpg") {
+    auto job = [&](TBatchFile& file) {
+      file.Host.StepProgress();
+      if (file.Name == "/b.jpg") {
         host.Stop = true;
         if (thrown) throw EStopped();
       }
-      done.push_back(name);
+      done.push_back(file.Name);
     };
-    const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
+    const auto outcome = BatchDriver(host, JobsRunning(job))
                              .Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::ContinueAfterError);
     const std::vector<std::string> expected =
         thrown ? std::vector<std::string>{"/a.jpg"} : std::vector<std::string>{"/a.jpg", "/b.jpg"};
@@ -174,20 +164,24 @@ TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
   }
 }
 
-// The jobs find the batch's names in the state while it runs, and only then.
-TEST(BatchDriver, BatchOutputsAreThereWhileTheBatchRuns) {
-  WorkingState state;
+// Each file gets the batch's names to claim its output in, and the memory
+// budget that its choices set as the batch started (in MiB), shared by all.
+TEST(BatchDriver, EachFileGetsTheBatchsNamesAndItsMemory) {
   FakeHost host;
-  std::vector<std::string> failures;
-  auto job = [&](WorkingState& jobState, JobHost&, const std::string& name) {
-    ASSERT_NE(jobState.BatchOutputs, nullptr);
-    jobState.BatchOutputs->Claim(name, "/p/# a.jpg");
+  host.Choices.MaxMemory = 7;
+  std::set<TMemoryBudget*> budgets;
+  auto job = [&](TBatchFile& file) {
+    budgets.insert(file.Memory);
+    ASSERT_NE(file.Memory, nullptr);
+    EXPECT_EQ(file.Memory->Total(), std::uint64_t{7} << 20);
+    ASSERT_NE(file.Outputs, nullptr);
+    file.Outputs->Claim(file.Name, "/p/# a.jpg");
   };
-  const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
-                           .Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
+  const auto outcome =
+      BatchDriver(host, JobsRunning(job)).Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
   ASSERT_EQ(outcome.Failures.size(), 1u);
   EXPECT_EQ(outcome.Failures[0].FileName, "/p/a.JPG");
-  EXPECT_EQ(state.BatchOutputs, nullptr);
+  EXPECT_EQ(budgets.size(), 1u);
 }
 
 // --- Several workers --------------------------------------------------------
@@ -208,13 +202,14 @@ bool WaitUntil(Ready ready) {
 // end) still reach the host in input order, skipped names and failures in
 // their places, whatever ends first.
 TEST(BatchDriverWorkers, TheHostHearsOfTheFilesInInputOrder) {
-  WorkingState state;
   FakeHost host;
   const std::vector<std::string> names{"/p/a.jpg", "/p/notes.txt", "/q/b.jpg", "/p/c.jpg"};
   const std::vector<std::string> order{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"};
   std::mutex mutex;
   std::set<std::string> ended;
-  auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
+  auto job = [&](TBatchFile& file) {
+    JobHost& jobHost = file.Host;
+    const std::string& name = file.Name;
     jobHost.StepProgress();
     const auto next = std::find(order.begin(), order.end(), name) + 1;
     if (next != order.end()) {
@@ -232,8 +227,7 @@ TEST(BatchDriverWorkers, TheHostHearsOfTheFilesInInputOrder) {
     }
     if (name == "/q/b.jpg") throw ToolFailure("cannot convert");
   };
-  const auto outcome =
-      BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job}).Run(names, ErrorPolicy::StopAtError, 3);
+  const auto outcome = BatchDriver(host, JobsRunning(job)).Run(names, ErrorPolicy::StopAtError, 3);
 
   EXPECT_EQ(host.Log, (std::vector<std::string>{"step", "warning /p/a.jpg", "step", "step", "skipped /p/notes.txt",
                                                 "step", "warning /q/b.jpg", "step", "step", "failure /q/b.jpg",
@@ -250,77 +244,83 @@ TEST(BatchDriverWorkers, TheHostHearsOfTheFilesInInputOrder) {
   EXPECT_EQ(outcome.Folders, std::vector<std::string>{"/p/"}) << "b failed: no output in /q/";
 }
 
-// Each worker has working objects of its own, and with several workers
-// busy each file resizes on its worker's thread alone; a batch of one file
-// keeps the state's own thread count.
-TEST(BatchDriverWorkers, EachWorkerHasItsOwnStateAndOneThreadAFile) {
+// Each worker runs its files with a way of its own that the jobs made for
+// it, knowing how many run at once; the files run at the same time.
+TEST(BatchDriverWorkers, EachWorkerRunsItsFilesWithTheJobsOwnWorker) {
   for (const int files : {1, 3}) {
     SCOPED_TRACE(std::to_string(files) + " files");
-    WorkingState state;
-    state.DjpegPath = "/bin/djpeg";
     FakeHost host;
     std::mutex mutex;
-    std::set<const WorkingState*> states;
-    std::set<int> threads;
+    std::vector<int> made;          // the count each worker was told
+    std::set<int> workersSeen;      // the worker of each file
     std::atomic<int> started{0};
-    auto job = [&](WorkingState& jobState, JobHost&, const std::string&) {
-      ++started;
-      EXPECT_TRUE(WaitUntil([&] { return started == files; })) << "the files did not run at once";
+    BatchJobs jobs;
+    jobs.NewWorker = [&](int workers) -> JobWorker {
       std::lock_guard lock(mutex);
-      states.insert(&jobState);
-      threads.insert(jobState.ResizeThreads);
-      EXPECT_EQ(jobState.DjpegPath, "/bin/djpeg");
-      EXPECT_NE(jobState.BatchOutputs, nullptr);
+      made.push_back(workers);
+      return [&, worker = static_cast<int>(made.size())](TBatchFile&) {
+        ++started;
+        EXPECT_TRUE(WaitUntil([&] { return started == files; })) << "the files did not run at once";
+        std::lock_guard lock(mutex);
+        workersSeen.insert(worker);
+      };
     };
     const std::vector<std::string> names{"/a.jpg", "/b.jpg", "/c.jpg"};
-    BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
-        .Run({names.begin(), names.begin() + files}, ErrorPolicy::ContinueAfterError, 3);
-    EXPECT_EQ(states.size(), static_cast<std::size_t>(files));
-    EXPECT_EQ(states.count(&state), 0u);
-    EXPECT_EQ(threads, std::set<int>{files == 1 ? 0 : 1});
+    BatchDriver(host, jobs).Run({names.begin(), names.begin() + files}, ErrorPolicy::ContinueAfterError, 3);
+    EXPECT_EQ(made, std::vector<int>(static_cast<std::size_t>(files), files));
+    EXPECT_EQ(workersSeen.size(), static_cast<std::size_t>(files));
   }
 }
 
 // The overwrite question comes before the first file with an empty
 // addition starts, and only once: the later such files take its answer
-// (Yes: the worker's state has it; No: the addition it gave).
+// (Yes: they are confirmed; No: the addition it gave). A Yes from an earlier
+// batch asks nothing; the caller keeps the answer for the next one.
 TEST(BatchDriverWorkers, OverwriteQuestionIsAskedOnceBeforeTheFilesThatNeedIt) {
-  for (const bool yes : {true, false}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    WorkingState state;
-    FakeHost host;
-    int reads = 0;
-    // The batch's start and the first file read "x ", the later files "".
-    host.OnChoicesRead = [&](FakeHost& h) { h.Choices.Addition = reads++ < 2 ? "x " : ""; };
+  enum class Answer { Yes, No, YesBefore };
+  for (const Answer answer : {Answer::Yes, Answer::No, Answer::YesBefore}) {
+    SCOPED_TRACE(static_cast<int>(answer));
     std::mutex mutex;
     std::vector<std::string> events;
     auto record = [&](const std::string& event) {
       std::lock_guard lock(mutex);
       events.push_back(event);
     };
-    BatchJobs jobs{[](WorkingState&, ResizeFilter) {},
-                   [&](WorkingState& jobState, JobHost& jobHost, const std::string& name) {
-                     record(name + " with \"" + jobHost.CurrentChoices().Addition + "\"" +
-                            (jobState.OverwriteConfirmed ? ", confirmed" : ""));
-                   },
-                   nullptr,
-                   [&](WorkingState& batchState, JobHost&, const std::string&, const Choices& choices) -> std::string {
-                     if (!choices.Addition.empty()) return choices.Addition;
-                     record("asked");
-                     batchState.OverwriteConfirmed = yes;
-                     return yes ? "" : "_";
-                   }};
-    jobs.ConvertWithTools = jobs.ResampleFile;
-    BatchDriver(state, host, jobs).Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError, 3);
+    struct Host : FakeHost {
+      std::function<void()> asked;
+      bool AskOverwrite() override {
+        asked();
+        return FakeHost::AskOverwrite();
+      }
+    } host;
+    host.asked = [&] { record("asked"); };
+    host.OverwriteAnswer = answer == Answer::Yes;
+    int reads = 0;
+    // The batch's start and the first file read "x ", the later files "".
+    host.OnChoicesRead = [&](FakeHost& h) { h.Choices.Addition = reads++ < 2 ? "x " : ""; };
+    auto job = [&](TBatchFile& file) {
+      record(file.Name + " with \"" + file.Host.CurrentChoices().Addition + "\"" +
+             (file.OverwriteConfirmed ? ", confirmed" : ""));
+    };
+    bool confirmed = answer == Answer::YesBefore;
+    BatchDriver(host, JobsRunning(job), &confirmed)
+        .Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::StopAtError, 3);
     // a runs beside the question; b and c start after it, in either order.
-    const std::string later = yes ? "\"\", confirmed" : "\"_\"";
+    const std::string a = "/a.jpg with \"x \"" + std::string(answer == Answer::YesBefore ? ", confirmed" : "");
+    const std::string later = answer == Answer::No ? "\"_\"" : "\"\", confirmed";
+    std::vector<std::string> expected{a, "/b.jpg with " + later, "/c.jpg with " + later};
     const auto asked = std::find(events.begin(), events.end(), "asked");
-    ASSERT_NE(asked, events.end());
-    std::sort(asked + 1, events.end());
-    std::vector<std::string> expected{"/a.jpg with \"x \"", "/b.jpg with " + later, "/c.jpg with " + later};
-    expected.insert(expected.begin() + (asked - events.begin()), "asked");
+    if (answer == Answer::YesBefore) {
+      EXPECT_EQ(asked, events.end());
+      std::sort(events.begin(), events.end());
+    } else {
+      ASSERT_NE(asked, events.end());
+      std::sort(asked + 1, events.end());
+      expected.insert(expected.begin() + (asked - events.begin()), "asked");
+    }
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(state.OverwriteConfirmed, yes);
+    EXPECT_EQ(confirmed, answer != Answer::No);
+    EXPECT_EQ(host.Additions, answer == Answer::No ? std::vector<std::string>{"_"} : std::vector<std::string>{});
   }
 }
 
@@ -330,7 +330,6 @@ TEST(BatchDriverWorkers, OverwriteQuestionIsAskedOnceBeforeTheFilesThatNeedIt) {
 TEST(BatchDriverWorkers, NoFurtherFileStartsOnceTheBatchIsToEnd) {
   for (const bool failure : {true, false}) {
     SCOPED_TRACE(failure ? "a failure" : "a stop after the files in progress");
-    WorkingState state;
     struct Host : FakeHost {
       std::atomic<bool> failureReported{false};
       void ReportFailure(const std::string& fileName, const std::string& message) override {
@@ -343,8 +342,9 @@ TEST(BatchDriverWorkers, NoFurtherFileStartsOnceTheBatchIsToEnd) {
     std::atomic<bool> secondStarted{false};
     // The first file ends the batch once the second has started; the second
     // ends only once the batch knows it is to end.
-    auto job = [&](WorkingState&, JobHost& jobHost, const std::string& name) {
-      for (int i = 0; i < 3; ++i) jobHost.StepProgress();
+    auto job = [&](TBatchFile& file) {
+      const std::string& name = file.Name;
+      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
       if (name == "/1.jpg") {
         EXPECT_TRUE(WaitUntil([&] { return secondStarted.load(); }));
         if (failure) throw std::runtime_error("cannot read");
@@ -358,7 +358,7 @@ TEST(BatchDriverWorkers, NoFurtherFileStartsOnceTheBatchIsToEnd) {
       std::lock_guard lock(mutex);
       done.push_back(name);
     };
-    const auto outcome = BatchDriver(state, host, {[](WorkingState&, ResizeFilter) {}, job, job})
+    const auto outcome = BatchDriver(host, JobsRunning(job))
                              .Run({"/1.jpg", "/2.jpg", "/3.jpg", "/4.jpg"}, ErrorPolicy::StopAtError, 2);
     std::sort(done.begin(), done.end());
     const std::vector<std::string> expected =

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,14 @@ TEST(ChoiceTable, EveryKeyAndEveryOptionNamesOneChoice) {
     EXPECT_EQ(&ChoiceRowOf(row.Field), &row);
   }
   EXPECT_FALSE(keys.count({"window", "top"}) || keys.count({"window", "left"})) << "the window's own keys";
+}
+
+// The quality both pages' encoders get: the choice, but 0 as 1 (as libjpeg
+// and cjpeg read 0); a choice outside 0 to 100 never reaches an encoder.
+TEST(ChoiceTable, EncoderQualityIsTheChoiceWithZeroAsOne) {
+  const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {60, 60}, {99, 99}, {100, 100}};
+  for (const auto& [choice, quality] : cases) EXPECT_EQ(EncoderQuality(choice), quality) << choice;
+  for (int choice : {-1, 101}) EXPECT_THROW(EncoderQuality(choice), std::out_of_range) << choice;
 }
 
 }  // namespace

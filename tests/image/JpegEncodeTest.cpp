@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::string SampleFile(const TempDir& dir, SampleKind kind) {
 std::vector<std::uint8_t> EncodeToFile(const TBitmap& bitmap, const std::string& path, int quality,
                                        bool progressive) {
   TJPEGImage jpeg;
-  jpeg.JpegQuality = static_cast<std::uint8_t>(quality);
+  jpeg.JpegQuality = quality;
   jpeg.ProgressiveOutput = progressive;
   jpeg.TakeBitmap(bitmap);
   jpeg.WriteJpegFile(path);
@@ -72,13 +73,12 @@ TBitmap Uniform(int width, int height, std::uint8_t blue, std::uint8_t green, st
 TEST(JpegEncodeTest, QuantTablesFollowTheQualityRule) {
   TempDir dir;
   const TBitmap picture = Uniform(16, 16, 10, 20, 30);
-  for (int quality : {0, 1, 25, 50, 60, 90, 100, 101, 255}) {
+  for (int quality : {1, 2, 25, 49, 50, 60, 90, 99, 100}) {
     SCOPED_TRACE("quality " + std::to_string(quality));
     const JpegFacts facts = InspectJpeg(EncodeToFile(picture, dir.File("q.jpg"), quality, false));
     ASSERT_EQ(facts.quantTables.size(), 2u);
     EXPECT_EQ(facts.quantTableOfComponent, (std::vector<int>{0, 1, 1}));
-    const int q = std::clamp(quality, 1, 100);
-    const int scale = q < 50 ? 5000 / q : 200 - 2 * q;
+    const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
     for (int i = 0; i < 64; ++i) {
       EXPECT_EQ(facts.quantTables[0][i], std::clamp((kLuminance[i] * scale + 50) / 100, 1, 255)) << i;
       EXPECT_EQ(facts.quantTables[1][i], std::clamp((kChrominance[i] * scale + 50) / 100, 1, 255)) << i;
@@ -92,7 +92,7 @@ TEST(JpegEncodeTest, ExtremeQualitiesGiveFlatTables) {
   const struct {
     int quality;
     int entry;
-  } cases[] = {{0, 255}, {100, 1}};
+  } cases[] = {{1, 255}, {100, 1}};
   for (const auto& c : cases) {
     const JpegFacts facts = InspectJpeg(EncodeToFile(picture, dir.File("q.jpg"), c.quality, false));
     for (const auto& table : facts.quantTables) {
@@ -109,13 +109,40 @@ TEST(JpegEncodeTest, OutputEqualsTheLibrarysEncodingOfRedFirstPixels) {
   TempDir dir;
   const TBitmap picture = DecodeFile(SampleFile(dir, SampleKind::Baseline));  // 227 wide: padded rows
   const RawImage rgb = ToRgb(picture);
-  for (int quality : {0, 60, 100}) {
+  for (int quality : {1, 60, 100}) {
     for (bool progressive : {false, true}) {
       SCOPED_TRACE("quality " + std::to_string(quality) + (progressive ? " progressive" : " sequential"));
       EXPECT_TRUE(SameBytes(ReferenceEncode(rgb, quality, progressive),
                             EncodeToFile(picture, dir.File("out.jpg"), quality, progressive)));
     }
   }
+}
+
+// The encoder takes the qualities of libjpeg's scale, 1 to 100, and refuses
+// any other before anything is written, where the library would quietly take
+// 0 as 1 and 101 as 100. Held data goes as it is, whatever the quality.
+TEST(JpegEncodeTest, QualityOutsideOneToHundredIsRefused) {
+  TempDir dir;
+  const TBitmap picture = Uniform(16, 16, 10, 20, 30);
+  const std::string output = dir.File("q.jpg");
+  TJPEGImage jpeg;
+  for (int quality : {-1, 0, 101, 256}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    jpeg.JpegQuality = quality;
+    jpeg.TakeBitmap(picture);
+    EXPECT_THROW(jpeg.WriteJpegFile(output), std::out_of_range);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(jpeg.HasHeldData());
+  }
+  jpeg.JpegQuality = 100;
+  jpeg.WriteJpegFile(output);
+  EXPECT_TRUE(SameBytes(EncodeToFile(picture, dir.File("fresh.jpg"), 100, false), ReadBytes(output)));
+
+  const std::string sample = SampleFile(dir, SampleKind::Baseline);
+  jpeg.ReadJpegFile(sample);
+  jpeg.JpegQuality = 0;
+  jpeg.WriteJpegFile(output);
+  EXPECT_TRUE(SameBytes(SampleJpeg(SampleKind::Baseline), ReadBytes(output)));
 }
 
 // Inserts segments after the SOI marker of a JPEG file.
@@ -321,7 +348,7 @@ TEST(JpegEncodeTest, OneObjectWritesWhatFreshObjectsWrite) {
   };
   const auto encode = [&](const TBitmap& picture, int quality) {
     const std::string output = dir.File(std::to_string(++step) + ".jpg");
-    batch.JpegQuality = static_cast<std::uint8_t>(quality);
+    batch.JpegQuality = quality;
     batch.ProgressiveOutput = false;
     batch.TakeBitmap(picture);
     batch.WriteJpegFile(output);

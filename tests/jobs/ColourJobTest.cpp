@@ -90,11 +90,12 @@ class ColourJobTest : public testing::Test {
   Bytes Run(const Bytes& bytes, Page page) {
     jpegtest::WriteBytes(dir.Path("in.jpg"), bytes);
     host.Choices.ActivePage = page;
+    TBatchFile file{dir.Path("in.jpg"), host};
     if (page == Page::Resample) {
       PrepareResampleBatch(state, host.Choices.Filter);
-      ProcessResampleFile(state, host, dir.Path("in.jpg"));
+      ProcessResampleFile(state, file);
     } else {
-      ConvertWithTools(state, host, dir.Path("in.jpg"));
+      ConvertWithTools(state, file);
     }
     return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + "in.jpg"));
   }
@@ -119,7 +120,7 @@ class ColourJobTest : public testing::Test {
           for (int c = 0; c < 3; ++c) target.ScanLine(y)[3 * x + c] = converted.Pixel(x, y)[2 - c];
     }
     TJPEGImage encoder;
-    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.JpegQuality = host.Choices.Quality;
     encoder.TakeBitmap(target);
     encoder.WriteJpegFile(dir.Path("hand-out.jpg"));
     return jpegtest::ReadBytes(dir.Path("hand-out.jpg"));

@@ -119,11 +119,12 @@ class PhotoJobTest : public testing::Test {
   Bytes Run(const std::string& name, const Bytes& bytes, Page page = Page::Resample) {
     jpegtest::WriteBytes(dir.Path(name), bytes);
     host.Choices.ActivePage = page;
+    TBatchFile file{dir.Path(name), host};
     if (page == Page::Resample) {
       PrepareResampleBatch(state, host.Choices.Filter);
-      ProcessResampleFile(state, host, dir.Path(name));
+      ProcessResampleFile(state, file);
     } else {
-      ConvertWithTools(state, host, dir.Path(name));
+      ConvertWithTools(state, file);
     }
     return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + name));
   }

@@ -44,9 +44,15 @@ class ResampleJobTest : public ::testing::Test {
     return dir.Path(name);
   }
 
+  // The resample job on its own, on one file and on several; `file` keeps
+  // the overwrite question's answer from one to the next.
+  void Process(const std::string& name) {
+    file.Name = name;
+    ProcessResampleFile(state, file);
+  }
   void RunBatch(ResizeFilter filter, const Names& names) {
     PrepareResampleBatch(state, filter);
-    for (const std::string& name : names) ProcessResampleFile(state, host, name);
+    for (const std::string& name : names) Process(name);
   }
 
   jpegtest::JpegFacts Facts(const std::string& name) { return InspectJpeg(ReadBytes(dir.Path(name))); }
@@ -54,6 +60,7 @@ class ResampleJobTest : public ::testing::Test {
   TempDir dir;
   WorkingState state;
   FakeHost host;
+  TBatchFile file{"", host};
 };
 
 TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
@@ -64,7 +71,7 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
 
   RunBatch(ResizeFilter::Sharp, {a, b});
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_TRUE(state.OverwriteConfirmed);
+  EXPECT_TRUE(file.OverwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
   // Each input was replaced by a complete new picture under its own name,
   // letter case and all; b.JPG did not give a b.jpg beside it.
@@ -86,7 +93,7 @@ TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
 
   RunBatch(ResizeFilter::Normal, {a, b});
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_FALSE(state.OverwriteConfirmed);
+  EXPECT_FALSE(file.OverwriteConfirmed);
   EXPECT_EQ(host.Additions, (Names{"_"}));
   EXPECT_TRUE(SameBytes(aBytes, ReadBytes(a)));
   EXPECT_EQ(dir.Entries(), (Names{"_a.jpg", "_b.jpg", "a.jpg", "b.jpg"}));
@@ -98,7 +105,7 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
   std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
   host.Choices.Addition = "# ";
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_THROW(ProcessResampleFile(state, host, a), std::exception);
+  EXPECT_THROW(Process(a), std::exception);
   EXPECT_EQ(host.Steps, 3);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
   EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
@@ -106,12 +113,12 @@ TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
 
 // In a child process limited to 1 GB: runs the job and prints its error;
 // exits 0 for ENotEnoughMemory.
-[[noreturn]] void ProcessWithOneGigabyte(WorkingState& state, FakeHost& host, const std::string& fileName) {
+[[noreturn]] void ProcessWithOneGigabyte(WorkingState& state, TBatchFile& file) {
   const rlim_t oneGigabyte = rlim_t{1} << 30;
   const rlimit limit{oneGigabyte, oneGigabyte};
   setrlimit(RLIMIT_AS, &limit);
   try {
-    ProcessResampleFile(state, host, fileName);
+    ProcessResampleFile(state, file);
   } catch (const ENotEnoughMemory& error) {
     std::fputs(error.what(), stderr);
     _exit(0);
@@ -135,7 +142,8 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
   host.Choices.Size = 10000;
   host.Choices.MaxPixels = std::uint64_t{65500} * 65500;
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_EXIT(ProcessWithOneGigabyte(state, host, dir.Path("tall.jpg")), testing::ExitedWithCode(0),
+  file.Name = dir.Path("tall.jpg");
+  EXPECT_EXIT(ProcessWithOneGigabyte(state, file), testing::ExitedWithCode(0),
               "^not enough memory for a 10000 × 60000 picture$");
   EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
 }
@@ -143,7 +151,7 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {
   WriteAll(dir.Path("notes.jpg"), "not a picture");
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_THROW(ProcessResampleFile(state, host, dir.Path("notes.jpg")), std::exception);
+  EXPECT_THROW(Process(dir.Path("notes.jpg")), std::exception);
   EXPECT_EQ(host.Steps, 0);
   EXPECT_EQ(dir.Entries(), (Names{"notes.jpg"}));
 }
@@ -159,7 +167,8 @@ TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
     // small", the plane-mapped stretcher refuses the plane.
     state.SourceBitmap.SetSize(5, 0);
     PrepareResampleBatch(state, filter);
-    EXPECT_THROW(ResampleAndSave(state, host, host.Choices, dir.Path("a.jpg")), std::exception);
+    file.Name = dir.Path("a.jpg");
+    EXPECT_THROW(ResampleAndSave(state, file, host.Choices), std::exception);
     EXPECT_EQ(host.Steps, 1);
     EXPECT_TRUE(dir.Entries().empty());
   }
@@ -221,6 +230,23 @@ TEST_F(ResampleJobTest, GrayscaleOutputIsTheResizeOfEveryLevel) {
         ReadBytes(gray), /*quantizeGray=*/false, {kernel, WeightNorm::DividedBySum, 60, 39},
         {.quality = 75, .optimize = true, .gray = true});
     EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# gray.jpg"))));
+  }
+}
+
+// The quality choice reaches the encoder as the quality of libjpeg's scale:
+// 0 as 1, the ends and the rest as they are.
+TEST_F(ResampleJobTest, QualityChoiceIsEncodedWithZeroAsOne) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  host.Choices.Addition = "# ";
+  const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {100, 100}};
+  for (const auto& [choice, quality] : cases) {
+    SCOPED_TRACE("quality " + std::to_string(choice));
+    host.Choices.Quality = choice;
+    RunBatch(ResizeFilter::Sharp, {input});
+    const std::vector<std::uint8_t> expected = jpegtest::ReferenceOutput(
+        ReadBytes(input), /*quantizeGray=*/false, {Lanczos3Kernel, WeightNorm::DividedBySum, 60, 39},
+        {.quality = quality, .optimize = true});
+    EXPECT_TRUE(SameBytes(expected, ReadBytes(dir.Path("# in.jpg"))));
   }
 }
 
@@ -320,7 +346,7 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   PrepareResampleBatch(state, ResizeFilter::None);  // a fresh state: no kernel was ever chosen
   try {
-    ProcessResampleFile(state, host, a);
+    Process(a);
     ADD_FAILURE() << "ran without a filter";
   } catch (const std::exception& error) {
     EXPECT_NE(std::string(error.what()).find("Filter box"), std::string::npos) << error.what();
@@ -329,7 +355,7 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   PrepareResampleBatch(state, ResizeFilter::Sharp);
   host.Choices.ResizeTo = ResizeSide::None;
   try {
-    ProcessResampleFile(state, host, a);
+    Process(a);
     ADD_FAILURE() << "ran without a side";
   } catch (const std::exception& error) {
     EXPECT_NE(std::string(error.what()).find("\"Resize to\""), std::string::npos) << error.what();
@@ -340,7 +366,7 @@ TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   // A kernel chosen by an earlier batch stays when the box has no choice.
   host.Choices.ResizeTo = ResizeSide::LongestSide;
   PrepareResampleBatch(state, ResizeFilter::None);
-  ProcessResampleFile(state, host, a);
+  Process(a);
   EXPECT_EQ(Facts("# a.jpg").width, 60);
 }
 
@@ -362,11 +388,11 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
           // Nothing of the file before may stand in for a row left out.
           state.TargetBitmap.Fill(1, 2, 3);
           state.ResizeScratch.Stretch.Work.Fill(4, 5, 6);
-          ProcessResampleFile(state, host, input);
+          Process(input);
           const auto streamed = ReadBytes(dir.Path("# in.jpg"));
           state.JpegImage.ReadJpegFile(input);
           state.JpegImage.DecodeToBitmap(state.SourceBitmap);
-          ResampleAndSave(state, host, host.Choices, input);
+          ResampleAndSave(state, file, host.Choices);
           EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("# in.jpg")), streamed));
         }
       }
@@ -404,7 +430,7 @@ TEST_F(ResampleJobTest, LinearLightResizesWithTheFiltersKernel) {
     target.SetSize(facts.width, facts.height);
     LinearLightStretch(source, target, f.kernel, 3.0f);
     TJPEGImage encoder;
-    encoder.JpegQuality = static_cast<std::uint8_t>(host.Choices.Quality);
+    encoder.JpegQuality = host.Choices.Quality;
     encoder.TakeBitmap(target);
     encoder.WriteJpegFile(dir.Path("expected.jpg"));
     EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("expected.jpg")), linear));

@@ -71,9 +71,17 @@ class ToolJobTest : public testing::Test {
   std::string DjpegInput() { return Lines(tools.Path("djpeg.stdin")).at(0); }
   std::vector<std::string> CjpegLog() { return Lines(tools.Path("cjpeg.log")); }
 
+  // The tool job on its own; `file` keeps the overwrite question's answer
+  // from one file to the next.
+  void Convert(const std::string& name) {
+    file.Name = name;
+    ConvertWithTools(state, file);
+  }
+
   TempDir tools, pics;
   WorkingState state;
   FakeHost host;
+  TBatchFile file{"", host};
 };
 
 TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
@@ -89,7 +97,7 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
     const std::string input = CopySample("a.jpg");
     host.Choices.Scale = c.scale;
     host.Steps = 0;
-    ConvertWithTools(state, host, input);
+    Convert(input);
 
     EXPECT_EQ(JpegSize(pics.Path("# a.jpg")), std::make_pair(c.width, c.height));
     EXPECT_EQ(host.Steps, 3);
@@ -136,7 +144,7 @@ TEST_F(ToolJobTest, OutputChoicesGoToCjpeg) {
     host.Choices.Optimize = c.optimize;
     host.Choices.Progressive = c.progressive;
     host.Choices.Subsampling = c.subsampling;
-    ConvertWithTools(state, host, input);
+    Convert(input);
     const auto cjpeg = CjpegLog();
     ASSERT_GE(cjpeg.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(cjpeg.begin() + 5, cjpeg.end()), c.options);
@@ -156,7 +164,7 @@ TEST_F(ToolJobTest, OptionBoxesGoBeforeTheScaleInFixedOrder) {
     host.Choices.FastDct = c.fastDct;
     host.Choices.DontUpsample = c.dontUpsample;
     host.Choices.OnePass = c.onePass;
-    ConvertWithTools(state, host, input);
+    Convert(input);
     const auto djpeg = DjpegLog();
     std::vector<std::string> expected = c.options;
     expected.push_back("-scale");
@@ -165,25 +173,32 @@ TEST_F(ToolJobTest, OptionBoxesGoBeforeTheScaleInFixedOrder) {
   }
 }
 
+// cjpeg gets the quality the JPEG object gets (0 as 1, which cjpeg reads
+// alike: the same bytes).
 TEST_F(ToolJobTest, QualityGoesToCjpegAndThePixelLimitToDjpeg) {
   const std::string input = CopySample("a.jpg");
-  std::size_t sizes[2];
-  for (int quality : {0, 100}) {
-    host.Choices.Quality = quality;
-    ConvertWithTools(state, host, input);
-    EXPECT_EQ(CjpegLog()[4], std::to_string(quality));
-    sizes[quality / 100] = ReadAll(pics.Path("# a.jpg")).size();
+  const struct {
+    int choice;
+    const char* quality;
+  } cases[] = {{0, "1"}, {1, "1"}, {100, "100"}};
+  std::vector<std::string> outputs;
+  for (const auto& c : cases) {
+    host.Choices.Quality = c.choice;
+    Convert(input);
+    EXPECT_EQ(CjpegLog()[4], c.quality) << c.choice;
+    outputs.push_back(ReadAll(pics.Path("# a.jpg")));
   }
-  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_LT(outputs[1].size(), outputs[2].size());
 
   // The JPEG object's ceiling, in KiB: 8 bytes a pixel and 64 MiB.
   host.Choices.MaxPixels = 1 << 20;
-  ConvertWithTools(state, host, input);
+  Convert(input);
   EXPECT_EQ(DjpegLog()[4], "73728");
 }
 
 TEST_F(ToolJobTest, OutputKeepsTheExtensionsLetterCase) {
-  ConvertWithTools(state, host, CopySample("B.JPG"));
+  Convert(CopySample("B.JPG"));
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# B.JPG", "B.JPG"}));
 }
 
@@ -191,10 +206,10 @@ TEST_F(ToolJobTest, EmptyAdditionWithYesReplacesTheInputOnlyWhenComplete) {
   const std::string first = CopySample("a.jpg"), second = CopySample("b.jpg");
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
-  ConvertWithTools(state, host, first);
-  ConvertWithTools(state, host, second);
+  Convert(first);
+  Convert(second);
   EXPECT_EQ(host.Questions, 1) << "asked once";
-  EXPECT_TRUE(state.OverwriteConfirmed);
+  EXPECT_TRUE(file.OverwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
   EXPECT_EQ(JpegSize(first), std::make_pair(57, 38));
@@ -204,9 +219,9 @@ TEST_F(ToolJobTest, EmptyAdditionWithYesReplacesTheInputOnlyWhenComplete) {
 TEST_F(ToolJobTest, EmptyAdditionWithNoUsesAnUnderscore) {
   const std::string input = CopySample("a.jpg");
   host.Choices.Addition = "";
-  ConvertWithTools(state, host, input);
+  Convert(input);
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_FALSE(state.OverwriteConfirmed);
+  EXPECT_FALSE(file.OverwriteConfirmed);
   EXPECT_EQ(host.Additions, std::vector<std::string>{"_"});
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"_a.jpg", "a.jpg"}));
   EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
@@ -214,7 +229,7 @@ TEST_F(ToolJobTest, EmptyAdditionWithNoUsesAnUnderscore) {
 
 TEST_F(ToolJobTest, UsersOwnTmpPnmIsLeftAlone) {
   WriteAll(pics.Path("tmp.pnm"), "mine");
-  ConvertWithTools(state, host, CopySample("a.jpg"));
+  Convert(CopySample("a.jpg"));
   EXPECT_EQ(ReadAll(pics.Path("tmp.pnm")), "mine");
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg", "tmp.pnm"}));
 }
@@ -223,7 +238,7 @@ TEST_F(ToolJobTest, RelativeNameStartingWithADashStaysAFileName) {
   CopySample("-x.jpg");
   const auto oldDir = std::filesystem::current_path();
   std::filesystem::current_path(pics.Path());
-  ConvertWithTools(state, host, "-x.jpg");
+  Convert("-x.jpg");
   std::filesystem::current_path(oldDir);
   EXPECT_EQ(DjpegInput(), pics.Path("-x.jpg"));
   EXPECT_EQ(JpegSize(pics.Path("# -x.jpg")), std::make_pair(57, 38));
@@ -267,12 +282,12 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
       state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
       state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
       // Empty, confirmed addition: the output's name is the input's own.
-      state.OverwriteConfirmed = true;
+      file.OverwriteConfirmed = true;
       host.Choices.Addition = "";
       host.Steps = 0;
       const std::string input = CopySample("a.jpg", large);
       try {
-        ConvertWithTools(state, host, input);
+        Convert(input);
         ADD_FAILURE() << "no error";
       } catch (const ToolFailure& e) {
         EXPECT_EQ(std::string(e.what()), c.message);
@@ -289,7 +304,7 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
 TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
   const hostile::Bytes cut = hostile::CutShort(hostile::PhotoLike({.width = 227, .height = 149}));
   const std::string input = CopySample("cut.jpg", AsText(cut));
-  ConvertWithTools(state, host, input);
+  Convert(input);
   EXPECT_EQ(JpegSize(pics.Path("# cut.jpg")), std::make_pair(57, 38));
   EXPECT_EQ(host.Warnings, std::vector<std::string>{input + ": Premature end of JPEG file"});
 
@@ -297,7 +312,7 @@ TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
   host.Choices.Strict = true;
   host.Steps = 0;
   try {
-    ConvertWithTools(state, host, input);
+    Convert(input);
     ADD_FAILURE() << "written";
   } catch (const ToolFailure& e) {
     EXPECT_EQ(std::string(e.what()), "damaged data, not written: Premature end of JPEG file");
@@ -312,7 +327,7 @@ TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
 TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
   const std::string input = CopySample("notes.jpg", "not a picture");
   try {
-    ConvertWithTools(state, host, input);
+    Convert(input);
     ADD_FAILURE() << "no error";
   } catch (const ToolFailure& e) {
     EXPECT_EQ(std::string(e.what()).rfind("JPEG-Fehler #", 0), 0u) << e.what();
@@ -343,7 +358,7 @@ TEST_F(ToolJobTest, APictureThatCannotPassThroughTheProgramFailsTheFile) {
     host.Choices.KeepMetadata = c.route.keepMetadata;
     host.Steps = 0;
     try {
-      ConvertWithTools(state, host, CopySample("a.jpg", c.route.input));
+      Convert(CopySample("a.jpg", c.route.input));
       ADD_FAILURE() << "no error";
     } catch (const ToolFailure& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
@@ -369,7 +384,7 @@ TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
       ASSERT_EQ(write(stop[1], "x", 1), 1);
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg", route.input)), EStopped);
+    EXPECT_THROW(Convert(CopySample("a.jpg", route.input)), EStopped);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
@@ -382,7 +397,7 @@ TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
 
 TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {
   host.Choices.Scale = ScaleRatio::None;
-  EXPECT_THROW(ConvertWithTools(state, host, CopySample("a.jpg")), ToolFailure);
+  EXPECT_THROW(Convert(CopySample("a.jpg")), ToolFailure);
   EXPECT_EQ(host.Steps, 3);
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
   EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
@@ -391,7 +406,7 @@ TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {
 TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
   state.DjpegPath = tools.Path("nowhere/djpeg");
   try {
-    ConvertWithTools(state, host, CopySample("a.jpg"));
+    Convert(CopySample("a.jpg"));
     FAIL() << "no error";
   } catch (const ToolFailure&) {
     FAIL() << "a tool that cannot start is not a per-file failure";
@@ -402,7 +417,7 @@ TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
 
   state.DjpegPath.clear();  // not found at start
   try {
-    ConvertWithTools(state, host, pics.Path("a.jpg"));
+    Convert(pics.Path("a.jpg"));
     ADD_FAILURE() << "no error";
   } catch (const ToolFailure&) {
     ADD_FAILURE() << "missing tools are not a per-file failure";
@@ -422,14 +437,14 @@ TEST(FindTools, FailingToolIsReportedByTheBatch) {
     const ToolPaths tools = beside ? FindTools(fakes.Path(), "/usr/bin") : FindTools("", fakes.Path() + ":/usr/bin");
     ASSERT_EQ(tools.DjpegPath, fakes.Path("djpeg"));
 
-    WorkingState state;
-    state.DjpegPath = tools.DjpegPath;
-    state.CjpegPath = tools.CjpegPath;
+    const auto setup = std::make_shared<JobSetup>();
+    setup->DjpegPath = tools.DjpegPath;
+    setup->CjpegPath = tools.CjpegPath;
     FakeHost host;
     host.Choices.ActivePage = Page::FixedRatio;
     WriteAll(pics.Path("a.jpg"), kSample);
     WriteAll(pics.Path("b.jpg"), kSample);
-    const auto outcome = BatchDriver(state, host, DefaultBatchJobs())
+    const auto outcome = BatchDriver(host, DefaultBatchJobs(setup))
                              .Run({pics.Path("a.jpg"), pics.Path("b.jpg")}, ErrorPolicy::StopAtError);
     ASSERT_EQ(outcome.Failures.size(), 2u);
     EXPECT_EQ(outcome.Failures[1].FileName, pics.Path("b.jpg"));

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <random>
 
 #include "Differences.h"
+#include "NoThreads.h"
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
 #include "resample/Passes.h"
 #include "resample/StretchMemory.h"
 #include "resample/StretchSetup.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -239,6 +242,34 @@ TEST(StretchMemoryUse, KeptMemoryGivesTheBytesOfFreshMemory) {
     FilteredStretch(source, target, Lanczos3Kernel, 3.0f, memory);
     EXPECT_TRUE(SamePixels(Stretched(picture, call.targetWidth, call.targetHeight, FilterTable[5], 3.0f, {}), target));
   }
+}
+
+// Where the system gives no thread, each part of a split pass runs in place
+// and the rows' lists are built after the columns': the bytes of one thread.
+TEST(ThreadedSplitDeathTest, WithoutAThreadEveryPartRunsInPlace) {
+  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "no limit of the address space under a sanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::mt19937 random(7);
+  const TBitmap picture = RandomPicture(300, 200, random);
+  const FilterEntry& filter = FilterTable[5];
+  std::vector<TBitmap> expected;
+  for (const StretchPath path : {StretchPath::Reference, StretchPath::Automatic})
+    expected.push_back(Stretched(picture, 170, 90, filter, 3.0f, {path, 1}));
+  EXPECT_EXIT(
+      {
+        if (!testsupport::LeaveNoRoomForThreads() || TThreadGroup().Start([] {})) {
+          std::fputs("threads could still start", stderr);
+          _exit(3);
+        }
+        int i = 0;
+        for (const StretchPath path : {StretchPath::Reference, StretchPath::Automatic}) {
+          // Four parts a pass, and the rows' lists beside the columns'.
+          const TBitmap split = Stretched(picture, 170, 90, filter, 3.0f, {path, 4});
+          if (!SamePixels(expected[static_cast<std::size_t>(i++)], split)) _exit(1);
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Helpers shared by the tests of app/: a scratch directory, files in and out,
-// and a JobHost that records what the jobs ask of it.
+// a JobHost that records what the jobs ask of it, and jobs made of one
+// function.
 #pragma once
 
 #include <stdlib.h>
@@ -12,8 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/batch/BatchJobs.h"
 #include "app/batch/JobHost.h"
 #include "app/batch/Progress.h"
 
@@ -114,3 +117,9 @@ class FakeHost : public JobHost {
   int StopDescriptor() override { return StopFd; }
   bool StopAfterFilesInProgress() override { return StopAfterFilesInProgressAsked; }
 };
+
+// Jobs whose every worker runs `job`: the tests' stand-in for the program's
+// jobs. `startBatch`, when given, is what they do as a batch starts.
+inline BatchJobs JobsRunning(JobWorker job, std::function<void(const ::Choices&)> startBatch = nullptr) {
+  return {std::move(startBatch), [job = std::move(job)](int) { return job; }};
+}

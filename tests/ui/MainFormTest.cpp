@@ -51,7 +51,7 @@ struct RecordingJobs {
   std::atomic<int> holding{0};  // jobs held now
 
   BatchJobs Jobs() {
-    auto job = [this](WorkingState&, JobHost& host, const std::string& name) {
+    auto job = [this](TBatchFile& file) {
       if (hold) {
         ++holding;
         while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -59,15 +59,14 @@ struct RecordingJobs {
       }
       {
         std::lock_guard lock(mutex);
-        names.push_back(name);
+        names.push_back(file.Name);
       }
-      for (int i = 0; i < 3; ++i) host.StepProgress();
+      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
     };
-    return {[this](WorkingState&, ResizeFilter) {
-              std::lock_guard lock(mutex);
-              ++batches;
-            },
-            job, job};
+    return JobsRunning(job, [this](const Choices&) {
+      std::lock_guard lock(mutex);
+      ++batches;
+    });
   }
   std::vector<std::string> Names() {
     std::lock_guard lock(mutex);
@@ -173,7 +172,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/4"));
     QCOMPARE(form.JPEGQualSlider->value(), 60);
     QVERIFY(!form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && !form.OnePassBox->isChecked());
-    QVERIFY(!form.State().OverwriteConfirmed);
+    QVERIFY(!form.OverwriteConfirmed());
     QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Resample"));
     QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
     QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -204,7 +203,7 @@ class MainFormTest : public QObject {
     TMainForm form(options);
     QCOMPARE(form.PageControl->isTabVisible(0), true);
     QCOMPARE(form.PageControl->isTabVisible(1), shown);
-    QCOMPARE(form.State().DjpegPath.empty() || form.State().CjpegPath.empty(), !shown);
+    QCOMPARE(form.Setup().DjpegPath.empty() || form.Setup().CjpegPath.empty(), !shown);
   }
 
   void storedFixedRatioPageWithAToolMissing() {
@@ -246,7 +245,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.SizeEdit->value(), 10000);
     QCOMPARE(form.FilterBox->currentIndex(), -1);
     QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/8"));
-    QVERIFY(form.State().OverwriteConfirmed);
+    QVERIFY(form.OverwriteConfirmed());
     QVERIFY(form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && form.OnePassBox->isChecked());
   }
 
@@ -736,14 +735,14 @@ class MainFormTest : public QObject {
   void progressBarCountsTheFiles() {
     std::atomic<bool> hold{true};
     std::atomic<bool> holding{false};
-    auto job = [&](WorkingState&, JobHost& host, const std::string& name) {
-      if (name == "/p/c.jpg") {
+    auto job = [&](TBatchFile& file) {
+      if (file.Name == "/p/c.jpg") {
         holding = true;
         while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      for (int i = 0; i < 3; ++i) host.StepProgress();
+      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
     };
-    TMainForm form(Options({[](WorkingState&, ResizeFilter) {}, job, job}));
+    TMainForm form(Options(JobsRunning(job)));
     form.show();
     WaitForStart(form);
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
@@ -811,13 +810,12 @@ class MainFormTest : public QObject {
     std::atomic<bool> started{false};
     std::mutex mutex;
     std::vector<std::string> done;
-    BatchJobs jobs;
-    jobs.ResampleFile = [&](WorkingState&, JobHost& host, const std::string& name) {
+    const BatchJobs jobs = JobsRunning([&](TBatchFile& file) {
       started = true;
-      while (!host.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      while (!file.Host.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::lock_guard lock(mutex);
-      done.push_back(name);
-    };
+      done.push_back(file.Name);
+    });
     {
       TMainForm form(Options(jobs));
       WaitForStart(form);
@@ -926,10 +924,11 @@ class MainFormTest : public QObject {
     QFETCH(QString, folders);
     RecordingJobs jobs;
     BatchJobs failing = jobs.Jobs();
-    const auto job = failing.ResampleFile;
-    failing.ResampleFile = [job](WorkingState& state, JobHost& host, const std::string& name) {
-      if (name == "/p/bad.jpg") throw ToolFailure("cannot convert");
-      job(state, host, name);
+    failing.NewWorker = [recording = failing.NewWorker](int workers) -> JobWorker {
+      return [job = recording(workers)](TBatchFile& file) {
+        if (file.Name == "/p/bad.jpg") throw ToolFailure("cannot convert");
+        job(file);
+      };
     };
     TMainForm form(Options(failing));
     form.show();

@@ -1,4 +1,4 @@
-#include "app/jobs/OverwriteQuestion.h"
+#include "app/batch/OverwriteQuestion.h"
 
 #include <stdexcept>
 
@@ -11,12 +11,12 @@ const std::string kKeepOriginalsAddition = "_";
 
 }  // namespace
 
-std::string SettleAddition(WorkingState& state, JobHost& host, const std::string& input, const Choices& choices) {
+std::string SettleAddition(JobHost& host, const std::string& input, const Choices& choices, bool& overwriteConfirmed) {
   const std::string& addition = choices.Addition;
   if (const std::string refusal = AdditionRefusal(addition); !refusal.empty()) throw std::runtime_error(refusal);
-  if (state.OverwriteConfirmed || !OutputPlace(input, TOutputRule::Of(choices)).ReplacesInput) return addition;
+  if (overwriteConfirmed || !OutputPlace(input, TOutputRule::Of(choices)).ReplacesInput) return addition;
   if (host.AskOverwrite()) {
-    state.OverwriteConfirmed = true;
+    overwriteConfirmed = true;
     return addition;
   }
   host.SetAddition(kKeepOriginalsAddition);
