@@ -191,8 +191,9 @@ float* AlignedBlock(float* scratch) {
 
 bool Avx512PassesAvailable() {
   __builtin_cpu_init();
+  // Every instruction set that the functions' target attribute names.
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
 bool Avx512HorizontalPassFits(const ContributorTable& columns, int sourceWidth) {

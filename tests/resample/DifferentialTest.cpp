@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "Differences.h"
 #include "NoThreads.h"
@@ -66,35 +68,63 @@ TEST(VectorPasses, MatchTheReferenceByteForByte) {
   }
 }
 
-// The horizontal pass of rows [first, end) of `source` into a work bitmap
-// whose pixels read 77 and whose row padding reads 99 beforehand.
-enum class HorizontalForm { Reference, Avx2, Avx512, Automatic };
+// The forms of a pass checked against the reference. Each runs only where
+// the processor has its instructions and is skipped, by name, elsewhere: a
+// processor without AVX-512 still checks the AVX2 form and the automatic
+// choice, which then takes the AVX2 form.
+enum class PassForm { Avx2, Avx512, Automatic };
 
-TBitmap HorizontalPass(HorizontalForm form, TBitmap& source, const ContributorTable& columns, int first, int end) {
+class PassFormTest : public testing::TestWithParam<PassForm> {
+ protected:
+  void SetUp() override {
+    if (!VectorPassesAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+    if (GetParam() == PassForm::Avx512 && !Avx512PassesAvailable()) GTEST_SKIP() << "no AVX-512";
+  }
+};
+
+std::string FormName(const testing::TestParamInfo<PassForm>& info) {
+  switch (info.param) {
+    case PassForm::Avx2: return "Avx2";
+    case PassForm::Avx512: return "Avx512";
+    case PassForm::Automatic: return "Automatic";
+  }
+  return "Unknown";
+}
+
+// The horizontal pass of rows [first, end) of `source` into a work bitmap
+// whose pixels read 77 and whose row padding reads 99 beforehand; the
+// reference form without `form`.
+TBitmap HorizontalPass(std::optional<PassForm> form, TBitmap& source, const ContributorTable& columns, int first,
+                       int end) {
   TBitmap work = Canvas(columns.Size(), source.Height(), 77, 99);
   const InputPlane in = ViewOf<const std::uint8_t>(source);
   const OutputPlane out = ViewOf<std::uint8_t>(work);
   std::vector<float> scratch(HorizontalScratchFloats(source.Width()));
-  switch (form) {
-    case HorizontalForm::Reference: HorizontalPassReference(in, out, columns, first, end); break;
-    case HorizontalForm::Avx2: HorizontalPassAvx2(in, out, columns, first, end, scratch.data()); break;
-    case HorizontalForm::Avx512: HorizontalPassAvx512(in, out, columns, first, end, scratch.data()); break;
-    case HorizontalForm::Automatic: HorizontalPassVector(in, out, columns, first, end, scratch.data()); break;
+  if (!form) {
+    HorizontalPassReference(in, out, columns, first, end);
+    return work;
+  }
+  switch (*form) {
+    case PassForm::Avx2: HorizontalPassAvx2(in, out, columns, first, end, scratch.data()); break;
+    case PassForm::Avx512: HorizontalPassAvx512(in, out, columns, first, end, scratch.data()); break;
+    case PassForm::Automatic: HorizontalPassVector(in, out, columns, first, end, scratch.data()); break;
   }
   return work;
 }
+
+using HorizontalPasses = PassFormTest;
 
 // Each form of the horizontal pass against the reference, every byte of the
 // work bitmap compared, padding included: the rows of the range as the
 // reference makes them, every other row and all padding untouched. Ranges
 // that start or end inside a group of rows, rows of a few pixels, widths
 // without row padding (3 x 4 pixels), strong reductions whose lists read
-// more source pixels than a block holds, enlargements, every kernel.
-TEST(HorizontalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
-  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
-  const bool avx512 = Avx512PassesAvailable();
+// more source pixels than a block holds, enlargements, every kernel. The
+// sixteen-row form is given only the lists it fits, as its caller does.
+TEST_P(HorizontalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
+  const PassForm form = GetParam();
   std::mt19937 random(20250101);
-  int wideRounds = 0;
+  int checkedRounds = 0;
   const struct {
     int width, targetWidth, height, first, end;
   } cases[] = {
@@ -118,51 +148,50 @@ TEST(HorizontalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
     TBitmap source = TestPicture(width, height, random);
     ContributorTable columns;
     columns.Build(width, targetWidth, filter.Kernel, radius);
+    if (form == PassForm::Avx512 && !Avx512HorizontalPassFits(columns, width)) continue;
     SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " -> " << targetWidth
                                     << ", rows " << first << ".." << end << " of " << height);
 
-    const TBitmap reference = HorizontalPass(HorizontalForm::Reference, source, columns, first, end);
-    const auto samePadded = [&](HorizontalForm form) {
-      return SamePixels(PixelView::WithPadding(reference),
-                        PixelView::WithPadding(HorizontalPass(form, source, columns, first, end)));
-    };
-    ASSERT_TRUE(samePadded(HorizontalForm::Avx2));
-    ASSERT_TRUE(samePadded(HorizontalForm::Automatic));
-    if (avx512 && Avx512HorizontalPassFits(columns, width)) {
-      ASSERT_TRUE(samePadded(HorizontalForm::Avx512));
-      ++wideRounds;
-    }
+    const TBitmap reference = HorizontalPass(std::nullopt, source, columns, first, end);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(HorizontalPass(form, source, columns, first, end))));
+    ++checkedRounds;
   }
   // Nearly every round is one that the sixteen-row form takes.
-  if (avx512) {
-    EXPECT_GE(wideRounds, 50);
-  }
+  EXPECT_GE(checkedRounds, 50);
 }
 
-// The vertical pass of target rows [first, end) from `work` into a target
-// whose pixels read 77 and whose row padding reads 99 beforehand.
-enum class VerticalForm { Reference, Avx2, Avx512, Automatic };
+INSTANTIATE_TEST_SUITE_P(Forms, HorizontalPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
 
-TBitmap VerticalPass(VerticalForm form, const TBitmap& work, const ContributorTable& rows, int first, int end) {
+// The vertical pass of target rows [first, end) from `work` into a target
+// whose pixels read 77 and whose row padding reads 99 beforehand; the
+// reference form without `form`.
+TBitmap VerticalPass(std::optional<PassForm> form, const TBitmap& work, const ContributorTable& rows, int first,
+                     int end) {
   TBitmap target = Canvas(work.Width(), rows.Size(), 77, 99);
   const InputPlane in = ViewOf<const std::uint8_t>(work);
   const OutputPlane out = ViewOf<std::uint8_t>(target);
-  switch (form) {
-    case VerticalForm::Reference: VerticalPassReferenceRows(in, out, rows, first, end); break;
-    case VerticalForm::Avx2: VerticalPassAvx2(in, out, rows, first, end); break;
-    case VerticalForm::Avx512: VerticalPassAvx512(in, out, rows, first, end); break;
-    case VerticalForm::Automatic: VerticalPassVector(in, out, rows, first, end); break;
+  if (!form) {
+    VerticalPassReferenceRows(in, out, rows, first, end);
+    return target;
+  }
+  switch (*form) {
+    case PassForm::Avx2: VerticalPassAvx2(in, out, rows, first, end); break;
+    case PassForm::Avx512: VerticalPassAvx512(in, out, rows, first, end); break;
+    case PassForm::Automatic: VerticalPassVector(in, out, rows, first, end); break;
   }
   return target;
 }
+
+using VerticalPasses = PassFormTest;
 
 // Each form of the vertical pass against the reference, padding included:
 // rows whose bytes are a whole number of the forms' chunks (64 and 128
 // bytes), one or two bytes past them or short of them, single pixels,
 // ranges of target rows inside the picture, every kernel.
-TEST(VerticalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
-  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
-  const bool avx512 = Avx512PassesAvailable();
+TEST_P(VerticalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
+  const PassForm form = GetParam();
   std::mt19937 random(20250102);
   const int widths[] = {1, 2, 5, 21, 22, 43, 64, 128, 171, 200, 213, 600};
   for (int round = 0; round < 48; ++round) {
@@ -179,23 +208,19 @@ TEST(VerticalPasses, EachFormGivesTheReferenceBytesOfItsRowsAlone) {
     SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " wide, " << height
                                     << " -> " << targetHeight << ", rows " << first << ".." << end);
 
-    const TBitmap reference = VerticalPass(VerticalForm::Reference, work, rows, first, end);
-    const auto samePadded = [&](VerticalForm form) {
-      return SamePixels(PixelView::WithPadding(reference),
-                        PixelView::WithPadding(VerticalPass(form, work, rows, first, end)));
-    };
-    ASSERT_TRUE(samePadded(VerticalForm::Avx2));
-    ASSERT_TRUE(samePadded(VerticalForm::Automatic));
-    if (avx512) {
-      ASSERT_TRUE(samePadded(VerticalForm::Avx512));
-    }
+    const TBitmap reference = VerticalPass(std::nullopt, work, rows, first, end);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(VerticalPass(form, work, rows, first, end))));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, VerticalPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
 
 // The sixteen-row form takes every ordinary photo reduction; only lists
 // that read more source pixels than its scratch holds (a few target
 // columns from a wide source) are left to the eight-row form.
-TEST(HorizontalPasses, TheWideFormFitsPhotoReductions) {
+TEST(WideHorizontalPass, FitsPhotoReductions) {
   const struct {
     int width, targetWidth;
     bool fits;
