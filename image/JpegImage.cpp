@@ -177,7 +177,7 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
   const bool maySkip = cinfo.quantize_colors == FALSE;
 
   const auto height = static_cast<int>(cinfo.output_height);
-  const int stripeEnd = std::min(end, height);
+  int stripeEnd = std::min(end, height);
   receiver.Start(static_cast<int>(cinfo.output_width), height);
   std::vector<JSAMPROW> rows;
   const auto bandRows = [&](const TRowBand& band, int count) {
@@ -186,8 +186,11 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
     return rows.data();
   };
   const int blockRows = BlockRowHeight(&cinfo);
-  while (static_cast<int>(cinfo.output_scanline) < stripeEnd) {
+  for (;;) {
     const auto row = static_cast<int>(cinfo.output_scanline);
+    // The receiver may end its stripe earlier, once it knows where.
+    stripeEnd = std::min(stripeEnd, receiver.StripeEnd(row));
+    if (row >= stripeEnd) break;
     int next = std::max(first, maySkip ? receiver.NextNeededRow(row) : row);
     // A stripe above the last ends where its receiver needs no more rows.
     if (next >= stripeEnd && stripeEnd < height) break;

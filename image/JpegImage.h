@@ -62,6 +62,7 @@ class TJPEGImage {
   // rows. The rows above the stripe are passed over by the library's
   // entropy decoding alone (quantized grayscale: decoded and dropped); a stripe that
   // ends above the last row leaves the rest of the file unread. The
+  // receiver may end the stripe earlier (TRowReceiver::StripeEnd). The
   // library's warnings go to `warnings` and not to the object, so stripes
   // may run at the same time; the stripe that ends with the picture reads
   // the whole file and finds every warning that DecodeRows finds.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 // Rows of 24-bit pixels (blue, green, red), `Stride` bytes apart.
 struct TRowBand {
@@ -27,6 +28,11 @@ class TRowReceiver {
   // none is). The decoder may skip the rows in between where that keeps
   // every delivered byte as it would be otherwise.
   virtual int NextNeededRow(int row) const { return row; }
+  // Asked before the rows from `row` on are decoded: the row at which the
+  // receiver's stripe ends (see TJPEGImage::DecodeStripe), if it knows one
+  // by then. Rows from there on are not decoded; a stripe that ends above
+  // the last row leaves the rest of the file unread.
+  virtual int StripeEnd(int /*row*/) { return std::numeric_limits<int>::max(); }
   // Room for the next rows: at least one row of 3 × width bytes. Called
   // again without Filled in between, it may give the same room.
   virtual TRowBand Room() = 0;

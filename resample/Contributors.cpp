@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "resample/FastLanczos.h"
 
@@ -47,6 +48,17 @@ bool SumsExactInExtended(const Contributor* entries, std::int32_t count) {
     lowestPlace = e == 0 ? place : std::min(lowestPlace, place);
   }
   return 2 * 255 * total < std::ldexp(Extended{1}, 63 + lowestPlace);
+}
+
+// The lowest and highest source pixel that the entries read.
+std::pair<std::int32_t, std::int32_t> Reads(const Contributor* entries, std::int32_t count) {
+  if (count == 0) return {0, -1};
+  std::int32_t lowest = entries[0].SourceIndex, highest = entries[0].SourceIndex;
+  for (std::int32_t e = 1; e < count; ++e) {
+    lowest = std::min(lowest, entries[e].SourceIndex);
+    highest = std::max(highest, entries[e].SourceIndex);
+  }
+  return {lowest, highest};
 }
 
 bool Consecutive(const Contributor* entries, std::int32_t count) {
@@ -133,8 +145,9 @@ void ContributorTable::Build(int sourceExtent, int targetExtent, FilterKernel ke
     assert(static_cast<std::size_t>(count) <= perList);
     Contributor* const entries = entries_.data() + first;
     if (weights == WeightNorm::DividedBySum) DivideBySum(entries, count);
-    lists_[static_cast<std::size_t>(i)] = {count, room, entries, SumsExactInExtended(entries, count),
-                                           Consecutive(entries, count)};
+    const auto [lowest, highest] = Reads(entries, count);
+    lists_[static_cast<std::size_t>(i)] = {count,   room,   entries, SumsExactInExtended(entries, count),
+                                           Consecutive(entries, count), lowest, highest};
   }
   key_ = {sourceExtent, targetExtent, kernel, radius, weights};
 }

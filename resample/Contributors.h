@@ -47,6 +47,10 @@ struct ContributorList {
   // reflection, edge or dropped zero weight in between): the vector pass
   // then steps through the pixels instead of looking every index up.
   bool Consecutive;
+  // The lowest and highest SourceIndex of the entries (0 and -1 for a list
+  // without entries): the source pixels the list reads lie between them.
+  std::int32_t Lowest;
+  std::int32_t Highest;
 };
 
 // How one axis maps onto the source, all in single precision.

@@ -114,11 +114,10 @@ void FilteredRowStretch::Take(const TRowBand& band, int first, int count) {
   targetRows_ = end;
 }
 
-void FilteredRowStretch::StartLanes(int split) {
-  assert(split >= 1 && split < height_);
+void FilteredRowStretch::StartLanes() {
   laneDone_ = false;
   lanes_[0] = {0, 0, -1, -1};
-  lanes_[1] = {split, split, -1, -1};
+  lanes_[1] = {};
 }
 
 int FilteredRowStretch::FirstTargetFrom(int row) const {
@@ -130,6 +129,7 @@ int FilteredRowStretch::FirstTargetFrom(int row) const {
 void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, int lane) {
   if (Empty()) return;
   Lane& progress = lanes_[lane];
+  if (progress.firstWork < 0) progress.firstWork = progress.workEnd = first;
   assert(first == progress.workEnd);
   TakeHorizontal(band, first, count, lane);
   progress.workEnd = first + count;

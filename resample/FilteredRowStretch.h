@@ -47,25 +47,25 @@ class FilteredRowStretch {
   // which come in order, each once: through the horizontal pass, then every
   // target row that can be made.
   void Take(const TRowBand& band, int first, int count);
-  // For a source decoded in two stripes at once, the lower from source row
-  // `split`: lane 0 takes the upper stripe's rows, lane 1 the lower's, each
-  // in order and on a thread of its own, once the columns' lists are built.
-  // Each lane makes the target rows that read its own work rows only, as
-  // soon as they and the rows' lists are there; FinishLanes, after both
-  // lanes, makes the rest.
-  void StartLanes(int split);
+  // For a source decoded in two stripes at once: lane 0 takes the upper
+  // stripe's rows from row 0, lane 1 the lower's from the row of its first
+  // band (the split), each in order and on a thread of its own, once the
+  // columns' lists are built. Each lane makes the target rows that read its
+  // own work rows only, as soon as they and the rows' lists are there;
+  // FinishLanes, after both lanes, makes the rest.
+  void StartLanes();
   void TakeInLane(const TRowBand& band, int first, int count, int lane);
   void FinishLanes();
   // True once every target row is written (by Take, or by the lanes).
   bool Done() const;
 
  private:
-  // What one lane has done: work rows firstWork .. workEnd - 1, target rows
-  // firstTarget .. nextTarget - 1 (firstTarget -1 until the rows' lists
-  // tell it).
+  // What one lane has done: work rows firstWork .. workEnd - 1 (firstWork
+  // -1 until its first band), target rows firstTarget .. nextTarget - 1
+  // (firstTarget -1 until the rows' lists tell it).
   struct Lane {
-    int firstWork = 0;
-    int workEnd = 0;
+    int firstWork = -1;
+    int workEnd = -1;
     int firstTarget = -1;
     int nextTarget = -1;
   };

@@ -103,7 +103,7 @@ void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, floa
   // threads in whole groups of the vector pass.
   int threads = ThreadsFor(Options, TotalEntries(columns) * height);
   if (vector) {
-    std::vector<std::vector<float>>& scratch = Memory.Scratch;
+    std::vector<ScratchFloats>& scratch = Memory.Scratch;
     scratch.resize(std::max<std::size_t>(static_cast<std::size_t>(threads), scratch.size()));
     for (int t = 0; t < threads; ++t) scratch[static_cast<std::size_t>(t)].resize(HorizontalScratchFloats(width));
     RunSplit(height, threads, kHorizontalGroupRows, [&](int begin, int end, int t) {

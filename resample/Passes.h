@@ -6,11 +6,13 @@
 // - Reference: the plain form, one byte at a time. Each entry adds
 //   byte x weight to a single-precision sum; product and sum are formed in
 //   long double and the sum is stored back as float after every entry.
-// - Vector: AVX2 lanes of single-precision fused multiply-adds, each lane one
+// - Vector: lanes of single-precision fused multiply-adds, each lane one
 //   output byte summing its entries in the same order. byte x weight is exact
 //   in 32 bits (8 x 24 significant bits), so an FMA rounds sum + byte x weight
 //   once, to the float that the long double product and sum round to. Needs a
-//   processor with AVX2 and FMA (VectorPassesAvailable).
+//   processor with AVX2 and FMA (VectorPassesAvailable); both passes run on
+//   AVX-512 lanes, twice as many, where the processor has it, and the lanes
+//   give the same bytes either way.
 //
 // A pixel's three bytes are treated alike, so the order blue, green, red
 // passes through. Sums above 255 give 255, below 0 give 0, everything else
@@ -51,9 +53,20 @@ using OutputPlane = PlaneView<std::uint8_t>;
 void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
                     std::uint8_t* out);
 
-// Rows that HorizontalPassVector handles together, one per lane: ranges
-// that start at multiples of it split the pass without partial groups.
-inline constexpr int kHorizontalGroupRows = 8;
+// Rows that the AVX2 and the AVX-512 horizontal passes handle together, one
+// per lane.
+inline constexpr int kAvx2GroupRows = 8;
+inline constexpr int kAvx512GroupRows = 16;
+// Ranges that start at multiples of this split either horizontal pass
+// without partial groups.
+inline constexpr int kHorizontalGroupRows = kAvx512GroupRows;
+// The source pixels that a block of target columns of the AVX-512 pass reads
+// at most (unless one list reads more): their floats (48 KiB) stay in the
+// first-level cache while the sums read them.
+inline constexpr int kAvx512BlockPixels = 256;
+// The floats of scratch that a pass may leave out at its start, so that
+// what it uses begins on a cache line.
+inline constexpr std::size_t kScratchAlignmentFloats = 16;
 
 // Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
 // work column.
@@ -70,8 +83,26 @@ void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const Contri
 bool VectorPassesAvailable();
 // Floats of scratch space that HorizontalPassVector needs for a source width.
 std::size_t HorizontalScratchFloats(int sourceWidth);
+// The horizontal pass on the widest lanes that the processor has and the
+// lists allow (see Avx512HorizontalPassFits).
 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
                           int rowBegin, int rowEnd, float* scratch);
-// Target rows [rowBegin, rowEnd), every column.
+// Its two forms, for the tests: eight rows at a time on AVX2, sixteen on
+// AVX-512 (only where Avx512PassesAvailable, and only for lists that
+// Avx512HorizontalPassFits, whose every list reads few enough source pixels
+// for the scratch).
+void HorizontalPassAvx2(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
+                        int rowEnd, float* scratch);
+bool Avx512PassesAvailable();
+bool Avx512HorizontalPassFits(const ContributorTable& columns, int sourceWidth);
+void HorizontalPassAvx512(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
+                          int rowEnd, float* scratch);
+// Target rows [rowBegin, rowEnd), every column, on the widest lanes that the
+// processor has.
 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
                         int rowBegin, int rowEnd);
+// Its two forms, for the tests: 64 bytes of a row at a time on AVX2, 128 on
+// AVX-512 (only where Avx512PassesAvailable).
+void VerticalPassAvx2(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin, int rowEnd);
+void VerticalPassAvx512(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                        int rowEnd);

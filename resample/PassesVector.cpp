@@ -42,7 +42,7 @@ SKALORA_AVX2 inline __m256 LoadBytes(const std::uint8_t* bytes) {
 }
 
 // Rows handled together by the horizontal pass: one lane each.
-constexpr int kGroupRows = kHorizontalGroupRows;
+constexpr int kGroupRows = kAvx2GroupRows;
 static_assert(kGroupRows == 8, "one row per lane of eight floats");
 
 // Transposes eight rows of bytes into floats, one vector per byte position:
@@ -150,10 +150,26 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-std::size_t HorizontalScratchFloats(int sourceWidth) { return 3 * kGroupRows * static_cast<std::size_t>(sourceWidth); }
+// The AVX2 pass turns every source pixel of its eight rows into floats;
+// the AVX-512 pass a block of pixels of its sixteen at a time, and gets at
+// least half of the source width's pixels and a block besides.
+std::size_t HorizontalScratchFloats(int sourceWidth) {
+  return 3 * kGroupRows * static_cast<std::size_t>(sourceWidth) + 3 * kAvx512GroupRows * kAvx512BlockPixels +
+         kScratchAlignmentFloats;
+}
 
-SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,
-                                       int rowBegin, int rowEnd, float* scratch) {
+void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
+                          int rowEnd, float* scratch) {
+  static const bool avx512 = Avx512PassesAvailable();
+  if (avx512 && Avx512HorizontalPassFits(columns, source.Width)) {
+    HorizontalPassAvx512(source, work, columns, rowBegin, rowEnd, scratch);
+  } else {
+    HorizontalPassAvx2(source, work, columns, rowBegin, rowEnd, scratch);
+  }
+}
+
+SKALORA_AVX2 void HorizontalPassAvx2(InputPlane source, OutputPlane work, const ContributorTable& columns,
+                                     int rowBegin, int rowEnd, float* scratch) {
   const int width = work.Width;
   // Eight rows at a time, one per lane, share each weight and each list
   // walk; a range that ends inside a group repeats its last row and drops
@@ -218,8 +234,18 @@ SKALORA_AVX2 void HorizontalPassVector(InputPlane source, OutputPlane work, cons
   }
 }
 
-SKALORA_AVX2 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows,
-                                     int rowBegin, int rowEnd) {
+void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
+                        int rowEnd) {
+  static const bool avx512 = Avx512PassesAvailable();
+  if (avx512) {
+    VerticalPassAvx512(work, target, rows, rowBegin, rowEnd);
+  } else {
+    VerticalPassAvx2(work, target, rows, rowBegin, rowEnd);
+  }
+}
+
+SKALORA_AVX2 void VerticalPassAvx2(InputPlane work, OutputPlane target, const ContributorTable& rows,
+                                   int rowBegin, int rowEnd) {
   const int bytes = 3 * target.Width;
   for (int i = rowBegin; i < rowEnd; ++i) {
     const ContributorList& list = rows[i];

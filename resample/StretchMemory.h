@@ -9,10 +9,32 @@
 // two calls must not share one at the same time.
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "image/Bitmap.h"
 #include "resample/ContributorCache.h"
+
+// Floats that are not zeroed when they come: the horizontal pass writes each
+// before it reads it, and the pages of a scratch that it never reaches (the
+// AVX-512 pass uses a block at its start) then cost nothing.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using ScratchFloats = std::vector<float, UninitializedAllocator<float>>;
 
 struct StretchMemory {
   // The horizontal pass's result: as high as the source, as wide as the target.
@@ -20,7 +42,7 @@ struct StretchMemory {
   // The lists of both axes.
   ContributorCache Lists;
   // Scratch of the vector horizontal pass, one per thread.
-  std::vector<std::vector<float>> Scratch;
+  std::vector<ScratchFloats> Scratch;
 
   // Gives everything back if the work bitmap has grown beyond what is worth
   // keeping for the next call; called at the end of every call, also when an

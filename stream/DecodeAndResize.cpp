@@ -150,9 +150,8 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
     stretch.Start(header.Width, header.Height);
     NearestStripe upper(stretch), lower(stretch);
     RowPipeline top(upper, memory.Bands[0], 1), bottom(lower, memory.Bands[1], 1);
-    // The lower decoder also passes over the upper rows, at a part of the
-    // cost of decoding them: the upper one takes more rows.
-    DecodeInTwoStripes(jpeg, SplitRow(header.Height, 60), top, bottom, {});
+    TStripeSplit split(header.Height);
+    DecodeInTwoStripes(jpeg, split, top, bottom, {});
     return;
   }
 
@@ -164,14 +163,11 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
   }
   sizeTarget(target, header.Width, header.Height);
   stretch.Start(header.Width, header.Height, 2);
-  // The lower decoder also passes over the upper rows, at about 15 % of the
-  // cost of decoding and resizing them (instruction counts of a 12 MP
-  // photo): 54 % of the rows above gives both threads the same work.
-  const int split = SplitRow(header.Height, 54);
-  stretch.StartLanes(split);
+  stretch.StartLanes();
   ColumnsLatch columns;
   FilteredStripe upper(stretch, columns, true), lower(stretch, columns, false);
   RowPipeline top(upper, memory.Bands[0], 1), bottom(lower, memory.Bands[1], 1);
+  TStripeSplit split(header.Height);
   DecodeInTwoStripes(jpeg, split, top, bottom, [&] { columns.GiveUp(); });
   stretch.FinishLanes();
 }

@@ -98,7 +98,8 @@ void DecodeUpright(TJPEGImage& jpeg, TBitmap& upright, TOrientation stored, TBit
   UprightBlocks top(rows, stored, header.Width, header.Height);
   if (ThreadsFor(options, header) >= 2 && StripesPay(header)) {
     UprightBlocks bottom(rows, stored, header.Width, header.Height);
-    DecodeInTwoStripes(jpeg, SplitRow(header.Height, 50), top, bottom, {});
+    TStripeSplit split(header.Height);
+    DecodeInTwoStripes(jpeg, split, top, bottom, {});
   } else {
     jpeg.DecodeRows(top);
   }

@@ -10,25 +10,29 @@
 
 #include "threads/ThreadGroup.h"
 
-void DecodeInTwoStripes(TJPEGImage& jpeg, int split, TRowReceiver& top, TRowReceiver& bottom,
+void DecodeInTwoStripes(TJPEGImage& jpeg, TStripeSplit& split, TRowReceiver& top, TRowReceiver& bottom,
                         const std::function<void()>& topEnded) {
   std::vector<std::string> topWarnings, bottomWarnings;
   std::exception_ptr topFailure, bottomFailure;
   bool bottomAbandoned = false;
+  TUpperStripe upperStripe(split, top);
+  TLowerStripe lowerStripe(split, bottom);
   const auto decodeBottom = [&] {
     try {
-      jpeg.DecodeStripe(bottom, split, std::numeric_limits<int>::max(), bottomWarnings);
+      jpeg.DecodeStripe(lowerStripe, 0, std::numeric_limits<int>::max(), bottomWarnings);
     } catch (const StripeAbandoned&) {
       bottomAbandoned = true;
     } catch (...) {
       bottomFailure = std::current_exception();
     }
   };
-  // With no thread to be had, both stripes on this one, below.
   TThreadGroup lower;
   const bool beside = lower.Start(decodeBottom);
+  // With no thread to be had, both stripes on this one, below, and nothing
+  // to balance.
+  if (!beside) split.DecideNow();
   try {
-    jpeg.DecodeStripe(top, 0, split, topWarnings);
+    jpeg.DecodeStripe(upperStripe, 0, std::numeric_limits<int>::max(), topWarnings);
   } catch (...) {
     topFailure = std::current_exception();
   }

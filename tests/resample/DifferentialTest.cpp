@@ -6,18 +6,23 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "Differences.h"
 #include "NoThreads.h"
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/Passes.h"
 #include "resample/StretchMemory.h"
+#include "resample/StretchSetup.h"
 #include "threads/ThreadGroup.h"
 
 namespace {
 
+using testsupport::PixelView;
 using testsupport::SamePixels;
 
 TBitmap Stretched(const TBitmap& picture, int width, int height, const FilterEntry& filter, float radius,
@@ -62,6 +67,171 @@ TEST(VectorPasses, MatchTheReferenceByteForByte) {
       ASSERT_TRUE(SamePixels(reference, Stretched(picture, targetWidth, targetHeight, filter, radius,
                                                   {StretchPath::Reference, 3})));
     }
+  }
+}
+
+// The forms of a pass checked against the reference. Each runs only where
+// the processor has its instructions and is skipped, by name, elsewhere: a
+// processor without AVX-512 still checks the AVX2 form and the automatic
+// choice, which then takes the AVX2 form.
+enum class PassForm { Avx2, Avx512, Automatic };
+
+class PassFormTest : public testing::TestWithParam<PassForm> {
+ protected:
+  void SetUp() override {
+    if (!VectorPassesAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+    if (GetParam() == PassForm::Avx512 && !Avx512PassesAvailable()) GTEST_SKIP() << "no AVX-512";
+  }
+};
+
+std::string FormName(const testing::TestParamInfo<PassForm>& info) {
+  switch (info.param) {
+    case PassForm::Avx2: return "Avx2";
+    case PassForm::Avx512: return "Avx512";
+    case PassForm::Automatic: return "Automatic";
+  }
+  return "Unknown";
+}
+
+// The horizontal pass of rows [first, end) of `source` into a work bitmap
+// whose pixels read 77 and whose row padding reads 99 beforehand; the
+// reference form without `form`.
+TBitmap HorizontalPass(std::optional<PassForm> form, TBitmap& source, const ContributorTable& columns, int first,
+                       int end) {
+  TBitmap work = Canvas(columns.Size(), source.Height(), 77, 99);
+  const InputPlane in = ViewOf<const std::uint8_t>(source);
+  const OutputPlane out = ViewOf<std::uint8_t>(work);
+  std::vector<float> scratch(HorizontalScratchFloats(source.Width()));
+  if (!form) {
+    HorizontalPassReference(in, out, columns, first, end);
+    return work;
+  }
+  switch (*form) {
+    case PassForm::Avx2: HorizontalPassAvx2(in, out, columns, first, end, scratch.data()); break;
+    case PassForm::Avx512: HorizontalPassAvx512(in, out, columns, first, end, scratch.data()); break;
+    case PassForm::Automatic: HorizontalPassVector(in, out, columns, first, end, scratch.data()); break;
+  }
+  return work;
+}
+
+using HorizontalPasses = PassFormTest;
+
+// Each form of the horizontal pass against the reference, every byte of the
+// work bitmap compared, padding included: the rows of the range as the
+// reference makes them, every other row and all padding untouched. Ranges
+// that start or end inside a group of rows, rows of a few pixels, widths
+// without row padding (3 x 4 pixels), strong reductions whose lists read
+// more source pixels than a block holds, enlargements, every kernel. The
+// sixteen-row form is given only the lists it fits, as its caller does.
+TEST_P(HorizontalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
+  const PassForm form = GetParam();
+  std::mt19937 random(20250101);
+  int checkedRounds = 0;
+  const struct {
+    int width, targetWidth, height, first, end;
+  } cases[] = {
+      {2000, 600, 40, 0, 40},  {2000, 600, 40, 3, 37},  {1333, 200, 17, 16, 17}, {4000, 12, 20, 0, 20},
+      {3000, 5, 16, 0, 16},    {257, 256, 33, 1, 33},   {96, 300, 9, 0, 9},      {31, 8, 24, 5, 21},
+      {7, 3, 5, 0, 5},         {1, 4, 3, 0, 3},         {640, 1, 18, 2, 18},     {300, 100, 32, 16, 32},
+  };
+  for (int round = 0; round < 60; ++round) {
+    const auto& fixed = cases[round % std::size(cases)];
+    int width = fixed.width, targetWidth = fixed.targetWidth, height = fixed.height, first = fixed.first,
+        end = fixed.end;
+    if (round >= static_cast<int>(std::size(cases))) {
+      width = 1 + static_cast<int>(random() % 900);
+      targetWidth = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * width + 2 : width / 4 + 2));
+      height = 1 + static_cast<int>(random() % 40);
+      first = static_cast<int>(random() % static_cast<unsigned>(height));
+      end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(height - first));
+    }
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    TBitmap source = TestPicture(width, height, random);
+    ContributorTable columns;
+    columns.Build(width, targetWidth, filter.Kernel, radius);
+    if (form == PassForm::Avx512 && !Avx512HorizontalPassFits(columns, width)) continue;
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " -> " << targetWidth
+                                    << ", rows " << first << ".." << end << " of " << height);
+
+    const TBitmap reference = HorizontalPass(std::nullopt, source, columns, first, end);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(HorizontalPass(form, source, columns, first, end))));
+    ++checkedRounds;
+  }
+  // Nearly every round is one that the sixteen-row form takes.
+  EXPECT_GE(checkedRounds, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HorizontalPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
+
+// The vertical pass of target rows [first, end) from `work` into a target
+// whose pixels read 77 and whose row padding reads 99 beforehand; the
+// reference form without `form`.
+TBitmap VerticalPass(std::optional<PassForm> form, const TBitmap& work, const ContributorTable& rows, int first,
+                     int end) {
+  TBitmap target = Canvas(work.Width(), rows.Size(), 77, 99);
+  const InputPlane in = ViewOf<const std::uint8_t>(work);
+  const OutputPlane out = ViewOf<std::uint8_t>(target);
+  if (!form) {
+    VerticalPassReferenceRows(in, out, rows, first, end);
+    return target;
+  }
+  switch (*form) {
+    case PassForm::Avx2: VerticalPassAvx2(in, out, rows, first, end); break;
+    case PassForm::Avx512: VerticalPassAvx512(in, out, rows, first, end); break;
+    case PassForm::Automatic: VerticalPassVector(in, out, rows, first, end); break;
+  }
+  return target;
+}
+
+using VerticalPasses = PassFormTest;
+
+// Each form of the vertical pass against the reference, padding included:
+// rows whose bytes are a whole number of the forms' chunks (64 and 128
+// bytes), one or two bytes past them or short of them, single pixels,
+// ranges of target rows inside the picture, every kernel.
+TEST_P(VerticalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
+  const PassForm form = GetParam();
+  std::mt19937 random(20250102);
+  const int widths[] = {1, 2, 5, 21, 22, 43, 64, 128, 171, 200, 213, 600};
+  for (int round = 0; round < 48; ++round) {
+    const int width = widths[round % std::size(widths)];
+    const int height = 1 + static_cast<int>(random() % 90);
+    const int targetHeight = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * height + 2 : height / 3 + 2));
+    const int first = static_cast<int>(random() % static_cast<unsigned>(targetHeight));
+    const int end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(targetHeight - first));
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    const TBitmap work = TestPicture(width, height, random);
+    ContributorTable rows;
+    rows.Build(height, targetHeight, filter.Kernel, radius);
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " wide, " << height
+                                    << " -> " << targetHeight << ", rows " << first << ".." << end);
+
+    const TBitmap reference = VerticalPass(std::nullopt, work, rows, first, end);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(VerticalPass(form, work, rows, first, end))));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, VerticalPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
+
+// The sixteen-row form takes every ordinary photo reduction; only lists
+// that read more source pixels than its scratch holds (a few target
+// columns from a wide source) are left to the eight-row form.
+TEST(WideHorizontalPass, FitsPhotoReductions) {
+  const struct {
+    int width, targetWidth;
+    bool fits;
+  } cases[] = {{4000, 600, true}, {6000, 300, true}, {2000, 1999, true}, {600, 4000, true}, {1, 1, true},
+               {4000, 40, true},  {4000, 3, false},  {3000, 1, false}};
+  for (const auto& c : cases) {
+    ContributorTable columns;
+    columns.Build(c.width, c.targetWidth, Lanczos3Kernel, 3.0f);
+    EXPECT_EQ(Avx512HorizontalPassFits(columns, c.width), c.fits) << c.width << " -> " << c.targetWidth;
   }
 }
 

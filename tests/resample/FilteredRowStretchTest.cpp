@@ -55,7 +55,7 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
         TBitmap striped = Canvas(size.targetWidth, size.targetHeight, 0, 0);
         FilteredRowStretch lanes(striped, Lanczos3Kernel, 3.0f, memory);
         lanes.Start(size.width, size.height, 2);
-        lanes.StartLanes(split);
+        lanes.StartLanes();
         lanes.PrepareColumns();
         if (rowsFirst) lanes.PrepareRows();
         for (int row = 0; row < split; row += band)
