@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The passes on AVX-512 lanes, with the same single-precision fused
 // multiply-adds as the AVX2 forms and twice their lanes: the horizontal pass
 // takes sixteen rows at a time, the vertical one 128 bytes of a row.

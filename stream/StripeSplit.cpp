@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stream/StripeSplit.h"
 
 #include <algorithm>

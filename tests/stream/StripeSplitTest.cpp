@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The split between two stripes decoded at once: the balance's arithmetic,
 // the order in which the two decoders settle it, and the decoded bytes for
 // every split it can come to, against the whole decode.
