@@ -81,8 +81,14 @@ void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const Contri
                                int rowEnd);
 
 bool VectorPassesAvailable();
-// Floats of scratch space that HorizontalPassVector needs for a source width.
-std::size_t HorizontalScratchFloats(int sourceWidth);
+// Floats of scratch space that HorizontalPassVector needs for a source
+// width: the AVX2 pass turns every source pixel of its eight rows into
+// floats, the AVX-512 pass a block of pixels of its sixteen at a time, and
+// gets at least half of the source width's pixels and a block besides.
+inline std::size_t HorizontalScratchFloats(int sourceWidth) {
+  return 3 * kAvx2GroupRows * static_cast<std::size_t>(sourceWidth) + 3 * kAvx512GroupRows * kAvx512BlockPixels +
+         kScratchAlignmentFloats;
+}
 // The horizontal pass on the widest lanes that the processor has and the
 // lists allow (see Avx512HorizontalPassFits).
 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns,

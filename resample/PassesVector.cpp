@@ -150,14 +150,6 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-// The AVX2 pass turns every source pixel of its eight rows into floats;
-// the AVX-512 pass a block of pixels of its sixteen at a time, and gets at
-// least half of the source width's pixels and a block besides.
-std::size_t HorizontalScratchFloats(int sourceWidth) {
-  return 3 * kGroupRows * static_cast<std::size_t>(sourceWidth) + 3 * kAvx512GroupRows * kAvx512BlockPixels +
-         kScratchAlignmentFloats;
-}
-
 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
                           int rowEnd, float* scratch) {
   static const bool avx512 = Avx512PassesAvailable();
