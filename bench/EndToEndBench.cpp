@@ -115,19 +115,40 @@ Usage Best(const std::vector<std::vector<std::string>>& commands, int repeat) {
   return best;
 }
 
-// The same for several runs at once, taken in turns round after round, so
-// that a change in the machine's load meets all of them alike.
-std::vector<Usage> BestInTurns(const std::vector<std::vector<std::vector<std::string>>>& runs, int repeat) {
+// What the runs of a table gave, taken in turns round after round, so that
+// a change in the machine's load meets all of them alike.
+struct TurnResults {
+  // Each run's best round (least wall time).
+  std::vector<Usage> best;
+  // Each run's wall time over the first run's in the same round, the median
+  // over the rounds: steadier than the ratio of the best rounds where the
+  // machine's speed drifts, as a round's two runs meet the same load.
+  std::vector<double> pairedWall;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+TurnResults InTurns(const std::vector<std::vector<std::vector<std::string>>>& runs, int repeat) {
   for (const auto& commands : runs) MeasureAll(commands);
-  std::vector<Usage> best(runs.size());
-  for (Usage& usage : best) usage.wall = 1e300;
+  TurnResults results;
+  results.best.resize(runs.size());
+  for (Usage& usage : results.best) usage.wall = 1e300;
+  std::vector<std::vector<double>> ratios(runs.size());
   for (int i = 0; i < repeat; ++i) {
+    double firstWall = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const Usage run = MeasureAll(runs[r]);
-      if (run.wall < best[r].wall) best[r] = run;
+      if (r == 0) firstWall = run.wall;
+      ratios[r].push_back(run.wall / firstWall);
+      if (run.wall < results.best[r].wall) results.best[r] = run;
     }
   }
-  return best;
+  for (const auto& ratio : ratios) results.pairedWall.push_back(Median(ratio));
+  return results;
 }
 
 std::string FindOnPath(const std::string& name) {
@@ -143,18 +164,19 @@ std::string FindOnPath(const std::string& name) {
 struct Row {
   std::string name;
   Usage usage;
+  double pairedWall = 1;  // see TurnResults
 };
 
 // Ratios against the first row (djpeg's decode), in wall and in CPU time.
 void Print(const std::string& title, const std::vector<Row>& rows, int files) {
   const Usage& decode = rows.front().usage;
   std::printf("\n%s\n", title.c_str());
-  std::printf("  %-44s %8s %8s %9s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MiB", "x wall",
-              "x CPU");
+  std::printf("  %-44s %8s %8s %9s %8s %8s %8s %8s\n", "run", "wall s", "CPU s", "wall/file", "peak MiB", "x wall",
+              "x CPU", "x paired");
   for (const Row& row : rows) {
-    std::printf("  %-44s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall, row.usage.cpu,
-                row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decode.wall,
-                row.usage.cpu / decode.cpu, row.usage.exitCode == 0 ? "" : "  (failed)");
+    std::printf("  %-44s %8.3f %8.3f %9.3f %8.1f %8.2f %8.2f %8.2f%s\n", row.name.c_str(), row.usage.wall,
+                row.usage.cpu, row.usage.wall / files, row.usage.peakKiB / 1024.0, row.usage.wall / decode.wall,
+                row.usage.cpu / decode.cpu, row.pairedWall, row.usage.exitCode == 0 ? "" : "  (failed)");
   }
 }
 
@@ -267,9 +289,10 @@ int main(int argc, char** argv) {
       command.insert(command.end(), {"--size", "600", "-o", (dir / "vips_%s.jpg[Q=60]").string()});
       commands.push_back({command});
     }
-    const std::vector<Usage> best = BestInTurns(commands, repeat);
+    const TurnResults results = InTurns(commands, repeat);
     std::vector<Row> rows;
-    for (std::size_t r = 0; r < best.size(); ++r) rows.push_back({names[r], best[r]});
+    for (std::size_t r = 0; r < results.best.size(); ++r)
+      rows.push_back({names[r], results.best[r], results.pairedWall[r]});
     Print(title, rows, static_cast<int>(files.size()));
     return rows;
   };
@@ -279,9 +302,11 @@ int main(int argc, char** argv) {
 
   // The batch's rows: 1 to 3 the filters on every core, 5 "sharp - slow" on one.
   const Usage& decodes20 = twenty[0].usage;
-  std::printf("\nGoals on the twenty 3 MP photos (wall time against 20 of djpeg's decodes, one after another):\n");
+  std::printf("\nGoals on the twenty 3 MP photos (wall time against 20 of djpeg's decodes, one after another;\n"
+              "best rounds, then the paired median):\n");
   for (std::size_t i = 1; i <= 3; ++i)
-    std::printf("  %-28s %.2f x (goal 0.55)\n", runs[i - 1].name, twenty[i].usage.wall / decodes20.wall);
+    std::printf("  %-28s %.2f x, paired %.2f x (goal 0.55)\n", runs[i - 1].name, twenty[i].usage.wall / decodes20.wall,
+                twenty[i].pairedWall);
   std::printf("  %-28s %.2f x\n", "sharp - slow, --jobs 1", twenty[kJobs1Row].usage.wall / decodes20.wall);
   std::printf("  peak memory: %.1f MiB on every core, %.1f MiB on one worker\n", twenty[1].usage.peakKiB / 1024.0,
               twenty[kJobs1Row].usage.peakKiB / 1024.0);
@@ -289,8 +314,8 @@ int main(int argc, char** argv) {
 
   const Usage& decode = single[0].usage;
   std::printf("\nGoals on the 12 MP photo (wall / CPU time against djpeg's decode):\n");
-  std::printf("  sharp - slow      %.2f / %.2f x (goal 1.0)\n", single[1].usage.wall / decode.wall,
-              single[1].usage.cpu / decode.cpu);
+  std::printf("  sharp - slow      %.2f / %.2f x, paired wall %.2f x (goal 1.0)\n", single[1].usage.wall / decode.wall,
+              single[1].usage.cpu / decode.cpu, single[1].pairedWall);
   std::printf("  normal - slow     %.2f / %.2f x\n", single[2].usage.wall / decode.wall,
               single[2].usage.cpu / decode.cpu);
   std::printf("  very sharp - fast %.2f / %.2f x (goal 0.85)\n", single[3].usage.wall / decode.wall,
@@ -304,7 +329,9 @@ int main(int argc, char** argv) {
   if (!vips.empty())
     std::printf("  vipsthumbnail     %.2f / %.2f x, %.1f MiB\n", single.back().usage.wall / decode.wall,
                 single.back().usage.cpu / decode.cpu, single.back().usage.peakKiB / 1024.0);
-  std::printf("(best of %d runs after a warm-up, by wall time, the runs of a table taken in turns)\n", repeat);
+  std::printf("(best of %d runs after a warm-up, by wall time, the runs of a table taken in turns; \"paired\":\n"
+              " the median over those rounds of a run's wall time over the decode's in the same round)\n",
+              repeat);
   // What starting the program costs by itself, in every run above.
   const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
   std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MiB\n", start.wall, start.cpu,
