@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How many threads a picture's decode gets, and whether and where it is cut
-// into two stripes decoded at once: the one place both the decode-and-resize
-// and the upright decode ask.
+// How many threads a picture's decode gets, and whether it is cut into two
+// stripes decoded at once (where: TStripeSplit): the one place both the
+// decode-and-resize and the upright decode ask.
 #pragma once
 
 #include "image/JpegImage.h"

@@ -42,7 +42,12 @@ int BalancedSplit(const StripePace& pace, int fallback) {
 }
 
 TStripeSplit::TStripeSplit(int height, Rule rule)
-    : height_(height), firstPass_(SplitRow(height, kFirstPassPercent)), rule_(std::move(rule)) {}
+    : height_(height),
+      firstPass_(SplitRow(height, kFirstPassPercent)),
+      furtherPass_(SplitRow(height, kFurtherPassPercent)),
+      lastPass_(SplitRow(height, kLastPassPercent)),
+      fallback_(SplitRow(height, kFallbackPercent)),
+      rule_(std::move(rule)) {}
 
 int TStripeSplit::Row() const {
   std::lock_guard lock(mutex_);
@@ -51,7 +56,7 @@ int TStripeSplit::Row() const {
 
 void TStripeSplit::DecideNow() {
   std::lock_guard lock(mutex_);
-  if (split_ < 0) Decide(SplitRow(height_, kFallbackPercent), 0);
+  if (split_ < 0) Decide(fallback_, 0);
 }
 
 void TStripeSplit::Decide(int row, int upperReach) {
@@ -78,13 +83,12 @@ void TStripeSplit::UpperDelivered(int end) {
     upperFirstBandEnd_ = end;
   }
   upperLastBand_ = now;
-  upperLastBandEnd_ = end;
 }
 
 int TStripeSplit::LowerStart(int row) {
-  const Clock::time_point now = Clock::now();
   std::lock_guard lock(mutex_);
   if (split_ >= 0) return split_;
+  const Clock::time_point now = Clock::now();
   if (row < firstPass_) {
     passingStart_ = now;
     passing_ = true;
@@ -92,20 +96,20 @@ int TStripeSplit::LowerStart(int row) {
   }
   // No pace of the upper decoder yet (it starts late, or is held up): pass
   // over some more rows first, while that leaves it enough to do.
-  if (upperBands_ < 2 && passing_ && row + SplitRow(height_, kFurtherPassPercent) <= SplitRow(height_, kLastPassPercent))
-    return std::min(height_ - 1, row + SplitRow(height_, kFurtherPassPercent));
+  if (upperBands_ < 2 && passing_ && row + furtherPass_ <= lastPass_) return std::min(height_ - 1, row + furtherPass_);
   StripePace pace;
   pace.Height = height_;
   pace.PassedOver = passing_ ? row : 0;
   pace.PassingSeconds = passing_ ? Seconds(now - passingStart_) : 0;
   pace.UpperRows = upperDelivered_;
   if (upperBands_ >= 2) {
-    pace.UpperPacedRows = upperLastBandEnd_ - upperFirstBandEnd_;
+    // Bands come top to bottom: the last one ends where delivery stands.
+    pace.UpperPacedRows = upperDelivered_ - upperFirstBandEnd_;
     pace.UpperPacedSeconds = Seconds(upperLastBand_ - upperFirstBand_);
   }
   // Not above the rows passed over already, nor where the upper decoder may
   // be decoding a band from the row it announced last.
-  const int balanced = rule_ ? rule_(pace) : BalancedSplit(pace, SplitRow(height_, kFallbackPercent));
+  const int balanced = rule_ ? rule_(pace) : BalancedSplit(pace, fallback_);
   Decide(std::max(balanced, row), upperRow_ + kUpperBandRows);
   return split_;
 }
@@ -131,11 +135,20 @@ void TUpperStripe::Finish() { rows_.Finish(); }
 
 TLowerStripe::TLowerStripe(TStripeSplit& split, TRowReceiver& rows) : split_(split), rows_(rows) {}
 
-void TLowerStripe::Start(int width, int height) { rows_.Start(width, height); }
+void TLowerStripe::Start(int width, int height) {
+  start_ = -1;
+  rows_.Start(width, height);
+}
 
 int TLowerStripe::NextNeededRow(int row) const {
-  const int start = split_.LowerStart(row);
-  return row < start ? start : rows_.NextNeededRow(row);
+  // Asked about every row: once the stripe has begun, its start is settled
+  // and the split is not asked again.
+  if (start_ < 0) {
+    const int start = split_.LowerStart(row);
+    if (row < start) return start;
+    start_ = start;
+  }
+  return rows_.NextNeededRow(row);
 }
 
 TRowBand TLowerStripe::Room() { return rows_.Room(); }

@@ -86,7 +86,10 @@ class TStripeSplit {
   void Decide(int row, int upperReach);
 
   const int height_;
-  const int firstPass_;  // the rows the lower decoder passes over before it decides
+  const int firstPass_;    // the rows the lower decoder passes over before it decides
+  const int furtherPass_;  // rows more to pass over while the upper decoder has no pace
+  const int lastPass_;     // ... up to this row
+  const int fallback_;     // the split where nothing is measured
   const Rule rule_;
 
   mutable std::mutex mutex_;
@@ -97,7 +100,6 @@ class TStripeSplit {
   int upperFirstBandEnd_ = 0;
   Clock::time_point upperFirstBand_{};
   Clock::time_point upperLastBand_{};
-  int upperLastBandEnd_ = 0;
   Clock::time_point passingStart_{};
   bool passing_ = false;
 };
@@ -133,4 +135,5 @@ class TLowerStripe final : public TRowReceiver {
  private:
   TStripeSplit& split_;
   TRowReceiver& rows_;
+  mutable int start_ = -1;  // the stripe's first row, once it has begun
 };
