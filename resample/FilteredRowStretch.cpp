@@ -64,16 +64,12 @@ void FilteredRowStretch::PrepareRows() {
 
 int FilteredRowStretch::FirstRowFor(int row) const {
   const ContributorList& list = (*rows_)[row];
-  int first = height_;
-  for (int e = 0; e < list.Count; ++e) first = std::min(first, list.Entries[e].SourceIndex);
-  return first;
+  return list.Count == 0 ? height_ : list.Lowest;
 }
 
 int FilteredRowStretch::RowsNeededFor(int row) const {
-  const ContributorList& list = (*rows_)[row];
-  int last = 0;
-  for (int e = 0; e < list.Count; ++e) last = std::max(last, list.Entries[e].SourceIndex);
-  return last + 1;
+  // A list without entries (Highest -1) waits for row 0 like the others.
+  return std::max((*rows_)[row].Highest, 0) + 1;
 }
 
 void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int first, int count, int lane) const {
