@@ -3,8 +3,8 @@
 // The libjpeg contexts of the JPEG object, each with everything it needs
 // (its error manager, its source or destination, the scan counter and the
 // memory ceiling), destroyed on every way out of the C++ scope that owns it.
-// The one place that turns a library call's false (JpegLibraryCalls.h) into
-// the program's error.
+// Their Fail is where a library call's false (JpegLibraryCalls.h) becomes
+// the program's error (ThrowLibraryError).
 #pragma once
 
 #include <algorithm>

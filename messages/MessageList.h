@@ -11,7 +11,7 @@
 // xgettext finds the texts by the macro's name.
 //
 // A new message is a new row here: then `cmake --build build --target
-// update-po` takes it into the catalogues, for their translators.
+// update-translations` takes it into the catalogues, for their translators.
 
 // --- image/: pictures, JPEG files, file names -------------------------------
 SKALORA_MESSAGE(InvalidBitmapSize, "Invalid bitmap size")

@@ -32,7 +32,7 @@
 enum class StretchPath {
   Automatic,  // the vector passes where the processor has AVX2 and FMA, else the reference
   Reference,  // the plain passes, the definition of the output
-  Vector,     // the AVX2/FMA passes; only where VectorPassesAvailable()
+  Vector,     // the vector passes (AVX2/FMA, on AVX-512 lanes where present); only where VectorPassesAvailable()
 };
 
 // Rows of a 24-bit picture reached from row 0 by a signed byte step.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The passes on AVX2 lanes with single-precision fused multiply-adds.
+// The passes on AVX2 lanes with single-precision fused multiply-adds, and
+// the choice between them and the AVX-512 forms (PassesAvx512.cpp).
 //
 // Every lane is one output byte and adds its entries in list order, exactly
 // as the reference does; only the number of bytes in flight differs. Lists

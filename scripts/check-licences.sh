@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 command -v licensecheck >/dev/null || { echo "check-licences: licensecheck is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 
 without=$(git ls-files -z |
-  grep -zvE '^(LICENSE|packaging/changelog\.in|fuzz/corpus/.*\.(jpg|args|exe|list|ini)|.*\.(png|jpg|qm|mo))$' |
+  grep -zvE '^(LICENSE|packaging/changelog\.in|fuzz/corpus/.*\.(args|exe|list|ini)|.*\.(png|jpg))$' |
   xargs -0 licensecheck --lines 0 |
   grep -E ': (\*No copyright\* )?UNKNOWN$' || true)
 if [ -n "$without" ]; then
