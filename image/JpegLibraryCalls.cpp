@@ -87,7 +87,7 @@ bool ReadAllRows(j_decompress_ptr cinfo, JSAMPROW* rows, DecodedKind kind, const
     }
   } else {
     const bool inverted = cinfo->saw_Adobe_marker != FALSE;
-    const JDIMENSION bandHeight = cinfo->rec_outbuf_height > 16 ? cinfo->rec_outbuf_height : 16;
+    const JDIMENSION bandHeight = InkRowsFor(cinfo);
     JSAMPARRAY band = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   cinfo->output_width * 4, bandHeight);
     while (cinfo->output_scanline < cinfo->output_height) {

@@ -56,13 +56,12 @@ std::vector<TJpegSegment> IccProfileSegments(std::span<const std::uint8_t> profi
 
 std::string IccProfileFault(std::span<const std::uint8_t> profile) {
   constexpr std::size_t kHeaderBytes = 128;
-  const std::string size = std::to_string(profile.size());
-  if (profile.size() < kHeaderBytes) return Message(MessageId::ProfileTooFewBytes, size);
-  if (profile.size() > kMaxIccProfileBytes)
-    return Message(MessageId::ProfileTooManyBytes, size, kMaxIccProfileBytes);
+  const std::size_t size = profile.size();
+  if (size < kHeaderBytes) return Message(MessageId::ProfileTooFewBytes, size);
+  if (size > kMaxIccProfileBytes) return Message(MessageId::ProfileTooManyBytes, size, kMaxIccProfileBytes);
   const std::uint32_t claimed = std::uint32_t{profile[0]} << 24 | std::uint32_t{profile[1]} << 16 |
                                 std::uint32_t{profile[2]} << 8 | profile[3];
-  if (claimed != profile.size()) return Message(MessageId::ProfileSizeDiffers, claimed, size);
+  if (claimed != size) return Message(MessageId::ProfileSizeDiffers, claimed, size);
   return {};
 }
 

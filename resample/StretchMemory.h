@@ -10,7 +10,6 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "image/Bitmap.h"
@@ -19,19 +18,13 @@
 // Floats that are not zeroed when they come: the horizontal pass writes each
 // before it reads it, and the pages of a scratch that it never reaches (the
 // AVX-512 pass uses a block at its start) then cost nothing.
+// Only the construction without a value is its own: the library rebinds
+// the allocator and constructs from values as for any other.
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
   template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <typename U>
   void construct(U* place) noexcept {
     ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Arguments>
-  void construct(U* place, Arguments&&... arguments) {
-    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
   }
 };
 using ScratchFloats = std::vector<float, UninitializedAllocator<float>>;

@@ -60,6 +60,9 @@ class BatchDriver {
   // keeps from batch to batch (the window stores it), and which a Yes
   // during a batch sets; none: it holds for this driver's batches only.
   explicit BatchDriver(JobHost& host, BatchJobs jobs, bool* overwriteConfirmed = nullptr);
+  // overwriteConfirmed_ may refer to the object's own answer.
+  BatchDriver(const BatchDriver&) = delete;
+  BatchDriver& operator=(const BatchDriver&) = delete;
 
   // Runs one batch on `workers` workers (at most one per JPEG file), each
   // with working objects of its own (BatchJobs::NewWorker). Each file gets

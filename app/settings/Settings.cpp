@@ -57,14 +57,14 @@ class TValueReader {
   std::string Text(const ChoiceRow& row) const { return Text(row.Section, row.Key); }
 
   // A number in the profile's forms. Empty or missing: false, no note.
-  bool Integer(const char* section, const char* key, int& number, const std::string& fallback) {
+  bool Integer(const char* section, const char* key, int& number, int fallback) {
     const std::string text = Text(section, key);
     if (text.empty()) return false;
     if (ParseProfileInteger(text, number)) return true;
     Note(key, text, MessageId::SettingNotANumber, fallback);
     return false;
   }
-  bool Integer(const ChoiceRow& row, int& number, const std::string& fallback) {
+  bool Integer(const ChoiceRow& row, int& number, int fallback) {
     return Integer(row.Section, row.Key, number, fallback);
   }
 
@@ -95,7 +95,7 @@ template <typename E>
   requires std::is_enum_v<E>
 void ReadValue(TValueReader& reader, const ChoiceRow& row, E& value) {
   int stored;
-  if (!reader.Integer(row, stored, std::to_string(static_cast<int>(value)))) return;
+  if (!reader.Integer(row, stored, static_cast<int>(value))) return;
   const int last = static_cast<int>(row.Items.size()) - 1;
   const bool item = stored >= -1 && stored <= last;
   value = static_cast<E>(row.Beyond == BeyondItems::NearestItem ? std::clamp(stored, -1, last) : item ? stored : -1);
@@ -107,7 +107,7 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, E& value) {
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, int& value) {
   int stored;
-  if (!reader.Integer(row, stored, std::to_string(value))) return;
+  if (!reader.Integer(row, stored, value)) return;
   value = InRange(std::get<int Choices::*>(row.Field), stored);
   if (value != stored)
     reader.Note(row, reader.Text(row), MessageId::SettingOutOfRange, row.Min, row.Max, value);
@@ -115,7 +115,7 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, int& value) {
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, bool& value) {
   int stored;
-  if (reader.Integer(row, stored, value ? "1" : "0")) value = stored != 0;
+  if (reader.Integer(row, stored, value ? 1 : 0)) value = stored != 0;
 }
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, std::string& value) {
@@ -176,7 +176,7 @@ StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& n
   // Any position is taken as it stands; nothing keeps the window on the screen.
   for (auto [key, value] : {std::pair{"Top", &s.Top}, std::pair{"Left", &s.Left}}) {
     int stored;
-    if (reader.Integer(kWindowSection, key, stored, std::to_string(*value))) *value = stored;
+    if (reader.Integer(kWindowSection, key, stored, *value)) *value = stored;
   }
   for (const ChoiceRow* row : StoredRows())
     std::visit([&](auto field) { ReadValue(reader, *row, s.*field); }, row->Field);
