@@ -10,6 +10,7 @@
 
 #include "app/batch/BatchDriver.h"
 #include "CoreTestSupport.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -188,17 +189,7 @@ TEST(BatchDriver, EachFileGetsTheBatchsNamesAndItsMemory) {
 
 // --- Several workers --------------------------------------------------------
 
-// Waits, on a job's thread, until `ready` holds; false after 10 s, so that a
-// fault fails the test rather than hanging it.
-template <typename Ready>
-bool WaitUntil(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 // Files that end in the reverse of their order (each waits for the next to
 // end) still reach the host in input order, skipped names and failures in

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "NoThreads.h"
+#include "WaitUntil.h"
 #include "threads/Cores.h"
 #include "threads/ThreadGroup.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits until `ready` holds; false after 10 s, so that a fault fails the
-// test rather than hanging it.
-template <typename Ready>
-bool WaitUntil(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using testsupport::WaitUntil;
 
 // Every piece starts at once on a thread of its own: pieces that wait for
 // each other and for their caller all get there, as they could not if one

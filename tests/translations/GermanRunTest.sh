@@ -72,8 +72,8 @@ german --no-window --quality 200 x.jpg 2>"$work/err" || status=$?
 # An output that cannot be made: its name is one byte too long.
 long=$(printf '%0250d' 0 | tr 0 n)
 "$make_photo" baseline 64x48 "$work/photos/$long.jpg"
-status=0
-(cd "$work/photos" && german --no-window "$long.jpg") 2>"$work/err" || status=$?
+# It fails; what it says is what counts here.
+(cd "$work/photos" && german --no-window "$long.jpg") 2>"$work/err" || true
 grep -q "kann nicht erstellt werden: Der Dateiname ist zu lang$" "$work/err" || fail "long name: $(cat "$work/err")"
 
 # The same bytes in either language.
