@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "resample/Passes.h"
 #include "resample/StretchSetup.h"
@@ -23,14 +24,12 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
   assert(width >= 1 && height >= 1 && lanes >= 1);
   width_ = width;
   height_ = height;
-  workRows_ = 0;
   targetRows_ = 0;
   columns_ = rows_ = nullptr;
   rowsReady_ = false;
   if (Empty()) return;  // nothing to compute
   target_.SetPixelFormat(pf24bit);
-  memory_.Work.SetPixelFormat(pf24bit);
-  memory_.Work.SetSize(target_.Width(), height);
+  memory_.LaneRows[0].Restart(target_.Width(), 0);
   if (vector_) {
     memory_.Scratch.resize(std::max(static_cast<std::size_t>(lanes), memory_.Scratch.size()));
     for (int lane = 0; lane < lanes; ++lane)
@@ -42,24 +41,32 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
   rows_ = &lists.Rows;
 }
 
+void FilteredRowStretch::RowsReady() {
+  const int targetHeight = target_.Height();
+  keepFrom_.assign(static_cast<std::size_t>(targetHeight) + 1, height_);
+  for (int row = targetHeight - 1; row >= 0; --row)
+    keepFrom_[static_cast<std::size_t>(row)] = std::min(FirstRowFor(row), KeepFrom(row + 1));
+  rowsReady_.store(true, std::memory_order_release);
+}
+
 void FilteredRowStretch::PrepareLists(bool mayUseThread) {
   if (Empty()) return;
   BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, weights_,
              mayUseThread);
-  rowsReady_.store(true, std::memory_order_release);
+  RowsReady();
 }
 
 void FilteredRowStretch::PrepareColumns() {
   if (Empty()) return;
   columns_->Prepare(width_, target_.Width(), kernel_, radius_, weights_);
-  if (rows_ == columns_) rowsReady_.store(true, std::memory_order_release);
+  if (rows_ == columns_) RowsReady();
 }
 
 void FilteredRowStretch::PrepareRows() {
   // A square resize's one table is the columns' to build.
   if (Empty() || rows_ == columns_) return;
   rows_->Prepare(height_, target_.Height(), kernel_, radius_, weights_);
-  rowsReady_.store(true, std::memory_order_release);
+  RowsReady();
 }
 
 int FilteredRowStretch::FirstRowFor(int row) const {
@@ -72,14 +79,11 @@ int FilteredRowStretch::RowsNeededFor(int row) const {
   return std::max((*rows_)[row].Highest, 0) + 1;
 }
 
-void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int first, int count, int lane) const {
-  if (Empty()) return;
-  assert(count >= 1 && first + count <= height_);
-  // The band and the work rows it becomes, each seen from its first row.
-  TBitmap& work = memory_.Work;
-  const std::ptrdiff_t workStep = ViewOf<std::uint8_t>(work).Step;
+void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int count, TWorkRows& rows, int keepFrom,
+                                        int lane) const {
+  assert(count >= 1 && rows.End() + count <= height_);
   const InputPlane source{band.Row0, band.Stride, width_, count};
-  const OutputPlane workOut{work.ScanLine(first), workStep, work.Width(), count};
+  const OutputPlane workOut = rows.Append(count, keepFrom);
   if (vector_) {
     HorizontalPassVector(source, workOut, *columns_, 0, count, memory_.Scratch[static_cast<std::size_t>(lane)].data());
   } else {
@@ -87,9 +91,10 @@ void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int first, int cou
   }
 }
 
-void FilteredRowStretch::MakeTargetRows(int begin, int end) const {
+void FilteredRowStretch::MakeTargetRows(int begin, int end, const TWorkRows& rows) const {
   if (Empty() || begin >= end) return;
-  const InputPlane workIn = ViewOf<const std::uint8_t>(memory_.Work);
+  const InputPlane workIn = rows.View();
+  assert(workIn.FirstRow <= KeepFrom(begin) && RowsNeededFor(end - 1) <= rows.End());
   const OutputPlane target = ViewOf<std::uint8_t>(target_);
   if (vector_) {
     VerticalPassVector(workIn, target, *rows_, begin, end);
@@ -98,21 +103,21 @@ void FilteredRowStretch::MakeTargetRows(int begin, int end) const {
   }
 }
 
-void FilteredRowStretch::Take(const TRowBand& band, int first, int count) {
+void FilteredRowStretch::Take(const TRowBand& band, [[maybe_unused]] int first, int count) {
   if (Empty()) return;
-  assert(first == workRows_);
-  TakeHorizontal(band, first, count, 0);
-  workRows_ = first + count;
+  TWorkRows& rows = memory_.LaneRows[0];
+  assert(first == rows.End() && rowsReady_.load(std::memory_order_acquire));
+  TakeHorizontal(band, count, rows, KeepFrom(targetRows_), 0);
   // The target rows whose work rows are all there now.
   int end = targetRows_;
-  while (end < target_.Height() && RowsNeededFor(end) <= workRows_) ++end;
-  MakeTargetRows(targetRows_, end);
+  while (end < target_.Height() && RowsNeededFor(end) <= rows.End()) ++end;
+  MakeTargetRows(targetRows_, end, rows);
   targetRows_ = end;
 }
 
 void FilteredRowStretch::StartLanes() {
   laneDone_ = false;
-  lanes_[0] = {0, 0, -1, -1};
+  lanes_[0] = {0, 0, -1, -1, false};
   lanes_[1] = {};
 }
 
@@ -122,12 +127,30 @@ int FilteredRowStretch::FirstTargetFrom(int row) const {
   return target;
 }
 
+void FilteredRowStretch::KeepSeamRows(Lane& lower) {
+  // The target rows where the stripes meet come before the lower lane's
+  // first one, and read its rows up to the furthest that one of them reads.
+  int seamEnd = lower.firstWork;
+  for (int row = 0; row < lower.firstTarget; ++row) seamEnd = std::max(seamEnd, RowsNeededFor(row));
+  if (seamEnd > lower.workEnd) return;  // not all there yet
+  memory_.SeamRows.Restart(target_.Width(), lower.firstWork);
+  memory_.SeamRows.AppendCopy(memory_.LaneRows[1], lower.firstWork, seamEnd);
+  lower.seamKept = true;
+}
+
 void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, int lane) {
   if (Empty()) return;
   Lane& progress = lanes_[lane];
-  if (progress.firstWork < 0) progress.firstWork = progress.workEnd = first;
+  TWorkRows& rows = memory_.LaneRows[lane];
+  if (progress.firstWork < 0) {
+    progress.firstWork = progress.workEnd = first;
+    rows.Restart(target_.Width(), first);
+  }
   assert(first == progress.workEnd);
-  TakeHorizontal(band, first, count, lane);
+  // Every row stays until the rows' lists tell which are read, and the
+  // lower lane's first ones until they are kept apart for the seam.
+  const bool dropRows = progress.firstTarget >= 0 && (lane == 0 || progress.seamKept);
+  TakeHorizontal(band, count, rows, dropRows ? KeepFrom(progress.nextTarget) : rows.Begin(), lane);
   progress.workEnd = first + count;
   if (!rowsReady_.load(std::memory_order_acquire)) return;  // the vertical pass catches up later
   if (progress.firstTarget < 0) progress.firstTarget = progress.nextTarget = FirstTargetFrom(progress.firstWork);
@@ -135,19 +158,41 @@ void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, 
   int end = progress.nextTarget;
   while (end < target_.Height() && RowsNeededFor(end) <= progress.workEnd && FirstRowFor(end) >= progress.firstWork)
     ++end;
-  MakeTargetRows(progress.nextTarget, end);
+  MakeTargetRows(progress.nextTarget, end, rows);
   progress.nextTarget = end;
+  if (lane == 1 && !progress.seamKept) KeepSeamRows(progress);
 }
 
 void FilteredRowStretch::FinishLanes() {
   laneDone_ = true;
   if (Empty()) return;
+  Lane& upper = lanes_[0];
+  Lane& lower = lanes_[1];
+  TWorkRows& upperRows = memory_.LaneRows[0];
+  if (lower.firstWork < 0) {
+    // The upper lane had every row.
+    if (upper.firstTarget < 0) upper.nextTarget = 0;
+    MakeTargetRows(upper.nextTarget, target_.Height(), upperRows);
+    return;
+  }
   for (Lane& lane : lanes_) {
     if (lane.firstTarget < 0) lane.firstTarget = lane.nextTarget = FirstTargetFrom(lane.firstWork);
   }
-  // Between the lanes, and after the lower one where it stopped early.
-  MakeTargetRows(lanes_[0].nextTarget, lanes_[1].firstTarget);
-  MakeTargetRows(lanes_[1].nextTarget, target_.Height());
+  // Between the lanes: the upper lane's rows, then the lower lane's first
+  // ones, which it kept apart or, if it never let any go, still holds.
+  const int seamBegin = upper.nextTarget;
+  const int seamEnd = lower.firstTarget;
+  if (seamBegin < seamEnd) {
+    // The lower lane's rows go on right after the upper lane's.
+    if (upperRows.End() != lower.firstWork) throw std::logic_error("the stripes' rows do not meet");
+    int needed = lower.firstWork;
+    for (int row = seamBegin; row < seamEnd; ++row) needed = std::max(needed, RowsNeededFor(row));
+    const TWorkRows& lowerFirst = lower.seamKept ? memory_.SeamRows : memory_.LaneRows[1];
+    upperRows.AppendCopy(lowerFirst, lower.firstWork, needed);
+    MakeTargetRows(seamBegin, seamEnd, upperRows);
+  }
+  // After the lower one where it stopped early.
+  MakeTargetRows(lower.nextTarget, target_.Height(), memory_.LaneRows[1]);
 }
 
 bool FilteredRowStretch::Done() const { return Empty() || laneDone_ || targetRows_ == target_.Height(); }

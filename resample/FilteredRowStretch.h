@@ -7,12 +7,14 @@
 // target rows go through the vertical pass as soon as every work row their
 // list reads is there: for rows that come in order (Take), or for two
 // stripes of the picture decoded on two threads at once (the lanes). So the
-// source never has to exist whole. The passes,
+// source never has to exist whole, and the work rows only as far as target
+// rows still to be made read them (TWorkRows). The passes,
 // lists and arithmetic are those of FilteredStretch, and so are the target's
 // bytes.
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "image/Bitmap.h"
 #include "image/RowReceiver.h"
@@ -62,12 +64,15 @@ class FilteredRowStretch {
  private:
   // What one lane has done: work rows firstWork .. workEnd - 1 (firstWork
   // -1 until its first band), target rows firstTarget .. nextTarget - 1
-  // (firstTarget -1 until the rows' lists tell it).
+  // (firstTarget -1 until the rows' lists tell it). `seamKept`: the lower
+  // lane has put its first rows, those that the target rows where the
+  // stripes meet read, into the memory's SeamRows.
   struct Lane {
     int firstWork = -1;
     int workEnd = -1;
     int firstTarget = -1;
     int nextTarget = -1;
+    bool seamKept = false;
   };
   // The first target row that reads no work row above `row`.
   int FirstTargetFrom(int row) const;
@@ -76,10 +81,20 @@ class FilteredRowStretch {
   // The first and one past the last work row that target row `row` reads.
   int FirstRowFor(int row) const;
   int RowsNeededFor(int row) const;
-  // The horizontal pass alone, with the scratch of lane `lane`.
-  void TakeHorizontal(const TRowBand& band, int first, int count, int lane) const;
-  // Target rows begin .. end - 1 through the vertical pass.
-  void MakeTargetRows(int begin, int end) const;
+  // Once the rows' lists are built, on the thread that built them: what the
+  // work rows keep, then rowsReady_.
+  void RowsReady();
+  // The first work row that target rows from `row` on read: the rows above
+  // it can go.
+  int KeepFrom(int row) const { return keepFrom_[static_cast<std::size_t>(row)]; }
+  // The horizontal pass alone, into `rows` after the rows they hold, with
+  // the scratch of lane `lane`; the rows from `keepFrom` on stay.
+  void TakeHorizontal(const TRowBand& band, int count, TWorkRows& rows, int keepFrom, int lane) const;
+  // Target rows begin .. end - 1 through the vertical pass, from `rows`.
+  void MakeTargetRows(int begin, int end, const TWorkRows& rows) const;
+  // The lower lane's first rows that the target rows where the stripes
+  // meet read, kept apart once they are there, so its rows can move on.
+  void KeepSeamRows(Lane& lower);
 
   TBitmap& target_;
   FilterKernel kernel_;
@@ -91,8 +106,10 @@ class FilteredRowStretch {
   int height_ = 0;
   ContributorTable* columns_ = nullptr;
   ContributorTable* rows_ = nullptr;
-  int workRows_ = 0;    // work rows made so far by Take: 0 .. workRows_ - 1
   int targetRows_ = 0;  // target rows written so far by Take
+  // KeepFrom for every target row, and one past the last: each entry the
+  // least FirstRowFor from that row on.
+  std::vector<int> keepFrom_;
   Lane lanes_[2];
   bool laneDone_ = false;  // FinishLanes ran
   // The rows' lists are built: set by the thread that built them, read by

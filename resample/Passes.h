@@ -35,23 +35,28 @@ enum class StretchPath {
   Vector,     // the vector passes (AVX2/FMA, on AVX-512 lanes where present); only where VectorPassesAvailable()
 };
 
-// Rows of a 24-bit picture reached from row 0 by a signed byte step.
+// Rows of a 24-bit picture reached from its first row by a signed byte
+// step. The first row is row 0 of the picture, or for a window of rows that
+// moves down the picture (TWorkRows) the first row it holds: rows are always
+// named by their index in the whole picture.
 template <typename Byte>
 struct PlaneView {
-  Byte* Row0;
+  Byte* Row0;           // the first row
   std::ptrdiff_t Step;  // ScanLine(1) - ScanLine(0); unused (0) for one row
   int Width;
   int Height;
-  Byte* Row(int row) const { return Row0 + row * Step; }
+  int FirstRow = 0;  // the index of the row at Row0
+  Byte* Row(int row) const { return Row0 + (row - FirstRow) * Step; }
 };
 using InputPlane = PlaneView<const std::uint8_t>;
 using OutputPlane = PlaneView<std::uint8_t>;
 
 // One output pixel the reference way: entry e of the list reads the pixel at
-// `first` + SourceIndex x `step` bytes. The vector passes use it for the
-// lists that are not FusedExact.
+// `first` + (SourceIndex - `firstIndex`) x `step` bytes, `first` being the
+// pixel of index `firstIndex`. The vector passes use it for the lists that
+// are not FusedExact.
 void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
-                    std::uint8_t* out);
+                    std::uint8_t* out, int firstIndex = 0);
 
 // Rows that the AVX2 and the AVX-512 horizontal passes handle together, one
 // per lane.

@@ -297,7 +297,8 @@ SKALORA_AVX512 void VerticalPassAvx512(InputPlane work, OutputPlane target, cons
     const ContributorList& list = rows[i];
     std::uint8_t* out = target.Row(i);
     if (!list.FusedExact) {
-      for (int k = 0; k < target.Width; ++k) ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k);
+      for (int k = 0; k < target.Width; ++k)
+        ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k, work.FirstRow);
       continue;
     }
     // 128 bytes of the row at a time: eight chains of sixteen lanes; the

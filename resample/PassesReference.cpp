@@ -34,9 +34,10 @@ struct PixelSums {
 }  // namespace
 
 void ReferencePixel(const ContributorList& list, const std::uint8_t* first, std::ptrdiff_t step,
-                    std::uint8_t* out) {
+                    std::uint8_t* out, int firstIndex) {
   PixelSums sums;
-  for (int e = 0; e < list.Count; ++e) sums.Add(first + list.Entries[e].SourceIndex * step, list.Entries[e].Weight);
+  for (int e = 0; e < list.Count; ++e)
+    sums.Add(first + (list.Entries[e].SourceIndex - firstIndex) * step, list.Entries[e].Weight);
   sums.Store(out);
 }
 
@@ -54,7 +55,8 @@ void VerticalPassReference(InputPlane work, OutputPlane target, const Contributo
   for (int k = columnBegin; k < columnEnd; ++k) {
     const std::uint8_t* column = work.Row0 + 3 * k;
     std::uint8_t* out = target.Row0 + 3 * k;
-    for (int i = 0; i < target.Height; ++i) ReferencePixel(rows[i], column, work.Step, out + i * target.Step);
+    for (int i = 0; i < target.Height; ++i)
+      ReferencePixel(rows[i], column, work.Step, out + i * target.Step, work.FirstRow);
   }
 }
 
@@ -62,6 +64,7 @@ void VerticalPassReferenceRows(InputPlane work, OutputPlane target, const Contri
                                int rowEnd) {
   for (int i = rowBegin; i < rowEnd; ++i) {
     std::uint8_t* out = target.Row(i);
-    for (int k = 0; k < target.Width; ++k) ReferencePixel(rows[i], work.Row0 + 3 * k, work.Step, out + 3 * k);
+    for (int k = 0; k < target.Width; ++k)
+      ReferencePixel(rows[i], work.Row0 + 3 * k, work.Step, out + 3 * k, work.FirstRow);
   }
 }

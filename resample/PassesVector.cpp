@@ -244,7 +244,8 @@ SKALORA_AVX2 void VerticalPassAvx2(InputPlane work, OutputPlane target, const Co
     const ContributorList& list = rows[i];
     std::uint8_t* out = target.Row(i);
     if (!list.FusedExact) {
-      for (int k = 0; k < target.Width; ++k) ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k);
+      for (int k = 0; k < target.Width; ++k)
+        ReferencePixel(list, work.Row0 + 3 * k, work.Step, out + 3 * k, work.FirstRow);
       continue;
     }
     int b = 0;

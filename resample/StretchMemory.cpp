@@ -6,15 +6,20 @@
 
 namespace {
 
-// A work bitmap larger than this is given back after the call instead of
+// Work rows of more bytes than this are given back after the call instead of
 // being kept for the next one.
 constexpr std::size_t kKeepWorkBytes = std::size_t{64} << 20;
 
 }  // namespace
 
 void StretchMemory::TrimAfterUse() {
-  if (static_cast<std::size_t>(Work.Stride()) * static_cast<std::size_t>(Work.Height()) <= kKeepWorkBytes) return;
+  std::size_t bytes = static_cast<std::size_t>(Work.Stride()) * static_cast<std::size_t>(Work.Height()) +
+                      SeamRows.CapacityBytes();
+  for (const TWorkRows& rows : LaneRows) bytes += rows.CapacityBytes();
+  if (bytes <= kKeepWorkBytes) return;
   Work = TBitmap();
+  for (TWorkRows& rows : LaneRows) rows = TWorkRows();
+  SeamRows = TWorkRows();
   Lists.Release();
   Scratch.clear();
 }

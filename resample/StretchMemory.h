@@ -14,6 +14,7 @@
 
 #include "image/Bitmap.h"
 #include "resample/ContributorCache.h"
+#include "resample/WorkRows.h"
 
 // Floats that are not zeroed when they come: the horizontal pass writes each
 // before it reads it, and the pages of a scratch that it never reaches (the
@@ -30,14 +31,20 @@ struct UninitializedAllocator : std::allocator<T> {
 using ScratchFloats = std::vector<float, UninitializedAllocator<float>>;
 
 struct StretchMemory {
-  // The horizontal pass's result: as high as the source, as wide as the target.
+  // The horizontal pass's result for a whole source (FilteredStretch): as
+  // high as the source, as wide as the target.
   TBitmap Work;
+  // The same for a source that comes a band of rows at a time
+  // (FilteredRowStretch): the rows still to be read, for each of two
+  // stripes of the picture, and the rows where the stripes meet.
+  TWorkRows LaneRows[2];
+  TWorkRows SeamRows;
   // The lists of both axes.
   ContributorCache Lists;
   // Scratch of the vector horizontal pass, one per thread.
   std::vector<ScratchFloats> Scratch;
 
-  // Gives everything back if the work bitmap has grown beyond what is worth
+  // Gives everything back if the work rows have grown beyond what is worth
   // keeping for the next call; called at the end of every call, also when an
   // error ends it.
   void TrimAfterUse();

@@ -390,6 +390,8 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
           // Nothing of the file before may stand in for a row left out.
           state.TargetBitmap.Fill(1, 2, 3);
           state.ResizeScratch.Stretch.Work.Fill(4, 5, 6);
+          for (TWorkRows& rows : state.ResizeScratch.Stretch.LaneRows) rows.Fill(4);
+          state.ResizeScratch.Stretch.SeamRows.Fill(4);
           Process(input);
           const auto streamed = ReadBytes(dir.Path("# in.jpg"));
           state.JpegImage.ReadJpegFile(input);

@@ -28,7 +28,10 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
   std::mt19937 random(29);
   const struct {
     int width, height, targetWidth, targetHeight;
-  } sizes[] = {{90, 70, 23, 17}, {40, 31, 97, 80}, {50, 50, 20, 20}, {60, 45, 13, 1}, {3, 40, 5, 9}};
+  } sizes[] = {{90, 70, 23, 17}, {40, 31, 97, 80}, {50, 50, 20, 20}, {60, 45, 13, 1}, {3, 40, 5, 9},
+               // Tall enough that both lanes let rows go, with target rows
+               // that read many rows or few.
+               {30, 700, 7, 40}, {20, 900, 9, 300}};
   for (const auto& size : sizes) {
     TBitmap source = RandomPicture(size.width, size.height, random);
     TBitmap whole;
@@ -69,6 +72,41 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
         EXPECT_TRUE(SamePixels(whole, striped)) << (rowsFirst ? "rows' lists first" : "rows' lists late");
       }
     }
+  }
+}
+
+// The work rows are kept only while target rows still to be made read them:
+// a tall picture leaves far fewer than its height in either lane.
+TEST(FilteredRowStretch, KeepsOnlyTheWorkRowsStillRead) {
+  std::mt19937 random(31);
+  const int width = 100, height = 3200;  // whole bands of 16
+  TBitmap source = RandomPicture(width, height, random);
+  // Rows of 64 pixels: whole cache lines, so the bytes held count rows.
+  const std::size_t wholeHeight = std::size_t{3} * 64 * height;
+  TBitmap whole;
+  whole.SetSize(64, 200);
+  TBitmap copy = source;
+  FilteredStretch(copy, whole, Lanczos3Kernel, 3.0f);
+  for (const int lanesUsed : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << lanesUsed << " lane(s)");
+    StretchMemory memory;
+    TBitmap target = Canvas(64, 200, 0, 0);
+    FilteredRowStretch stretch(target, Lanczos3Kernel, 3.0f, memory);
+    stretch.Start(width, height, lanesUsed);
+    if (lanesUsed == 1) {
+      stretch.PrepareLists(false);
+      for (int row = 0; row < height; row += 16) stretch.Take(BandOf(source, row, 16), row, 16);
+    } else {
+      stretch.StartLanes();
+      stretch.PrepareColumns();
+      stretch.PrepareRows();
+      for (int row = 0; row < height; row += 16)
+        stretch.TakeInLane(BandOf(source, row, 16), row, 16, row < 1200 ? 0 : 1);
+      stretch.FinishLanes();
+    }
+    EXPECT_TRUE(stretch.Done());
+    EXPECT_TRUE(SamePixels(whole, target));
+    for (const TWorkRows& rows : memory.LaneRows) EXPECT_LT(rows.CapacityBytes(), wholeHeight / 10);
   }
 }
 

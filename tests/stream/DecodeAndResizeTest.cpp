@@ -121,6 +121,8 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
               // leaves out.
               target.Fill(1, 2, 3);
               memory.Stretch.Work.Fill(4, 5, 6);
+              for (TWorkRows& rows : memory.Stretch.LaneRows) rows.Fill(4);
+              memory.Stretch.SeamRows.Fill(4);
               jpeg.ReadJpegFile(path);
               DecodeAndResize(jpeg, target, filter.method, sizeTarget, memory, {threads, stretchPath});
               ASSERT_TRUE(SamePicture(whole, target));
