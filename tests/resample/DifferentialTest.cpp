@@ -4,6 +4,7 @@
 // every byte equal, over many random sizes, pictures and kernels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -168,11 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, HorizontalPasses,
 
 // The vertical pass of target rows [first, end) from `work` into a target
 // whose pixels read 77 and whose row padding reads 99 beforehand; the
-// reference form without `form`.
+// reference form without `form`. From `fromRow` on: the work's rows seen as
+// a window that holds only those (as TWorkRows gives them).
 TBitmap VerticalPass(std::optional<PassForm> form, const TBitmap& work, const ContributorTable& rows, int first,
-                     int end) {
+                     int end, int fromRow = 0) {
   TBitmap target = Canvas(work.Width(), rows.Size(), 77, 99);
-  const InputPlane in = ViewOf<const std::uint8_t>(work);
+  InputPlane in = ViewOf<const std::uint8_t>(work);
+  in.Row0 = in.Row(fromRow);
+  in.Height -= fromRow;
+  in.FirstRow = fromRow;
   const OutputPlane out = ViewOf<std::uint8_t>(target);
   if (!form) {
     VerticalPassReferenceRows(in, out, rows, first, end);
@@ -191,7 +196,8 @@ using VerticalPasses = PassFormTest;
 // Each form of the vertical pass against the reference, padding included:
 // rows whose bytes are a whole number of the forms' chunks (64 and 128
 // bytes), one or two bytes past them or short of them, single pixels,
-// ranges of target rows inside the picture, every kernel.
+// ranges of target rows inside the picture, every kernel; and the same from
+// a window of the rows that the range reads, in both forms.
 TEST_P(VerticalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
   const PassForm form = GetParam();
   std::mt19937 random(20250102);
@@ -213,6 +219,14 @@ TEST_P(VerticalPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
     const TBitmap reference = VerticalPass(std::nullopt, work, rows, first, end);
     ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
                            PixelView::WithPadding(VerticalPass(form, work, rows, first, end))));
+    int lowest = height - 1;
+    for (int row = first; row < end; ++row)
+      if (rows[row].Count > 0) lowest = std::min(lowest, rows[row].Lowest);
+    for (const std::optional<PassForm> windowed : {std::optional<PassForm>(), std::optional<PassForm>(form)}) {
+      SCOPED_TRACE(testing::Message() << "from row " << lowest << (windowed ? "" : ", reference"));
+      ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                             PixelView::WithPadding(VerticalPass(windowed, work, rows, first, end, lowest))));
+    }
   }
 }
 
