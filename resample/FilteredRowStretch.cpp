@@ -46,6 +46,9 @@ void FilteredRowStretch::RowsReady() {
   keepFrom_.assign(static_cast<std::size_t>(targetHeight) + 1, height_);
   for (int row = targetHeight - 1; row >= 0; --row)
     keepFrom_[static_cast<std::size_t>(row)] = std::min(FirstRowFor(row), KeepFrom(row + 1));
+  readEndBefore_.assign(static_cast<std::size_t>(targetHeight) + 1, 0);
+  for (int row = 0; row < targetHeight; ++row)
+    readEndBefore_[static_cast<std::size_t>(row) + 1] = std::max(ReadEndBefore(row), RowsNeededFor(row));
   rowsReady_.store(true, std::memory_order_release);
 }
 
@@ -127,11 +130,14 @@ int FilteredRowStretch::FirstTargetFrom(int row) const {
   return target;
 }
 
-void FilteredRowStretch::KeepSeamRows(Lane& lower) {
+int FilteredRowStretch::SeamEnd(const Lane& lower) const {
   // The target rows where the stripes meet come before the lower lane's
   // first one, and read its rows up to the furthest that one of them reads.
-  int seamEnd = lower.firstWork;
-  for (int row = 0; row < lower.firstTarget; ++row) seamEnd = std::max(seamEnd, RowsNeededFor(row));
+  return std::max(lower.firstWork, ReadEndBefore(lower.firstTarget));
+}
+
+void FilteredRowStretch::KeepSeamRows(Lane& lower) {
+  const int seamEnd = SeamEnd(lower);
   if (seamEnd > lower.workEnd) return;  // not all there yet
   memory_.SeamRows.Restart(target_.Width(), lower.firstWork);
   memory_.SeamRows.AppendCopy(memory_.LaneRows[1], lower.firstWork, seamEnd);
@@ -180,16 +186,14 @@ void FilteredRowStretch::FinishLanes() {
   }
   // Between the lanes: the upper lane's rows, then the lower lane's first
   // ones, which it kept apart or, if it never let any go, still holds.
-  const int seamBegin = upper.nextTarget;
-  const int seamEnd = lower.firstTarget;
-  if (seamBegin < seamEnd) {
+  const int seamTargets = upper.nextTarget;
+  const int seamTargetsEnd = lower.firstTarget;
+  if (seamTargets < seamTargetsEnd) {
     // The lower lane's rows go on right after the upper lane's.
     if (upperRows.End() != lower.firstWork) throw std::logic_error("the stripes' rows do not meet");
-    int needed = lower.firstWork;
-    for (int row = seamBegin; row < seamEnd; ++row) needed = std::max(needed, RowsNeededFor(row));
     const TWorkRows& lowerFirst = lower.seamKept ? memory_.SeamRows : memory_.LaneRows[1];
-    upperRows.AppendCopy(lowerFirst, lower.firstWork, needed);
-    MakeTargetRows(seamBegin, seamEnd, upperRows);
+    upperRows.AppendCopy(lowerFirst, lower.firstWork, SeamEnd(lower));
+    MakeTargetRows(seamTargets, seamTargetsEnd, upperRows);
   }
   // After the lower one where it stopped early.
   MakeTargetRows(lower.nextTarget, target_.Height(), memory_.LaneRows[1]);

@@ -87,11 +87,16 @@ class FilteredRowStretch {
   // The first work row that target rows from `row` on read: the rows above
   // it can go.
   int KeepFrom(int row) const { return keepFrom_[static_cast<std::size_t>(row)]; }
+  // One past the furthest work row that target rows above `row` read.
+  int ReadEndBefore(int row) const { return readEndBefore_[static_cast<std::size_t>(row)]; }
   // The horizontal pass alone, into `rows` after the rows they hold, with
   // the scratch of lane `lane`; the rows from `keepFrom` on stay.
   void TakeHorizontal(const TRowBand& band, int count, TWorkRows& rows, int keepFrom, int lane) const;
   // Target rows begin .. end - 1 through the vertical pass, from `rows`.
   void MakeTargetRows(int begin, int end, const TWorkRows& rows) const;
+  // One past the last of the lower lane's rows that the target rows where
+  // the stripes meet read.
+  int SeamEnd(const Lane& lower) const;
   // The lower lane's first rows that the target rows where the stripes
   // meet read, kept apart once they are there, so its rows can move on.
   void KeepSeamRows(Lane& lower);
@@ -110,6 +115,8 @@ class FilteredRowStretch {
   // KeepFrom for every target row, and one past the last: each entry the
   // least FirstRowFor from that row on.
   std::vector<int> keepFrom_;
+  // ReadEndBefore for every target row and one past the last.
+  std::vector<int> readEndBefore_;
   Lane lanes_[2];
   bool laneDone_ = false;  // FinishLanes ran
   // The rows' lists are built: set by the thread that built them, read by
