@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/Errors.h"
 
-#include <cstring>
-
 #include "messages/Messages.h"
 
 EJPEG::EJPEG(int code, const std::string& libraryText)
@@ -24,14 +22,3 @@ ETooMuchScanWork::ETooMuchScanWork(std::uint64_t passes)
 
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t width, std::uint64_t height)
     : std::runtime_error(Message(MessageId::NoMemoryForPicture, width, height)) {}
-
-EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error(reason.empty() ? Message(MessageId::FileCannotBeOpened, fileName)
-                                        : Message(MessageId::FileCannotBeOpenedBecause, fileName, reason)) {}
-
-EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error(reason.empty() ? Message(MessageId::FileCannotBeCreated, fileName)
-                                        : Message(MessageId::FileCannotBeCreatedBecause, fileName, reason)) {}
-
-EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
-    : EFCreateError(fileName, std::string(std::strerror(errorNumber))) {}

@@ -32,7 +32,8 @@
 
 #include <jpeglib.h>
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
+#include "files/FileErrors.h"
 #include "image/Errors.h"
 #include "image/JpegContext.h"
 #include "image/JpegDecodedRows.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "image/Bitmap.h"
 #include "image/InkConversion.h"
 #include "image/JpegLimits.h"

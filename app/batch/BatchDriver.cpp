@@ -10,7 +10,7 @@
 #include "app/batch/FolderPhotos.h"
 #include "app/batch/OutputPlace.h"
 #include "app/batch/WorkerCount.h"
-#include "image/FileNames.h"
+#include "files/FileNames.h"
 #include "messages/Messages.h"
 
 std::string CannotStartBatch(const std::error_code& noThread) {

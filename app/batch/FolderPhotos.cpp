@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "image/FileNames.h"
+#include "files/FileNames.h"
 #include "messages/Messages.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "image/FileNames.h"
-#include "image/PrintableText.h"
+#include "files/FileNames.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 namespace {

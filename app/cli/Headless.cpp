@@ -24,7 +24,7 @@
 #include "app/program/ExecutableLocation.h"
 #include "app/program/Version.h"
 #include "app/settings/Settings.h"
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/cli/HeadlessHost.h"
 
 #include "app/batch/ProgressCounts.h"
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,

@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstring>
 
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "image/FileNames.h"
+#include "files/FileNames.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "image/AtomicFile.h"
-#include "image/Errors.h"
-#include "image/FileNames.h"
+#include "files/AtomicFile.h"
+#include "files/FileErrors.h"
+#include "files/FileNames.h"
 #include "messages/Messages.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "app/choices/ChoiceTable.h"
 #include "app/settings/IniFile.h"
-#include "image/FileNames.h"
-#include "image/PrintableText.h"
+#include "files/FileNames.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QFontMetrics>
 
 #include "app/ui/ChoiceControls.h"
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include "app/ui/BatchRunner.h"
 #include "app/ui/CoreText.h"
 #include "app/ui/FixedLayout.h"
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 
 namespace {
 

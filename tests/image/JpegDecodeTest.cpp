@@ -10,6 +10,7 @@
 
 #include "Differences.h"
 #include "JpegTestTools.h"
+#include "files/FileErrors.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
 

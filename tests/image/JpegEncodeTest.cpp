@@ -17,7 +17,7 @@
 
 #include "Differences.h"
 #include "JpegTestTools.h"
-#include "image/Errors.h"
+#include "files/FileErrors.h"
 #include "image/JpegImage.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "Differences.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
+#include "files/FileErrors.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
 #include "image/ScanWork.h"

@@ -29,7 +29,7 @@
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/WindowLanguage.h"
-#include "image/Errors.h"
+#include "files/FileErrors.h"
 
 namespace {
 

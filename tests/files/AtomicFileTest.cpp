@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "JpegTestTools.h"
-#include "image/Errors.h"
+#include "files/FileErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "image/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "image/Errors.h"
-#include "image/FileNames.h"
+#include "files/FileErrors.h"
+#include "files/FileNames.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 
 namespace {
 

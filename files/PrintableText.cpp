@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "image/PrintableText.h"
+#include "files/PrintableText.h"
 
 namespace {
 
