@@ -19,7 +19,7 @@ TEST(HeadlessProgressTest, LineCountsFilesAndClearsForMessages) {
   for (int i = 0; i < kStepsPerFile; ++i) host.StepProgress();
   host.ReportFailure("b.jpg", "broken");
   host.StepProgress();
-  host.BatchFinished();
+  host.ShowBusy(false);
   EXPECT_EQ(err.str(),
             "\rskalora-resize: 0 of 4, 8%\033[K"
             "\rskalora-resize: 0 of 4, 16%\033[K"
@@ -36,7 +36,7 @@ TEST(HeadlessProgressTest, NoLineWhenNotATerminal) {
   host.SetProgressMaximum(kStepsPerFile);
   host.StepProgress();
   host.ReportFailure("b.jpg", "broken");
-  host.BatchFinished();
+  host.ShowBusy(false);
   EXPECT_EQ(err.str(), "b.jpg: broken\n");
 }
 
