@@ -203,11 +203,11 @@ bool TBatchRun::MayStartAnother() {
 }
 
 TFileOrder TBatchRun::OrderOf(const std::string& name, Choices choices) {
-  TFileOrder order = FileOrderOf(name, choices);
-  if (std::string addition = Settle(order); addition != choices.Addition) {
+  TFileOrder order = FileOrderOf(name, std::move(choices));
+  if (std::string addition = Settle(order); addition != order.FileChoices.Addition) {
     // Only the file whose question got a No: its place anew, with "_".
-    choices.Addition = std::move(addition);
-    order = FileOrderOf(name, choices);
+    order.FileChoices.Addition = std::move(addition);
+    order = FileOrderOf(name, std::move(order.FileChoices));
   }
   order.OverwriteConfirmed = batch_.OverwriteConfirmed;
   return order;

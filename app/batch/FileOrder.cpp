@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/batch/FileOrder.h"
 
-TFileOrder FileOrderOf(const std::string& input, const Choices& choices, bool overwriteConfirmed) {
-  return {input, choices, OutputPlace(input, TOutputRule::Of(choices)), overwriteConfirmed};
+#include <utility>
+
+TFileOrder FileOrderOf(const std::string& input, Choices choices, bool overwriteConfirmed) {
+  TOutputPlace place = OutputPlace(input, TOutputRule::Of(choices));
+  return {input, std::move(choices), std::move(place), overwriteConfirmed};
 }

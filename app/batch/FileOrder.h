@@ -26,4 +26,4 @@ struct TFileOrder {
 
 // The order of `input` under `choices` as they stand (the addition taken as
 // settled): the output place worked out once.
-TFileOrder FileOrderOf(const std::string& input, const Choices& choices, bool overwriteConfirmed = false);
+TFileOrder FileOrderOf(const std::string& input, Choices choices, bool overwriteConfirmed = false);
