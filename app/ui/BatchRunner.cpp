@@ -29,12 +29,7 @@ class TBatchRunner::BatchThreadHost : public JobHost, private TStopView {
   }
   bool AskOverwrite() override {
     return runner_->OnGuiThread(
-        [runner = runner_] {
-          bool yes = false;
-          emit runner->OverwriteAsked(yes);
-          return yes;
-        },
-        false);
+        [runner = runner_] { return runner->questions_.AskOverwrite(); }, false);
   }
   void SetAddition(const std::string& addition) override {
     runner_->PostToGuiThread([runner = runner_, addition] { emit runner->AdditionReplaced(addition); });
@@ -89,8 +84,8 @@ class TBatchRunner::BatchThreadHost : public JobHost, private TStopView {
   Choices lastChoices_;  // the batch's thread only
 };
 
-TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, QObject* parent)
-    : QObject(parent), jobs_(std::move(jobs)), workers_(workers) {
+TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, TBatchQuestions questions, QObject* parent)
+    : QObject(parent), jobs_(std::move(jobs)), workers_(workers), questions_(std::move(questions)) {
   if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(tr("Cannot make a pipe for the batch").toStdString());
 }
 
@@ -124,11 +119,7 @@ void TBatchRunner::PostToGuiThread(F call) {
   if (!stopping_) QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-Choices TBatchRunner::ReadChoices() {
-  Choices choices;
-  emit ChoicesWanted(choices);
-  return choices;
-}
+Choices TBatchRunner::ReadChoices() { return questions_.CurrentChoices(); }
 
 void TBatchRunner::Start(std::vector<std::string> names) {
   if (Busy()) {
