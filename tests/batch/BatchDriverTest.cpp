@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -183,6 +184,34 @@ TEST(BatchDriver, EachFileGetsTheBatchsNamesAndItsMemory) {
       BatchDriver(host, JobsRunning(job)).Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
   ASSERT_EQ(outcome.Failures.size(), 1u);
   EXPECT_EQ(outcome.Failures[0].FileName, "/p/a.JPG");
+}
+
+// Each file's job is handed its order: the input, the choices as the file
+// started with the output folder mirrored (and made), and the place worked
+// out from them.
+TEST(BatchDriver, EachFileGetsItsOrder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("in/sub"));
+  WriteAll(dir.Path("in/a.jpg"), "");
+  WriteAll(dir.Path("in/sub/b.JPG"), "");
+  FakeHost host;
+  host.Choices.OutputFolder = dir.Path("out");
+  host.Choices.Quality = 42;
+  std::vector<TFileOrder> orders;
+  auto job = [&](const TFileOrder& order, TFileWork&) { orders.push_back(order); };
+  BatchDriver(host, JobsRunning(job)).Run({dir.Path("in")}, ErrorPolicy::StopAtError);
+  ASSERT_EQ(orders.size(), 2u);
+  EXPECT_EQ(orders[0].Input, dir.Path("in/a.jpg"));
+  EXPECT_EQ(orders[0].Output.Path(), dir.Path("out/# a.jpg"));
+  EXPECT_EQ(orders[1].Input, dir.Path("in/sub/b.JPG"));
+  EXPECT_EQ(orders[1].FileChoices.OutputFolder, dir.Path("out/sub/"));
+  EXPECT_EQ(orders[1].Output.Path(), dir.Path("out/sub/# b.jpg"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("out/sub")));
+  for (const TFileOrder& order : orders) {
+    EXPECT_EQ(order.FileChoices.Quality, 42);
+    EXPECT_FALSE(order.Output.ReplacesInput);
+    EXPECT_FALSE(order.OverwriteConfirmed);
+  }
 }
 
 // --- Several workers --------------------------------------------------------
