@@ -156,15 +156,18 @@ BENCHMARK(BM_DecodeToBitmap)->Unit(benchmark::kMillisecond);
 // 0 as for a batch of one file, 1 as in a batch on every core.
 void BM_ResampleJob(benchmark::State& state) {
   const std::string path = state.range(0) == 0 ? CameraPhoto() : SidewaysPhoto();
-  FakeHost host;
-  host.Choices.Size = 1200;
-  host.Choices.Addition = "skalora-bench-out-";
-  host.Choices.AutoOrient = state.range(0) != 2;
+  Choices choices;
+  choices.Size = 1200;
+  choices.Addition = "skalora-bench-out-";
+  choices.AutoOrient = state.range(0) != 2;
   WorkingState working;
   working.ResizeThreads = static_cast<int>(state.range(1));
   PrepareResampleBatch(working, ResizeFilter::Sharp);
-  TBatchFile file{path, host};
-  for (auto _ : state) ProcessResampleFile(working, file);
+  const TFileOrder order = FileOrderOf(path, choices);
+  for (auto _ : state) {
+    TFileWork work;
+    if (ProcessResampleFile(working, order, work).End != JobEnd::Written) state.SkipWithError("not written");
+  }
   std::filesystem::remove(std::filesystem::path(path).parent_path() /
                           ("skalora-bench-out-" + std::filesystem::path(path).filename().string()));
   const char* labels[] = {"stored upright", "stored on its side, turned", "stored on its side, not turned"};

@@ -33,7 +33,7 @@ BatchDriver::BatchDriver(JobHost& host, BatchJobs jobs, bool* overwriteConfirmed
 BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorPolicy policy, int workers,
                               FolderWalk walk) {
   BatchOutcome outcome;
-  host_.BatchStarted();
+  host_.ShowBusy(true);
   try {
     // The skipped names, what the jobs take for the whole batch and the
     // memory budget, once for the batch.
@@ -55,7 +55,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;
   }
-  host_.BatchFinished();
+  host_.ShowBusy(false);
   host_.SetProgressPosition(0);
   return outcome;
 }

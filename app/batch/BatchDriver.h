@@ -16,7 +16,7 @@
 #include "app/batch/JobHost.h"
 
 enum class ErrorPolicy {
-  StopAtError,        // an error ends the batch at that file (ToolFailure does not)
+  StopAtError,        // an error ends the batch at that file (EToolFailure does not)
   ContinueAfterError  // the window and headless mode: every failure is noted and the batch goes on
 };
 
@@ -66,22 +66,23 @@ class BatchDriver {
 
   // Runs one batch on `workers` workers (at most one per JPEG file), each
   // with working objects of its own (BatchJobs::NewWorker). Each file gets
-  // the choices as they stand when it starts, and what the batch gives it
-  // (TBatchFile).
+  // its order (TFileOrder: the choices as they stand when it starts, its
+  // output place, the overwrite answer) and a work handle (TFileWork), and
+  // hands back its result.
   //
   // The names to skip (SkipReason) are decided once, with the choices as
   // the batch starts; a skipped name is no input of the batch for
   // TBatchOutputs. The host is called from the thread that calls Run only:
   // progress steps, warnings, failures and skipped names reach it in input
-  // order. The
-  // overwrite question is asked (SettleAddition) before the file that needs
+  // order, and every name done moves the bar by kStepsPerFile (FileSteps.h).
+  // The overwrite question is asked (SettleAddition) before the file that needs
   // it starts, and at most once: later files with an empty addition take
   // the first answer. The jobs take what holds for the whole batch from the
   // choices as it starts (BatchJobs::StartBatch), before the first name.
   //
   // The busy cursor and the progress position are reset at the end on every
   // path, also after an error that stopped the batch. A stop request
-  // (StopRequested, StopAfterFilesInProgress) is looked at before every
+  // (its Stops(), StopAfterFilesInProgress) is looked at before every
   // file; it ends the batch, as does EStopped from a job, and so does an
   // error under StopAtError: no further file starts, the files in progress
   // end as their jobs end them.

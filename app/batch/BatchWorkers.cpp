@@ -13,7 +13,7 @@
 #include <stop_token>
 #include <utility>
 
-#include "app/batch/FileHost.h"
+#include "app/batch/FileSteps.h"
 #include "app/batch/OutputPlace.h"
 #include "app/batch/OverwriteQuestion.h"
 #include "messages/Messages.h"
@@ -31,35 +31,29 @@ enum class FileEnd {
   Skipped,          // no job ran (SkipReason)
 };
 
-// How a file ends whose job (or whose start) threw the exception in hand,
-// with the exception's message.
-FileEnd EndOfThrownFile(ErrorPolicy policy, std::string& message) {
-  try {
-    throw;
-  } catch (const EStopped&) {
-    return FileEnd::Stopped;
-  } catch (const ToolFailure& e) {
-    message = e.what();
-    return FileEnd::Failed;
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = Message(MessageId::UnexpectedError);
+// How a name ends whose job (or whose start) ended with `result`, under
+// the batch's error policy.
+FileEnd EndOf(const TFileResult& result, ErrorPolicy policy) {
+  switch (result.End) {
+    case JobEnd::Written: return FileEnd::Written;
+    case JobEnd::FileFailed: return FileEnd::Failed;
+    case JobEnd::Stopped: return FileEnd::Stopped;
+    case JobEnd::Failed: break;
   }
   return policy == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed;
 }
 
 // A name from its start to its report. The names wait in input order, and
-// one is reported (its held calls passed on, its end noted) once every
-// earlier one is.
+// one is reported (its steps passed on, its end noted) once every earlier
+// one is.
 struct TFileRun {
   std::string Name;
-  Choices FileChoices;  // as the file started
-  std::string OutputFolder;  // where its output goes
-  bool OverwriteConfirmed = false;  // as the file started
+  TFileOrder Order;  // a file that started: what its job was handed
   FileEnd End = FileEnd::Running;
-  std::string Message;                    // of a failure, or why it was skipped
-  std::vector<TFileHost::HeldCall> Held;  // for the host, not yet passed on
+  std::string Message;                // of a failure, or why it was skipped
+  std::vector<std::string> Warnings;  // of a written file
+  int StepsTaken = 0;                 // by its job so far
+  int StepsShown = 0;                 // passed on to the host (the batch's thread only)
 };
 
 // The jobs' way to run files with working objects of its own, and the file
@@ -77,7 +71,7 @@ struct TWorker {
 class TBatchRun {
  public:
   explicit TBatchRun(const TBatchSetUp& batch)
-      : batch_(batch), host_(batch.Host), policy_(batch.Policy), stopDescriptor_(host_.StopDescriptor()) {}
+      : batch_(batch), host_(batch.Host), policy_(batch.Policy), stops_(host_.Stops()) {}
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
@@ -93,10 +87,14 @@ class TBatchRun {
   // Whether another file may start now: no error ended the batch and no
   // stop is requested (which makes the batch an interrupted one).
   bool MayStartAnother();
-  // The addition for the file `name` under `choices`.
-  std::string Settle(const std::string& name, const Choices& choices);
+  // The order of the file `name` under `choices` as they stand, its
+  // addition settled (the overwrite question asked if it must be).
+  TFileOrder OrderOf(const std::string& name, Choices choices);
+  // The addition for the file of `order`, whose place was worked out with
+  // the addition as it stands.
+  std::string Settle(const TFileOrder& order);
   // Starts the file `index` (among the batch's files to resize).
-  void Start(TWorker& worker, int index, const std::string& name, const Choices& choices);
+  void Start(TWorker& worker, int index, TFileOrder order);
   // A name that ended without a worker: skipped, or failed as it started.
   void EndedAtOnce(const std::string& name, FileEnd end, const std::string& message = {});
 
@@ -104,17 +102,20 @@ class TBatchRun {
   TWorker& WaitForIdleWorker();
   // Waits until every name is reported.
   void WaitForAll();
-  // Passes the first names' held calls on to the host, and reports each of
-  // them that has ended, until one is still running.
+  // Passes the first names' steps on to the host, and reports each of them
+  // that has ended, until one is still running.
   void PassOnWhatIsDue();
-  void Report(const TFileRun& run);
+  void Report(TFileRun& run);
+  // Moves the bar by the steps of `run` not yet shown, up to `upTo`.
+  void ShowSteps(TFileRun& run, int upTo);
 
   // Each worker's thread, until the batch's run ends.
   void WorkerLoop(TWorker& worker, const std::stop_token& end);
   void RunFile(TWorker& worker, TFileRun& run);
 
   bool DueLocked() const {
-    return !runs_.empty() && (!runs_.front()->Held.empty() || runs_.front()->End != FileEnd::Running);
+    return !runs_.empty() && (std::min(runs_.front()->StepsTaken, kStepsPerFile) > runs_.front()->StepsShown ||
+                              runs_.front()->End != FileEnd::Running);
   }
   bool AnyIdleLocked() const {
     return std::any_of(workers_.begin(), workers_.end(), [](const auto& worker) { return worker->Run == nullptr; });
@@ -123,7 +124,7 @@ class TBatchRun {
   const TBatchSetUp& batch_;
   JobHost& host_;
   const ErrorPolicy policy_;
-  const int stopDescriptor_;
+  const TStopView& stops_;  // read on every thread
 
   // The batch's own thread only.
   BatchOutcome outcome_;
@@ -170,19 +171,20 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     // The page and every other choice as they stand now; the page may
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
+    TFileOrder order;
     try {
       // A photo from a named folder's subfolder goes into the same subfolder
       // under the output folder, made as its first photo starts.
       choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, subfolders[i]);
       if (const std::string refusal = MakeOutputFolder(choices.OutputFolder); !refusal.empty())
         throw std::runtime_error(refusal);
-      choices.Addition = Settle(name, choices);
+      order = OrderOf(name, std::move(choices));
     } catch (...) {
-      std::string message;
-      EndedAtOnce(name, EndOfThrownFile(policy_, message), message);
+      const TFileResult refused = TFileResult::OfThrown();
+      EndedAtOnce(name, EndOf(refused, policy_), refused.Failure);
       continue;
     }
-    Start(worker, index, name, choices);
+    Start(worker, index, std::move(order));
   }
   WaitForAll();
   return outcome_;
@@ -193,35 +195,43 @@ bool TBatchRun::MayStartAnother() {
     std::lock_guard lock(mutex_);
     if (noFurtherFile_) return false;
   }
-  if (host_.StopRequested() || host_.StopAfterFilesInProgress()) {
+  if (stops_.StopRequested() || host_.StopAfterFilesInProgress()) {
     outcome_.Interrupted = true;
     return false;
   }
   return true;
 }
 
-std::string TBatchRun::Settle(const std::string& name, const Choices& choices) {
+TFileOrder TBatchRun::OrderOf(const std::string& name, Choices choices) {
+  TFileOrder order = FileOrderOf(name, std::move(choices));
+  if (std::string addition = Settle(order); addition != order.FileChoices.Addition) {
+    // Only the file whose question got a No: its place anew, with "_".
+    order.FileChoices.Addition = std::move(addition);
+    order = FileOrderOf(name, std::move(order.FileChoices));
+  }
+  order.OverwriteConfirmed = batch_.OverwriteConfirmed;
+  return order;
+}
+
+std::string TBatchRun::Settle(const TFileOrder& order) {
   // The question is asked at most once a batch.
-  const bool replaces = OutputPlace(name, TOutputRule::Of(choices)).ReplacesInput;
+  const bool replaces = order.Output.ReplacesInput;
   if (replaces && replacingSettled_) return *replacingSettled_;
   // What the files before this one have done reaches the host before the
   // question does.
   PassOnWhatIsDue();
-  std::string settled = SettleAddition(host_, name, choices, batch_.OverwriteConfirmed);
+  std::string settled = SettleAddition(host_, order.Output, order.FileChoices.Addition, batch_.OverwriteConfirmed);
   if (replaces) replacingSettled_ = settled;
   return settled;
 }
 
-void TBatchRun::Start(TWorker& worker, int index, const std::string& name, const Choices& choices) {
+void TBatchRun::Start(TWorker& worker, int index, TFileOrder order) {
   auto run = std::make_unique<TFileRun>();
-  run->Name = name;
-  run->FileChoices = choices;
-  run->OverwriteConfirmed = batch_.OverwriteConfirmed;
-  const TOutputPlace place = OutputPlace(name, TOutputRule::Of(choices));
-  run->OutputFolder = place.Folder;
+  run->Name = order.Input;
+  run->Order = std::move(order);
   {
     std::lock_guard lock(mutex_);
-    worker.Outputs.StartFile(index, place.Path());
+    worker.Outputs.StartFile(index, run->Order.Output.Path());
     worker.Run = run.get();
     runs_.push_back(std::move(run));
   }
@@ -259,28 +269,39 @@ void TBatchRun::WaitForAll() {
 
 void TBatchRun::PassOnWhatIsDue() {
   for (;;) {
-    std::vector<TFileHost::HeldCall> calls;
+    TFileRun* front = nullptr;
+    int taken = 0;
     std::unique_ptr<TFileRun> ended;
     {
       std::lock_guard lock(mutex_);
       if (runs_.empty()) return;
-      calls.swap(runs_.front()->Held);
-      if (runs_.front()->End != FileEnd::Running) {
+      front = runs_.front().get();
+      taken = front->StepsTaken;
+      if (front->End != FileEnd::Running) {
         ended = std::move(runs_.front());
         runs_.pop_front();
       }
     }
-    for (const auto& call : calls) call(host_);
+    // Only this thread changes StepsShown, and a run at the front stays
+    // until this thread takes it off.
+    ShowSteps(*front, taken);
     if (!ended) return;
     Report(*ended);
   }
 }
 
-void TBatchRun::Report(const TFileRun& run) {
+void TBatchRun::ShowSteps(TFileRun& run, int upTo) {
+  for (upTo = std::min(upTo, kStepsPerFile); run.StepsShown < upTo; ++run.StepsShown) host_.StepProgress();
+}
+
+void TBatchRun::Report(TFileRun& run) {
+  // Every name done counts its full share, however it ended.
+  ShowSteps(run, kStepsPerFile);
   switch (run.End) {
     case FileEnd::Written:
       ++outcome_.Processed;
-      if (folders_.insert(run.OutputFolder).second) outcome_.Folders.push_back(run.OutputFolder);
+      if (folders_.insert(run.Order.Output.Folder).second) outcome_.Folders.push_back(run.Order.Output.Folder);
+      for (const std::string& warning : run.Warnings) host_.ReportWarning(run.Name, warning);
       break;
     case FileEnd::FailedAndEnded:
       outcome_.Stopped = true;
@@ -315,28 +336,26 @@ void TBatchRun::WorkerLoop(TWorker& worker, const std::stop_token& end) {
 }
 
 void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
-  FileEnd end = FileEnd::Written;
-  std::string message;
-  {
-    TFileHost host(run.FileChoices, host_, stopDescriptor_, [this, &run](TFileHost::HeldCall call) {
-      {
-        std::lock_guard lock(mutex_);
-        run.Held.push_back(std::move(call));
-      }
-      changed_.notify_all();
-    });
-    TBatchFile file{run.Name, host, &worker.Outputs, &batch_.Memory, run.OverwriteConfirmed};
-    try {
-      worker.Job(file);
-    } catch (...) {
-      end = EndOfThrownFile(policy_, message);
+  TFileWork work(stops_, &worker.Outputs, &batch_.Memory, [this, &run] {
+    {
+      std::lock_guard lock(mutex_);
+      ++run.StepsTaken;
     }
+    changed_.notify_all();
+  });
+  TFileResult result;
+  try {
+    result = worker.Job(run.Order, work);
+  } catch (...) {
+    result = TFileResult::OfThrown();
   }
   worker.Outputs.EndFile();
+  const FileEnd end = EndOf(result, policy_);
   {
     std::lock_guard lock(mutex_);
     run.End = end;
-    run.Message = std::move(message);
+    run.Message = std::move(result.Failure);
+    run.Warnings = std::move(result.Warnings);
     if (end == FileEnd::FailedAndEnded || end == FileEnd::Stopped) noFurtherFile_ = true;
     worker.Run = nullptr;
   }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The walk of one batch over its names with its files on workers: the
-// batch's own thread starts each JPEG file on an idle worker, each worker
-// with working objects of its own, and passes the workers' calls for the
-// host on in input order while it waits (see BatchDriver::Run, which sets
-// the batch up around it).
+// batch's own thread makes each JPEG file's order (TFileOrder) and starts
+// it on an idle worker, each worker with working objects of its own, and
+// passes the files' steps and results on to the host in input order while
+// it waits (see BatchDriver::Run, which sets the batch up around it).
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/batch/JobHost.h"
+#include "app/batch/FileResult.h"
 
 namespace {
 

@@ -31,7 +31,9 @@ void HeadlessHost::StepProgress() {
   DrawProgress();
 }
 
-void HeadlessHost::BatchFinished() { ClearProgress(); }
+void HeadlessHost::ShowBusy(bool busy) {
+  if (!busy) ClearProgress();
+}
 
 void HeadlessHost::ShowError(const std::string& message) {
   ClearProgress();

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JobHost of headless mode: the choices are the command line's, the
 // overwrite question is answered by them (--overwrite), progress goes to
-// stderr when that is a terminal, and a stop signal asks the batch to stop.
+// stderr when that is a terminal, and a stop signal asks the batch to stop
+// (its stop view, read on any thread).
 #pragma once
 
 #include <chrono>
@@ -13,7 +14,7 @@
 #include "app/batch/Progress.h"
 #include "app/cli/StopSignals.h"
 
-class HeadlessHost : public JobHost {
+class HeadlessHost : public JobHost, private TStopView {
  public:
   // `stopSignals` (may be null: no stop requests) outlives the host.
   HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
@@ -27,8 +28,8 @@ class HeadlessHost : public JobHost {
   void SetProgressPosition(int position) override;
   void StepProgress() override;
 
-  void BatchStarted() override {}
-  void BatchFinished() override;
+  // The progress line is cleared as the batch ends.
+  void ShowBusy(bool busy) override;
 
   // One line on stderr, control characters written out (PrintableText);
   // clears the progress line first.
@@ -38,12 +39,14 @@ class HeadlessHost : public JobHost {
   void ReportFailure(const std::string& fileName, const std::string& message) override;
   void ReportSkipped(const std::string& name, const std::string& reason) override;
 
-  bool StopRequested() override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
-  int StopDescriptor() override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }
+  const TStopView& Stops() override { return *this; }
 
   const TProgress& Progress() const { return progress_; }
 
  private:
+  bool StopRequested() const override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
+  int StopDescriptor() const override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }
+
   void DrawProgress();
   void ClearProgress();
 

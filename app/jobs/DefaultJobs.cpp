@@ -11,7 +11,7 @@ BatchJobs DefaultBatchJobs(std::shared_ptr<JobSetup> setup) {
   return {[setup](const Choices& atStart) { PrepareResampleBatch(*setup, atStart.Filter); },
           [setup](int workers) -> JobWorker {
             auto state = std::make_shared<WorkingState>(WorkerState(*setup, workers));
-            return [state](TBatchFile& file) { RunJobOfPage(*state, file); };
+            return [state](const TFileOrder& order, TFileWork& work) { return RunJobOfPage(*state, order, work); };
           }};
 }
 
@@ -23,9 +23,7 @@ WorkingState WorkerState(const JobSetup& setup, int workers) {
   return state;
 }
 
-void RunJobOfPage(WorkingState& state, TBatchFile& file) {
-  if (file.Host.CurrentChoices().ActivePage == Page::Resample)
-    ProcessResampleFile(state, file);
-  else
-    ConvertWithTools(state, file);
+TFileResult RunJobOfPage(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  if (order.FileChoices.ActivePage == Page::Resample) return ProcessResampleFile(state, order, work);
+  return ConvertWithTools(state, order, work);
 }

@@ -23,4 +23,4 @@ WorkingState WorkerState(const JobSetup& setup, int workers);
 
 // One file with the job of the page its choices name: the resample job for
 // "Resample", the tool job for any other page (and for none).
-void RunJobOfPage(WorkingState& state, TBatchFile& file);
+TFileResult RunJobOfPage(WorkingState& state, const TFileOrder& order, TFileWork& work);

@@ -8,11 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/batch/FileSteps.h"
-#include "app/batch/OverwriteQuestion.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
-#include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputSize.h"
@@ -99,16 +96,14 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
 }
 
 // Encodes TargetBitmap with what the photo choices carry of the file last
-// read, and writes it in its place (OutputPlace, with the settled
-// addition), claimed in the batch first, dated as the input was when the
-// job began if so chosen; the file's third step is taken whatever happens.
-// A stop request is honoured before anything is written.
-void WriteTarget(WorkingState& state, TBatchFile& file, Choices choices, const std::string& addition,
-                 bool turnedUpright) {
-  JobHost& host = file.Host;
-  const std::string& fileName = file.Name;
-  choices.Addition = addition;
-  const std::string outputName = OutputPlace(fileName, TOutputRule::Of(choices)).Path();
+// read, and writes it in the order's place, claimed in the batch first,
+// dated as the input was when the job began if so chosen; then the file's
+// third step. A stop request is honoured before anything is written. What
+// the photo choices could not carry comes back as warnings.
+std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                     bool turnedUpright) {
+  const Choices& choices = order.FileChoices;
+  const std::string outputName = order.Output.Path();
   TJPEGImage& jpeg = state.JpegImage;
   jpeg.JpegQuality = EncoderQuality(choices.Quality);
   // A gray photo decoded at its 256 levels stays gray; decoded through the
@@ -117,9 +112,8 @@ void WriteTarget(WorkingState& state, TBatchFile& file, Choices choices, const s
   jpeg.OptimizeCoding = choices.Optimize;
   jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
-  const TFileSteps lastStep(host, /*taken=*/2);
-  ThrowIfStopRequested(host);
-  if (file.Outputs != nullptr) file.Outputs->Claim(fileName, outputName);
+  work.ThrowIfStopRequested();
+  work.Claim(order.Input, outputName);
   // The colours are converted after the resize, on the output's pixels:
   // a fraction of the input's on every ordinary reduction (a 12 MP photo
   // to 600 px: 1 pixel in 44), where converting first would touch every
@@ -136,8 +130,13 @@ void WriteTarget(WorkingState& state, TBatchFile& file, Choices choices, const s
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
   jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
-  for (const std::string& line : lost) host.ReportWarning(fileName, line);
+  work.Step();
+  return lost;
 }
+
+// The job of one file: its warnings once it is written; every error is
+// thrown.
+std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work);
 
 }  // namespace
 
@@ -159,10 +158,15 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices) {
   return {};
 }
 
-void ProcessResampleFile(WorkingState& state, TBatchFile& file) {
-  JobHost& host = file.Host;
-  const std::string& fileName = file.Name;
-  const Choices choices = host.CurrentChoices();
+TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  return ResultOf([&] { return ResampleFile(state, order, work); });
+}
+
+namespace {
+
+std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  const std::string& fileName = order.Input;
+  const Choices& choices = order.FileChoices;
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
   // Before the file is read, which may change its access time.
@@ -193,9 +197,8 @@ void ProcessResampleFile(WorkingState& state, TBatchFile& file) {
     CheckOutputSize(output, choices);
     const std::uint64_t needed =
         ResampleMemory(header, state.JpegImage.HeldData().size(), turn || linear, output, linear);
-    memory.emplace(file.Memory, needed, [&host] { return host.StopRequested(); },
-                   MemoryRefusal(needed, file.Memory != nullptr ? file.Memory->Total() : 0));
-    trim.trim = file.Memory != nullptr && needed > kKeptBetweenFiles;
+    work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
+    trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
   }
   const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
@@ -216,35 +219,36 @@ void ProcessResampleFile(WorkingState& state, TBatchFile& file) {
   }
 
   // Damaged data that still decoded: written and reported, or refused.
-  const std::vector<std::string> warnings = state.JpegImage.Warnings();
-  if (!warnings.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(warnings.front()));
-  ThrowIfStopRequested(host);
+  const std::vector<std::string> damage = state.JpegImage.Warnings();
+  if (!damage.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(damage.front()));
+  work.ThrowIfStopRequested();
 
+  std::vector<std::string> warnings;
   if (turn || linear) {
-    ResampleAndSave(state, file, choices, /*turnedUpright=*/turn);
+    warnings = ResampleAndSave(state, order, work, /*turnedUpright=*/turn);
   } else {
-    const std::string addition = SettleAddition(host, fileName, choices, file.OverwriteConfirmed);
-    host.StepProgress();
-    host.StepProgress();
-    WriteTarget(state, file, choices, addition, /*turnedUpright=*/false);
+    work.Step();
+    work.Step();
+    warnings = WriteTarget(state, order, work, /*turnedUpright=*/false);
   }
-  for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
+  warnings.insert(warnings.end(), damage.begin(), damage.end());
   // A profile left out is no damage to the picture: a warning, never a failure.
   if (const std::string& leftOut = state.JpegImage.PhotoSegments().IccProfileLeftOut; choices.KeepProfile && !leftOut.empty())
-    host.ReportWarning(fileName, leftOut);
+    warnings.push_back(leftOut);
+  return warnings;
 }
 
-void ResampleAndSave(WorkingState& state, TBatchFile& file, const Choices& choices, bool turnedUpright) {
-  JobHost& host = file.Host;
-  // 1. With an empty addition the output replaces the input: ask once.
-  const std::string addition = SettleAddition(host, file.Name, choices, file.OverwriteConfirmed);
+}  // namespace
 
-  // 2. The output size.
+std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                         bool turnedUpright) {
+  const Choices& choices = order.FileChoices;
+  // 1. The output size.
   TBitmap& target = state.TargetBitmap;
   SizeTarget(target, choices, state.SourceBitmap.Width(), state.SourceBitmap.Height());
-  host.StepProgress();
+  work.Step();
 
-  // 3. The resize.
+  // 2. The resize.
   if (state.UsePlaneStretcher) {
     PlaneStretch(state);
   } else if (choices.LinearLight) {
@@ -255,8 +259,8 @@ void ResampleAndSave(WorkingState& state, TBatchFile& file, const Choices& choic
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
                     {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});
   }
-  host.StepProgress();
+  work.Step();
 
-  // 4. Encode and write.
-  WriteTarget(state, file, choices, addition, turnedUpright);
+  // 3. Encode and write.
+  return WriteTarget(state, order, work, turnedUpright);
 }

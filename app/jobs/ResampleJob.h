@@ -3,13 +3,18 @@
 // The resample job: the "Resample" page's per-file work. Decodes a JPEG
 // file and resizes it into TargetBitmap at once, with the filtered two-pass
 // stretch or the plane-mapped stretcher, and writes the result in its place
-// (OutputPlace). Three progress steps a file. ResampleAndSave resizes a picture
-// decoded whole into SourceBitmap instead, to the same bytes.
+// (the order's OutputPlace). Three progress steps a file. ResampleAndSave
+// resizes a picture decoded whole into SourceBitmap instead, to the same
+// bytes.
 #pragma once
 
 #include <string>
 
-#include "app/batch/BatchJobs.h"
+#include <vector>
+
+#include "app/batch/FileOrder.h"
+#include "app/batch/FileResult.h"
+#include "app/batch/FileWork.h"
 #include "app/choices/Choices.h"
 #include "app/jobs/WorkingState.h"
 
@@ -23,32 +28,33 @@ void PrepareResampleBatch(JobSetup& setup, ResizeFilter filter);
 // or "Resize to" without a chosen item.
 std::string ResampleRefusal(const JobSetup& setup, const Choices& choices);
 
-// One file of the batch, `file`: reads the controls and the file (refusing pictures
-// above choices.MaxPixels), decodes and resizes it into TargetBitmap at once
-// (sized as ResampleAndSave sizes it), then asks the overwrite question,
-// takes two steps and writes as ResampleAndSave does. A picture that its
+// One file of the batch, its `order` (choices as order.FileChoices): reads
+// the file (refusing pictures above choices.MaxPixels), decodes and
+// resizes it into TargetBitmap at once (sized as ResampleAndSave sizes it),
+// then takes two steps and writes as ResampleAndSave does. A picture that its
 // EXIF says is stored on its side or mirrored (choices.AutoOrient) is
 // decoded whole into SourceBitmap instead, turned upright and handed to
 // ResampleAndSave, so that "Resize to" applies to the upright picture; so
 // is every picture resized in linear light (choices.LinearLight with a
 // filter), which has no band-by-band form. A
 // decoding error ends
-// the work before the question and before any progress step, as does damaged
-// data with choices.Strict; otherwise the decoder's warnings are reported
-// (JobHost::ReportWarning) once the file is written. Memory running out
-// becomes ENotEnoughMemory with the picture's size. Every error goes on to
-// the caller.
-void ProcessResampleFile(WorkingState& state, TBatchFile& file);
+// the work before any progress step, as does damaged data with
+// choices.Strict; otherwise the decoder's warnings come back in the result
+// of the written file. Memory running out becomes ENotEnoughMemory with the
+// picture's size. Every error becomes the result's failure.
+TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work);
 
-// Resizes the decoded SourceBitmap and writes it as `file`'s output, in this
-// order: the overwrite question (empty addition only), SetTargetSize (never
-// above the source's size with choices.NeverEnlarge), step, resize (in
-// linear light with choices.LinearLight and a filter), step,
-// output name (claimed in file.Outputs), quality, the JPEG object
+// Resizes the decoded SourceBitmap and writes it as the order's output, in
+// this order: SetTargetSize (never above the source's size with
+// choices.NeverEnlarge), step, resize (in linear light with
+// choices.LinearLight and a filter), step, output name (claimed through
+// `work`), quality, the JPEG object
 // takes TargetBitmap's picture, WriteJpegFile dated state.InputTimes (which
 // ProcessResampleFile takes before it reads the file, when choices.KeepDate)
 // with what the photo choices carry of the file the JPEG object read last (OutputSegments;
 // `turnedUpright`: SourceBitmap was turned from that file's stored
-// orientation), step (also when encoding or writing fails). A stop request
-// is honoured before anything is written.
-void ResampleAndSave(WorkingState& state, TBatchFile& file, const Choices& choices, bool turnedUpright = false);
+// orientation), step. A stop request is honoured before anything is
+// written. Returns what the photo choices could not carry (warnings); every
+// error is thrown.
+std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                         bool turnedUpright = false);

@@ -10,11 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/batch/FileSteps.h"
-#include "app/batch/OverwriteQuestion.h"
 #include "app/choices/ChoiceTable.h"
 #include "app/jobs/DamagedData.h"
-#include "app/batch/OutputPlace.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/ToolPipeline.h"
@@ -83,31 +80,29 @@ std::string PipelineFailure(const std::string& djpegPath, const std::string& cjp
   return {};
 }
 
-}  // namespace
-
-void ConvertWithTools(WorkingState& state, TBatchFile& file) {
-  JobHost& host = file.Host;
-  const std::string& fileName = file.Name;
-  Choices choices = host.CurrentChoices();
-  choices.Addition = SettleAddition(host, fileName, choices, file.OverwriteConfirmed);
+// The job of one file: its warnings once it is written; every error is
+// thrown.
+std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  const std::string& fileName = order.Input;
+  const Choices& choices = order.FileChoices;
 
   // Every file would fail the same way: this ends the batch.
   if (state.DjpegPath.empty() || state.CjpegPath.empty())
     throw std::runtime_error(Message(MessageId::ToolsNotFound));
 
-  TFileSteps steps(host);
   try {
     // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
     const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
-    if (ratio == nullptr) throw ToolFailure(Message(MessageId::NoScaleRatio));
+    if (ratio == nullptr) throw EToolFailure(Message(MessageId::NoScaleRatio));
 
     // Absolute paths throughout: a name that starts with "-" stays a file
     // name for the tools, whatever their working directory.
     std::error_code ec;
     const std::string input = std::filesystem::absolute(fileName, ec).string();
-    if (ec) throw ToolFailure(Message(MessageId::CannotFindDirectory, fileName, ec.message()));
+    if (ec) throw EToolFailure(Message(MessageId::CannotFindDirectory, fileName, ec.message()));
     const std::string inputDir = DirectoryPart(input);
-    const std::string output = OutputPlace(input, TOutputRule::Of(choices)).Path();
+    // The order's place; beside the input, in the input's absolute folder.
+    const std::string output = choices.OutputFolder.empty() ? inputDir + order.Output.Name : order.Output.Path();
     // Before the file is read, which may change its access time.
     const std::optional<TFileTimes> inputTimes = choices.KeepDate ? FileTimesOf(input) : std::nullopt;
 
@@ -120,16 +115,14 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
       state.JpegImage.MaxPixels = choices.MaxPixels;
       state.JpegImage.ReadJpegFile(input, &checked.fd);
     } catch (const std::bad_alloc&) {
-      throw ToolFailure(Message(MessageId::NoMemoryToReadFile));
+      throw EToolFailure(Message(MessageId::NoMemoryToReadFile));
     } catch (const std::exception& error) {
-      throw ToolFailure(error.what());
+      throw EToolFailure(error.what());
     }
-    if (file.Outputs != nullptr) {
-      try {
-        file.Outputs->Claim(fileName, output);
-      } catch (const std::exception& error) {
-        throw ToolFailure(error.what());
-      }
+    try {
+      work.Claim(fileName, output);
+    } catch (const std::exception& error) {
+      throw EToolFailure(error.what());
     }
 
     // What the photo choices ask of this file: a picture stored on its side
@@ -150,12 +143,11 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
                                             stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
     std::optional<TMemoryReservation> memory;
     try {
-      memory.emplace(file.Memory, needed, [&host] { return host.StopRequested(); },
-                     MemoryRefusal(needed, file.Memory != nullptr ? file.Memory->Total() : 0));
+      work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
     } catch (const EStopped&) {
       throw;
     } catch (const std::runtime_error& error) {
-      throw ToolFailure(error.what());
+      throw EToolFailure(error.what());
     }
 
     std::vector<std::string> djpegArgs{state.DjpegPath};
@@ -173,7 +165,7 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
     if (progressive) cjpegArgs.push_back("-progressive");
     if (choices.Subsampling == ChromaSubsampling::Full) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
 
-    steps.Step();
+    work.Step();
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output);
@@ -186,22 +178,22 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
                                  (std::size_t{1} << 20);
     const TToolRoute route{stored, checked.fd, addSegments ? -1 : jpeg.Descriptor(), maxBytes,
                            ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb)};
-    const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, host.StopDescriptor());
+    const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, work.StopDescriptor());
     if (run.Stopped) throw EStopped();
-    steps.Step();
+    work.Step();
 
     if (const std::string failure = PipelineFailure(state.DjpegPath, state.CjpegPath, run); !failure.empty())
-      throw ToolFailure(failure);
+      throw EToolFailure(failure);
     std::vector<std::string> warnings;
     for (const auto& [tool, result] : {std::pair{state.DjpegPath, &run.Djpeg}, {state.CjpegPath, &*run.Cjpeg}}) {
       if (result->ExitCode != kExitWarning) continue;
       const std::string words = Words(*result);
       warnings.push_back(words.empty() ? Message(MessageId::ToolReportedDamage, FileNamePart(tool)) : words);
     }
-    if (!warnings.empty() && choices.Strict) throw ToolFailure(DamagedDataFailure(warnings.front()));
+    if (!warnings.empty() && choices.Strict) throw EToolFailure(DamagedDataFailure(warnings.front()));
     // A profile left out is no damage to the picture: a warning, never a failure.
     if (choices.KeepProfile && !photo.IccProfileLeftOut.empty()) warnings.push_back(photo.IccProfileLeftOut);
-    ThrowIfStopRequested(host);
+    work.ThrowIfStopRequested();
 
     if (addSegments) {
       const TFrameSize size = JpegFrameSize(run.Output);
@@ -212,16 +204,22 @@ void ConvertWithTools(WorkingState& state, TBatchFile& file) {
       try {
         bytes = WithSegmentsAfterJfifHeader(run.Output, segments);
       } catch (const std::runtime_error& error) {
-        throw ToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
+        throw EToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
       }
       jpeg.Write(bytes.data(), bytes.size());
     }
     jpeg.Commit();
-    steps.Step();
-    for (const std::string& warning : warnings) host.ReportWarning(fileName, warning);
+    work.Step();
+    return warnings;
   } catch (const EFCreateError& error) {
     // No output could be made in that folder: this file fails, the batch
     // goes on.
-    throw ToolFailure(error.what());
+    throw EToolFailure(error.what());
   }
+}
+
+}  // namespace
+
+TFileResult ConvertWithTools(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  return ResultOf([&] { return ConvertFile(state, order, work); });
 }

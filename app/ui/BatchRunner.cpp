@@ -16,10 +16,10 @@
 
 // The batch's host on the batch's thread: every call goes to the GUI thread,
 // the questions waiting for their answer; queued calls keep their order.
-// The stop requests are answered on any thread.
+// Its stop view answers on any thread.
 // What runs there captures the runner, which outlives the calls, never this
 // host, which ends with the batch.
-class TBatchRunner::BatchThreadHost : public JobHost {
+class TBatchRunner::BatchThreadHost : public JobHost, private TStopView {
  public:
   explicit BatchThreadHost(TBatchRunner& runner) : runner_(&runner) {}
 
@@ -29,12 +29,7 @@ class TBatchRunner::BatchThreadHost : public JobHost {
   }
   bool AskOverwrite() override {
     return runner_->OnGuiThread(
-        [runner = runner_] {
-          bool yes = false;
-          emit runner->OverwriteAsked(yes);
-          return yes;
-        },
-        false);
+        [runner = runner_] { return runner->questions_.AskOverwrite(); }, false);
   }
   void SetAddition(const std::string& addition) override {
     runner_->PostToGuiThread([runner = runner_, addition] { emit runner->AdditionReplaced(addition); });
@@ -48,8 +43,12 @@ class TBatchRunner::BatchThreadHost : public JobHost {
   void StepProgress() override {
     ChangeProgress([](TProgress& progress) { progress.Step(); });
   }
-  void BatchStarted() override { ShowBusy(true); }
-  void BatchFinished() override { ShowBusy(false); }
+  void ShowBusy(bool busy) override {
+    runner_->PostToGuiThread([runner = runner_, busy] {
+      runner->busy_ = busy;
+      emit runner->BusyChanged(busy);
+    });
+  }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
     Note(TReportLine::Kind::Warning, fileName, message);
   }
@@ -59,14 +58,16 @@ class TBatchRunner::BatchThreadHost : public JobHost {
   void ReportSkipped(const std::string& name, const std::string& reason) override {
     Note(TReportLine::Kind::Skipped, name, reason);
   }
-  bool StopRequested() override {
+  bool StopAfterFilesInProgress() override { return runner_->stopAfterFilesInProgress_; }
+  const TStopView& Stops() override { return *this; }
+
+ private:
+  bool StopRequested() const override {
     std::lock_guard lock(runner_->mutex_);
     return runner_->stopping_;
   }
-  int StopDescriptor() override { return runner_->stopPipe_[0]; }
-  bool StopAfterFilesInProgress() override { return runner_->stopAfterFilesInProgress_; }
+  int StopDescriptor() const override { return runner_->stopPipe_[0]; }
 
- private:
   template <typename F>
   void ChangeProgress(F change) {
     runner_->PostToGuiThread([runner = runner_, change] {
@@ -79,19 +80,12 @@ class TBatchRunner::BatchThreadHost : public JobHost {
     runner_->PostToGuiThread(
         [runner = runner_, line = TReportLine{what, name, reason}] { runner->report_.push_back(line); });
   }
-  void ShowBusy(bool busy) {
-    runner_->PostToGuiThread([runner = runner_, busy] {
-      runner->busy_ = busy;
-      emit runner->BusyChanged(busy);
-    });
-  }
-
   TBatchRunner* runner_;
   Choices lastChoices_;  // the batch's thread only
 };
 
-TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, QObject* parent)
-    : QObject(parent), jobs_(std::move(jobs)), workers_(workers) {
+TBatchRunner::TBatchRunner(BatchJobs jobs, int workers, TBatchQuestions questions, QObject* parent)
+    : QObject(parent), jobs_(std::move(jobs)), workers_(workers), questions_(std::move(questions)) {
   if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(tr("Cannot make a pipe for the batch").toStdString());
 }
 
@@ -125,11 +119,7 @@ void TBatchRunner::PostToGuiThread(F call) {
   if (!stopping_) QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-Choices TBatchRunner::ReadChoices() {
-  Choices choices;
-  emit ChoicesWanted(choices);
-  return choices;
-}
+Choices TBatchRunner::ReadChoices() { return questions_.CurrentChoices(); }
 
 void TBatchRunner::Start(std::vector<std::string> names) {
   if (Busy()) {

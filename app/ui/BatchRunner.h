@@ -5,8 +5,9 @@
 // runs waits and follows it. The jobs reach
 // the window only through the runner: it carries their calls over to the
 // GUI thread and turns them into signals there. The two questions (the
-// choices as they stand, the overwrite question) are signals with an answer
-// that the window fills in, on the GUI thread, before the batch goes on.
+// choices as they stand, the overwrite question) are the window's
+// functions (TBatchQuestions), called on the GUI thread while the batch
+// waits for their answer.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,12 +26,20 @@
 #include "app/ui/ReportLine.h"
 #include "threads/ThreadGroup.h"
 
+// What the runner asks its window, on the GUI thread.
+struct TBatchQuestions {
+  // The choices as the controls hold them now.
+  std::function<Choices()> CurrentChoices;
+  // "Do you want to overwrite the files?": true for Yes.
+  std::function<bool()> AskOverwrite;
+};
+
 class TBatchRunner : public QObject {
   Q_OBJECT
 
  public:
   // `workers`: files of a batch that run at once.
-  TBatchRunner(BatchJobs jobs, int workers, QObject* parent = nullptr);
+  TBatchRunner(BatchJobs jobs, int workers, TBatchQuestions questions, QObject* parent = nullptr);
   // Stops as StopAndWait does.
   ~TBatchRunner() override;
 
@@ -60,10 +70,6 @@ class TBatchRunner : public QObject {
   const TProgress& Progress() const { return progress_; }
 
  signals:
-  // The choices as the controls hold them now.
-  void ChoicesWanted(Choices& choices);
-  // "Do you want to overwrite the files?" `yes` comes in false.
-  void OverwriteAsked(bool& yes);
   // The name addition becomes this text (after a No: "_").
   void AdditionReplaced(const std::string& addition);
   void ProgressChanged(const TProgress& progress);
@@ -92,6 +98,7 @@ class TBatchRunner : public QObject {
 
   BatchJobs jobs_;
   const int workers_;
+  const TBatchQuestions questions_;
   bool overwriteConfirmed_ = false;  // while a batch runs, its own
   TThreadGroup batchThread_;  // the running batch's, until it is joined
   std::deque<std::vector<std::string>> waiting_;

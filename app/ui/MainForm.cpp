@@ -89,9 +89,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent) : QMainWindow(par
   BatchJobs jobs = DefaultBatchJobs(jobSetup_);
   if (options_.Jobs.StartBatch) jobs.StartBatch = options_.Jobs.StartBatch;
   if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
-  runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(), this);
-  connect(runner_, &TBatchRunner::ChoicesWanted, this, [this](Choices& choices) { choices = ReadChoices(); });
-  connect(runner_, &TBatchRunner::OverwriteAsked, this, &TMainForm::AskOverwrite);
+  runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
+                             {[this] { return ReadChoices(); }, [this] { return AskOverwrite(); }}, this);
   connect(runner_, &TBatchRunner::AdditionReplaced, this,
           [this](const std::string& addition) { AddtoFileEdit->setText(FileNameText(addition)); });
   connect(runner_, &TBatchRunner::ProgressChanged, this, &TMainForm::ShowProgress);
@@ -566,9 +565,9 @@ void TMainForm::DropFileTargetDrop(const std::vector<std::string>& names) { runn
 
 // --- What the batch runner asks and tells --------------------------------
 
-void TMainForm::AskOverwrite(bool& yes) {
-  yes = QMessageBox::question(this, tr("Confirm"), tr("Do you want to overwrite the files?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool TMainForm::AskOverwrite() {
+  return QMessageBox::question(this, tr("Confirm"), tr("Do you want to overwrite the files?"),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TMainForm::ShowProgress(const TProgress& progress) {

@@ -175,7 +175,7 @@ class TMainForm : public QMainWindow {
   Choices ReadChoices() const;
 
   // What the batch runner asks and tells.
-  void AskOverwrite(bool& yes);
+  bool AskOverwrite();
   void ShowProgress(const TProgress& progress);
   void ShowBusy(bool busy);
   void BatchDone(const BatchOutcome& outcome, const std::vector<TReportLine>& report);

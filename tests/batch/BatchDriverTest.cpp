@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -37,9 +39,9 @@ struct RecordingJobs {
 
   BatchJobs Jobs() {
     return JobsRunning(
-        [this](TBatchFile& file) {
-          (file.Host.CurrentChoices().ActivePage == Page::Resample ? Resampled : Converted).push_back(file.Name);
-          for (int i = 0; i < 3; ++i) file.Host.StepProgress();
+        [this](const TFileOrder& order, TFileWork& work) {
+          (order.FileChoices.ActivePage == Page::Resample ? Resampled : Converted).push_back(order.Input);
+          for (int i = 0; i < 3; ++i) work.Step();
         },
         [this](const Choices& atStart) { Filters.push_back(atStart.Filter); });
   }
@@ -55,7 +57,7 @@ TEST(BatchDriver, DropOfTwoJpegsAndAText) {
   EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
   EXPECT_TRUE(jobs.Converted.empty());
   EXPECT_EQ(host.Progress.Maximum(), 9);
-  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the text counts too";
   EXPECT_EQ(host.Progress.Position(), 0);
   EXPECT_EQ(host.BusyDepth, 0);
   EXPECT_EQ(outcome.Processed, 2);
@@ -92,12 +94,12 @@ TEST(BatchDriver, ActivePageIsReadForEveryFile) {
 // A job that fails on "/bad.jpg" with the given kind of error.
 template <typename Error>
 BatchJobs FailingOnBad(std::vector<std::string>& done) {
-  return JobsRunning([&done](TBatchFile& file) {
-    file.Host.StepProgress();
-    if (file.Name == "/bad.jpg") throw Error("cannot read " + file.Name);
-    file.Host.StepProgress();
-    file.Host.StepProgress();
-    done.push_back(file.Name);
+  return JobsRunning([&done](const TFileOrder& order, TFileWork& work) {
+    work.Step();
+    if (order.Input == "/bad.jpg") throw Error("cannot read " + order.Input);
+    work.Step();
+    work.Step();
+    done.push_back(order.Input);
   });
 }
 
@@ -116,11 +118,11 @@ TEST(BatchDriver, AnErrorEndsTheWindowsBatchAtThatFile) {
   EXPECT_EQ(host.Progress.Position(), 0);
 }
 
-TEST(BatchDriver, ToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
+TEST(BatchDriver, EToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
   {
     FakeHost host;
     std::vector<std::string> done;
-    const auto outcome = BatchDriver(host, FailingOnBad<ToolFailure>(done))
+    const auto outcome = BatchDriver(host, FailingOnBad<EToolFailure>(done))
                              .Run({"/a.jpg", "/bad.jpg", "/c.jpg"}, ErrorPolicy::StopAtError);
     EXPECT_EQ(done, (std::vector<std::string>{"/a.jpg", "/c.jpg"}));
     ASSERT_EQ(outcome.Failures.size(), 1u);
@@ -146,13 +148,13 @@ TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
     SCOPED_TRACE(thrown ? "EStopped from the job" : "request seen between files");
     FakeHost host;
     std::vector<std::string> done;
-    auto job = [&](TBatchFile& file) {
-      file.Host.StepProgress();
-      if (file.Name == "/b.jpg") {
+    auto job = [&](const TFileOrder& order, TFileWork& work) {
+      work.Step();
+      if (order.Input == "/b.jpg") {
         host.Stop = true;
         if (thrown) throw EStopped();
       }
-      done.push_back(file.Name);
+      done.push_back(order.Input);
     };
     const auto outcome = BatchDriver(host, JobsRunning(job))
                              .Run({"/a.jpg", "/b.jpg", "/c.jpg"}, ErrorPolicy::ContinueAfterError);
@@ -168,23 +170,48 @@ TEST(BatchDriver, StopRequestEndsTheBatchWithoutAFailure) {
 }
 
 // Each file gets the batch's names to claim its output in, and the memory
-// budget that its choices set as the batch started (in MiB), shared by all.
+// budget that its choices set as the batch started (in MiB).
 TEST(BatchDriver, EachFileGetsTheBatchsNamesAndItsMemory) {
   FakeHost host;
   host.Choices.MaxMemory = 7;
-  std::set<TMemoryBudget*> budgets;
-  auto job = [&](TBatchFile& file) {
-    budgets.insert(file.Memory);
-    ASSERT_NE(file.Memory, nullptr);
-    EXPECT_EQ(file.Memory->Total(), std::uint64_t{7} << 20);
-    ASSERT_NE(file.Outputs, nullptr);
-    file.Outputs->Claim(file.Name, "/p/# a.jpg");
+  auto job = [&](const TFileOrder& order, TFileWork& work) {
+    EXPECT_EQ(work.MemoryTotal(), std::uint64_t{7} << 20);
+    std::optional<TMemoryReservation> held;
+    EXPECT_THROW(work.Reserve(held, std::uint64_t{8} << 20, "more than the budget"), std::runtime_error);
+    work.Claim(order.Input, "/p/# a.jpg");
   };
   const auto outcome =
       BatchDriver(host, JobsRunning(job)).Run({"/p/a.jpg", "/p/a.JPG"}, ErrorPolicy::ContinueAfterError);
   ASSERT_EQ(outcome.Failures.size(), 1u);
   EXPECT_EQ(outcome.Failures[0].FileName, "/p/a.JPG");
-  EXPECT_EQ(budgets.size(), 1u);
+}
+
+// Each file's job is handed its order: the input, the choices as the file
+// started with the output folder mirrored (and made), and the place worked
+// out from them.
+TEST(BatchDriver, EachFileGetsItsOrder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("in/sub"));
+  WriteAll(dir.Path("in/a.jpg"), "");
+  WriteAll(dir.Path("in/sub/b.JPG"), "");
+  FakeHost host;
+  host.Choices.OutputFolder = dir.Path("out");
+  host.Choices.Quality = 42;
+  std::vector<TFileOrder> orders;
+  auto job = [&](const TFileOrder& order, TFileWork&) { orders.push_back(order); };
+  BatchDriver(host, JobsRunning(job)).Run({dir.Path("in")}, ErrorPolicy::StopAtError);
+  ASSERT_EQ(orders.size(), 2u);
+  EXPECT_EQ(orders[0].Input, dir.Path("in/a.jpg"));
+  EXPECT_EQ(orders[0].Output.Path(), dir.Path("out/# a.jpg"));
+  EXPECT_EQ(orders[1].Input, dir.Path("in/sub/b.JPG"));
+  EXPECT_EQ(orders[1].FileChoices.OutputFolder, dir.Path("out/sub/"));
+  EXPECT_EQ(orders[1].Output.Path(), dir.Path("out/sub/# b.jpg"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("out/sub")));
+  for (const TFileOrder& order : orders) {
+    EXPECT_EQ(order.FileChoices.Quality, 42);
+    EXPECT_FALSE(order.Output.ReplacesInput);
+    EXPECT_FALSE(order.OverwriteConfirmed);
+  }
 }
 
 // --- Several workers --------------------------------------------------------
@@ -197,35 +224,36 @@ using testsupport::WaitUntil;
 TEST(BatchDriverWorkers, TheHostHearsOfTheFilesInInputOrder) {
   FakeHost host;
   const std::vector<std::string> names{"/p/a.jpg", "/p/notes.txt", "/q/b.jpg", "/p/c.jpg"};
-  const std::vector<std::string> order{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"};
+  const std::vector<std::string> files{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"};
   std::mutex mutex;
   std::set<std::string> ended;
-  auto job = [&](TBatchFile& file) {
-    JobHost& jobHost = file.Host;
-    const std::string& name = file.Name;
-    jobHost.StepProgress();
-    const auto next = std::find(order.begin(), order.end(), name) + 1;
-    if (next != order.end()) {
+  auto job = [&](const TFileOrder& order, TFileWork& work) {
+    const std::string& name = order.Input;
+    work.Step();
+    const auto next = std::find(files.begin(), files.end(), name) + 1;
+    if (next != files.end()) {
       EXPECT_TRUE(WaitUntil([&] {
         std::lock_guard lock(mutex);
         return ended.count(*next) == 1;
       })) << name;
     }
-    jobHost.ReportWarning(name, "damaged");
-    jobHost.StepProgress();
-    jobHost.StepProgress();
+    work.Step();
     {
       std::lock_guard lock(mutex);
       ended.insert(name);
     }
-    if (name == "/q/b.jpg") throw ToolFailure("cannot convert");
+    if (name == "/q/b.jpg") throw EToolFailure("cannot convert");
+    return TFileResult{JobEnd::Written, {}, {"damaged"}};
   };
   const auto outcome = BatchDriver(host, JobsRunning(job)).Run(names, ErrorPolicy::StopAtError, 3);
 
-  EXPECT_EQ(host.Log, (std::vector<std::string>{"step", "warning /p/a.jpg", "step", "step", "skipped /p/notes.txt",
-                                                "step", "warning /q/b.jpg", "step", "step", "failure /q/b.jpg",
-                                                "step", "warning /p/c.jpg", "step", "step"}));
-  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // Each name moves the bar by its three steps, those its job did not take
+  // taken as it is reported, skipped and failed names included.
+  EXPECT_EQ(host.Log, (std::vector<std::string>{"step", "step", "step", "warning /p/a.jpg",
+                                                "step", "step", "step", "skipped /p/notes.txt",
+                                                "step", "step", "step", "failure /q/b.jpg",
+                                                "step", "step", "step", "warning /p/c.jpg"}));
+  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(host.Progress.Maximum(), 12);
   EXPECT_EQ(host.Progress.Position(), 0);
   EXPECT_EQ(host.BusyDepth, 0);
@@ -251,11 +279,12 @@ TEST(BatchDriverWorkers, EachWorkerRunsItsFilesWithTheJobsOwnWorker) {
     jobs.NewWorker = [&](int workers) -> JobWorker {
       std::lock_guard lock(mutex);
       made.push_back(workers);
-      return [&, worker = static_cast<int>(made.size())](TBatchFile&) {
+      return [&, worker = static_cast<int>(made.size())](const TFileOrder&, TFileWork&) {
         ++started;
         EXPECT_TRUE(WaitUntil([&] { return started == files; })) << "the files did not run at once";
         std::lock_guard lock(mutex);
         workersSeen.insert(worker);
+        return TFileResult{};
       };
     };
     const std::vector<std::string> names{"/a.jpg", "/b.jpg", "/c.jpg"};
@@ -291,9 +320,9 @@ TEST(BatchDriverWorkers, OverwriteQuestionIsAskedOnceBeforeTheFilesThatNeedIt) {
     int reads = 0;
     // The batch's start and the first file read "x ", the later files "".
     host.OnChoicesRead = [&](FakeHost& h) { h.Choices.Addition = reads++ < 2 ? "x " : ""; };
-    auto job = [&](TBatchFile& file) {
-      record(file.Name + " with \"" + file.Host.CurrentChoices().Addition + "\"" +
-             (file.OverwriteConfirmed ? ", confirmed" : ""));
+    auto job = [&](const TFileOrder& order, TFileWork& work) {
+      record(order.Input + " with \"" + order.FileChoices.Addition + "\"" +
+             (order.OverwriteConfirmed ? ", confirmed" : ""));
     };
     bool confirmed = answer == Answer::YesBefore;
     BatchDriver(host, JobsRunning(job), &confirmed)
@@ -335,9 +364,9 @@ TEST(BatchDriverWorkers, NoFurtherFileStartsOnceTheBatchIsToEnd) {
     std::atomic<bool> secondStarted{false};
     // The first file ends the batch once the second has started; the second
     // ends only once the batch knows it is to end.
-    auto job = [&](TBatchFile& file) {
-      const std::string& name = file.Name;
-      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
+    auto job = [&](const TFileOrder& order, TFileWork& work) {
+      const std::string& name = order.Input;
+      for (int i = 0; i < 3; ++i) work.Step();
       if (name == "/1.jpg") {
         EXPECT_TRUE(WaitUntil([&] { return secondStarted.load(); }));
         if (failure) throw std::runtime_error("cannot read");

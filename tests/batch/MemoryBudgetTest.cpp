@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/batch/JobHost.h"
+#include "app/batch/FileResult.h"
 #include "app/batch/MemoryBudget.h"
 
 namespace {

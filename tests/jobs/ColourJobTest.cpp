@@ -18,6 +18,7 @@
 #include "Differences.h"
 #include "JpegTestTools.h"
 #include "SampleJpegs.h"
+#include "app/jobs/DefaultJobs.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/jobs/ToolJob.h"
 #include "colour/SrgbConversion.h"
@@ -80,26 +81,24 @@ RawImage Decoded(const Bytes& jpeg) { return jpegtest::ReferenceDecode(jpeg, JDC
 class ColourJobTest : public testing::Test {
  protected:
   void SetUp() override {
-    host.Choices.Size = 120;
-    host.Choices.Quality = 85;
-    host.Choices.Scale = ScaleRatio::Half;
+    choices.Size = 120;
+    choices.Quality = 85;
+    choices.Scale = ScaleRatio::Half;
     // The outputs made by hand below use the standard Huffman tables.
-    host.Choices.Optimize = false;
+    choices.Optimize = false;
     state.DjpegPath = "/usr/bin/djpeg";
     state.CjpegPath = "/usr/bin/cjpeg";
   }
 
   Bytes Run(const Bytes& bytes, Page page) {
     jpegtest::WriteBytes(dir.Path("in.jpg"), bytes);
-    host.Choices.ActivePage = page;
-    TBatchFile file{dir.Path("in.jpg"), host};
-    if (page == Page::Resample) {
-      PrepareResampleBatch(state, host.Choices.Filter);
-      ProcessResampleFile(state, file);
-    } else {
-      ConvertWithTools(state, file);
-    }
-    return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + "in.jpg"));
+    choices.ActivePage = page;
+    if (page == Page::Resample) PrepareResampleBatch(state, choices.Filter);
+    TFileWork work;
+    const TFileResult result = RunJobOfPage(state, FileOrderOf(dir.Path("in.jpg"), choices), work);
+    EXPECT_EQ(result.End, JobEnd::Written) << result.Failure;
+    warnings.insert(warnings.end(), result.Warnings.begin(), result.Warnings.end());
+    return jpegtest::ReadBytes(dir.Path(choices.Addition + "in.jpg"));
   }
 
   // The Resample page's output made by hand: the library's decode (through
@@ -122,7 +121,7 @@ class ColourJobTest : public testing::Test {
           for (int c = 0; c < 3; ++c) target.ScanLine(y)[3 * x + c] = converted.Pixel(x, y)[2 - c];
     }
     TJPEGImage encoder;
-    encoder.JpegQuality = host.Choices.Quality;
+    encoder.JpegQuality = choices.Quality;
     encoder.TakeBitmap(target);
     encoder.WriteJpegFile(dir.Path("hand-out.jpg"));
     return jpegtest::ReadBytes(dir.Path("hand-out.jpg"));
@@ -142,7 +141,7 @@ class ColourJobTest : public testing::Test {
     std::copy(converted.pixels.begin(), converted.pixels.end(), pnm.begin() + static_cast<std::ptrdiff_t>(layout.PixelsStart));
     jpegtest::WriteBytes(ppm, pnm);
     const std::string out = dir.Path("hand-out.jpg");
-    EXPECT_EQ(std::system(("/usr/bin/cjpeg -dct fast -quality " + std::to_string(host.Choices.Quality) +
+    EXPECT_EQ(std::system(("/usr/bin/cjpeg -dct fast -quality " + std::to_string(choices.Quality) +
                            " -outfile '" + out + "' '" + ppm + "'").c_str()),
               0);
     return jpegtest::ReadBytes(out);
@@ -150,24 +149,26 @@ class ColourJobTest : public testing::Test {
 
   TempDir dir;
   WorkingState state;
-  FakeHost host;
+  Choices choices;
+  // The warnings of every file written, in order.
+  std::vector<std::string> warnings;
 };
 
 // No profile or an sRGB one, box off: the bytes of today, on both pages;
 // box on: the same pixels with the profile.
 TEST_F(ColourJobTest, SrgbAndNoProfileKeepTheirBytes) {
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
-    host.Choices.KeepProfile = false;
+    choices.KeepProfile = false;
     const Bytes today = Run(ColourfulJpeg(), page);
     for (const Bytes& profile : {testsupport::SrgbProfile(), testsupport::TabulatedSrgbProfile()}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(page)) + ", " + std::to_string(profile.size()) + " bytes");
-      host.Choices.KeepProfile = false;
+      choices.KeepProfile = false;
       EXPECT_TRUE(SameBytes(today, Run(WithProfile(ColourfulJpeg(), profile), page)));
-      host.Choices.KeepProfile = true;
+      choices.KeepProfile = true;
       EXPECT_TRUE(SameBytes(WithProfile(today, profile), Run(WithProfile(ColourfulJpeg(), profile), page)));
     }
   }
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // An Adobe RGB photo, box off: Little CMS's own sRGB pixels, on the
@@ -179,7 +180,7 @@ TEST_F(ColourJobTest, AdobeRgbBecomesLittleCmsSrgbWithTheBoxOff) {
   const Bytes input = WithProfile(ColourfulJpeg(), adobe);
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     SCOPED_TRACE(static_cast<int>(page));
-    host.Choices.KeepProfile = false;
+    choices.KeepProfile = false;
     const Bytes today = Run(ColourfulJpeg(), page);
     const Bytes converted = Run(input, page);
     const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(converted);
@@ -189,7 +190,7 @@ TEST_F(ColourJobTest, AdobeRgbBecomesLittleCmsSrgbWithTheBoxOff) {
     EXPECT_TRUE(SameBytes(expected, converted));
     EXPECT_FALSE(SameBytes(today, converted));
 
-    host.Choices.KeepProfile = true;
+    choices.KeepProfile = true;
     EXPECT_TRUE(SameBytes(WithProfile(today, adobe), Run(input, page)));
   }
 }
@@ -201,7 +202,7 @@ TEST_F(ColourJobTest, AdobeRgbBecomesLittleCmsSrgbWithTheBoxOff) {
 TEST_F(ColourJobTest, AnAdobeRgbPhotoKeepsItsSaturationWithoutItsProfile) {
   const Bytes adobe = testsupport::AdobeRgbProfile();
   const double managed = MeanSaturation(testsupport::RgbToSrgb(Decoded(ColourfulJpeg()), adobe));
-  host.Choices.KeepProfile = false;
+  choices.KeepProfile = false;
   const double converted = MeanSaturation(Decoded(Run(WithProfile(ColourfulJpeg(), adobe), Page::Resample)));
   const double dropped = MeanSaturation(Decoded(Run(ColourfulJpeg(), Page::Resample)));
   std::printf("mean saturation: managed photo %.4f, converted output %.4f, pixels as they are %.4f\n", managed,
@@ -217,7 +218,7 @@ TEST_F(ColourJobTest, CmykWithAProfileIsDecodedThroughIt) {
   const Bytes plain = testsupport::SampleJpeg(testsupport::SampleKind::Ycck);
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep ? "box on" : "box off");
-    host.Choices.KeepProfile = keep;
+    choices.KeepProfile = keep;
     const Bytes output = Run(WithProfile(plain, cmyk), Page::Resample);
     const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(output);
     EXPECT_TRUE(facts.iccProfile.empty());

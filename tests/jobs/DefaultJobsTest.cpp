@@ -56,8 +56,8 @@ TEST(DefaultBatchJobs, EachBatchTakesItsFilterBeforeItsWorkersAreMade) {
   jpegtest::WriteBytes(dir.Path("alone.jpg"), sample);
   WorkingState alone;
   PrepareResampleBatch(alone, ResizeFilter::Normal);
-  TBatchFile file{dir.Path("alone.jpg"), host};
-  ProcessResampleFile(alone, file);
+  TFileWork work;
+  ASSERT_EQ(ProcessResampleFile(alone, FileOrderOf(dir.Path("alone.jpg"), host.Choices), work).End, JobEnd::Written);
   const Bytes expected = jpegtest::ReadBytes(dir.Path("# alone.jpg"));
 
   const auto setup = std::make_shared<JobSetup>();

@@ -23,6 +23,7 @@
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "SampleJpegs.h"
+#include "app/jobs/DefaultJobs.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/jobs/ToolJob.h"
 #include "image/JpegSegment.h"
@@ -110,30 +111,30 @@ std::string ExifText(const Exiv2::ExifData& exif, const char* key) {
 class PhotoJobTest : public testing::Test {
  protected:
   void SetUp() override {
-    host.Choices.Size = 40;
-    host.Choices.Quality = 80;
+    choices.Size = 40;
+    choices.Quality = 80;
     state.DjpegPath = "/usr/bin/djpeg";
     state.CjpegPath = "/usr/bin/cjpeg";
   }
 
-  // Writes `bytes` as `name`, runs the page's job on it with the host's
+  // Writes `bytes` as `name`, runs the page's job on it with the fixture's
   // choices, and returns the output's bytes.
   Bytes Run(const std::string& name, const Bytes& bytes, Page page = Page::Resample) {
     jpegtest::WriteBytes(dir.Path(name), bytes);
-    host.Choices.ActivePage = page;
-    TBatchFile file{dir.Path(name), host};
-    if (page == Page::Resample) {
-      PrepareResampleBatch(state, host.Choices.Filter);
-      ProcessResampleFile(state, file);
-    } else {
-      ConvertWithTools(state, file);
-    }
-    return jpegtest::ReadBytes(dir.Path(host.Choices.Addition + name));
+    choices.ActivePage = page;
+    if (page == Page::Resample) PrepareResampleBatch(state, choices.Filter);
+    TFileWork work;
+    const TFileResult result = RunJobOfPage(state, FileOrderOf(dir.Path(name), choices), work);
+    EXPECT_EQ(result.End, JobEnd::Written) << result.Failure;
+    warnings.insert(warnings.end(), result.Warnings.begin(), result.Warnings.end());
+    return jpegtest::ReadBytes(dir.Path(choices.Addition + name));
   }
 
   TempDir dir;
   WorkingState state;
-  FakeHost host;
+  Choices choices;
+  // The warnings of every file written, in order.
+  std::vector<std::string> warnings;
 };
 
 // Every orientation with every filter, and on the Fixed Ratio page at every
@@ -141,7 +142,7 @@ class PhotoJobTest : public testing::Test {
 // file goes the whole-picture way, the upright one the streaming way.
 TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
   for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
-    host.Choices.Filter = filter;
+    choices.Filter = filter;
     const Bytes expected = Run("upright.jpg", UprightFile());
     for (int orientation = 1; orientation <= 8; ++orientation) {
       SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", orientation " +
@@ -150,7 +151,7 @@ TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
     }
   }
   for (const ScaleRatio scale : {ScaleRatio::Half, ScaleRatio::Quarter, ScaleRatio::Eighth}) {
-    host.Choices.Scale = scale;
+    choices.Scale = scale;
     const Bytes expected = Run("upright.jpg", UprightFile(), Page::FixedRatio);
     for (int orientation = 1; orientation <= 8; ++orientation) {
       SCOPED_TRACE("Fixed Ratio, scale " + std::to_string(static_cast<int>(scale)) + ", orientation " +
@@ -158,13 +159,13 @@ TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
       EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(orientation), Page::FixedRatio)));
     }
   }
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // Without "Turn upright" the stored pixels are resized as they lie: the
 // output of the same picture without any information, as ever.
 TEST_F(PhotoJobTest, WithoutTurningTheStoredPictureIsResizedAsItLies) {
-  host.Choices.AutoOrient = false;
+  choices.AutoOrient = false;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     SCOPED_TRACE(static_cast<int>(page));
     const Bytes plain = Run("plain.jpg", CameraJpeg(StoredPicture(6), {.Exif = false, .FullResolutionColour = true}), page);
@@ -175,12 +176,12 @@ TEST_F(PhotoJobTest, WithoutTurningTheStoredPictureIsResizedAsItLies) {
 // "Resize to" applies to the upright picture: a file stored 48 × 64 that
 // is 64 × 48 upright gets its 24 pixels on the upright height.
 TEST_F(PhotoJobTest, ResizeToHeightMeansTheUprightHeight) {
-  host.Choices.ResizeTo = ResizeSide::Height;
-  host.Choices.Size = 24;
+  choices.ResizeTo = ResizeSide::Height;
+  choices.Size = 24;
   const jpegtest::JpegFacts turned = jpegtest::InspectJpeg(Run("stored.jpg", StoredFile(6)));
   EXPECT_EQ(turned.width, 32);
   EXPECT_EQ(turned.height, 24);
-  host.Choices.AutoOrient = false;
+  choices.AutoOrient = false;
   const jpegtest::JpegFacts asStored = jpegtest::InspectJpeg(Run("stored.jpg", StoredFile(6)));
   EXPECT_EQ(asStored.width, 18);
   EXPECT_EQ(asStored.height, 24);
@@ -195,11 +196,11 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
       SCOPED_TRACE(std::to_string(static_cast<int>(page)) + ": " + std::to_string(size) + " bytes");
       const Bytes profile = testsupport::TestIccProfile(size);
       const Bytes input = StoredFile(1, {.Exif = false, .IccProfile = profile});
-      host.Choices.KeepProfile = true;
+      choices.KeepProfile = true;
       const Bytes output = Run("p.jpg", input, page);
       EXPECT_TRUE(SameBytes(profile, jpegtest::InspectJpeg(output).iccProfile));
       // Nothing else differs from an output without the profile.
-      host.Choices.KeepProfile = false;
+      choices.KeepProfile = false;
       const Bytes without = Run("p.jpg", input, page);
       EXPECT_TRUE(jpegtest::InspectJpeg(without).savedMarkers.empty());
       EXPECT_TRUE(SameBytes(WithSegmentsAfterJfifHeader(without, IccProfileSegments(profile)), output));
@@ -207,13 +208,13 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
     // The second of three chunks missing.
     std::vector<TJpegSegment> chunks = IccProfileSegments(testsupport::TestIccProfile(150000));
     chunks.erase(chunks.begin() + 1);
-    host.Choices.KeepProfile = true;
+    choices.KeepProfile = true;
     const Bytes broken = WithSegmentsAfterJfifHeader(UprightFile(), chunks);
     const Bytes output = Run("broken.jpg", broken, page);
     EXPECT_TRUE(jpegtest::InspectJpeg(output).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), output));
   }
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // A profile of other pixels than the output's stays behind: a CMYK photo's
@@ -221,7 +222,7 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
 // its gray profile goes along (with --legacy-weights the Resample page
 // writes it in colour, as earlier versions did, and an RGB profile fits).
 TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
-  host.Choices.KeepProfile = true;
+  choices.KeepProfile = true;
   const struct {
     testsupport::SampleKind kind;
     const char* colourSpace;
@@ -239,7 +240,7 @@ TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::SampleFileName(c.kind) + ", " + c.colourSpace + ", page " +
                  std::to_string(static_cast<int>(c.page)) + (c.legacy ? ", legacy" : ""));
-    host.Choices.LegacyWeights = c.legacy;
+    choices.LegacyWeights = c.legacy;
     const Bytes profile = testsupport::TestIccProfile(3000, c.colourSpace);
     const Bytes plain = testsupport::SampleJpeg(c.kind);
     const Bytes output = Run("p.jpg", WithSegmentsAfterJfifHeader(plain, IccProfileSegments(profile)), c.page);
@@ -247,7 +248,7 @@ TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
     EXPECT_TRUE(SameBytes(c.carried ? WithSegmentsAfterJfifHeader(without, IccProfileSegments(profile)) : without,
                           output));
   }
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // Kept information: the camera, the date and the position stay, the
@@ -258,7 +259,7 @@ TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely)
   const Bytes camera = StoredFile(6, {.Xmp = true, .Iptc = true});
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     SCOPED_TRACE(static_cast<int>(page));
-    host.Choices.KeepMetadata = true;
+    choices.KeepMetadata = true;
     const Bytes kept = Run("camera.jpg", camera, page);
     const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(kept);
     EXPECT_EQ(facts.savedMarkers, (std::vector<int>{0xE1, 0xE1, 0xED}));
@@ -272,7 +273,7 @@ TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely)
     EXPECT_GT(facts.width, facts.height) << "turned upright";
     EXPECT_EQ(Exiv2::ExifThumbC(exif).copy().size_, 0);
 
-    host.Choices.KeepMetadata = false;
+    choices.KeepMetadata = false;
     const Bytes left = Run("camera.jpg", camera, page);
     EXPECT_TRUE(jpegtest::InspectJpeg(left).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), left));
@@ -297,23 +298,23 @@ TEST_F(PhotoJobTest, AProfileIsCarriedOnlyWhenItsHeaderAgreesAndItsSizeIsSane) {
       {testsupport::TestIccProfile(100), "its colour profile was left out: its 100 bytes are too few for a colour profile"},
   };
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
-    host.Choices.KeepProfile = true;
+    choices.KeepProfile = true;
     const Bytes without = Run("plain.jpg", UprightFile(), page);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(static_cast<int>(page)) + ": " + c.warning);
       const Bytes input = WithSegmentsAfterJfifHeader(UprightFile(), IccProfileSegments(c.profile));
-      host.Warnings.clear();
-      host.Choices.KeepProfile = true;
+      warnings.clear();
+      choices.KeepProfile = true;
       EXPECT_TRUE(SameBytes(without, Run("p.jpg", input, page)));
-      EXPECT_EQ(host.Warnings, std::vector<std::string>{dir.Path("p.jpg") + ": " + c.warning});
-      host.Warnings.clear();
-      host.Choices.KeepProfile = false;
+      EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+      warnings.clear();
+      choices.KeepProfile = false;
       EXPECT_TRUE(SameBytes(without, Run("p.jpg", input, page)));
-      EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+      EXPECT_EQ(warnings, std::vector<std::string>{});
     }
   }
   // At the largest size carried, the profile goes.
-  host.Choices.KeepProfile = true;
+  choices.KeepProfile = true;
   const Bytes largest = testsupport::TestIccProfile(kMaxIccProfileBytes);
   const Bytes output = Run("p.jpg", WithSegmentsAfterJfifHeader(UprightFile(), IccProfileSegments(largest)));
   EXPECT_TRUE(SameBytes(largest, jpegtest::InspectJpeg(output).iccProfile));
@@ -331,7 +332,7 @@ TEST_F(PhotoJobTest, InformationIsFoundBehindAnyNumberOfOtherSegments) {
     extended.push_back(segment);
   }
   const Bytes camera = WithSegmentsAfterJfifHeader(StoredFile(6, {.Xmp = true}), extended);
-  host.Choices.KeepMetadata = true;
+  choices.KeepMetadata = true;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     SCOPED_TRACE(static_cast<int>(page));
     const Bytes output = Run("camera.jpg", camera, page);
@@ -342,7 +343,7 @@ TEST_F(PhotoJobTest, InformationIsFoundBehindAnyNumberOfOtherSegments) {
     EXPECT_EQ(ExifText(exif, "Exif.Image.Make"), testsupport::kCameraMake);
     EXPECT_EQ(ExifText(exif, "Exif.Image.Orientation"), "1");
   }
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // EXIF whose first directory names the Orientation twice, 6 and then 8:
@@ -351,7 +352,7 @@ TEST_F(PhotoJobTest, InformationIsFoundBehindAnyNumberOfOtherSegments) {
 // Every Orientation of the output is 1.
 TEST_F(PhotoJobTest, EveryOrientationEntryOfATurnedPictureBecomesOne) {
   const Bytes camera = hostile::WithOrientations(StoredFile(6, {.Exif = false}), {6, 8});
-  host.Choices.KeepMetadata = true;
+  choices.KeepMetadata = true;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     SCOPED_TRACE(static_cast<int>(page));
     const Bytes output = Run("camera.jpg", camera, page);
@@ -368,12 +369,12 @@ TEST_F(PhotoJobTest, EveryOrientationEntryOfATurnedPictureBecomesOne) {
 // the output byte for byte when the picture is not turned, and stays
 // behind with a warning naming it when it is.
 TEST_F(PhotoJobTest, RefusedXmpIsCarriedAsItIsOrLeftOutWithAWarning) {
-  host.Choices.KeepMetadata = true;
+  choices.KeepMetadata = true;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     for (const int orientation : {1, 6}) {
       SCOPED_TRACE("page " + std::to_string(static_cast<int>(page)) + ", orientation " + std::to_string(orientation));
       const std::string packet = testsupport::XmpWithDuplicateProperties(orientation);
-      host.Warnings.clear();
+      warnings.clear();
       const Bytes output = Run("x.jpg", StoredFile(orientation, {.Xmp = true, .XmpPacket = packet}), page);
       const std::vector<int> markers = jpegtest::InspectJpeg(output).savedMarkers;
       const std::string xmpText = std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet;
@@ -383,12 +384,12 @@ TEST_F(PhotoJobTest, RefusedXmpIsCarriedAsItIsOrLeftOutWithAWarning) {
       if (orientation == 1) {
         EXPECT_EQ(markers, (std::vector<int>{0xE1, 0xE1}));
         EXPECT_TRUE(carried);
-        EXPECT_EQ(host.Warnings, std::vector<std::string>{});
+        EXPECT_EQ(warnings, std::vector<std::string>{});
       } else {
         EXPECT_EQ(markers, (std::vector<int>{0xE1}));
         EXPECT_FALSE(carried);
-        ASSERT_EQ(host.Warnings.size(), 1u);
-        EXPECT_NE(host.Warnings[0].find("XMP not carried: "), std::string::npos) << host.Warnings[0];
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("XMP not carried: "), std::string::npos) << warnings[0];
       }
     }
   }
@@ -398,9 +399,9 @@ TEST_F(PhotoJobTest, RefusedXmpIsCarriedAsItIsOrLeftOutWithAWarning) {
 // the bytes it has always given, on both pages.
 TEST_F(PhotoJobTest, AFileWithNothingToCarryGivesTheSameBytesWithEveryChoice) {
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
-    host.Choices.AutoOrient = host.Choices.KeepProfile = host.Choices.KeepMetadata = false;
+    choices.AutoOrient = choices.KeepProfile = choices.KeepMetadata = false;
     const Bytes before = Run("plain.jpg", UprightFile(), page);
-    host.Choices.AutoOrient = host.Choices.KeepProfile = host.Choices.KeepMetadata = true;
+    choices.AutoOrient = choices.KeepProfile = choices.KeepMetadata = true;
     EXPECT_TRUE(SameBytes(before, Run("plain.jpg", UprightFile(), page))) << static_cast<int>(page);
   }
 }
@@ -424,9 +425,9 @@ TEST_F(PhotoJobTest, NeverEnlargeKeepsTheUprightSizeForEachResizeTo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.side)) + " " + std::to_string(c.size) +
                  (c.neverEnlarge ? " never enlarge" : ""));
-    host.Choices.ResizeTo = c.side;
-    host.Choices.Size = c.size;
-    host.Choices.NeverEnlarge = c.neverEnlarge;
+    choices.ResizeTo = c.side;
+    choices.Size = c.size;
+    choices.NeverEnlarge = c.neverEnlarge;
     for (const int orientation : {1, 8}) {
       const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(Run("p.jpg", StoredFile(orientation)));
       EXPECT_EQ(facts.width, c.width) << orientation;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The resample job over real files: the overwrite question, the progress
-// steps on every path, the mended cases (grayscale with the plane-mapped
+// The resample job over real files: through a batch, the overwrite question
+// and the progress steps; on its own, the steps it takes on every path, the mended cases (grayscale with the plane-mapped
 // stretcher, a side rounded to 0, no chosen filter or side).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,6 +18,7 @@
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "CoreTestSupport.h"
+#include "app/batch/BatchDriver.h"
 #include "app/jobs/ResampleJob.h"
 #include "image/Errors.h"
 #include "image/JpegImage.h"
@@ -46,15 +47,32 @@ class ResampleJobTest : public ::testing::Test {
     return dir.Path(name);
   }
 
-  // The resample job on its own, on one file and on several; `file` keeps
-  // the overwrite question's answer from one to the next.
-  void Process(const std::string& name) {
-    file.Name = name;
-    ProcessResampleFile(state, file);
+  // The resample job on its own, with the order a batch would make of
+  // `name` under the host's choices; the steps it took are kept, and the
+  // warnings of every file.
+  TFileResult Process(const std::string& name) {
+    TFileWork work;
+    TFileResult result = ProcessResampleFile(state, FileOrderOf(name, host.Choices), work);
+    steps = work.Steps();
+    warnings.insert(warnings.end(), result.Warnings.begin(), result.Warnings.end());
+    return result;
   }
+  // Files that are to be written, one after another.
   void RunBatch(ResizeFilter filter, const Names& names) {
     PrepareResampleBatch(state, filter);
-    for (const std::string& name : names) Process(name);
+    for (const std::string& name : names) {
+      const TFileResult result = Process(name);
+      EXPECT_EQ(result.End, JobEnd::Written) << name << ": " << result.Failure;
+    }
+  }
+  // The files as a batch runs them with this job: the overwrite question,
+  // the progress steps; the answer kept in `overwriteConfirmed`.
+  BatchOutcome RunThroughBatch(ResizeFilter filter, const Names& names) {
+    PrepareResampleBatch(state, filter);
+    const auto job = [this](const TFileOrder& order, TFileWork& work) {
+      return ProcessResampleFile(state, order, work);
+    };
+    return BatchDriver(host, JobsRunning(job), &overwriteConfirmed).Run(names, ErrorPolicy::StopAtError);
   }
 
   jpegtest::JpegFacts Facts(const std::string& name) { return InspectJpeg(ReadBytes(dir.Path(name))); }
@@ -62,7 +80,9 @@ class ResampleJobTest : public ::testing::Test {
   TempDir dir;
   WorkingState state;
   FakeHost host;
-  TBatchFile file{"", host};
+  int steps = 0;  // of the last file on its own
+  std::vector<std::string> warnings;
+  bool overwriteConfirmed = false;
 };
 
 TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
@@ -71,9 +91,9 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
 
-  RunBatch(ResizeFilter::Sharp, {a, b});
+  EXPECT_TRUE(RunThroughBatch(ResizeFilter::Sharp, {a, b}).Failures.empty());
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_TRUE(file.OverwriteConfirmed);
+  EXPECT_TRUE(overwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
   // Each input was replaced by a complete new picture under its own name,
   // letter case and all; b.JPG did not give a b.jpg beside it.
@@ -82,7 +102,7 @@ TEST_F(ResampleJobTest, YesIsAskedOnceAndLetsOutputsReplaceTheirOwnInputs) {
   EXPECT_EQ(dir.Entries(), (Names{"a.jpg", "b.JPG"}));  // no temporary file left
 
   // The confirmation holds for later batches.
-  RunBatch(ResizeFilter::Sharp, {b});
+  EXPECT_TRUE(RunThroughBatch(ResizeFilter::Sharp, {b}).Failures.empty());
   EXPECT_EQ(host.Questions, 1);
 }
 
@@ -93,40 +113,44 @@ TEST_F(ResampleJobTest, NoPutsAnUnderscoreInFrontForTheRestOfTheRun) {
   host.Choices.Addition = "";
   host.OverwriteAnswer = false;
 
-  RunBatch(ResizeFilter::Normal, {a, b});
+  EXPECT_TRUE(RunThroughBatch(ResizeFilter::Normal, {a, b}).Failures.empty());
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_FALSE(file.OverwriteConfirmed);
+  EXPECT_FALSE(overwriteConfirmed);
   EXPECT_EQ(host.Additions, (Names{"_"}));
   EXPECT_TRUE(SameBytes(aBytes, ReadBytes(a)));
   EXPECT_EQ(dir.Entries(), (Names{"_a.jpg", "_b.jpg", "a.jpg", "b.jpg"}));
   EXPECT_EQ(host.Steps, 6);
 }
 
-TEST_F(ResampleJobTest, SavingThatFailsStillTakesAllThreeSteps) {
+// The job takes its steps as it goes; the batch counts the file's full
+// share once it is done, failed or not.
+TEST_F(ResampleJobTest, SavingThatFailsStillCountsAllThreeSteps) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   std::filesystem::create_directory(dir.Path("# a.jpg"));  // the output name is taken by a folder
   host.Choices.Addition = "# ";
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_THROW(Process(a), std::exception);
-  EXPECT_EQ(host.Steps, 3);
+  const TFileResult alone = Process(a);
+  EXPECT_EQ(alone.End, JobEnd::Failed);
+  EXPECT_FALSE(alone.Failure.empty());
+  EXPECT_EQ(steps, 2) << "written: none";
+  const BatchOutcome outcome = RunThroughBatch(ResizeFilter::Sharp, {a});
+  EXPECT_EQ(outcome.Failures.size(), 1u);
+  EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path("# a.jpg")));
   EXPECT_EQ(dir.Entries(), (Names{"# a.jpg", "a.jpg"}));
 }
 
-// In a child process limited to 1 GB: runs the job and prints its error;
-// exits 0 for ENotEnoughMemory.
-[[noreturn]] void ProcessWithOneGigabyte(WorkingState& state, TBatchFile& file) {
+// In a child process limited to 1 GB: runs the job and prints its failure;
+// exits 0 for a failure.
+[[noreturn]] void ProcessWithOneGigabyte(WorkingState& state, const TFileOrder& order) {
   const rlim_t oneGigabyte = rlim_t{1} << 30;
   const rlimit limit{oneGigabyte, oneGigabyte};
   setrlimit(RLIMIT_AS, &limit);
-  try {
-    ProcessResampleFile(state, file);
-  } catch (const ENotEnoughMemory& error) {
-    std::fputs(error.what(), stderr);
+  TFileWork work;
+  const TFileResult result = ProcessResampleFile(state, order, work);
+  if (result.End == JobEnd::Failed) {
+    std::fputs(result.Failure.c_str(), stderr);
     _exit(0);
-  } catch (const std::exception& error) {
-    std::fputs(error.what(), stderr);
-    _exit(1);
   }
   _exit(2);
 }
@@ -144,8 +168,7 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
   host.Choices.Size = 10000;
   host.Choices.MaxPixels = std::uint64_t{65500} * 65500;
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  file.Name = dir.Path("tall.jpg");
-  EXPECT_EXIT(ProcessWithOneGigabyte(state, file), testing::ExitedWithCode(0),
+  EXPECT_EXIT(ProcessWithOneGigabyte(state, FileOrderOf(dir.Path("tall.jpg"), host.Choices)), testing::ExitedWithCode(0),
               "^not enough memory for a 10000 × 60000 picture$");
   EXPECT_EQ(dir.Entries(), (Names{"tall.jpg"}));
 }
@@ -153,15 +176,14 @@ TEST_F(ResampleJobTest, MemoryRunningOutIsToldWithThePicturesSize) {
 TEST_F(ResampleJobTest, AFailedDecodeTakesNoStep) {
   WriteAll(dir.Path("notes.jpg"), "not a picture");
   PrepareResampleBatch(state, ResizeFilter::Sharp);
-  EXPECT_THROW(Process(dir.Path("notes.jpg")), std::exception);
-  EXPECT_EQ(host.Steps, 0);
+  EXPECT_EQ(Process(dir.Path("notes.jpg")).End, JobEnd::Failed);
+  EXPECT_EQ(steps, 0);
   EXPECT_EQ(dir.Entries(), (Names{"notes.jpg"}));
 }
 
 TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
   for (ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::VerySharp}) {
     SCOPED_TRACE(static_cast<int>(filter));
-    host.Steps = 0;
     // TargetBitmap still holds an earlier picture, which must not be saved.
     state.TargetBitmap.SetSize(60, 39);
     state.TargetBitmap.Fill(1, 2, 3);
@@ -169,9 +191,9 @@ TEST_F(ResampleJobTest, AFailedStretchTakesOneStepAndSavesNothing) {
     // small", the plane-mapped stretcher refuses the plane.
     state.SourceBitmap.SetSize(5, 0);
     PrepareResampleBatch(state, filter);
-    file.Name = dir.Path("a.jpg");
-    EXPECT_THROW(ResampleAndSave(state, file, host.Choices), std::exception);
-    EXPECT_EQ(host.Steps, 1);
+    TFileWork work;
+    EXPECT_THROW(ResampleAndSave(state, FileOrderOf(dir.Path("a.jpg"), host.Choices), work), std::exception);
+    EXPECT_EQ(work.Steps(), 1);
     EXPECT_TRUE(dir.Entries().empty());
   }
 }
@@ -347,28 +369,22 @@ TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
 TEST_F(ResampleJobTest, NoChosenFilterOrSideRefusesBeforeTouchingAnything) {
   const std::string a = Sample(SampleKind::Baseline, "a.jpg");
   PrepareResampleBatch(state, ResizeFilter::None);  // a fresh state: no kernel was ever chosen
-  try {
-    Process(a);
-    ADD_FAILURE() << "ran without a filter";
-  } catch (const std::exception& error) {
-    EXPECT_NE(std::string(error.what()).find("Filter box"), std::string::npos) << error.what();
-  }
+  TFileResult result = Process(a);
+  EXPECT_EQ(result.End, JobEnd::Failed) << "ran without a filter";
+  EXPECT_NE(result.Failure.find("Filter box"), std::string::npos) << result.Failure;
 
   PrepareResampleBatch(state, ResizeFilter::Sharp);
   host.Choices.ResizeTo = ResizeSide::None;
-  try {
-    Process(a);
-    ADD_FAILURE() << "ran without a side";
-  } catch (const std::exception& error) {
-    EXPECT_NE(std::string(error.what()).find("\"Resize to\""), std::string::npos) << error.what();
-  }
-  EXPECT_EQ(host.Steps, 0);
+  result = Process(a);
+  EXPECT_EQ(result.End, JobEnd::Failed) << "ran without a side";
+  EXPECT_NE(result.Failure.find("\"Resize to\""), std::string::npos) << result.Failure;
+  EXPECT_EQ(steps, 0);
   EXPECT_EQ(dir.Entries(), (Names{"a.jpg"}));
 
   // A kernel chosen by an earlier batch stays when the box has no choice.
   host.Choices.ResizeTo = ResizeSide::LongestSide;
   PrepareResampleBatch(state, ResizeFilter::None);
-  Process(a);
+  EXPECT_EQ(Process(a).End, JobEnd::Written);
   EXPECT_EQ(Facts("# a.jpg").width, 60);
 }
 
@@ -392,17 +408,18 @@ TEST_F(ResampleJobTest, DecodingWhileResizingWritesTheFilesOfTheWholeDecode) {
           state.ResizeScratch.Stretch.Work.Fill(4, 5, 6);
           for (TWorkRows& rows : state.ResizeScratch.Stretch.LaneRows) rows.Fill(4);
           state.ResizeScratch.Stretch.SeamRows.Fill(4);
-          Process(input);
+          ASSERT_EQ(Process(input).End, JobEnd::Written);
           const auto streamed = ReadBytes(dir.Path("# in.jpg"));
           state.JpegImage.ReadJpegFile(input);
           state.JpegImage.DecodeToBitmap(state.SourceBitmap);
-          ResampleAndSave(state, file, host.Choices);
+          TFileWork work;
+          EXPECT_TRUE(ResampleAndSave(state, FileOrderOf(input, host.Choices), work).empty());
           EXPECT_TRUE(SameBytes(ReadBytes(dir.Path("# in.jpg")), streamed));
         }
       }
     }
   }
-  EXPECT_TRUE(host.Warnings.empty());
+  EXPECT_TRUE(warnings.empty());
 }
 
 // In linear light: with either filter the bytes of the library's decode

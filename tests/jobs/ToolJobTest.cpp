@@ -73,17 +73,33 @@ class ToolJobTest : public testing::Test {
   std::string DjpegInput() { return Lines(tools.Path("djpeg.stdin")).at(0); }
   std::vector<std::string> CjpegLog() { return Lines(tools.Path("cjpeg.log")); }
 
-  // The tool job on its own; `file` keeps the overwrite question's answer
-  // from one file to the next.
+  // The tool job on its own, with the order a batch would make of `name`
+  // under the host's choices and the host's stop requests; the steps it
+  // took are kept. Convert expects the file to be written.
+  TFileResult Run(const std::string& name) {
+    TFileWork work(host, nullptr, nullptr, nullptr);
+    TFileResult result = ConvertWithTools(state, FileOrderOf(name, host.Choices, overwriteConfirmed), work);
+    steps = work.Steps();
+    return result;
+  }
   void Convert(const std::string& name) {
-    file.Name = name;
-    ConvertWithTools(state, file);
+    const TFileResult result = Run(name);
+    EXPECT_EQ(result.End, JobEnd::Written) << name << ": " << result.Failure;
+    warnings = result.Warnings;
+  }
+  // The files as a batch runs them with this job: the overwrite question;
+  // its answer kept in `overwriteConfirmed`.
+  BatchOutcome RunThroughBatch(const std::vector<std::string>& names) {
+    const auto job = [this](const TFileOrder& order, TFileWork& work) { return ConvertWithTools(state, order, work); };
+    return BatchDriver(host, JobsRunning(job), &overwriteConfirmed).Run(names, ErrorPolicy::StopAtError);
   }
 
   TempDir tools, pics;
   WorkingState state;
   FakeHost host;
-  TBatchFile file{"", host};
+  bool overwriteConfirmed = false;
+  int steps = 0;                      // of the last file
+  std::vector<std::string> warnings;  // of the last file written
 };
 
 TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
@@ -98,11 +114,10 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
     SCOPED_TRACE(c.ratio);
     const std::string input = CopySample("a.jpg");
     host.Choices.Scale = c.scale;
-    host.Steps = 0;
     Convert(input);
 
     EXPECT_EQ(JpegSize(pics.Path("# a.jpg")), std::make_pair(c.width, c.height));
-    EXPECT_EQ(host.Steps, 3);
+    EXPECT_EQ(steps, 3);
     EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"# a.jpg", "a.jpg"})) << "no scratch file";
 
     // djpeg reads the input from its standard input and writes to its
@@ -208,10 +223,9 @@ TEST_F(ToolJobTest, EmptyAdditionWithYesReplacesTheInputOnlyWhenComplete) {
   const std::string first = CopySample("a.jpg"), second = CopySample("b.jpg");
   host.Choices.Addition = "";
   host.OverwriteAnswer = true;
-  Convert(first);
-  Convert(second);
+  EXPECT_TRUE(RunThroughBatch({first, second}).Failures.empty());
   EXPECT_EQ(host.Questions, 1) << "asked once";
-  EXPECT_TRUE(file.OverwriteConfirmed);
+  EXPECT_TRUE(overwriteConfirmed);
   EXPECT_TRUE(host.Additions.empty());
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
   EXPECT_EQ(JpegSize(first), std::make_pair(57, 38));
@@ -221,9 +235,9 @@ TEST_F(ToolJobTest, EmptyAdditionWithYesReplacesTheInputOnlyWhenComplete) {
 TEST_F(ToolJobTest, EmptyAdditionWithNoUsesAnUnderscore) {
   const std::string input = CopySample("a.jpg");
   host.Choices.Addition = "";
-  Convert(input);
+  EXPECT_TRUE(RunThroughBatch({input}).Failures.empty());
   EXPECT_EQ(host.Questions, 1);
-  EXPECT_FALSE(file.OverwriteConfirmed);
+  EXPECT_FALSE(overwriteConfirmed);
   EXPECT_EQ(host.Additions, std::vector<std::string>{"_"});
   EXPECT_EQ(pics.Entries(), (std::vector<std::string>{"_a.jpg", "a.jpg"}));
   EXPECT_TRUE(testsupport::SameBytes(kSample, ReadAll(input)));
@@ -284,17 +298,12 @@ TEST_F(ToolJobTest, FailingToolLeavesNothingBehindAndLosesNothing) {
       state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
       state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
       // Empty, confirmed addition: the output's name is the input's own.
-      file.OverwriteConfirmed = true;
+      overwriteConfirmed = true;
       host.Choices.Addition = "";
-      host.Steps = 0;
       const std::string input = CopySample("a.jpg", large);
-      try {
-        Convert(input);
-        ADD_FAILURE() << "no error";
-      } catch (const ToolFailure& e) {
-        EXPECT_EQ(std::string(e.what()), c.message);
-      }
-      EXPECT_EQ(host.Steps, 3);
+      const TFileResult result = Run(input);
+      EXPECT_EQ(result.End, JobEnd::FileFailed);
+      EXPECT_EQ(result.Failure, c.message);
       EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
       EXPECT_TRUE(testsupport::SameBytes(large, ReadAll(input)));
     }
@@ -308,19 +317,14 @@ TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
   const std::string input = CopySample("cut.jpg", AsText(cut));
   Convert(input);
   EXPECT_EQ(JpegSize(pics.Path("# cut.jpg")), std::make_pair(57, 38));
-  EXPECT_EQ(host.Warnings, std::vector<std::string>{input + ": Premature end of JPEG file"});
+  EXPECT_EQ(warnings, std::vector<std::string>{"Premature end of JPEG file"});
 
   std::filesystem::remove(pics.Path("# cut.jpg"));
   host.Choices.Strict = true;
-  host.Steps = 0;
-  try {
-    Convert(input);
-    ADD_FAILURE() << "written";
-  } catch (const ToolFailure& e) {
-    EXPECT_EQ(std::string(e.what()), "damaged data, not written: Premature end of JPEG file");
-  }
-  EXPECT_EQ(host.Steps, 3);
-  EXPECT_EQ(host.Warnings.size(), 1u);
+  const TFileResult strict = Run(input);
+  EXPECT_EQ(strict.End, JobEnd::FileFailed);
+  EXPECT_EQ(strict.Failure, "damaged data, not written: Premature end of JPEG file");
+  EXPECT_TRUE(strict.Warnings.empty());
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"cut.jpg"});
 }
 
@@ -328,13 +332,9 @@ TEST_F(ToolJobTest, DamagedInputIsWrittenWithAWarningOrRefusedWhenStrict) {
 // in its own words, and no tool runs.
 TEST_F(ToolJobTest, HeaderIsCheckedBeforeAnyToolRuns) {
   const std::string input = CopySample("notes.jpg", "not a picture");
-  try {
-    Convert(input);
-    ADD_FAILURE() << "no error";
-  } catch (const ToolFailure& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
-  }
-  EXPECT_EQ(host.Steps, 3);
+  const TFileResult result = Run(input);
+  EXPECT_EQ(result.End, JobEnd::FileFailed);
+  EXPECT_EQ(result.Failure.rfind("JPEG error #", 0), 0u) << result.Failure;
   EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"notes.jpg"});
 }
@@ -358,14 +358,9 @@ TEST_F(ToolJobTest, APictureThatCannotPassThroughTheProgramFailsTheFile) {
     state.DjpegPath = std::string(c.tool) == "djpeg" ? fakes.Path("djpeg") : kRealDjpeg;
     state.CjpegPath = std::string(c.tool) == "cjpeg" ? fakes.Path("cjpeg") : kRealCjpeg;
     host.Choices.KeepMetadata = c.route.keepMetadata;
-    host.Steps = 0;
-    try {
-      Convert(CopySample("a.jpg", c.route.input));
-      ADD_FAILURE() << "no error";
-    } catch (const ToolFailure& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
-    }
-    EXPECT_EQ(host.Steps, 3);
+    const TFileResult result = Run(CopySample("a.jpg", c.route.input));
+    EXPECT_EQ(result.End, JobEnd::FileFailed);
+    EXPECT_EQ(result.Failure, c.message);
     EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
   }
 }
@@ -386,7 +381,7 @@ TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
       ASSERT_EQ(write(stop[1], "x", 1), 1);
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(Convert(CopySample("a.jpg", route.input)), EStopped);
+    EXPECT_EQ(Run(CopySample("a.jpg", route.input)).End, JobEnd::Stopped);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     const pid_t cjpeg = std::stoi(ReadAll(tools.Path("cjpeg.pid")));
@@ -399,32 +394,21 @@ TEST_F(ToolJobTest, StopRequestKillsTheToolsAndLeavesNothing) {
 
 TEST_F(ToolJobTest, MissingRatioFailsTheFileWithoutRunningTools) {
   host.Choices.Scale = ScaleRatio::None;
-  EXPECT_THROW(Convert(CopySample("a.jpg")), ToolFailure);
-  EXPECT_EQ(host.Steps, 3);
+  EXPECT_EQ(Run(CopySample("a.jpg")).End, JobEnd::FileFailed);
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
   EXPECT_FALSE(std::filesystem::exists(tools.Path("djpeg.log")));
 }
 
 TEST_F(ToolJobTest, ToolThatCannotStartEndsTheJob) {
   state.DjpegPath = tools.Path("nowhere/djpeg");
-  try {
-    Convert(CopySample("a.jpg"));
-    FAIL() << "no error";
-  } catch (const ToolFailure&) {
-    FAIL() << "a tool that cannot start is not a per-file failure";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(tools.Path("nowhere/djpeg")), std::string::npos) << e.what();
-  }
+  // Not a failure of this file (JobEnd::FileFailed): every file would fail.
+  const TFileResult cannotStart = Run(CopySample("a.jpg"));
+  EXPECT_EQ(cannotStart.End, JobEnd::Failed);
+  EXPECT_NE(cannotStart.Failure.find(tools.Path("nowhere/djpeg")), std::string::npos) << cannotStart.Failure;
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
 
   state.DjpegPath.clear();  // not found at start
-  try {
-    Convert(pics.Path("a.jpg"));
-    ADD_FAILURE() << "no error";
-  } catch (const ToolFailure&) {
-    ADD_FAILURE() << "missing tools are not a per-file failure";
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_EQ(Run(pics.Path("a.jpg")).End, JobEnd::Failed);
   EXPECT_EQ(pics.Entries(), std::vector<std::string>{"a.jpg"});
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the tests of app/: a scratch directory, files in and out,
-// a JobHost that records what the jobs ask of it, and jobs made of one
+// a JobHost that records what the batch tells it, and jobs made of one
 // function.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,7 @@ inline void WriteScript(const std::string& path, const std::string& body) {
   chmod(path.c_str(), 0755);
 }
 
-class FakeHost : public JobHost {
+class FakeHost : public JobHost, public TStopView {
  public:
   ::Choices Choices;
   bool OverwriteAnswer = false;
@@ -104,24 +105,38 @@ class FakeHost : public JobHost {
     PositionsSeen.push_back(Progress.Position());
     Log.push_back("step");
   }
-  void BatchStarted() override {
-    ++BusyDepth;
-    ++Batches;
+  void ShowBusy(bool busy) override {
+    BusyDepth += busy ? 1 : -1;
+    if (busy) ++Batches;
   }
-  void BatchFinished() override { --BusyDepth; }
   void ReportWarning(const std::string& fileName, const std::string& message) override {
     Warnings.push_back(fileName + ": " + message);
     Log.push_back("warning " + fileName);
   }
   void ReportFailure(const std::string& fileName, const std::string&) override { Log.push_back("failure " + fileName); }
   void ReportSkipped(const std::string& name, const std::string&) override { Log.push_back("skipped " + name); }
-  bool StopRequested() override { return Stop; }
-  int StopDescriptor() override { return StopFd; }
+  bool StopRequested() const override { return Stop; }
+  int StopDescriptor() const override { return StopFd; }
   bool StopAfterFilesInProgress() override { return StopAfterFilesInProgressAsked; }
+  const TStopView& Stops() override { return *this; }
 };
+
+// `job` as a job of the batch: one that returns nothing writes its file
+// without warnings.
+template <typename F>
+JobWorker AsJobWorker(F job) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, const TFileOrder&, TFileWork&>>)
+    return [job = std::move(job)](const TFileOrder& order, TFileWork& work) {
+      job(order, work);
+      return TFileResult{};
+    };
+  else
+    return job;
+}
 
 // Jobs whose every worker runs `job`: the tests' stand-in for the program's
 // jobs. `startBatch`, when given, is what they do as a batch starts.
-inline BatchJobs JobsRunning(JobWorker job, std::function<void(const ::Choices&)> startBatch = nullptr) {
-  return {std::move(startBatch), [job = std::move(job)](int) { return job; }};
+template <typename F>
+BatchJobs JobsRunning(F job, std::function<void(const ::Choices&)> startBatch = nullptr) {
+  return {std::move(startBatch), [job = AsJobWorker(std::move(job))](int) { return job; }};
 }

@@ -53,7 +53,7 @@ struct RecordingJobs {
   std::atomic<int> holding{0};  // jobs held now
 
   BatchJobs Jobs() {
-    auto job = [this](TBatchFile& file) {
+    auto job = [this](const TFileOrder& order, TFileWork& work) {
       if (hold) {
         ++holding;
         while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -61,9 +61,9 @@ struct RecordingJobs {
       }
       {
         std::lock_guard lock(mutex);
-        names.push_back(file.Name);
+        names.push_back(order.Input);
       }
-      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
+      for (int i = 0; i < 3; ++i) work.Step();
     };
     return JobsRunning(job, [this](const Choices&) {
       std::lock_guard lock(mutex);
@@ -701,7 +701,7 @@ class MainFormTest : public QObject {
     QVERIFY(done.wait(3000));
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.JPG"}));
     QCOMPARE(form.ProgressModel().Maximum(), 9);
-    QCOMPARE(highest, 6);
+    QCOMPARE(highest, 9);  // the skipped text counts as done too
     QCOMPARE(form.ProgressModel().Position(), 0);
     QCOMPARE(form.Progress->value(), 0);
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -737,12 +737,12 @@ class MainFormTest : public QObject {
   void progressBarCountsTheFiles() {
     std::atomic<bool> hold{true};
     std::atomic<bool> holding{false};
-    auto job = [&](TBatchFile& file) {
-      if (file.Name == "/p/c.jpg") {
+    auto job = [&](const TFileOrder& order, TFileWork& work) {
+      if (order.Input == "/p/c.jpg") {
         holding = true;
         while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      for (int i = 0; i < 3; ++i) file.Host.StepProgress();
+      for (int i = 0; i < 3; ++i) work.Step();
     };
     TMainForm form(Options(JobsRunning(job)));
     form.show();
@@ -812,11 +812,11 @@ class MainFormTest : public QObject {
     std::atomic<bool> started{false};
     std::mutex mutex;
     std::vector<std::string> done;
-    const BatchJobs jobs = JobsRunning([&](TBatchFile& file) {
+    const BatchJobs jobs = JobsRunning([&](const TFileOrder& order, TFileWork& work) {
       started = true;
-      while (!file.Host.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      while (!work.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::lock_guard lock(mutex);
-      done.push_back(file.Name);
+      done.push_back(order.Input);
     });
     {
       TMainForm form(Options(jobs));
@@ -927,9 +927,9 @@ class MainFormTest : public QObject {
     RecordingJobs jobs;
     BatchJobs failing = jobs.Jobs();
     failing.NewWorker = [recording = failing.NewWorker](int workers) -> JobWorker {
-      return [job = recording(workers)](TBatchFile& file) {
-        if (file.Name == "/p/bad.jpg") throw ToolFailure("cannot convert");
-        job(file);
+      return [job = recording(workers)](const TFileOrder& order, TFileWork& work) {
+        if (order.Input == "/p/bad.jpg") throw EToolFailure("cannot convert");
+        return job(order, work);
       };
     };
     TMainForm form(Options(failing));
