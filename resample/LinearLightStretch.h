@@ -22,8 +22,12 @@
 // Resizes the 24-bit `source` into `target` (its size already set) with the
 // kernel and its radius, in linear light, with the work rows, lists and
 // scratch of `memory`. Nothing is done where either has no pixels.
+// `threads`: 1 runs everything on the caller's thread; 0 lets a second
+// thread take the lower half of the picture where there are two cores and
+// the picture is large enough to pay for it; 2 always does (as far as the
+// system gives the thread). The bytes are the same either way.
 void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
-                        StretchMemory& memory, StretchPath path = StretchPath::Automatic);
+                        StretchMemory& memory, StretchPath path = StretchPath::Automatic, int threads = 0);
 // The same with fresh memory.
 void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
-                        StretchPath path = StretchPath::Automatic);
+                        StretchPath path = StretchPath::Automatic, int threads = 0);

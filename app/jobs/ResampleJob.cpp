@@ -251,7 +251,8 @@ std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& 
   } else if (choices.LinearLight) {
     // Grayscale files decode to a palette picture.
     state.SourceBitmap.SetPixelFormat(pf24bit);
-    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch);
+    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
+                       StretchPath::Automatic, state.ResizeThreads);
   } else {
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
                     {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});

@@ -126,6 +126,27 @@ TEST_P(LinearLightPaths, SameSizeLanczosKeepsEveryPixel) {
   EXPECT_TRUE(testsupport::SamePixels(source, Stretched(source, 61, 43, Lanczos3Kernel)));
 }
 
+// A tall picture in two stripes, the lower one on a thread of its own, or
+// one after the other where no thread is asked for: the bytes of the plain
+// passes on one thread.
+TEST_P(LinearLightPaths, TwoStripesGiveTheBytesOfOne) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  TBitmap source;
+  source.SetSize(70, 1500);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < 3 * source.Width(); ++x) source.ScanLine(y)[x] = static_cast<std::uint8_t>(byte(random));
+  for (const auto& [width, height] : {std::pair{20, 400}, {9, 1500}, {140, 2999}}) {
+    SCOPED_TRACE(testing::Message() << "to " << width << "x" << height);
+    TBitmap one, two;
+    one.SetSize(width, height);
+    two.SetSize(width, height);
+    LinearLightStretch(source, one, Lanczos3Kernel, 3.0f, StretchPath::Reference, 1);
+    LinearLightStretch(source, two, Lanczos3Kernel, 3.0f, GetParam(), 2);
+    EXPECT_TRUE(testsupport::SamePixels(one, two));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, LinearLightPaths, testing::Values(StretchPath::Reference, StretchPath::Vector),
                          [](const testing::TestParamInfo<StretchPath>& info) {
                            return info.param == StretchPath::Vector ? "Vector" : "Reference";
