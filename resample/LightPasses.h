@@ -47,8 +47,12 @@ void VerticalLightPassReference(LightInputPlane work, OutputPlane target, const 
 // The vector forms (only where VectorPassesAvailable), with the scratch of
 // HorizontalScratchFloats(source.Width) floats: the widest lanes that the
 // processor has and the lists allow, and each form on its own for the tests
-// (the AVX-512 ones only where Avx512PassesAvailable, the horizontal one
-// only where Avx512HorizontalPassFits).
+// (the vertical AVX-512 one only where Avx512PassesAvailable, the
+// horizontal one only where Avx512LightPassesAvailable and
+// Avx512HorizontalPassFits). The AVX2 horizontal pass gathers each byte's
+// light from its table; the AVX-512 one looks up 64 bytes' light at once
+// with the byte permutes of VBMI, in four tables of the floats' bytes.
+bool Avx512LightPassesAvailable();
 void HorizontalLightPassVector(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
                                int rowBegin, int rowEnd, float* scratch);
 void HorizontalLightPassAvx2(InputPlane source, LightOutputPlane work, const ContributorTable& columns, int rowBegin,

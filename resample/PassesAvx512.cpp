@@ -30,6 +30,8 @@
 #endif
 
 #define SKALORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx2,fma")))
+// With the byte permutes of VBMI besides: the light of 64 bytes at once.
+#define SKALORA_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx2,fma")))
 
 namespace {
 
@@ -45,9 +47,68 @@ struct ColumnSums {
   __m512 red;
 };
 
+// The light of each byte as four planes of bytes, Planes[p][b] the byte p
+// (from the lowest) of the float of byte b: four lookups in tables of 256
+// bytes give the floats of 64 bytes.
+struct LightPlanes {
+  alignas(64) std::uint8_t Planes[4][256];
+};
+
+const LightPlanes& PlanesOfLight() {
+  static const LightPlanes planes = [] {
+    LightPlanes table{};
+    for (int b = 0; b < 256; ++b) {
+      std::uint8_t bytes[4];
+      std::memcpy(bytes, &LightTables().LightOfByte[b], 4);
+      for (int p = 0; p < 4; ++p) table.Planes[p][b] = bytes[p];
+    }
+    return table;
+  }();
+  return planes;
+}
+
+// Eight byte positions of sixteen rows (positions[j]: position j's bytes of
+// rows 0 .. 15) as their light, position j at to + 16 j (aligned).
+SKALORA_AVX512_VBMI void StoreLightOfPositions(const __m128i positions[8], float* to, const LightPlanes& light) {
+  for (int half = 0; half < 2; ++half) {
+    // Four positions of sixteen rows in 64 bytes, their groups of four bytes
+    // put so that the unpacking below gives one position a vector: group
+    // 4 L + j of `bytes` is group 4 j + L of the positions.
+    const __m128i* four = positions + 4 * half;
+    __m512i gathered = _mm512_castsi128_si512(four[0]);
+    gathered = _mm512_inserti32x4(gathered, four[1], 1);
+    gathered = _mm512_inserti32x4(gathered, four[2], 2);
+    gathered = _mm512_inserti32x4(gathered, four[3], 3);
+    const __m512i bytes = _mm512_permutexvar_epi32(
+        _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), gathered);
+    // Each plane from its two halves of 128 bytes, by the byte's top bit.
+    const __mmask64 upper = _mm512_movepi8_mask(bytes);
+    __m512i plane[4];
+    for (int p = 0; p < 4; ++p) {
+      const std::uint8_t* table = light.Planes[p];
+      const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table), bytes, _mm512_load_si512(table + 64));
+      const __m512i high =
+          _mm512_permutex2var_epi8(_mm512_load_si512(table + 128), bytes, _mm512_load_si512(table + 192));
+      plane[p] = _mm512_mask_blend_epi8(upper, low, high);
+    }
+    // The planes' bytes together again as floats, within each 128-bit lane.
+    const __m512i low01 = _mm512_unpacklo_epi8(plane[0], plane[1]);
+    const __m512i high01 = _mm512_unpackhi_epi8(plane[0], plane[1]);
+    const __m512i low23 = _mm512_unpacklo_epi8(plane[2], plane[3]);
+    const __m512i high23 = _mm512_unpackhi_epi8(plane[2], plane[3]);
+    float* out = to + 64 * half;
+    _mm512_store_si512(out, _mm512_unpacklo_epi16(low01, low23));
+    _mm512_store_si512(out + 16, _mm512_unpackhi_epi16(low01, low23));
+    _mm512_store_si512(out + 32, _mm512_unpacklo_epi16(high01, high23));
+    _mm512_store_si512(out + 48, _mm512_unpackhi_epi16(high01, high23));
+  }
+}
+
 // What the horizontal pass sums and writes, as its lanes see it: sRGB values
-// (bytes to bytes) or light (bytes to floats). Floats: sixteen bytes as the
-// sixteen floats summed; Float: one byte so. OnLanes: the list is summed on
+// (bytes to bytes) or light (bytes to floats). StorePositions: eight byte
+// positions of sixteen rows (positions[j]: position j's bytes of rows
+// 0 .. 15) as the floats summed, position j at to + 16 j (aligned); Float:
+// one byte so. OnLanes: the list is summed on
 // the lanes, else Plain sums one pixel of it. Store: writes pixel i of the
 // sixteen rows; rows without a destination (past the end of the range) are
 // dropped. `spill`: the row goes on past pixel i, so four values may be
@@ -55,7 +116,9 @@ struct ColumnSums {
 // written afterwards.
 struct ValueLanes {
   using Out = std::uint8_t;
-  SKALORA_AVX512 __m512 Floats(__m128i bytes) const { return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes)); }
+  SKALORA_AVX512 void StorePositions(const __m128i positions[8], float* to) const {
+    for (int j = 0; j < 8; ++j) _mm512_store_ps(to + 16 * j, _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(positions[j])));
+  }
   float Float(std::uint8_t byte) const { return byte; }
   static bool OnLanes(const ContributorList& list) { return list.FusedExact; }
   void Plain(const ContributorList& list, const std::uint8_t* in, Out* out) const { ReferencePixel(list, in, 3, out); }
@@ -65,9 +128,8 @@ struct ValueLanes {
 struct LightLanes {
   using Out = float;
   const float* light;  // of each byte
-  SKALORA_AVX512 __m512 Floats(__m128i bytes) const {
-    return _mm512_i32gather_ps(_mm512_cvtepu8_epi32(bytes), light, 4);
-  }
+  const LightPlanes& planes;
+  void StorePositions(const __m128i positions[8], float* to) const { StoreLightOfPositions(positions, to, planes); }
   float Float(std::uint8_t byte) const { return light[byte]; }
   static bool OnLanes(const ContributorList&) { return true; }
   void Plain(const ContributorList& list, const std::uint8_t* in, Out* out) const { ReferenceLightPixel(list, in, out); }
@@ -103,14 +165,13 @@ SKALORA_AVX512 void TransposeRows(const std::uint8_t* const rows[kGroupRows], in
       columns[half][2] = _mm_unpacklo_epi32(b1, b3);  // positions 4, 5
       columns[half][3] = _mm_unpackhi_epi32(b1, b3);  // positions 6, 7
     }
-    float* to = block + 16 * static_cast<std::ptrdiff_t>(k - first);
+    // Each pair's first position in rows 0-15, then its second.
+    __m128i positions[8];
     for (int pair = 0; pair < 4; ++pair) {
-      // The pair's first position in rows 0-15, then its second.
-      const __m128i even = _mm_unpacklo_epi64(columns[0][pair], columns[1][pair]);
-      const __m128i odd = _mm_unpackhi_epi64(columns[0][pair], columns[1][pair]);
-      _mm512_store_ps(to + 32 * pair, lanes.Floats(even));
-      _mm512_store_ps(to + 32 * pair + 16, lanes.Floats(odd));
+      positions[2 * pair] = _mm_unpacklo_epi64(columns[0][pair], columns[1][pair]);
+      positions[2 * pair + 1] = _mm_unpackhi_epi64(columns[0][pair], columns[1][pair]);
     }
+    lanes.StorePositions(positions, block + 16 * static_cast<std::ptrdiff_t>(k - first));
   }
   // The last few positions one by one, so nothing past them is read.
   for (; k < end; ++k) {
@@ -254,6 +315,11 @@ bool Avx512PassesAvailable() {
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
+bool Avx512LightPassesAvailable() {
+  __builtin_cpu_init();
+  return Avx512PassesAvailable() && __builtin_cpu_supports("avx512vbmi");
+}
+
 bool Avx512HorizontalPassFits(const ContributorTable& columns, int sourceWidth) {
   const std::size_t room = (HorizontalScratchFloats(sourceWidth) - kScratchAlignmentFloats) / kPixelFloats;
   for (int i = 0; i < columns.Size(); ++i) {
@@ -335,7 +401,8 @@ void HorizontalPassAvx512(InputPlane source, OutputPlane work, const Contributor
 
 void HorizontalLightPassAvx512(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
                                int rowBegin, int rowEnd, float* scratch) {
-  HorizontalLanesAvx512(source, work, columns, rowBegin, rowEnd, scratch, LightLanes{LightTables().LightOfByte});
+  HorizontalLanesAvx512(source, work, columns, rowBegin, rowEnd, scratch,
+                        LightLanes{LightTables().LightOfByte, PlanesOfLight()});
 }
 
 namespace {

@@ -295,7 +295,7 @@ void HorizontalLightPassAvx2(InputPlane source, LightOutputPlane work, const Con
 
 void HorizontalLightPassVector(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
                                int rowBegin, int rowEnd, float* scratch) {
-  static const bool avx512 = Avx512PassesAvailable();
+  static const bool avx512 = Avx512LightPassesAvailable();
   if (avx512 && Avx512HorizontalPassFits(columns, source.Width)) {
     HorizontalLightPassAvx512(source, work, columns, rowBegin, rowEnd, scratch);
   } else {

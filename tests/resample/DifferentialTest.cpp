@@ -302,7 +302,14 @@ LightRows HorizontalLightPass(std::optional<PassForm> form, TBitmap& source, con
   return work;
 }
 
-using HorizontalLightPasses = PassFormTest;
+// The AVX-512 form of the horizontal pass in light needs VBMI besides.
+class HorizontalLightPasses : public PassFormTest {
+ protected:
+  void SetUp() override {
+    PassFormTest::SetUp();
+    if (GetParam() == PassForm::Avx512 && !Avx512LightPassesAvailable()) GTEST_SKIP() << "no AVX-512 VBMI";
+  }
+};
 
 // Each form of the horizontal pass in linear light against the reference,
 // every float compared bit for bit, padding included, over the cases of the
