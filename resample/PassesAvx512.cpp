@@ -458,12 +458,14 @@ namespace {
 
 // Sixteen sums of light to their bytes: LinearToSrgb on the lanes.
 SKALORA_AVX512 inline __m128i LightToBytes(__m512 light, const SrgbLightTables& tables) {
-  const __m512 steps = _mm512_set1_ps(static_cast<float>(kLightSteps));
-  const __m512 scaled = _mm512_min_ps(_mm512_max_ps(_mm512_mul_ps(light, steps), _mm512_setzero_ps()), steps);
-  const __m512i byte = _mm512_i32gather_epi32(_mm512_cvttps_epi32(scaled), tables.ByteOfStep, 4);
-  const __m512 bound = _mm512_i32gather_ps(byte, tables.Bound, 4);
-  const __mmask16 above = _mm512_cmp_ps_mask(light, bound, _CMP_GE_OQ);
-  return _mm512_cvtepi32_epi8(_mm512_mask_add_epi32(byte, above, byte, _mm512_set1_epi32(1)));
+  const __m512 clamped = _mm512_min_ps(_mm512_max_ps(light, _mm512_set1_ps(kDarkestLight)), _mm512_set1_ps(1.0f));
+  const __m512i bits = _mm512_castps_si512(clamped);
+  const __m512i step = _mm512_srli_epi32(_mm512_sub_epi32(bits, _mm512_set1_epi32(kDarkestLightBits)), kLightStepShift);
+  const __m512i entry = _mm512_i32gather_epi32(step, tables.Step, 4);
+  const __m512i byte = _mm512_and_si512(entry, _mm512_set1_epi32(0xFF));
+  const __mmask16 reached = _mm512_cmpge_epi32_mask(_mm512_and_si512(bits, _mm512_set1_epi32(kLightStepBits)),
+                                                    _mm512_srli_epi32(entry, 8));
+  return _mm512_cvtepi32_epi8(_mm512_mask_add_epi32(byte, reached, byte, _mm512_set1_epi32(1)));
 }
 
 // Values v .. v + 16 k - 1 of target row `out` (k of `chunks`, at most 8),

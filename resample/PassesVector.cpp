@@ -361,12 +361,15 @@ namespace {
 
 // Eight sums of light to their bytes as integers: LinearToSrgb on the lanes.
 SKALORA_AVX2 inline __m256i LightToBytes(__m256 light, const SrgbLightTables& tables) {
-  const __m256 steps = _mm256_set1_ps(static_cast<float>(kLightSteps));
-  const __m256 scaled = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(light, steps), _mm256_setzero_ps()), steps);
-  const __m256i byte = _mm256_i32gather_epi32(tables.ByteOfStep, _mm256_cvttps_epi32(scaled), 4);
-  const __m256 bound = _mm256_i32gather_ps(tables.Bound, byte, 4);
-  // All ones (-1) where the light is at or above the bound.
-  return _mm256_sub_epi32(byte, _mm256_castps_si256(_mm256_cmp_ps(light, bound, _CMP_GE_OQ)));
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(light, _mm256_set1_ps(kDarkestLight)), _mm256_set1_ps(1.0f));
+  const __m256i bits = _mm256_castps_si256(clamped);
+  const __m256i step = _mm256_srli_epi32(_mm256_sub_epi32(bits, _mm256_set1_epi32(kDarkestLightBits)), kLightStepShift);
+  const __m256i entry = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tables.Step), step, 4);
+  const __m256i one = _mm256_set1_epi32(1);
+  // All ones (-1) where the light's low bits fall short of the next byte's.
+  const __m256i fallsShort = _mm256_cmpgt_epi32(_mm256_srli_epi32(entry, 8),
+                                            _mm256_and_si256(bits, _mm256_set1_epi32(kLightStepBits)));
+  return _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(entry, _mm256_set1_epi32(0xFF)), one), fallsShort);
 }
 
 }  // namespace

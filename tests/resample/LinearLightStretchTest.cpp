@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
@@ -60,7 +61,7 @@ TEST(LinearLight, EveryByteComesBackFromItsLight) {
 }
 
 // The byte of a light is the number of bounds at or below it: at each
-// bound and the float below it, and at random light.
+// bound and the float below it, and at every 97th float from 0 to past 1.
 TEST(LinearLight, StepsOfLightGiveTheByteOfTheBounds) {
   const SrgbLightTables& tables = LightTables();
   const auto byBounds = [&](float light) {
@@ -70,10 +71,8 @@ TEST(LinearLight, StepsOfLightGiveTheByteOfTheBounds) {
     EXPECT_EQ(LinearToSrgb(tables.Bound[b]), b + 1) << b;
     EXPECT_EQ(LinearToSrgb(std::nextafter(tables.Bound[b], 0.0f)), b) << b;
   }
-  std::mt19937 random(3);
-  std::uniform_real_distribution<float> light(-0.01f, 1.01f);
-  for (int i = 0; i < 100000; ++i) {
-    const float value = light(random);
+  for (std::uint32_t bits = 0; bits < 0x3F900000; bits += 97) {
+    const float value = std::bit_cast<float>(bits);
     ASSERT_EQ(LinearToSrgb(value), byBounds(value)) << value;
   }
 }
