@@ -5,14 +5,16 @@
 // alternates portrait and landscape, for each filter, beside a full
 // float-DCT decode of the same files by djpeg and beside the Fixed Ratio
 // pipeline (djpeg + cjpeg), and "sharp" in linear light. The batches run on one worker a core, and once
-// more on one worker (--jobs 1) for comparison. Every run is a child
-// process measured with wait4(): wall time, CPU time (user + system) and
-// peak resident memory.
+// more on one worker (--jobs 1) for comparison. A table of its own puts
+// the 12 MP photo in linear light beside the same runs without it, to 600
+// and to 1920 px. Every run is a child process measured with wait4(): wall
+// time, CPU time (user + system) and peak resident memory.
 //
-//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH]
+//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH] [--only linear]
 //
 // --before adds the Resample runs of another build of the program (an
-// earlier version, say) to every table, measured in the same run.
+// earlier version, say) to every table, measured in the same run. --only
+// linear measures the linear-light table alone.
 //
 // The photos are made at run time (the tests' photo-like scene with a
 // fixed-seed grain, so they compress like photos) and encoded by libjpeg at
@@ -186,11 +188,13 @@ int main(int argc, char** argv) {
   int repeat = 3;
   std::string program = SKALORA_PROGRAM;
   std::string before;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--program") program = argv[i + 1];
     else if (option == "--before") before = argv[i + 1];
+    else if (option == "--only") only = argv[i + 1];
   }
   const std::string djpeg = FindOnPath("djpeg");
   const std::string cjpeg = FindOnPath("cjpeg");
@@ -237,10 +241,10 @@ int main(int argc, char** argv) {
   }
 
   const auto headless = [&](const fs::path& exe, const std::vector<std::string>& options,
-                            const std::vector<std::string>& files) {
+                            const std::vector<std::string>& files, const std::string& size = "600") {
     std::vector<std::string> command{exe, "--no-window"};
     command.insert(command.end(), options.begin(), options.end());
-    command.insert(command.end(), {"--prefix", "out_", "--size", "600", "--quality", "60", "--"});
+    command.insert(command.end(), {"--prefix", "out_", "--size", size, "--quality", "60", "--"});
     command.insert(command.end(), files.begin(), files.end());
     return command;
   };
@@ -296,6 +300,46 @@ int main(int argc, char** argv) {
     Print(title, rows, static_cast<int>(files.size()));
     return rows;
   };
+  // Linear light beside the same runs without it, at both sizes, paired
+  // with the decode; the earlier build's linear runs with --before.
+  const auto measureLinear = [&] {
+    const std::vector<std::string> files = {dir / "12mp.jpg"};
+    const std::vector<std::string> sharp = runs[0].options, linear = runs[kLinearRow - 1].options;
+    std::vector<std::string> names = {"djpeg -dct float (full decode)"};
+    std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
+    for (const std::string size : {"600", "1920"}) {
+      names.push_back("sharp - slow, " + size + " px");
+      commands.push_back({headless(binary, sharp, files, size)});
+      names.push_back("sharp - slow, --linear, " + size + " px");
+      commands.push_back({headless(binary, linear, files, size)});
+      if (!before.empty()) {
+        names.push_back("sharp - slow, --linear, " + size + " px (before)");
+        commands.push_back({headless(beforeBinary, linear, files, size)});
+      }
+    }
+    const TurnResults results = InTurns(commands, repeat);
+    std::vector<Row> rows;
+    for (std::size_t r = 0; r < results.best.size(); ++r)
+      rows.push_back({names[r], results.best[r], results.pairedWall[r]});
+    Print("One 12 MP photo (4000 x 3000) in linear light, quality 60", rows, 1);
+    std::printf("\nGoals of linear light on the 12 MP photo (paired wall time against the decode; goals 1.3 x the\n"
+                "decode and 1.5 x the run without --linear; peak memory within 8 MiB of it):\n");
+    const std::size_t perSize = before.empty() ? 2 : 3;
+    for (std::size_t s = 0; s < 2; ++s) {
+      const Row& plain = rows[1 + perSize * s];
+      const Row& light = rows[2 + perSize * s];
+      std::printf("  %-5s px  %.2f x the decode, %.2f x without --linear, peak %+.1f MiB", s == 0 ? "600" : "1920",
+                  light.pairedWall, light.pairedWall / plain.pairedWall,
+                  (light.usage.peakKiB - plain.usage.peakKiB) / 1024.0);
+      if (!before.empty()) std::printf(" (before: %.2f x the decode)", rows[3 + perSize * s].pairedWall);
+      std::printf("\n");
+    }
+  };
+  if (only == "linear") {
+    measureLinear();
+    fs::remove_all(dir);
+    return 0;
+  }
   const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
   const auto twenty = measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
   measureSet("Twenty 3 MP photos, landscape and portrait in turns, to 600 px, quality 60", mixed);
@@ -336,6 +380,7 @@ int main(int argc, char** argv) {
   const Usage start = Best({{binary, "--no-window", "--help"}}, repeat);
   std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MiB\n", start.wall, start.cpu,
               start.peakKiB / 1024.0);
+  measureLinear();
 
   fs::remove_all(dir);
   return 0;

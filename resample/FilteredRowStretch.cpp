@@ -9,14 +9,29 @@
 #include "resample/Passes.h"
 #include "resample/StretchSetup.h"
 
+namespace {
+
+// Work rows of light: their bytes as the floats they hold.
+template <typename Float, typename Byte>
+PlaneView<Float> AsLight(PlaneView<Byte> rows) {
+  return {reinterpret_cast<Float*>(rows.Row0), rows.Step / static_cast<std::ptrdiff_t>(sizeof(float)), rows.Width,
+          rows.Height, rows.FirstRow};
+}
+
+}  // namespace
+
 FilteredRowStretch::FilteredRowStretch(TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
-                                       StretchPath path, WeightNorm weights)
+                                       StretchPath path, WeightNorm weights, StretchLight light)
     : target_(target),
       kernel_(kernel),
       radius_(radius),
-      weights_(weights),
+      // Light is mixed with weights that add up to 1, whatever the choice
+      // of weights for sRGB values: linear light has no earlier outputs to
+      // make again.
+      weights_(light == StretchLight::Linear ? WeightNorm::DividedBySum : weights),
       memory_(memory),
-      vector_(UseVectorPasses(path)) {}
+      vector_(UseVectorPasses(path)),
+      light_(light == StretchLight::Linear) {}
 
 FilteredRowStretch::~FilteredRowStretch() { memory_.TrimAfterUse(); }
 
@@ -29,7 +44,7 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
   rowsReady_ = false;
   if (Empty()) return;  // nothing to compute
   target_.SetPixelFormat(pf24bit);
-  memory_.LaneRows[0].Restart(target_.Width(), 0);
+  memory_.LaneRows[0].Restart(target_.Width(), 0, WorkPixelBytes());
   if (vector_) {
     memory_.Scratch.resize(std::max(static_cast<std::size_t>(lanes), memory_.Scratch.size()));
     for (int lane = 0; lane < lanes; ++lane)
@@ -87,8 +102,16 @@ void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int count, TWorkRo
   assert(count >= 1 && rows.End() + count <= height_);
   const InputPlane source{band.Row0, band.Stride, width_, count};
   const OutputPlane workOut = rows.Append(count, keepFrom);
-  if (vector_) {
-    HorizontalPassVector(source, workOut, *columns_, 0, count, memory_.Scratch[static_cast<std::size_t>(lane)].data());
+  float* const scratch = vector_ ? memory_.Scratch[static_cast<std::size_t>(lane)].data() : nullptr;
+  if (light_) {
+    const LightOutputPlane lightOut = AsLight<float>(workOut);
+    if (vector_) {
+      HorizontalLightPassVector(source, lightOut, *columns_, 0, count, scratch);
+    } else {
+      HorizontalLightPassReference(source, lightOut, *columns_, 0, count);
+    }
+  } else if (vector_) {
+    HorizontalPassVector(source, workOut, *columns_, 0, count, scratch);
   } else {
     HorizontalPassReference(source, workOut, *columns_, 0, count);
   }
@@ -99,7 +122,14 @@ void FilteredRowStretch::MakeTargetRows(int begin, int end, const TWorkRows& row
   const InputPlane workIn = rows.View();
   assert(workIn.FirstRow <= KeepFrom(begin) && RowsNeededFor(end - 1) <= rows.End());
   const OutputPlane target = ViewOf<std::uint8_t>(target_);
-  if (vector_) {
+  if (light_) {
+    const LightInputPlane lightIn = AsLight<const float>(workIn);
+    if (vector_) {
+      VerticalLightPassVector(lightIn, target, *rows_, begin, end);
+    } else {
+      VerticalLightPassReference(lightIn, target, *rows_, begin, end);
+    }
+  } else if (vector_) {
     VerticalPassVector(workIn, target, *rows_, begin, end);
   } else {
     VerticalPassReferenceRows(workIn, target, *rows_, begin, end);
@@ -139,7 +169,7 @@ int FilteredRowStretch::SeamEnd(const Lane& lower) const {
 void FilteredRowStretch::KeepSeamRows(Lane& lower) {
   const int seamEnd = SeamEnd(lower);
   if (seamEnd > lower.workEnd) return;  // not all there yet
-  memory_.SeamRows.Restart(target_.Width(), lower.firstWork);
+  memory_.SeamRows.Restart(target_.Width(), lower.firstWork, WorkPixelBytes());
   memory_.SeamRows.AppendCopy(memory_.LaneRows[1], lower.firstWork, seamEnd);
   lower.seamKept = true;
 }
@@ -150,7 +180,7 @@ void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, 
   TWorkRows& rows = memory_.LaneRows[lane];
   if (progress.firstWork < 0) {
     progress.firstWork = progress.workEnd = first;
-    rows.Restart(target_.Width(), first);
+    rows.Restart(target_.Width(), first, WorkPixelBytes());
   }
   assert(first == progress.workEnd);
   // Every row stays until the rows' lists tell which are read, and the

@@ -10,7 +10,8 @@
 // source never has to exist whole, and the work rows only as far as target
 // rows still to be made read them (TWorkRows). The passes,
 // lists and arithmetic are those of FilteredStretch, and so are the target's
-// bytes.
+// bytes; or, in linear light, those of LightPasses.h, the work rows holding
+// light as floats and the lists' weights always divided by their sum.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "resample/Contributors.h"
 #include "resample/FilterKernel.h"
 #include "resample/FilteredStretch.h"
+#include "resample/LightPasses.h"
 #include "resample/StretchMemory.h"
 
 class FilteredRowStretch {
@@ -28,7 +30,8 @@ class FilteredRowStretch {
   // `target` has its size already and must outlive the object, as must
   // `memory`, whose work bitmap, lists and scratch the object uses.
   FilteredRowStretch(TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
-                     StretchPath path = StretchPath::Automatic, WeightNorm weights = WeightNorm::DividedBySum);
+                     StretchPath path = StretchPath::Automatic, WeightNorm weights = WeightNorm::DividedBySum,
+                     StretchLight light = StretchLight::SrgbValues);
   ~FilteredRowStretch();
   FilteredRowStretch(const FilteredRowStretch&) = delete;
   FilteredRowStretch& operator=(const FilteredRowStretch&) = delete;
@@ -78,6 +81,8 @@ class FilteredRowStretch {
   int FirstTargetFrom(int row) const;
 
   bool Empty() const { return target_.Width() < 1 || target_.Height() < 1; }
+  // Bytes of a work pixel: three values or three floats of light.
+  int WorkPixelBytes() const { return light_ ? 3 * static_cast<int>(sizeof(float)) : 3; }
   // The first and one past the last work row that target row `row` reads.
   int FirstRowFor(int row) const;
   int RowsNeededFor(int row) const;
@@ -107,6 +112,7 @@ class FilteredRowStretch {
   WeightNorm weights_;
   StretchMemory& memory_;
   bool vector_;
+  bool light_;
   int width_ = 0;
   int height_ = 0;
   ContributorTable* columns_ = nullptr;

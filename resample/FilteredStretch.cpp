@@ -56,75 +56,75 @@ void RunSplit(int count, int threads, int grain, Part part) {
 
 bool VectorStretchAvailable() { return VectorPassesAvailable(); }
 
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius) {
-  FilteredStretch(Source, Target, Kernel, Radius, StretchOptions{});
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius) {
+  FilteredStretch(source, target, kernel, radius, StretchOptions{});
 }
 
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius,
-                     const StretchOptions& Options) {
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
+                     const StretchOptions& options) {
   StretchMemory memory;
-  FilteredStretch(Source, Target, Kernel, Radius, memory, Options);
+  FilteredStretch(source, target, kernel, radius, memory, options);
 }
 
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius, StretchMemory& Memory,
-                     const StretchOptions& Options) {
-  const int targetWidth = Target.Width();
-  const int targetHeight = Target.Height();
-  const int width = Source.Width();
-  const int height = Source.Height();
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
+                     const StretchOptions& options) {
+  const int targetWidth = target.Width();
+  const int targetHeight = target.Height();
+  const int width = source.Width();
+  const int height = source.Height();
   if (width < 1 || height < 1) throw EInvalidGraphicOperation(Message(MessageId::SourceBitmapTooSmall));
   // No target pixel to compute; the resample job never asks for this.
   if (targetWidth < 1 || targetHeight < 1) return;
-  const bool vector = UseVectorPasses(Options.Path);
+  const bool vector = UseVectorPasses(options.Path);
 
   // Keep the memory for the next call unless this picture made it unusually
   // large; on every path, also when an error ends the call.
   struct TrimOnExit {
     StretchMemory& memory;
     ~TrimOnExit() { memory.TrimAfterUse(); }
-  } trim{Memory};
-  TBitmap& work = Memory.Work;
+  } trim{memory};
+  TBitmap& work = memory.Work;
   work.SetPixelFormat(pf24bit);
   work.SetSize(targetWidth, height);
-  Source.SetPixelFormat(pf24bit);
-  Target.SetPixelFormat(pf24bit);
+  source.SetPixelFormat(pf24bit);
+  target.SetPixelFormat(pf24bit);
 
-  const InputPlane source = ViewOf<const std::uint8_t>(Source);
+  const InputPlane sourceIn = ViewOf<const std::uint8_t>(source);
   const OutputPlane workOut = ViewOf<std::uint8_t>(work);
   const InputPlane workIn = ViewOf<const std::uint8_t>(work);
-  const OutputPlane target = ViewOf<std::uint8_t>(Target);
+  const OutputPlane targetOut = ViewOf<std::uint8_t>(target);
   const AxisLists lists =
-      PrepareLists(Memory.Lists, width, height, targetWidth, targetHeight, Kernel, Radius, Options.Weights,
-                   Options.Threads != 1);
+      PrepareLists(memory.Lists, width, height, targetWidth, targetHeight, kernel, radius, options.Weights,
+                   options.Threads != 1);
   const ContributorTable& columns = lists.Columns;
   const ContributorTable& rows = lists.Rows;
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
   // threads in whole groups of the vector pass.
-  int threads = ThreadsFor(Options, TotalEntries(columns) * height);
+  int threads = ThreadsFor(options, TotalEntries(columns) * height);
   if (vector) {
-    std::vector<ScratchFloats>& scratch = Memory.Scratch;
+    std::vector<ScratchFloats>& scratch = memory.Scratch;
     scratch.resize(std::max<std::size_t>(static_cast<std::size_t>(threads), scratch.size()));
     for (int t = 0; t < threads; ++t) scratch[static_cast<std::size_t>(t)].resize(HorizontalScratchFloats(width));
     RunSplit(height, threads, kHorizontalGroupRows, [&](int begin, int end, int t) {
-      HorizontalPassVector(source, workOut, columns, begin, end, scratch[static_cast<std::size_t>(t)].data());
+      HorizontalPassVector(sourceIn, workOut, columns, begin, end, scratch[static_cast<std::size_t>(t)].data());
     });
   } else {
     RunSplit(height, threads, 1, [&](int begin, int end, int) {
-      HorizontalPassReference(source, workOut, columns, begin, end);
+      HorizontalPassReference(sourceIn, workOut, columns, begin, end);
     });
   }
 
   // Vertical pass: the work bitmap's columns into the target, by target rows
   // (vector) or target columns (reference).
-  threads = ThreadsFor(Options, TotalEntries(rows) * targetWidth);
+  threads = ThreadsFor(options, TotalEntries(rows) * targetWidth);
   if (vector) {
     RunSplit(targetHeight, threads, 1, [&](int begin, int end, int) {
-      VerticalPassVector(workIn, target, rows, begin, end);
+      VerticalPassVector(workIn, targetOut, rows, begin, end);
     });
   } else {
     RunSplit(targetWidth, threads, 1, [&](int begin, int end, int) {
-      VerticalPassReference(workIn, target, rows, begin, end);
+      VerticalPassReference(workIn, targetOut, rows, begin, end);
     });
   }
 }

@@ -13,8 +13,8 @@
 
 struct StretchMemory;
 
-// Resamples `Source` onto `Target` with `Kernel`, whose support radius in
-// pixels of the coarser grid is `Radius` (at least the kernel's own radius;
+// Resamples `source` onto `target` with `kernel`, whose support radius in
+// pixels of the coarser grid is `radius` (at least the kernel's own radius;
 // the resample job passes 3.0 for both Lanczos3 and Mitchell).
 //
 // The target's size is not changed; every pixel of it is written and it ends
@@ -23,7 +23,7 @@ struct StretchMemory;
 //
 // Throws EInvalidGraphicOperation "Source bitmap too small" for a source
 // without pixels, before anything is changed.
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius);
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius);
 
 struct StretchOptions {
   StretchPath Path = StretchPath::Automatic;
@@ -35,13 +35,13 @@ struct StretchOptions {
 };
 
 // The same with an explicit choice of passes and threads (tests, benchmarks).
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius,
-                     const StretchOptions& Options);
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
+                     const StretchOptions& options);
 
-// The same with the work bitmap, contributor lists and scratch of `Memory`,
+// The same with the work bitmap, contributor lists and scratch of `memory`,
 // which the next call can use again. The calls above take fresh memory.
-void FilteredStretch(TBitmap& Source, TBitmap& Target, FilterKernel Kernel, float Radius, StretchMemory& Memory,
-                     const StretchOptions& Options = {});
+void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, float radius, StretchMemory& memory,
+                     const StretchOptions& options = {});
 
 // True when this processor can run StretchPath::Vector.
 bool VectorStretchAvailable();

@@ -1,97 +1,71 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The whole picture handed to the band-by-band stretch: in order on one
+// thread, or as two stripes in the stretch's two lanes, the lower one on a
+// thread of its own.
 #include "resample/LinearLightStretch.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstddef>
-#include <vector>
 
-#include "resample/Contributors.h"
+#include "resample/FilteredRowStretch.h"
+#include "threads/Cores.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
-using Extended = long double;
+// Source rows handed to the stretch at a time: whole groups of the vector
+// horizontal pass, so few work rows are held at once.
+constexpr int kBandRows = 16;
+// A picture of fewer pixels than this is not worth a second thread.
+constexpr long long kMinPixelsForThread = 1 << 18;
 
-// sRGB's decoding curve for a value 0 to 1, in long double.
-Extended Decode(Extended value) {
-  return value <= 0.04045L ? value / 12.92L : std::pow((value + 0.055L) / 1.055L, 2.4L);
-}
-
-const std::array<float, 256>& LightOfBytes() {
-  static const std::array<float, 256> light = [] {
-    std::array<float, 256> table{};
-    for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<float>(Decode(b / 255.0L));
-    return table;
-  }();
-  return light;
-}
-
-// Bounds[b - 1]: the light halfway (in sRGB values) between bytes b - 1
-// and b, for b = 1 .. 255. Each lies strictly between the two bytes' light,
-// far enough from either for the float rounding of any weighted sum of one
-// byte's light to keep to that byte.
-const std::array<float, 255>& Bounds() {
-  static const std::array<float, 255> bounds = [] {
-    std::array<float, 255> table{};
-    for (int b = 1; b < 256; ++b) table[static_cast<std::size_t>(b - 1)] = static_cast<float>(Decode((b - 0.5L) / 255.0L));
-    return table;
-  }();
-  return bounds;
-}
-
-// One pixel's light: the weighted sum of three channels at `first` +
-// SourceIndex × `step` (in floats), added in list order.
-void SumLight(const ContributorList& list, const float* first, std::ptrdiff_t step, float* out) {
-  float sum[3] = {0.0f, 0.0f, 0.0f};
-  for (int e = 0; e < list.Count; ++e) {
-    const float* pixel = first + list.Entries[e].SourceIndex * step;
-    for (int c = 0; c < 3; ++c)
-      sum[c] = static_cast<float>(sum[c] + Extended(pixel[c]) * list.Entries[e].Weight);
+// Rows first .. end - 1 of `source`, band by band, to `take`.
+template <typename Take>
+void HandRows(const TBitmap& source, int first, int end, Take take) {
+  const std::ptrdiff_t stride = source.Height() > 1 ? source.ScanLine(1) - source.ScanLine(0) : 0;
+  for (int row = first; row < end; row += kBandRows) {
+    const int count = std::min(kBandRows, end - row);
+    // The stretch only reads the band's rows.
+    take(TRowBand{const_cast<std::uint8_t*>(source.ScanLine(row)), stride, count}, row, count);
   }
-  for (int c = 0; c < 3; ++c) out[c] = sum[c];
 }
 
 }  // namespace
 
-float SrgbToLinear(std::uint8_t value) { return LightOfBytes()[value]; }
-
-std::uint8_t LinearToSrgb(float light) {
-  const std::array<float, 255>& bounds = Bounds();
-  // The number of bounds at or below the light is the byte.
-  return static_cast<std::uint8_t>(std::upper_bound(bounds.begin(), bounds.end(), light) - bounds.begin());
+void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
+                        StretchMemory& memory, StretchPath path, int threads) {
+  const int width = source.Width(), height = source.Height();
+  if (width < 1 || height < 1 || target.Width() < 1 || target.Height() < 1) return;
+  if (threads == 0)
+    threads = UsableCores() >= 2 && static_cast<long long>(width) * height >= kMinPixelsForThread ? 2 : 1;
+  FilteredRowStretch stretch(target, kernel, radius, memory, path, WeightNorm::DividedBySum, StretchLight::Linear);
+  if (threads < 2 || height < 2 * kBandRows) {
+    stretch.Start(width, height);
+    stretch.PrepareLists(threads != 1);
+    HandRows(source, 0, height, [&](const TRowBand& band, int first, int count) { stretch.Take(band, first, count); });
+    return;
+  }
+  stretch.Start(width, height, 2);
+  stretch.StartLanes();
+  stretch.PrepareLists(true);
+  const int split = height / 2 / kBandRows * kBandRows;
+  const auto lane = [&](int first, int end, int index) {
+    HandRows(source, first, end,
+             [&](const TRowBand& band, int row, int count) { stretch.TakeInLane(band, row, count, index); });
+  };
+  // Without a second thread, the lower lane follows the upper one here.
+  TThreadGroup lower;
+  const bool beside = lower.Start([&] { lane(split, height, 1); });
+  lane(0, split, 0);
+  if (beside)
+    lower.Join();
+  else
+    lane(split, height, 1);
+  stretch.FinishLanes();
 }
 
-void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius) {
-  const int width = source.Width(), height = source.Height();
-  const int targetWidth = target.Width(), targetHeight = target.Height();
-  if (width < 1 || height < 1 || targetWidth < 1 || targetHeight < 1) return;
-  ContributorTable columns, rows;
-  // Light is mixed with weights that add up to 1, whatever the choice of
-  // weights for sRGB values: linear light is new, with no earlier pixels
-  // to make again.
-  columns.Build(width, targetWidth, kernel, radius, WeightNorm::DividedBySum);
-  rows.Build(height, targetHeight, kernel, radius, WeightNorm::DividedBySum);
-
-  // Across: each source row's light, then its target columns' light.
-  const std::size_t workStride = static_cast<std::size_t>(targetWidth) * 3;
-  std::vector<float> work(workStride * static_cast<std::size_t>(height));
-  std::vector<float> light(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = source.ScanLine(y);
-    for (std::size_t i = 0; i < light.size(); ++i) light[i] = SrgbToLinear(row[i]);
-    float* out = work.data() + workStride * static_cast<std::size_t>(y);
-    for (int x = 0; x < targetWidth; ++x) SumLight(columns[x], light.data(), 3, out + 3 * x);
-  }
-
-  // Down: each target row from the rows of light, back to sRGB bytes.
-  float pixel[3];
-  for (int y = 0; y < targetHeight; ++y) {
-    std::uint8_t* out = target.ScanLine(y);
-    for (int x = 0; x < targetWidth; ++x) {
-      SumLight(rows[y], work.data() + 3 * x, static_cast<std::ptrdiff_t>(workStride), pixel);
-      for (int c = 0; c < 3; ++c) out[3 * x + c] = LinearToSrgb(pixel[c]);
-    }
-  }
+void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius, StretchPath path,
+                        int threads) {
+  StretchMemory memory;
+  LinearLightStretch(source, target, kernel, radius, memory, path, threads);
 }

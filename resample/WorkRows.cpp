@@ -17,10 +17,11 @@ constexpr std::size_t kFewestRows = 64;
 
 }  // namespace
 
-void TWorkRows::Restart(int width, int first) {
-  assert(width >= 1);
+void TWorkRows::Restart(int width, int first, int pixelBytes) {
+  assert(width >= 1 && pixelBytes >= 1);
   width_ = width;
-  stride_ = (3 * static_cast<std::ptrdiff_t>(width) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  pixelBytes_ = pixelBytes;
+  stride_ = (pixelBytes * static_cast<std::ptrdiff_t>(width) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
   begin_ = end_ = first;
 }
 
@@ -45,10 +46,10 @@ OutputPlane TWorkRows::Append(int count, int keepFrom) {
 
 void TWorkRows::AppendCopy(const TWorkRows& from, int begin, int end) {
   if (begin >= end) return;
-  assert(from.begin_ <= begin && end <= from.end_ && from.width_ == width_);
+  assert(from.begin_ <= begin && end <= from.end_ && from.width_ == width_ && from.pixelBytes_ == pixelBytes_);
   const OutputPlane rows = Append(end - begin, begin_);
   for (int row = begin; row < end; ++row)
-    std::memcpy(rows.Row(row - begin), from.RowAt(row), 3 * static_cast<std::size_t>(width_));
+    std::memcpy(rows.Row(row - begin), from.RowAt(row), static_cast<std::size_t>(pixelBytes_) * static_cast<std::size_t>(width_));
 }
 
 InputPlane TWorkRows::View() const { return {rows_.Data(), stride_, width_, end_ - begin_, begin_}; }

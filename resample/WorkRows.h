@@ -9,7 +9,8 @@
 // keeping the whole height: a 12 MP photo to 600 pixels keeps about a
 // hundred rows, 200 KB, where it would hold 5.4 MB, and fresh memory costs
 // more to touch than the work done in it. Rows keep their index in the
-// picture (see PlaneView::FirstRow).
+// picture (see PlaneView::FirstRow). A pixel is three bytes (sRGB values)
+// or three floats (linear light, see LightPasses.h).
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,9 @@
 
 class TWorkRows {
  public:
-  // Holds no row; the next row to come is `first`, of `width` pixels.
-  void Restart(int width, int first);
+  // Holds no row; the next row to come is `first`, of `width` pixels of
+  // `pixelBytes` bytes each.
+  void Restart(int width, int first, int pixelBytes = 3);
   // The rows held: Begin() .. End() - 1.
   int Begin() const { return begin_; }
   int End() const { return end_; }
@@ -46,6 +48,7 @@ class TWorkRows {
   PixelBuffer rows_;
   std::ptrdiff_t stride_ = 0;
   int width_ = 0;
+  int pixelBytes_ = 3;
   int begin_ = 0;
   int end_ = 0;
 };

@@ -155,7 +155,8 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
     return;
   }
 
-  FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path, method.Weights);
+  FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path, method.Weights,
+                             method.Light);
   if (!stripes) {
     DecodeThroughPipeline(jpeg, stretch, target, sizeTarget, memory.Bands[0], std::min(threads, 2));
     assert(stretch.Done());

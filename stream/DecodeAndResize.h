@@ -16,6 +16,7 @@
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
 #include "resample/FilteredStretch.h"
+#include "resample/LightPasses.h"
 #include "resample/StretchMemory.h"
 #include "stream/RowPipeline.h"
 #include "stream/StripePlan.h"
@@ -28,6 +29,9 @@ struct ResizeMethod {
   FilterKernel Kernel = nullptr;
   float Radius = 0.0f;
   WeightNorm Weights = WeightNorm::DividedBySum;
+  // The filtered stretch mixes the light of the sRGB values (see
+  // LinearLightStretch.h) or the values as they stand.
+  StretchLight Light = StretchLight::SrgbValues;
 };
 
 // Memory that one resize needs and the next can use again.

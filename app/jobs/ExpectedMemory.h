@@ -13,10 +13,9 @@
 #include "image/JpegImage.h"
 
 // The Resample page: the held file, the coefficients of a multi-scan file,
-// the whole decoded picture when it is decoded whole (turned upright first,
-// or resized in linear light) and the resize's work picture, as wide as the
-// output and as high as the picture (in linear light of floats), the output
-// and its encoding.
+// the whole decoded picture when it is decoded whole (turned upright first)
+// and the resize's work picture, as wide as the output and as high as the
+// picture (in linear light of floats), the output and its encoding.
 std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool decodedWhole,
                              TPictureSize output, bool linearLight = false);
 

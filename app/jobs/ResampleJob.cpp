@@ -182,8 +182,6 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   const TOrientation stored =
       choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
   const bool turn = stored != TOrientation::TopLeft;
-  // Linear light has no band-by-band form: the picture is decoded whole.
-  const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
   // The output's size is known from the header: one that cannot be made is
   // refused before any pixel is decoded, and the work waits until the
   // memory it takes is free. (An empty file has no header; its decoding
@@ -196,19 +194,18 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
         OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
     CheckOutputSize(output, choices);
     const std::uint64_t needed =
-        ResampleMemory(header, state.JpegImage.HeldData().size(), turn || linear, output, linear);
+        ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight);
     work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
     trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
   }
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices)};
+  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
+                            choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
   try {
     if (turn) {
       DecodeUpright(state.JpegImage, state.SourceBitmap, stored, state.StoredBitmap, {state.ResizeThreads});
-    } else if (linear) {
-      state.JpegImage.DecodeToBitmap(state.SourceBitmap);
     } else {
       DecodeAndResize(state.JpegImage, state.TargetBitmap, method, sizeTarget, state.ResizeScratch,
                       {state.ResizeThreads});
@@ -224,7 +221,7 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   work.ThrowIfStopRequested();
 
   std::vector<std::string> warnings;
-  if (turn || linear) {
+  if (turn) {
     warnings = ResampleAndSave(state, order, work, /*turnedUpright=*/turn);
   } else {
     work.Step();
@@ -254,7 +251,8 @@ std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& 
   } else if (choices.LinearLight) {
     // Grayscale files decode to a palette picture.
     state.SourceBitmap.SetPixelFormat(pf24bit);
-    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius);
+    LinearLightStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
+                       StretchPath::Automatic, state.ResizeThreads);
   } else {
     FilteredStretch(state.SourceBitmap, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
                     {StretchPath::Automatic, state.ResizeThreads, WeightsOf(choices)});

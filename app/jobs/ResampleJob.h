@@ -34,10 +34,8 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices);
 // then takes two steps and writes as ResampleAndSave does. A picture that its
 // EXIF says is stored on its side or mirrored (choices.AutoOrient) is
 // decoded whole into SourceBitmap instead, turned upright and handed to
-// ResampleAndSave, so that "Resize to" applies to the upright picture; so
-// is every picture resized in linear light (choices.LinearLight with a
-// filter), which has no band-by-band form. A
-// decoding error ends
+// ResampleAndSave, so that "Resize to" applies to the upright picture
+// (in linear light too, with the same passes). A decoding error ends
 // the work before any progress step, as does damaged data with
 // choices.Strict; otherwise the decoder's warnings come back in the result
 // of the written file. Memory running out becomes ENotEnoughMemory with the

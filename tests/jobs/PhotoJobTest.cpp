@@ -137,19 +137,24 @@ class PhotoJobTest : public testing::Test {
   std::vector<std::string> warnings;
 };
 
-// Every orientation with every filter, and on the Fixed Ratio page at every
-// scale: byte for byte the output of the picture built upright. The turned
-// file goes the whole-picture way, the upright one the streaming way.
+// Every orientation with every filter, in sRGB values and in linear light,
+// and on the Fixed Ratio page at every scale: byte for byte the output of
+// the picture built upright. The turned file goes the whole-picture way,
+// the upright one the streaming way.
 TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
-  for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
-    choices.Filter = filter;
-    const Bytes expected = Run("upright.jpg", UprightFile());
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-      SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", orientation " +
-                   std::to_string(orientation));
-      EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(orientation))));
+  for (const bool linear : {false, true}) {
+    choices.LinearLight = linear;
+    for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+      choices.Filter = filter;
+      const Bytes expected = Run("upright.jpg", UprightFile());
+      for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + ", orientation " +
+                     std::to_string(orientation) + (linear ? ", linear light" : ""));
+        EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(orientation))));
+      }
     }
   }
+  choices.LinearLight = false;
   for (const ScaleRatio scale : {ScaleRatio::Half, ScaleRatio::Quarter, ScaleRatio::Eighth}) {
     choices.Scale = scale;
     const Bytes expected = Run("upright.jpg", UprightFile(), Page::FixedRatio);

@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vector passes and the threaded split against the reference passes:
-// every byte equal, over many random sizes, pictures and kernels.
+// every byte equal, over many random sizes, pictures and kernels; in sRGB
+// values and in linear light.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,6 +19,8 @@
 #include "Pictures.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
+#include "resample/LightPasses.h"
+#include "resample/LinearLightStretch.h"
 #include "resample/Passes.h"
 #include "resample/StretchMemory.h"
 #include "resample/StretchSetup.h"
@@ -246,6 +251,211 @@ TEST(WideHorizontalPass, FitsPhotoReductions) {
     ContributorTable columns;
     columns.Build(c.width, c.targetWidth, Lanczos3Kernel, 3.0f);
     EXPECT_EQ(Avx512HorizontalPassFits(columns, c.width), c.fits) << c.width << " -> " << c.targetWidth;
+  }
+}
+
+// Rows of light as the passes in linear light read and write them: `floats`
+// of each row's pixels and of its padding after them.
+struct LightRows {
+  int width, height, stride;
+  std::vector<float> floats;
+  LightRows(int width, int height, float pixel, float padding)
+      : width(width), height(height), stride(3 * width + 5), floats(static_cast<std::size_t>(stride) * height) {
+    for (int y = 0; y < height; ++y)
+      for (int i = 0; i < stride; ++i) floats[static_cast<std::size_t>(y * stride + i)] = i < 3 * width ? pixel : padding;
+  }
+  LightOutputPlane Out() { return {floats.data(), stride, width, height}; }
+  LightInputPlane In(int fromRow = 0) const {
+    return {floats.data() + static_cast<std::size_t>(fromRow) * stride, stride, width, height - fromRow, fromRow};
+  }
+};
+
+// Every float of the two the same bit for bit, padding included; else the
+// first that differs.
+testing::AssertionResult SameFloats(const LightRows& expected, const LightRows& actual) {
+  for (std::size_t i = 0; i < expected.floats.size(); ++i) {
+    if (std::memcmp(&expected.floats[i], &actual.floats[i], sizeof(float)) != 0) {
+      return testing::AssertionFailure() << "row " << i / expected.stride << ", float " << i % expected.stride
+                                         << ": " << expected.floats[i] << " expected, " << actual.floats[i];
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The horizontal pass in linear light of rows [first, end) of `source` into
+// work rows whose pixels read 77 and whose padding reads -99 beforehand; the
+// reference form without `form`.
+LightRows HorizontalLightPass(std::optional<PassForm> form, TBitmap& source, const ContributorTable& columns,
+                              int first, int end) {
+  LightRows work(columns.Size(), source.Height(), 77.0f, -99.0f);
+  const InputPlane in = ViewOf<const std::uint8_t>(source);
+  std::vector<float> scratch(HorizontalScratchFloats(source.Width()));
+  if (!form) {
+    HorizontalLightPassReference(in, work.Out(), columns, first, end);
+    return work;
+  }
+  switch (*form) {
+    case PassForm::Avx2: HorizontalLightPassAvx2(in, work.Out(), columns, first, end, scratch.data()); break;
+    case PassForm::Avx512: HorizontalLightPassAvx512(in, work.Out(), columns, first, end, scratch.data()); break;
+    case PassForm::Automatic: HorizontalLightPassVector(in, work.Out(), columns, first, end, scratch.data()); break;
+  }
+  return work;
+}
+
+// The AVX-512 form of the horizontal pass in light needs VBMI besides.
+class HorizontalLightPasses : public PassFormTest {
+ protected:
+  void SetUp() override {
+    PassFormTest::SetUp();
+    if (GetParam() == PassForm::Avx512 && !Avx512LightPassesAvailable()) GTEST_SKIP() << "no AVX-512 VBMI";
+  }
+};
+
+// Each form of the horizontal pass in linear light against the reference,
+// every float compared bit for bit, padding included, over the cases of the
+// pass in sRGB values: ranges inside groups of rows, strong reductions,
+// enlargements, every kernel.
+TEST_P(HorizontalLightPasses, GiveTheReferenceFloatsOfTheirRowsAlone) {
+  const PassForm form = GetParam();
+  std::mt19937 random(20250103);
+  int checkedRounds = 0;
+  const struct {
+    int width, targetWidth, height, first, end;
+  } cases[] = {
+      {2000, 600, 40, 0, 40}, {2000, 600, 40, 3, 37}, {1333, 200, 17, 16, 17}, {4000, 12, 20, 0, 20},
+      {257, 256, 33, 1, 33},  {96, 300, 9, 0, 9},     {7, 3, 5, 0, 5},         {1, 4, 3, 0, 3},
+      {640, 1, 18, 2, 18},    {300, 1920, 32, 16, 32},
+  };
+  for (int round = 0; round < 50; ++round) {
+    const auto& fixed = cases[round % std::size(cases)];
+    int width = fixed.width, targetWidth = fixed.targetWidth, height = fixed.height, first = fixed.first,
+        end = fixed.end;
+    if (round >= static_cast<int>(std::size(cases))) {
+      width = 1 + static_cast<int>(random() % 900);
+      targetWidth = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * width + 2 : width / 4 + 2));
+      height = 1 + static_cast<int>(random() % 40);
+      first = static_cast<int>(random() % static_cast<unsigned>(height));
+      end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(height - first));
+    }
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    TBitmap source = TestPicture(width, height, random);
+    ContributorTable columns;
+    columns.Build(width, targetWidth, filter.Kernel, radius);
+    if (form == PassForm::Avx512 && !Avx512HorizontalPassFits(columns, width)) continue;
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " -> " << targetWidth
+                                    << ", rows " << first << ".." << end << " of " << height);
+    ASSERT_TRUE(SameFloats(HorizontalLightPass(std::nullopt, source, columns, first, end),
+                           HorizontalLightPass(form, source, columns, first, end)));
+    ++checkedRounds;
+  }
+  EXPECT_GE(checkedRounds, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HorizontalLightPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
+
+// The vertical pass in linear light of target rows [first, end) from `work`
+// (seen from row `fromRow` on, as a window of rows) into a target whose
+// pixels read 77 and whose padding reads 99 beforehand; the reference form
+// without `form`.
+TBitmap VerticalLightPass(std::optional<PassForm> form, const LightRows& work, const ContributorTable& rows,
+                          int first, int end, int fromRow = 0) {
+  TBitmap target = Canvas(work.width, rows.Size(), 77, 99);
+  const LightInputPlane in = work.In(fromRow);
+  const OutputPlane out = ViewOf<std::uint8_t>(target);
+  if (!form) {
+    VerticalLightPassReference(in, out, rows, first, end);
+    return target;
+  }
+  switch (*form) {
+    case PassForm::Avx2: VerticalLightPassAvx2(in, out, rows, first, end); break;
+    case PassForm::Avx512: VerticalLightPassAvx512(in, out, rows, first, end); break;
+    case PassForm::Automatic: VerticalLightPassVector(in, out, rows, first, end); break;
+  }
+  return target;
+}
+
+// Light for the vertical pass: of random bytes, past both ends of the range,
+// and at and next to the bounds between bytes (which a same-size pass, its
+// lists of one entry of weight 1, hands on as they are).
+LightRows RandomLight(int width, int height, std::mt19937& random) {
+  LightRows work(width, height, 0.0f, 0.0f);
+  const SrgbLightTables& tables = LightTables();
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < 3 * width; ++i) {
+      const float bound = tables.Bound[random() % 255];
+      float& value = work.floats[static_cast<std::size_t>(y * work.stride + i)];
+      switch (random() % 4) {
+        case 0: value = SrgbToLinear(static_cast<std::uint8_t>(random())); break;
+        case 1: value = -0.1f + 1.2f * static_cast<float>(random() % 10000) / 10000.0f; break;
+        case 2: value = bound; break;
+        default: value = std::nextafter(bound, 0.0f); break;
+      }
+    }
+  return work;
+}
+
+using VerticalLightPasses = PassFormTest;
+
+// Each form of the vertical pass in linear light against the reference,
+// padding included: rows whose values are a whole number of the forms'
+// chunks (64 and 128) or a few past or short of them, single pixels, ranges
+// of target rows, same-size lists, every kernel; and from a window of the
+// rows that the range reads.
+TEST_P(VerticalLightPasses, GiveTheReferenceBytesOfTheirRowsAlone) {
+  const PassForm form = GetParam();
+  std::mt19937 random(20250104);
+  const int widths[] = {1, 2, 5, 21, 22, 43, 64, 128, 171, 200, 213, 600};
+  for (int round = 0; round < 48; ++round) {
+    const int width = widths[round % std::size(widths)];
+    const int height = 1 + static_cast<int>(random() % 90);
+    const int targetHeight = round % 4 == 3 ? height
+                             : 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * height + 2 : height / 3 + 2));
+    const int first = static_cast<int>(random() % static_cast<unsigned>(targetHeight));
+    const int end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(targetHeight - first));
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    const LightRows work = RandomLight(width, height, random);
+    ContributorTable rows;
+    rows.Build(height, targetHeight, filter.Kernel, radius);
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " wide, " << height
+                                    << " -> " << targetHeight << ", rows " << first << ".." << end);
+    const TBitmap reference = VerticalLightPass(std::nullopt, work, rows, first, end);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(VerticalLightPass(form, work, rows, first, end))));
+    int lowest = height - 1;
+    for (int row = first; row < end; ++row)
+      if (rows[row].Count > 0) lowest = std::min(lowest, rows[row].Lowest);
+    ASSERT_TRUE(SamePixels(PixelView::WithPadding(reference),
+                           PixelView::WithPadding(VerticalLightPass(form, work, rows, first, end, lowest))))
+        << "from row " << lowest;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, VerticalLightPasses,
+                         testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
+
+// The whole stretch in linear light, vector against plain, over random
+// sizes, pictures and kernels.
+TEST(VectorLightPasses, MatchTheReferenceByteForByte) {
+  if (!VectorStretchAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+  std::mt19937 random(20250105);
+  auto extent = [&](int most) { return 1 + static_cast<int>(random() % static_cast<unsigned>(most)); };
+  for (int round = 0; round < 200; ++round) {
+    const int width = extent(round % 10 == 0 ? 300 : 70);
+    const int height = extent(round % 10 == 0 ? 200 : 70);
+    TBitmap reference, vector;
+    reference.SetSize(extent(round % 4 == 0 ? 3 * width : 120), extent(round % 4 == 1 ? 3 * height : 120));
+    vector.SetSize(reference.Width(), reference.Height());
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    const TBitmap picture = TestPicture(width, height, random);
+    SCOPED_TRACE(testing::Message() << filter.Name << " " << width << "x" << height << " -> " << reference.Width()
+                                    << "x" << reference.Height() << " radius " << radius);
+    LinearLightStretch(picture, reference, filter.Kernel, radius, StretchPath::Reference);
+    LinearLightStretch(picture, vector, filter.Kernel, radius, StretchPath::Vector);
+    ASSERT_TRUE(SamePixels(reference, vector));
   }
 }
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The band-by-band filtered stretch against the whole-picture one: rows in
-// order, and two stripes in lanes whether the rows' lists come before the
-// upper lane's rows or after them.
+// The band-by-band filtered stretch against the whole-picture one, in sRGB
+// values and in linear light: rows in order, and two stripes in lanes
+// whether the rows' lists come before the upper lane's rows or after them.
 #include "resample/FilteredRowStretch.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "Differences.h"
 #include "Pictures.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 
 namespace {
 
@@ -24,7 +25,24 @@ TRowBand BandOf(TBitmap& source, int first, int count) {
   return {source.ScanLine(first), stride, count};
 }
 
-TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
+// The whole picture resized by the plain passes: in sRGB values by the
+// whole-picture stretch, in linear light by LinearLightStretch.
+TBitmap WholeStretch(const TBitmap& source, int width, int height, StretchLight light) {
+  TBitmap whole;
+  whole.SetSize(width, height);
+  TBitmap copy = source;
+  if (light == StretchLight::Linear) {
+    LinearLightStretch(copy, whole, Lanczos3Kernel, 3.0f, StretchPath::Reference);
+  } else {
+    FilteredStretch(copy, whole, Lanczos3Kernel, 3.0f, {StretchPath::Reference, 1});
+  }
+  return whole;
+}
+
+class FilteredRowStretchLight : public testing::TestWithParam<StretchLight> {};
+
+TEST_P(FilteredRowStretchLight, GivesTheBytesOfTheWholeStretch) {
+  const StretchLight light = GetParam();
   std::mt19937 random(29);
   const struct {
     int width, height, targetWidth, targetHeight;
@@ -34,16 +52,14 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
                {30, 700, 7, 40}, {20, 900, 9, 300}};
   for (const auto& size : sizes) {
     TBitmap source = RandomPicture(size.width, size.height, random);
-    TBitmap whole;
-    whole.SetSize(size.targetWidth, size.targetHeight);
-    TBitmap copy = source;
-    FilteredStretch(copy, whole, Lanczos3Kernel, 3.0f);
+    const TBitmap whole = WholeStretch(source, size.targetWidth, size.targetHeight, light);
     for (const int band : {1, 7, 16}) {
       SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " -> " << size.targetWidth << "x"
                                       << size.targetHeight << ", bands of " << band);
       StretchMemory memory;
       TBitmap target = Canvas(size.targetWidth, size.targetHeight, 0, 0);
-      FilteredRowStretch inOrder(target, Lanczos3Kernel, 3.0f, memory);
+      FilteredRowStretch inOrder(target, Lanczos3Kernel, 3.0f, memory, StretchPath::Automatic,
+                                 WeightNorm::DividedBySum, light);
       inOrder.Start(size.width, size.height);
       inOrder.PrepareLists(false);
       for (int row = 0; row < size.height; row += band)
@@ -56,7 +72,8 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
       for (const bool rowsFirst : {true, false}) {
         const int split = std::clamp(size.height * 2 / 5, 1, size.height - 1);
         TBitmap striped = Canvas(size.targetWidth, size.targetHeight, 0, 0);
-        FilteredRowStretch lanes(striped, Lanczos3Kernel, 3.0f, memory);
+        FilteredRowStretch lanes(striped, Lanczos3Kernel, 3.0f, memory, StretchPath::Automatic,
+                                 WeightNorm::DividedBySum, light);
         lanes.Start(size.width, size.height, 2);
         lanes.StartLanes();
         lanes.PrepareColumns();
@@ -77,21 +94,20 @@ TEST(FilteredRowStretch, GivesTheBytesOfTheWholeStretch) {
 
 // The work rows are kept only while target rows still to be made read them:
 // a tall picture leaves far fewer than its height in either lane.
-TEST(FilteredRowStretch, KeepsOnlyTheWorkRowsStillRead) {
+TEST_P(FilteredRowStretchLight, KeepsOnlyTheWorkRowsStillRead) {
+  const StretchLight light = GetParam();
   std::mt19937 random(31);
   const int width = 100, height = 3200;  // whole bands of 16
   TBitmap source = RandomPicture(width, height, random);
   // Rows of 64 pixels: whole cache lines, so the bytes held count rows.
-  const std::size_t wholeHeight = std::size_t{3} * 64 * height;
-  TBitmap whole;
-  whole.SetSize(64, 200);
-  TBitmap copy = source;
-  FilteredStretch(copy, whole, Lanczos3Kernel, 3.0f);
+  const std::size_t wholeHeight = std::size_t{3} * 64 * height * (light == StretchLight::Linear ? sizeof(float) : 1);
+  const TBitmap whole = WholeStretch(source, 64, 200, light);
   for (const int lanesUsed : {1, 2}) {
     SCOPED_TRACE(testing::Message() << lanesUsed << " lane(s)");
     StretchMemory memory;
     TBitmap target = Canvas(64, 200, 0, 0);
-    FilteredRowStretch stretch(target, Lanczos3Kernel, 3.0f, memory);
+    FilteredRowStretch stretch(target, Lanczos3Kernel, 3.0f, memory, StretchPath::Automatic,
+                               WeightNorm::DividedBySum, light);
     stretch.Start(width, height, lanesUsed);
     if (lanesUsed == 1) {
       stretch.PrepareLists(false);
@@ -109,5 +125,11 @@ TEST(FilteredRowStretch, KeepsOnlyTheWorkRowsStillRead) {
     for (const TWorkRows& rows : memory.LaneRows) EXPECT_LT(rows.CapacityBytes(), wholeHeight / 10);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Light, FilteredRowStretchLight,
+                         testing::Values(StretchLight::SrgbValues, StretchLight::Linear),
+                         [](const testing::TestParamInfo<StretchLight>& info) {
+                           return info.param == StretchLight::Linear ? "Linear" : "SrgbValues";
+                         });
 
 }  // namespace

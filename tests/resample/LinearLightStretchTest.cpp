@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Resizing in linear light: every byte comes back from its light, flat
-// areas keep their level at every size with both kernels, a picture of
-// 1-pixel black and white lines halves to the brightness the eye sees, and
-// a same-size Lanczos3 stretch keeps every pixel.
+// Resizing in linear light: every byte comes back from its light, the steps
+// of light find the byte that the bounds give, flat areas keep their level
+// at every size with both kernels, a picture of 1-pixel black and white
+// lines halves to the brightness the eye sees, and a same-size Lanczos3
+// stretch keeps every pixel; with the plain passes and with the vector ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "Differences.h"
@@ -26,12 +31,18 @@ TBitmap Flat(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t
   return bitmap;
 }
 
-TBitmap Stretched(const TBitmap& source, int width, int height, FilterKernel kernel) {
-  TBitmap target;
-  target.SetSize(width, height);
-  LinearLightStretch(source, target, kernel, 3.0f);
-  return target;
-}
+class LinearLightPaths : public testing::TestWithParam<StretchPath> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == StretchPath::Vector && !VectorPassesAvailable()) GTEST_SKIP() << "no AVX2/FMA";
+  }
+  TBitmap Stretched(const TBitmap& source, int width, int height, FilterKernel kernel) const {
+    TBitmap target;
+    target.SetSize(width, height);
+    LinearLightStretch(source, target, kernel, 3.0f, GetParam());
+    return target;
+  }
+};
 
 TEST(LinearLight, EveryByteComesBackFromItsLight) {
   for (int b = 0; b < 256; ++b) {
@@ -49,7 +60,24 @@ TEST(LinearLight, EveryByteComesBackFromItsLight) {
   EXPECT_EQ(LinearToSrgb(0.5f), 188);
 }
 
-TEST(LinearLight, FlatStaysFlatAtEverySizeWithBothKernels) {
+// The byte of a light is the number of bounds at or below it: at each
+// bound and the float below it, and at every 97th float from 0 to past 1.
+TEST(LinearLight, StepsOfLightGiveTheByteOfTheBounds) {
+  const SrgbLightTables& tables = LightTables();
+  const auto byBounds = [&](float light) {
+    return static_cast<int>(std::upper_bound(tables.Bound, tables.Bound + 255, light) - tables.Bound);
+  };
+  for (int b = 0; b < 255; ++b) {
+    EXPECT_EQ(LinearToSrgb(tables.Bound[b]), b + 1) << b;
+    EXPECT_EQ(LinearToSrgb(std::nextafter(tables.Bound[b], 0.0f)), b) << b;
+  }
+  for (std::uint32_t bits = 0; bits < 0x3F900000; bits += 97) {
+    const float value = std::bit_cast<float>(bits);
+    ASSERT_EQ(LinearToSrgb(value), byBounds(value)) << value;
+  }
+}
+
+TEST_P(LinearLightPaths, FlatStaysFlatAtEverySizeWithBothKernels) {
   const struct {
     int width, height, targetWidth, targetHeight;
   } sizes[] = {{100, 80, 60, 48}, {100, 80, 37, 13}, {40, 30, 97, 71}, {100, 80, 1, 1},
@@ -72,7 +100,7 @@ TEST(LinearLight, FlatStaysFlatAtEverySizeWithBothKernels) {
 
 // Alternating black and white rows, halved: the mean of the light, 188 or
 // within a step of it where the kernel's lobes reach the edges.
-TEST(LinearLight, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
+TEST_P(LinearLightPaths, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
   TBitmap lines;
   lines.SetSize(64, 64);
   for (int y = 0; y < 64; ++y)
@@ -87,7 +115,7 @@ TEST(LinearLight, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
   }
 }
 
-TEST(LinearLight, SameSizeLanczosKeepsEveryPixel) {
+TEST_P(LinearLightPaths, SameSizeLanczosKeepsEveryPixel) {
   const testsupport::RawImage photo = testsupport::PhotoLike(61, 43);
   TBitmap source;
   source.SetSize(61, 43);
@@ -96,5 +124,31 @@ TEST(LinearLight, SameSizeLanczosKeepsEveryPixel) {
       for (int c = 0; c < 3; ++c) source.ScanLine(y)[3 * x + c] = photo.Pixel(x, y)[2 - c];
   EXPECT_TRUE(testsupport::SamePixels(source, Stretched(source, 61, 43, Lanczos3Kernel)));
 }
+
+// A tall picture in two stripes, the lower one on a thread of its own, or
+// one after the other where no thread is asked for: the bytes of the plain
+// passes on one thread.
+TEST_P(LinearLightPaths, TwoStripesGiveTheBytesOfOne) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  TBitmap source;
+  source.SetSize(70, 1500);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < 3 * source.Width(); ++x) source.ScanLine(y)[x] = static_cast<std::uint8_t>(byte(random));
+  for (const auto& [width, height] : {std::pair{20, 400}, {9, 1500}, {140, 2999}}) {
+    SCOPED_TRACE(testing::Message() << "to " << width << "x" << height);
+    TBitmap one, two;
+    one.SetSize(width, height);
+    two.SetSize(width, height);
+    LinearLightStretch(source, one, Lanczos3Kernel, 3.0f, StretchPath::Reference, 1);
+    LinearLightStretch(source, two, Lanczos3Kernel, 3.0f, GetParam(), 2);
+    EXPECT_TRUE(testsupport::SamePixels(one, two));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LinearLightPaths, testing::Values(StretchPath::Reference, StretchPath::Vector),
+                         [](const testing::TestParamInfo<StretchPath>& info) {
+                           return info.param == StretchPath::Vector ? "Vector" : "Reference";
+                         });
 
 }  // namespace

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DecodeAndResize against the whole decode followed by the plain resize: the
 // same target bytes, warnings and errors, for every coding and shape of
-// input, every filter, targets smaller and larger than the source, on one
-// thread and on two.
+// input, every filter, in sRGB values and in linear light, targets smaller
+// and larger than the source, on one thread and on two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "JpegInputTable.h"
 #include "JpegTestTools.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 #include "stream/DecodeAndResize.h"
 #include "stretch/StretchBitmap.h"
 
@@ -34,6 +35,9 @@ const Filter kFilters[] = {
     {"normal - slow", {false, MitchellKernel, 3.0f}},
     {"sharp - slow, legacy weights", {false, Lanczos3Kernel, 3.0f, WeightNorm::AsComputed}},
     {"very sharp - fast", {true, nullptr, 0.0f}},
+    // Linear light divides the weights by their sum whatever they are asked to be.
+    {"sharp - slow, linear light", {false, Lanczos3Kernel, 3.0f, WeightNorm::AsComputed, StretchLight::Linear}},
+    {"normal - slow, linear light", {false, MitchellKernel, 3.0f, WeightNorm::DividedBySum, StretchLight::Linear}},
 };
 
 struct Size {
@@ -49,13 +53,19 @@ std::vector<Size> TargetSizes(int width, int height, bool all) {
   return sizes;
 }
 
-// The way the whole picture takes: DecodeToBitmap, then FilteredStretch or
-// the plane-mapped stretcher from the whole source onto the whole target.
+// The way the whole picture takes: DecodeToBitmap, then FilteredStretch,
+// LinearLightStretch or the plane-mapped stretcher from the whole source
+// onto the whole target.
 TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchPath path) {
   TBitmap source;
   jpeg.DecodeToBitmap(source);
   TBitmap target;
   target.SetSize(size.width, size.height);
+  if (!filter.method.NearestPixel && filter.method.Light == StretchLight::Linear) {
+    source.SetPixelFormat(pf24bit);
+    LinearLightStretch(source, target, filter.method.Kernel, filter.method.Radius, path);
+    return target;
+  }
   if (!filter.method.NearestPixel) {
     FilteredStretch(source, target, filter.method.Kernel, filter.method.Radius, StretchOptions{path, 1, filter.method.Weights});
     return target;
