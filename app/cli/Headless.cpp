@@ -91,6 +91,13 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     }
     choices.ActivePage = Page::Resample;
   }
+  // The other page than the default, chosen by no option of this command
+  // line but left behind by the window, is said on a terminal: the run does
+  // not resize as its size options would have it.
+  if (environment.ProgressOnTerminal && !request.WasGiven(&Choices::ActivePage) &&
+      choices.ActivePage == Page::FixedRatio)
+    Say(err, Message(MessageId::PageFromSettings, PageName(Page::FixedRatio), environment.SettingsPath,
+                     ChosenItem(&Choices::ActivePage, Page::Resample)->Word));
 
   // Only a hand-edited settings file leaves a choice empty; say which option
   // fills it rather than failing every file.

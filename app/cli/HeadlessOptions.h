@@ -44,5 +44,8 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
 // "--keep-profile, --strip-profile".
 std::string OptionSynopsis(const ChoiceRow& row);
 
+// A page's name as the window shows it ("Resample"), in the user's language.
+std::string PageName(Page page);
+
 // The text of --help.
 std::string HeadlessUsage();
