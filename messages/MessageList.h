@@ -99,6 +99,14 @@ SKALORA_MESSAGE(AdditionHoldsControl,
                 "The name addition \"%1\" holds a control character. It is put into file names, which would not "
                 "be the names shown; remove it.")
 SKALORA_MESSAGE(CannotMakeOutputFolder, "Cannot make the output folder %1: %2")
+// What became of a batch's files (ResultCounts.h): "3 written, 1 failed,
+// 2 skipped — in /home/me/Pictures"; a count of none but the written is left out.
+SKALORA_MESSAGE(CountWritten, "%1 written")
+SKALORA_MESSAGE(CountFailed, ", %1 failed")
+SKALORA_MESSAGE(CountSkipped, ", %1 skipped")
+// %1: the folder of the outputs; the number of folders.
+SKALORA_MESSAGE(InFolder, " — in %1")
+SKALORA_MESSAGE(InFolders, " — in %1 folders")
 // The progress: files done of files to do, and the time left.
 SKALORA_MESSAGE(FilesDoneOf, "%1 of %2")
 SKALORA_MESSAGE(HoursLeft, "%1:%2:%3 left")

@@ -43,6 +43,7 @@ void HeadlessHost::ShowError(const std::string& message) {
 }
 
 void HeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
+  if (failuresOnly_) return;
   ShowError(Message(MessageId::FileWarning, fileName, message));
 }
 
@@ -51,6 +52,7 @@ void HeadlessHost::ReportFailure(const std::string& fileName, const std::string&
 }
 
 void HeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
+  if (failuresOnly_) return;
   ShowError(Message(MessageId::FileSkipped, name, reason));
 }
 

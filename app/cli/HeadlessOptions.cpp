@@ -197,9 +197,10 @@ options override it for this run, and the settings file is never written:
 constexpr const char* kUsageEnd = N_(R"(
 Progress is shown on stderr when that is a terminal: files done of files to
 do, the percentage and, once a few files are done, the time left ("12 of 40,
-30%, 1:10 left"). A file that fails gets
+30%, 1:10 left"), and the run ends with one line of counts ("12 written,
+1 failed, 3 skipped — in FOLDER"). A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file;
-control characters in names are written out ("\\n", "\\x1b").
+control characters in names are written out ("\n", "\x1b").
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
 (not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
@@ -293,6 +294,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--no-recurse") {
       option.NoValue();
       request.Recurse = false;
+    } else if (option.Name() == "--quiet" || option.Name() == "--verbose") {
+      option.NoValue();
+      request.Verbosity = option.Name() == "--quiet" ? Verbosity::Quiet : Verbosity::Verbose;
     } else if (option.Name() == "--null") {
       option.NoValue();
       request.NullSeparated = true;
@@ -352,6 +356,10 @@ std::string HeadlessUsage() {
                                                     "for those in its subfolders")));
   text += OptionLines("--null", Translated(N_("the names in LIST end with a NUL byte, not a line end\n"
                                               "(as find -print0 writes them)")));
+  text += OptionLines("--quiet", Translated(N_("say nothing but the files that failed and the\n"
+                                               "errors that stop a run")));
+  text += OptionLines("--verbose", Translated(N_("end with the line of counts also where stderr\n"
+                                                 "is no terminal")));
   text += OptionLines("--help", Translated(N_("show this text")));
   text += OptionLines("--version", Translated(N_("show the program's version")));
   text += OptionLines("--", Translated(N_("every later argument is a FILE")));

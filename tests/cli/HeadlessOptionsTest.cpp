@@ -308,8 +308,12 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",
-                             "Exit status", "SIGINT"})
+                             "Exit status", "SIGINT", "--quiet", "--verbose"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  // A written-out control character is shown as the messages show it, with
+  // one backslash.
+  EXPECT_NE(usage.find("(\"\\n\", \"\\x1b\")"), std::string::npos);
+  EXPECT_EQ(usage.find("\\\\"), std::string::npos);
 }
 
 TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsInTheHelp) {

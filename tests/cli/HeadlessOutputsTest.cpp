@@ -149,6 +149,44 @@ TEST_F(HeadlessOutputsTest, TheSettingsFilesPageYieldsToAPageOption) {
   }
 }
 
+// A run on a terminal, or with --verbose anywhere, ends with the window's
+// result line: what became of its files and where the outputs lie.
+// --quiet leaves only the failures.
+TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures) {
+  const Names inputs = {Photo("photos/a.jpg", 40, 30), Photo("photos/b.jpg", 40, 30), dir.Path("photos/bad.jpg"),
+                        dir.Path("photos/notes.txt")};
+  WriteAll(inputs[2], "not a photo");
+  WriteAll(inputs[3], "");
+  const std::string failure = inputs[2] + ": JPEG error #53: Not a JPEG file: starts with 0x6e 0x6f\n";
+  const std::string skipped = inputs[3] + ": skipped (not a .jpg or .jpeg file)\n";
+  const std::string last = "skalora-resize: 2 written, 1 failed, 1 skipped — in " + dir.Path("photos") + "\n";
+  const auto run = [&](bool terminal, Names options) {
+    environment.ProgressOnTerminal = terminal;
+    options.insert(options.end(), inputs.begin(), inputs.end());
+    EXPECT_EQ(Run(options), 1);
+    return err.str();
+  };
+  EXPECT_EQ(run(false, {}), failure + skipped);
+  EXPECT_EQ(run(false, {"--verbose"}), failure + skipped + last);
+  const std::string onTerminal = run(true, {});
+  EXPECT_TRUE(onTerminal.ends_with("\r\033[K" + last)) << onTerminal;
+  EXPECT_NE(onTerminal.find(failure), std::string::npos);
+  EXPECT_NE(onTerminal.find(skipped), std::string::npos);
+  EXPECT_EQ(run(true, {"--quiet"}), failure);
+  EXPECT_EQ(run(false, {"--verbose", "--quiet"}), failure) << "the last one given counts";
+
+  // Outputs in several folders; a relative output folder shown in full.
+  const std::string other = Photo("more/c.jpg", 40, 30);
+  environment.ProgressOnTerminal = false;
+  EXPECT_EQ(Run({"--verbose", inputs[0], other}), 0);
+  EXPECT_EQ(err.str(), "skalora-resize: 2 written — in 2 folders\n");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path(""));
+  EXPECT_EQ(Run({"--verbose", "--output-dir", "web/./small/", inputs[0]}), 0);
+  std::filesystem::current_path(here);
+  EXPECT_EQ(err.str(), "skalora-resize: 1 written — in " + dir.Path("web/small") + "\n");
+}
+
 // After a first run over "*.jpg", a second one once refused every original
 // ("would replace ... another file of this batch") and resized each old
 // output again as "# # a.jpg". Now the old outputs are skipped with their
