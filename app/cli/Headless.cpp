@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "app/batch/BatchDriver.h"
+#include "app/batch/FolderPhotos.h"
+#include "app/batch/OutputPlace.h"
+#include "app/batch/ResultCounts.h"
 #include "app/batch/WorkerCount.h"
 #include "app/cli/HeadlessHost.h"
 #include "app/cli/HeadlessOptions.h"
 #include "app/cli/NameList.h"
 #include "app/cli/StopSignals.h"
 #include "app/jobs/DefaultJobs.h"
-#include "app/batch/FolderPhotos.h"
-#include "app/batch/OutputPlace.h"
-#include "app/batch/ResultCounts.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/program/Version.h"

@@ -5,8 +5,8 @@
 // same folder, the addition as the settings file keeps it, an output
 // folder, the addition at the end, the file's date. Every input is made by
 // the test itself.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "CameraJpeg.h"
+#include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
 #include "app/cli/HeadlessOptions.h"
 #include "image/JpegImage.h"

@@ -4,8 +4,8 @@
 // photos: additions holding a path, letter case, names that meet within a
 // batch, damaged and unwritable files, a settings file that is a pipe. Every
 // input is made by the test itself.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
 #include "tests/cli/PageArguments.h"
 
