@@ -33,7 +33,7 @@ units=$(grep -o '"file": *"[^"]*"' "$build/compile_commands.json" | sed 's/"file
 
 files=""
 if ! $all; then
-  base=$(git merge-base HEAD main 2>/dev/null || true)
+  base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || true)
   if [ -n "$base" ]; then
     files=$({ git diff --name-only --diff-filter=ACMR "$base" --; git ls-files --others --exclude-standard; } |
       grep -E '\.(cpp|h)$' | LC_ALL=C sort -u || true)
