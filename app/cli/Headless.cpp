@@ -127,7 +127,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   }
 
   const TStopSignals stopSignals;
-  HeadlessHost host(choices, environment.ProgressOnTerminal && !quiet, err, &stopSignals);
+  THeadlessHost host(choices, environment.ProgressOnTerminal && !quiet, err, &stopSignals);
   host.SetFailuresOnly(quiet);
   const FolderWalk walk = request.Recurse ? FolderWalk::WithSubfolders : FolderWalk::OwnPhotosOnly;
   BatchDriver driver(host, DefaultBatchJobs(setup));

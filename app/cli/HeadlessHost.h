@@ -14,11 +14,11 @@
 #include "app/batch/Progress.h"
 #include "app/cli/StopSignals.h"
 
-class HeadlessHost : public JobHost, private TStopView {
+class THeadlessHost : public JobHost, private TStopView {
  public:
   // `stopSignals` (may be null: no stop requests) outlives the host.
-  HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
-               const TStopSignals* stopSignals = nullptr);
+  THeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+                const TStopSignals* stopSignals = nullptr);
 
   Choices CurrentChoices() override { return choices_; }
   bool AskOverwrite() override;
