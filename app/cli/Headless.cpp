@@ -107,8 +107,8 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     choices.ActivePage = Page::Resample;
   }
   // The other page than the default, chosen by no option of this command
-  // line but left behind by the window, is said on a terminal: the run does
-  // not resize as its size options would have it.
+  // line but left behind by the window, is said (on a terminal, or with
+  // --verbose): the run does not resize as size options would have it.
   if (talk && !request.WasGiven(&Choices::ActivePage) && choices.ActivePage == Page::FixedRatio)
     Say(err, Message(MessageId::PageFromSettings, PageName(Page::FixedRatio), environment.SettingsPath,
                      ChosenItem(&Choices::ActivePage, Page::Resample)->Word));

@@ -313,7 +313,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }
   }
-  ChoosePage(request, pageOptions);
+  if (!request.Help && !request.Version) ChoosePage(request, pageOptions);
   if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::NullNeedsFilesFrom));
   if (!request.Help && !request.Version && request.Files.empty() && request.FilesFrom.empty())
     throw EHeadlessUsage(Message(MessageId::NoFilesGiven));
