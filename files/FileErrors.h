@@ -5,8 +5,8 @@
 // callers (batch driver, headless mode) show it as it stands.
 #pragma once
 
-#include <string>
 #include <stdexcept>
+#include <string>
 
 // An input file that cannot be opened: "File <name> cannot be opened",
 // followed by the reason when one is known (": it is a folder", ": No such

@@ -99,6 +99,14 @@ SKALORA_MESSAGE(AdditionHoldsControl,
                 "The name addition \"%1\" holds a control character. It is put into file names, which would not "
                 "be the names shown; remove it.")
 SKALORA_MESSAGE(CannotMakeOutputFolder, "Cannot make the output folder %1: %2")
+// What became of a batch's files (ResultCounts.h): "3 written, 1 failed,
+// 2 skipped — in /home/me/Pictures"; a count of none but the written is left out.
+SKALORA_MESSAGE(CountWritten, "%1 written")
+SKALORA_MESSAGE(CountFailed, ", %1 failed")
+SKALORA_MESSAGE(CountSkipped, ", %1 skipped")
+// %1: the folder of the outputs; the number of folders.
+SKALORA_MESSAGE(InFolder, " — in %1")
+SKALORA_MESSAGE(InFolders, " — in %1 folders")
 // The progress: files done of files to do, and the time left.
 SKALORA_MESSAGE(FilesDoneOf, "%1 of %2")
 SKALORA_MESSAGE(HoursLeft, "%1:%2:%3 left")
@@ -162,6 +170,15 @@ SKALORA_MESSAGE(ListIsADevice, "--files-from: %1 is a device, not a list of name
 SKALORA_MESSAGE(ListLineTooLong, "--files-from: %1 holds a name longer than %2 bytes (line %3)")
 SKALORA_MESSAGE(ListNameTooLong, "--files-from: %1 holds a name longer than %2 bytes (name %3)")
 SKALORA_MESSAGE(ListWithoutNames, "--files-from: %1 gives no name in %2 MiB")
+// An option of one page given with the other's: %1 the option as given, %2
+// its page; %3 the --method word, %4 that page (or the second option, %4 its page).
+SKALORA_MESSAGE(OptionOfOtherPage, "%1 is an option of the \"%2\" page, but --method %3 chooses the \"%4\" page")
+SKALORA_MESSAGE(OptionsOfBothPages,
+                "%1 is an option of the \"%2\" page and %3 one of the \"%4\" page: give the options of one page "
+                "only")
+// %1 the page's name, %2 the settings file, %3 the other page's --method word.
+SKALORA_MESSAGE(PageFromSettings,
+                "resizing on the \"%1\" page, which the settings file \"%2\" chooses (--method %3 for the other)")
 SKALORA_MESSAGE(FixedNeedsTools, "--method fixed needs djpeg and cjpeg beside the program or on PATH")
 // %1: the option that gives the missing choice.
 SKALORA_MESSAGE(SettingsChooseNoFilter, "the settings file chooses no filter; give %1")

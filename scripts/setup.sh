@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Orvelin
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what the project needs on Debian (skipping what is there),
-# then configures and builds it into build/. Safe to run again.
+# Installs what the project needs on Debian (skipping what is there), then
+# configures and builds it into build/. Safe to run again.
+#
+#   scripts/setup.sh              everything: the programs, the tests, the
+#                                 benchmarks and the tools that check them
+#   scripts/setup.sh --programs   only what building and running the two
+#                                 programs take (scripts/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+only_programs=false
+[ "${1:-}" = --programs ] && only_programs=true
 
-packages=(
+# Building and running: the compiler and build tools, the libraries, djpeg
+# and cjpeg for the Fixed Ratio page, msgfmt and lrelease for the
+# translations.
+program_packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs libexiv2-dev liblcms2-dev
+  gettext qt6-l10n-tools
+)
+# Testing, measuring and checking: the test and benchmark libraries, a
+# display for the window's pictures, the manual page and the package's
+# checks, the translations' tools and a German locale, clang for the fuzz
+# targets and the naming check, GNU parallel for the many-machines recipe.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   help2man dpkg-dev file lintian desktop-file-utils appstream licensecheck
-  gettext qt6-l10n-tools qt6-tools-dev locales libc-l10n
-  clang libclang-rt-14-dev
+  qt6-tools-dev locales libc-l10n
+  clang libclang-rt-14-dev clang-format clang-tidy
+  parallel
 )
+packages=("${program_packages[@]}")
+$only_programs || packages+=("${test_packages[@]}")
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -27,5 +48,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+if $only_programs; then
+  # A tree configured before keeps its choices (a tree that scripts/test.sh
+  # set up keeps its tests); a new one builds the programs alone.
+  if [ -f build/CMakeCache.txt ]; then
+    cmake -S . -B build
+  else
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKALORA_BUILD_TESTS=OFF -DSKALORA_BUILD_BENCH=OFF
+  fi
+  cmake --build build --parallel "$(nproc)" --target skalora-resize skalora-resize-window skalora_translations
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKALORA_BUILD_TESTS=ON -DSKALORA_BUILD_BENCH=ON
+  cmake --build build --parallel "$(nproc)"
+fi

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Orvelin
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets everything up, then runs every test: the normal build, the core
-# again under AddressSanitizer and UBSan, and each fuzz target briefly.
+# Sets everything up (every package and target, which scripts/run.sh leaves
+# out), then runs every test: the names and includes of the files this
+# branch changes, the normal build, the core again under AddressSanitizer
+# and UBSan, and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check-licences.sh
+scripts/check-naming.sh
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -8,8 +8,9 @@
 #   refresh.sh SOURCE_DIR WORK_DIR LUPDATE --check    fails on a text without its translation
 #
 # The core's texts (messages/MessageList.h, the texts marked N_ where they
-# stand) go through xgettext into WORK_DIR/skalora-resize.pot and from there
-# into each <lang>.po (msgmerge); the window's (tr() in app/ui/) through
+# stand) and those of the desktop entry and the software centre's entry
+# (app/desktop/) go through xgettext into WORK_DIR/skalora-resize.pot and
+# from there into each <lang>.po (msgmerge); the window's (tr() in app/ui/) through
 # lupdate into each skalora-resize-window_<lang>.ts. --check does the same to
 # copies in WORK_DIR and leaves the repository as it is.
 set -eu
@@ -31,6 +32,16 @@ xgettext --language=C++ --qt --from-code=UTF-8 --keyword --keyword=N_ --keyword=
   --flag=SKALORA_MESSAGE:2:qt-format --add-comments --add-location=file --no-wrap \
   --package-name=skalora-resize --msgid-bugs-address=skalora@orvelin.example.org \
   --output="$pot" $core_sources
+
+# The menu entry's texts and the software centre's, which the build puts
+# back into those files with msgfmt --desktop and --xml (as Name[de]=...
+# and xml:lang="de").
+xgettext --language=Desktop --keyword= --keyword=Name --keyword=GenericName --keyword=Comment \
+  --keyword=Keywords --add-location=file --no-wrap --output="$work_dir/desktop.pot" \
+  app/desktop/skalora-resize.desktop
+xgettext --its=/usr/share/gettext/its/metainfo.its --add-location=file --no-wrap \
+  --output="$work_dir/metainfo.pot" app/desktop/org.example.orvelin.SkaloraResize.metainfo.xml.in
+msgcat --use-first --no-wrap --output-file="$pot" "$pot" "$work_dir/desktop.pot" "$work_dir/metainfo.pot"
 
 ui_sources=$(find app/ui \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
 failed=0

@@ -4,29 +4,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>BatchResultLine</name>
-    <message>
-        <source>%1 written</source>
-        <translation>%1 geschrieben</translation>
-    </message>
-    <message>
-        <source>, %1 failed</source>
-        <translation>, %1 gescheitert</translation>
-    </message>
-    <message>
-        <source>, %1 skipped</source>
-        <translation>, %1 übersprungen</translation>
-    </message>
-    <message>
-        <source> — in %1 folders</source>
-        <translation> — in %1 Ordnern</translation>
-    </message>
-    <message>
-        <source> — in </source>
-        <translation> — in </translation>
-    </message>
-</context>
-<context>
     <name>TBatchReport</name>
     <message>
         <source>; 1 written with a warning</source>

@@ -73,6 +73,9 @@ struct ChoiceRow {
   // no tooltip).
   const char* Text = nullptr;
   const char* ToolTip = nullptr;
+  // The page whose way of resizing the choice sets; None: both pages use
+  // it. Headless mode takes an option of one page as choosing that page.
+  Page OnPage = Page::None;
 };
 
 // Every choice, in the order in which --help lists the options.

@@ -7,19 +7,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
 #include "app/batch/BatchDriver.h"
+#include "app/batch/FolderPhotos.h"
+#include "app/batch/OutputPlace.h"
+#include "app/batch/ResultCounts.h"
 #include "app/batch/WorkerCount.h"
 #include "app/cli/HeadlessHost.h"
 #include "app/cli/HeadlessOptions.h"
 #include "app/cli/NameList.h"
 #include "app/cli/StopSignals.h"
 #include "app/jobs/DefaultJobs.h"
-#include "app/batch/FolderPhotos.h"
-#include "app/batch/OutputPlace.h"
 #include "app/jobs/ResampleJob.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/program/Version.h"
@@ -34,6 +36,14 @@ namespace {
 // written out (PrintableText).
 void Say(std::ostream& err, const std::string& message) {
   err << "skalora-resize: " << PrintableText(message) << '\n';
+}
+
+// A folder of outputs as the last line shows it: absolute, without a "/" at
+// its end.
+std::string ShownFolder(const std::string& folder) {
+  std::string shown = std::filesystem::absolute(folder.empty() ? "." : folder).lexically_normal().string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
 }
 
 int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironment& environment,
@@ -59,8 +69,13 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     out << VersionLine() << '\n';
     return 0;
   }
+  const bool quiet = request.Verbosity == Verbosity::Quiet;
+  // Said on a terminal, or anywhere with --verbose: the page the settings
+  // file chose, the last line of counts.
+  const bool talk = !quiet && (environment.ProgressOnTerminal || request.Verbosity == Verbosity::Verbose);
   // Each settings value not used as it stands, before anything is done.
-  for (const std::string& note : settingsNotes) Say(err, note);
+  if (!quiet)
+    for (const std::string& note : settingsNotes) Say(err, note);
   if (!request.FilesFrom.empty()) {
     try {
       AppendNameList(request.FilesFrom, request.NullSeparated, environment.StandardInput, request.Files);
@@ -91,6 +106,12 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     }
     choices.ActivePage = Page::Resample;
   }
+  // The other page than the default, chosen by no option of this command
+  // line but left behind by the window, is said (on a terminal, or with
+  // --verbose): the run does not resize as size options would have it.
+  if (talk && !request.WasGiven(&Choices::ActivePage) && choices.ActivePage == Page::FixedRatio)
+    Say(err, Message(MessageId::PageFromSettings, PageName(Page::FixedRatio), environment.SettingsPath,
+                     ChosenItem(&Choices::ActivePage, Page::Resample)->Word));
 
   // Only a hand-edited settings file leaves a choice empty; say which option
   // fills it rather than failing every file.
@@ -106,13 +127,15 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   }
 
   const TStopSignals stopSignals;
-  HeadlessHost host(choices, environment.ProgressOnTerminal, err, &stopSignals);
+  THeadlessHost host(choices, environment.ProgressOnTerminal && !quiet, err, &stopSignals);
+  host.SetFailuresOnly(quiet);
   const FolderWalk walk = request.Recurse ? FolderWalk::WithSubfolders : FolderWalk::OwnPhotosOnly;
   BatchDriver driver(host, DefaultBatchJobs(setup));
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount(), walk);
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) Say(err, failure.Message);
+  if (talk) Say(err, ResultText(outcome, outcome.Folders.size() == 1 ? ShownFolder(outcome.Folders.front()) : ""));
   if (outcome.Interrupted) {
     const int signal = stopSignals.Received();
     // The files the batch was to resize: neither skipped names nor earlier outputs.

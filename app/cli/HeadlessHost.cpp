@@ -6,55 +6,57 @@
 #include "files/PrintableText.h"
 #include "messages/Messages.h"
 
-HeadlessHost::HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
-                           const TStopSignals* stopSignals)
+THeadlessHost::THeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+                             const TStopSignals* stopSignals)
     : choices_(choices),
       showProgress_(showProgress),
       err_(err),
       stopSignals_(stopSignals) {}
 
-bool HeadlessHost::AskOverwrite() {
+bool THeadlessHost::AskOverwrite() {
   if (!choices_.Overwrite)
     ShowError(Message(MessageId::AdditionEmptyUnderscore));
   return choices_.Overwrite;
 }
 
-void HeadlessHost::SetProgressMaximum(int maximum) {
+void THeadlessHost::SetProgressMaximum(int maximum) {
   progress_.SetMaximum(maximum);
   started_ = std::chrono::steady_clock::now();
 }
 
-void HeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
+void THeadlessHost::SetProgressPosition(int position) { progress_.SetPosition(position); }
 
-void HeadlessHost::StepProgress() {
+void THeadlessHost::StepProgress() {
   progress_.Step();
   DrawProgress();
 }
 
-void HeadlessHost::ShowBusy(bool busy) {
+void THeadlessHost::ShowBusy(bool busy) {
   if (!busy) ClearProgress();
 }
 
-void HeadlessHost::ShowError(const std::string& message) {
+void THeadlessHost::ShowError(const std::string& message) {
   ClearProgress();
   // Names hold any byte: one line a message, and nothing for the terminal to obey.
   err_ << PrintableText(message) << '\n' << std::flush;
   DrawProgress();
 }
 
-void HeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
+void THeadlessHost::ReportWarning(const std::string& fileName, const std::string& message) {
+  if (failuresOnly_) return;
   ShowError(Message(MessageId::FileWarning, fileName, message));
 }
 
-void HeadlessHost::ReportFailure(const std::string& fileName, const std::string& message) {
+void THeadlessHost::ReportFailure(const std::string& fileName, const std::string& message) {
   ShowError(Message(MessageId::FileFailed, fileName, message));
 }
 
-void HeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
+void THeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
+  if (failuresOnly_) return;
   ShowError(Message(MessageId::FileSkipped, name, reason));
 }
 
-void HeadlessHost::DrawProgress() {
+void THeadlessHost::DrawProgress() {
   if (!showProgress_ || progress_.Maximum() == 0) return;
   // "12 of 40, 30%, 1:10 left"; the end of a longer line drawn before is
   // cleared.
@@ -68,7 +70,7 @@ void HeadlessHost::DrawProgress() {
   progressShown_ = true;
 }
 
-void HeadlessHost::ClearProgress() {
+void THeadlessHost::ClearProgress() {
   if (!progressShown_) return;
   err_ << "\r\033[K" << std::flush;
   progressShown_ = false;

@@ -14,11 +14,11 @@
 #include "app/batch/Progress.h"
 #include "app/cli/StopSignals.h"
 
-class HeadlessHost : public JobHost, private TStopView {
+class THeadlessHost : public JobHost, private TStopView {
  public:
   // `stopSignals` (may be null: no stop requests) outlives the host.
-  HeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
-               const TStopSignals* stopSignals = nullptr);
+  THeadlessHost(const Choices& choices, bool showProgress, std::ostream& err,
+                const TStopSignals* stopSignals = nullptr);
 
   Choices CurrentChoices() override { return choices_; }
   bool AskOverwrite() override;
@@ -43,6 +43,9 @@ class HeadlessHost : public JobHost, private TStopView {
 
   const TProgress& Progress() const { return progress_; }
 
+  // --quiet: warnings and skipped names are not shown, failures are.
+  void SetFailuresOnly(bool failuresOnly) { failuresOnly_ = failuresOnly; }
+
  private:
   bool StopRequested() const override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
   int StopDescriptor() const override { return stopSignals_ != nullptr ? stopSignals_->Descriptor() : -1; }
@@ -56,5 +59,6 @@ class HeadlessHost : public JobHost, private TStopView {
   const TStopSignals* stopSignals_;
   TProgress progress_;
   bool progressShown_ = false;
+  bool failuresOnly_ = false;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();  // of the batch's files
 };

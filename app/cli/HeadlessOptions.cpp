@@ -3,6 +3,7 @@
 #include "app/cli/HeadlessOptions.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <type_traits>
@@ -134,6 +135,40 @@ const ChoiceRow* RowWithOption(const std::string& option) {
   return nullptr;
 }
 
+// The first option given of each page (ChoiceRow::OnPage), by the page's
+// number; empty for a page none of whose options was given.
+using PageOptions = std::array<std::string, 2>;
+
+void NotePageOption(const ChoiceRow& row, const std::string& option, PageOptions& pageOptions) {
+  if (row.OnPage == Page::None) return;
+  std::string& first = pageOptions[static_cast<std::size_t>(row.OnPage)];
+  if (first.empty()) first = option;
+}
+
+// The page of the run: the one --method names, or else the one whose
+// options were given (then as if --method had named it), or else the
+// settings file's. Options of the page that is not run would be ignored,
+// so they are refused.
+void ChoosePage(HeadlessRequest& request, const PageOptions& pageOptions) {
+  const std::string& resample = pageOptions[static_cast<std::size_t>(Page::Resample)];
+  const std::string& fixed = pageOptions[static_cast<std::size_t>(Page::FixedRatio)];
+  if (request.WasGiven(&Choices::ActivePage)) {
+    const Page page = request.Choices.ActivePage;
+    const Page other = page == Page::Resample ? Page::FixedRatio : Page::Resample;
+    const std::string& otherOption = pageOptions[static_cast<std::size_t>(other)];
+    if (!otherOption.empty())
+      throw EHeadlessUsage(Message(MessageId::OptionOfOtherPage, otherOption, PageName(other),
+                                   ChosenItem(&Choices::ActivePage, page)->Word, PageName(page)));
+    return;
+  }
+  if (!resample.empty() && !fixed.empty())
+    throw EHeadlessUsage(Message(MessageId::OptionsOfBothPages, resample, PageName(Page::Resample), fixed,
+                                 PageName(Page::FixedRatio)));
+  if (resample.empty() && fixed.empty()) return;
+  request.Choices.ActivePage = resample.empty() ? Page::FixedRatio : Page::Resample;
+  request.Given.push_back(&Choices::ActivePage);
+}
+
 // --help's text around the list of options, in English; HeadlessUsage
 // gives it in the user's language.
 constexpr const char* kUsageStart = N_(R"(Usage: skalora-resize --no-window [options] FILE...
@@ -162,9 +197,10 @@ options override it for this run, and the settings file is never written:
 constexpr const char* kUsageEnd = N_(R"(
 Progress is shown on stderr when that is a terminal: files done of files to
 do, the percentage and, once a few files are done, the time left ("12 of 40,
-30%, 1:10 left"). A file that fails gets
+30%, 1:10 left"), and the run ends with one line of counts ("12 written,
+1 failed, 3 skipped — in FOLDER"). A file that fails gets
 one line "FILE: reason" on stderr, and the run goes on with the next file;
-control characters in names are written out ("\\n", "\\x1b").
+control characters in names are written out ("\n", "\x1b").
 A damaged file that could still be read is written, with one line
 "FILE: warning: what the JPEG library said". Each name that is skipped
 (not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
@@ -220,6 +256,8 @@ std::string Description(const ChoiceRow& row) {
 
 }  // namespace
 
+std::string PageName(Page page) { return Translated(ChosenItem(&Choices::ActivePage, page)->Text); }
+
 bool HeadlessRequest::WasGiven(const ChoiceField& field) const {
   return std::find(Given.begin(), Given.end(), field) != Given.end();
 }
@@ -229,6 +267,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
   request.Choices = defaults;
 
   bool optionsEnded = false;
+  PageOptions pageOptions;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -255,20 +294,26 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--no-recurse") {
       option.NoValue();
       request.Recurse = false;
+    } else if (option.Name() == "--quiet" || option.Name() == "--verbose") {
+      option.NoValue();
+      request.Verbosity = option.Name() == "--quiet" ? Verbosity::Quiet : Verbosity::Verbose;
     } else if (option.Name() == "--null") {
       option.NoValue();
       request.NullSeparated = true;
     } else if (option.Name() == ChoiceRowOf(&Choices::Size).Option) {
       SetSizeFromOption(option, request);
+      NotePageOption(ChoiceRowOf(&Choices::Size), option.Name(), pageOptions);
     } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
       std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
       Place(*row, option.Name(), request.Choices);
       request.Given.push_back(row->Field);
       if (row->Placement) request.Given.push_back(*row->Placement);
+      NotePageOption(*row, option.Name(), pageOptions);
     } else {
       throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }
   }
+  if (!request.Help && !request.Version) ChoosePage(request, pageOptions);
   if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::NullNeedsFilesFrom));
   if (!request.Help && !request.Version && request.Files.empty() && request.FilesFrom.empty())
     throw EHeadlessUsage(Message(MessageId::NoFilesGiven));
@@ -311,6 +356,10 @@ std::string HeadlessUsage() {
                                                     "for those in its subfolders")));
   text += OptionLines("--null", Translated(N_("the names in LIST end with a NUL byte, not a line end\n"
                                               "(as find -print0 writes them)")));
+  text += OptionLines("--quiet", Translated(N_("say nothing but the files that failed and the\n"
+                                               "errors that stop a run")));
+  text += OptionLines("--verbose", Translated(N_("end with the line of counts also where stderr\n"
+                                                 "is no terminal")));
   text += OptionLines("--help", Translated(N_("show this text")));
   text += OptionLines("--version", Translated(N_("show the program's version")));
   text += OptionLines("--", Translated(N_("every later argument is a FILE")));

@@ -18,6 +18,12 @@ class EHeadlessUsage : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a run says on stderr beside its failures: on a terminal the
+// progress and a last line of counts (ResultCounts.h), anywhere warnings,
+// skipped names and notes; --quiet: failures only; --verbose: the last line
+// also where stderr is no terminal.
+enum class Verbosity { Normal, Quiet, Verbose };
+
 // What a headless command line asks for.
 struct HeadlessRequest {
   ::Choices Choices;               // the defaults given, with the options applied
@@ -29,6 +35,7 @@ struct HeadlessRequest {
   std::string FilesFrom;           // --files-from FILE: more names, after Files ("-": standard input)
   bool NullSeparated = false;      // --null: the list's names end with NUL, not with a line end
   bool Recurse = true;             // false: --no-recurse, a folder's own photos only
+  ::Verbosity Verbosity = Verbosity::Normal;  // --quiet, --verbose: the last one given counts
 
   bool WasGiven(const ChoiceField& field) const;
 };
@@ -43,6 +50,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
 // "--size N", "--filter sharp|normal|fast", "--prefix TEXT", "--strict",
 // "--keep-profile, --strip-profile".
 std::string OptionSynopsis(const ChoiceRow& row);
+
+// A page's name as the window shows it ("Resample"), in the user's language.
+std::string PageName(Page page);
 
 // The text of --help.
 std::string HeadlessUsage();

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 
+#include "app/batch/ResultCounts.h"
 #include "app/ui/ChoiceControls.h"
 #include "files/PrintableText.h"
 
@@ -21,24 +21,17 @@ QString ShownFolder(const std::string& folder) {
 }  // namespace
 
 QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width) {
-  const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
-                                    [](const FileFailure& failure) { return !failure.FileName.empty(); });
-  if (outcome.Processed + failed + outcome.Skipped == 0) return {};
-  // Counts of none but the written stay out: the line has little room.
-  const QString counts = BatchCountsText(outcome.Processed, failed, outcome.Skipped);
-  if (outcome.Folders.empty()) return counts;
-  if (outcome.Folders.size() > 1)
-    return counts + QCoreApplication::translate("BatchResultLine", " — in %1 folders").arg(outcome.Folders.size());
-  const QString before = counts + QCoreApplication::translate("BatchResultLine", " — in ");
-  const int room = std::max(0, width - metrics.horizontalAdvance(before));
-  return before + metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
+  if (outcome.Processed + FailedFiles(outcome) + outcome.Skipped == 0) return {};
+  // With one folder, the line without it says how much room the folder has.
+  const QString withoutFolder = QString::fromStdString(ResultText(outcome, {}));
+  if (outcome.Folders.size() != 1) return withoutFolder;
+  const int room = std::max(0, width - metrics.horizontalAdvance(withoutFolder));
+  const QString folder = metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
+  return QString::fromStdString(ResultText(outcome, folder.toStdString()));
 }
 
 QString BatchCountsText(long written, long failed, long skipped) {
-  QString counts = QCoreApplication::translate("BatchResultLine", "%1 written").arg(written);
-  if (failed > 0) counts += QCoreApplication::translate("BatchResultLine", ", %1 failed").arg(failed);
-  if (skipped > 0) counts += QCoreApplication::translate("BatchResultLine", ", %1 skipped").arg(skipped);
-  return counts;
+  return QString::fromStdString(CountsText(written, failed, skipped));
 }
 
 QString BatchResultFolders(const BatchOutcome& outcome) {

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line the window shows after a batch, until the next one starts: what
-// became of its files and where the outputs lie, e.g.
+// became of its files and where the outputs lie, in the words headless
+// mode's last line has too (ResultCounts.h), e.g.
 // "3 written, 1 failed, 2 skipped — in /home/me/Pictures", or "— in 2
 // folders" when they lie in several. No failed or skipped file: no count
 // of them ("3 written — in /home/me/Pictures").
@@ -18,8 +19,8 @@ class QFontMetrics;
 // command line without names, a batch refused before its first file).
 QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width);
 
-// "3 written, 1 failed, 2 skipped": the written always, the failed and the
-// skipped when there are any. The line's counts and the report's.
+// "3 written, 1 failed, 2 skipped" (CountsText): the line's counts and the
+// report's.
 QString BatchCountsText(long written, long failed, long skipped);
 
 // The folders that received outputs, in full, one per line.

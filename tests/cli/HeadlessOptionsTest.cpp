@@ -40,7 +40,7 @@ TEST(HeadlessArgumentsTest, StoredChoicesStandWhenNoOptionOverridesThem) {
 TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   const HeadlessRequest request = ParseHeadlessArguments(
       {"--method", "resample", "--resize-to=height", "--size", "10000", "first.jpg", "--filter",
-       "fast", "--scale", "1/2", "--fast-dct", "--dont-upsample", "--one-pass", "--quality", "0",
+       "fast", "--linear", "--quality", "0",
        "--prefix", "", "--overwrite", "--strict", "--max-pixels", "4290250000", "--legacy-weights", "--no-optimize",
        "--progressive", "yes", "--subsampling", "444", "--",
        "--second.jpg", "-"},
@@ -51,8 +51,7 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(c.ResizeTo, ResizeSide::Height);
   EXPECT_EQ(c.Size, 10000);
   EXPECT_EQ(c.Filter, ResizeFilter::VerySharp);
-  EXPECT_EQ(c.Scale, ScaleRatio::Half);
-  EXPECT_TRUE(c.FastDct && c.DontUpsample && c.OnePass);
+  EXPECT_TRUE(c.LinearLight);
   EXPECT_EQ(c.Quality, 0);
   EXPECT_EQ(c.Addition, "");
   EXPECT_TRUE(c.Overwrite);
@@ -65,15 +64,12 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_EQ(request.Files, (Arguments{"first.jpg", "--second.jpg", "-"}));
 
   const auto other = ParseHeadlessArguments(
-      {"--method=fixed", "--resize-to", "longest", "--filter=normal", "--scale=1/8",
-       "--size=10", "--quality=100", "--prefix=", "--max-pixels=1", "--optimize", "--progressive=no",
+      {"--method=fixed", "--scale=1/8", "--fast-dct", "--dont-upsample", "--one-pass", "--quality=100", "--prefix=", "--max-pixels=1", "--optimize", "--progressive=no",
        "--subsampling=420", "x.jpg"},
       Choices{});
   EXPECT_EQ(other.Choices.ActivePage, Page::FixedRatio);
-  EXPECT_EQ(other.Choices.ResizeTo, ResizeSide::LongestSide);
-  EXPECT_EQ(other.Choices.Filter, ResizeFilter::Normal);
   EXPECT_EQ(other.Choices.Scale, ScaleRatio::Eighth);
-  EXPECT_EQ(other.Choices.Size, 10);
+  EXPECT_TRUE(other.Choices.FastDct && other.Choices.DontUpsample && other.Choices.OnePass);
   EXPECT_EQ(other.Choices.Quality, 100);
   EXPECT_EQ(other.Choices.Addition, "");
   EXPECT_EQ(other.Choices.MaxPixels, 1u);
@@ -217,6 +213,72 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
   }
 }
 
+// An option that only one page uses chooses that page when --method does
+// not: a window left on the other page no longer makes a run ignore its
+// size. --method and the other page's options, or options of both pages,
+// are refused, naming both.
+TEST(HeadlessArgumentsTest, AnOptionOfOnePageChoosesThatPage) {
+  const struct { Arguments options; Page page; } chosen[] = {
+      {{"--size", "800"}, Page::Resample},        {{"--size=1920x1080"}, Page::Resample},
+      {{"--resize-to", "box"}, Page::Resample},   {{"--filter", "fast"}, Page::Resample},
+      {{"--linear"}, Page::Resample},             {{"--no-linear"}, Page::Resample},
+      {{"--scale", "1/2"}, Page::FixedRatio},     {{"--fast-dct"}, Page::FixedRatio},
+      {{"--dont-upsample"}, Page::FixedRatio},    {{"--one-pass"}, Page::FixedRatio},
+  };
+  for (const auto& c : chosen) {
+    const std::string word = c.page == Page::Resample ? "resample" : "fixed";
+    SCOPED_TRACE(c.options[0]);
+    for (const Page stored : {Page::Resample, Page::FixedRatio}) {
+      Choices defaults;
+      defaults.ActivePage = stored;
+      Arguments arguments = c.options;
+      arguments.push_back("a.jpg");
+      const HeadlessRequest request = ParseHeadlessArguments(arguments, defaults);
+      EXPECT_EQ(request.Choices.ActivePage, c.page);
+      EXPECT_TRUE(request.WasGiven(&Choices::ActivePage));
+
+      arguments.insert(arguments.begin(), "--method=" + word);
+      EXPECT_EQ(ParseHeadlessArguments(arguments, defaults).Choices.ActivePage, c.page);
+
+      const std::string otherWord = c.page == Page::Resample ? "fixed" : "resample";
+      arguments[0] = "--method=" + otherWord;
+      try {
+        ParseHeadlessArguments(arguments, defaults);
+        ADD_FAILURE() << "accepted with --method " << otherWord;
+      } catch (const EHeadlessUsage& error) {
+        const std::string own = c.page == Page::Resample ? "Resample" : "Fixed Ratio (much faster)";
+        const std::string other = c.page == Page::Resample ? "Fixed Ratio (much faster)" : "Resample";
+        EXPECT_EQ(std::string(error.what()), c.options[0].substr(0, c.options[0].find('=')) +
+                                                 " is an option of the \"" + own + "\" page, but --method " +
+                                                 otherWord + " chooses the \"" + other + "\" page");
+      }
+    }
+  }
+
+  // Options that both pages use leave the stored page.
+  Choices fixed;
+  fixed.ActivePage = Page::FixedRatio;
+  const HeadlessRequest shared =
+      ParseHeadlessArguments({"--quality", "80", "--srgb", "--prefix", "w-", "--legacy-weights", "a.jpg"}, fixed);
+  EXPECT_EQ(shared.Choices.ActivePage, Page::FixedRatio);
+  EXPECT_FALSE(shared.WasGiven(&Choices::ActivePage));
+
+  for (const Arguments& both : {Arguments{"--scale", "1/2", "--size", "800", "a.jpg"},
+                                Arguments{"--filter", "fast", "--one-pass", "--fast-dct", "a.jpg"}}) {
+    try {
+      ParseHeadlessArguments(both, fixed);
+      ADD_FAILURE() << "accepted: " << both[0] << " with " << both[2];
+    } catch (const EHeadlessUsage& error) {
+      const bool resampleFirst = both[0] == "--filter";
+      const std::string resample = resampleFirst ? both[0] : both[2];
+      const std::string fixedOption = resampleFirst ? both[2] : both[0];
+      EXPECT_EQ(std::string(error.what()), resample + " is an option of the \"Resample\" page and " + fixedOption +
+                                               " one of the \"Fixed Ratio (much faster)\" page: give the options "
+                                               "of one page only");
+    }
+  }
+}
+
 // The options of a run's own: how many files at once, and a list of names
 // that may stand in for the files.
 TEST(HeadlessArgumentsTest, JobsAndAListOfNames) {
@@ -246,8 +308,12 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",
-                             "Exit status", "SIGINT"})
+                             "Exit status", "SIGINT", "--quiet", "--verbose"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  // A written-out control character is shown as the messages show it, with
+  // one backslash.
+  EXPECT_NE(usage.find("(\"\\n\", \"\\x1b\")"), std::string::npos);
+  EXPECT_EQ(usage.find("\\\\"), std::string::npos);
 }
 
 TEST(HeadlessArgumentsTest, VersionNeedsNoFilesAndIsInTheHelp) {

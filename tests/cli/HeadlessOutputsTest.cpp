@@ -5,8 +5,8 @@
 // same folder, the addition as the settings file keeps it, an output
 // folder, the addition at the end, the file's date. Every input is made by
 // the test itself.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "JpegTestTools.h"
 #include "app/cli/Headless.h"
 #include "app/settings/Settings.h"
+#include "tests/cli/PageArguments.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class HeadlessOutputsTest : public ::testing::Test {
 };
 
 // Every "Resize to" mode end to end on the Resample page; the Fixed Ratio
-// page keeps its scale ratio (1/4) whatever the mode.
+// page keeps its scale ratio (1/4) whatever mode the settings file holds.
 TEST_F(HeadlessOutputsTest, EveryResizeToModeEndToEnd) {
   const std::string wide = Photo("modes/wide.jpg", 400, 300);
   const std::string tall = Photo("modes/tall.jpg", 90, 400);
@@ -114,11 +115,76 @@ TEST_F(HeadlessOutputsTest, EveryResizeToModeEndToEnd) {
     EXPECT_EQ(tallOut.height, c.tallHeight);
   }
   if (environment.DjpegPath.empty()) return;
-  for (const char* mode : {"box", "percent"}) {
-    ASSERT_EQ(Run({"--method", "fixed", "--resize-to", mode, "--size", "50", "--suffix", "-fixed", wide}), 0)
-        << err.str();
+  for (const char* mode : {"3", "4"}) {
+    WriteAll(environment.SettingsPath, std::string("[Settings]\nResize to=") + mode + "\nSize=50\n");
+    ASSERT_EQ(Run({"--method", "fixed", "--suffix", "-fixed", wide}), 0) << err.str();
     EXPECT_EQ(Width(dir.Path("modes/wide-fixed.jpg")), 100) << mode;
   }
+}
+
+// The window left on "Fixed Ratio" (ActivePage=1) once made
+// "--resize-to box --size 1920x1080" write a quarter-size file, silently:
+// a size option now runs the Resample page. A run on the settings file's
+// Fixed Ratio page says so, on a terminal only.
+TEST_F(HeadlessOutputsTest, TheSettingsFilesPageYieldsToAPageOption) {
+  if (environment.DjpegPath.empty()) GTEST_SKIP() << "djpeg and cjpeg are not installed";
+  const std::string photo = Photo("photos/a.jpg", 400, 300);
+  WriteAll(environment.SettingsPath, "[Window]\nActivePage=1\n");
+  ASSERT_EQ(Run({"--resize-to", "box", "--size", "200x100", "--suffix", "-box", photo}), 0) << err.str();
+  EXPECT_EQ(Width(dir.Path("photos/a-box.jpg")), 133);
+  EXPECT_EQ(err.str(), "");
+
+  const std::string note = "skalora-resize: resizing on the \"Fixed Ratio (much faster)\" page, which the settings "
+                           "file \"" + environment.SettingsPath + "\" chooses (--method resample for the other)\n";
+  for (const bool terminal : {false, true}) {
+    environment.ProgressOnTerminal = terminal;
+    ASSERT_EQ(Run({"--suffix", "-stored", photo}), 0) << err.str();
+    EXPECT_EQ(Width(dir.Path("photos/a-stored.jpg")), 100);
+    EXPECT_EQ(err.str().find(note) != std::string::npos, terminal) << err.str();
+    // A page the command line chose needs no word.
+    ASSERT_EQ(Run({"--method", "fixed", "--suffix", "-stored", photo}), 0) << err.str();
+    ASSERT_EQ(Run({"--scale", "1/2", "--suffix", "-half", photo}), 0) << err.str();
+    EXPECT_EQ(err.str().find("resizing on"), std::string::npos) << err.str();
+    EXPECT_EQ(Width(dir.Path("photos/a-half.jpg")), 200);
+  }
+}
+
+// A run on a terminal, or with --verbose anywhere, ends with the window's
+// result line: what became of its files and where the outputs lie.
+// --quiet leaves only the failures.
+TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures) {
+  const Names inputs = {Photo("photos/a.jpg", 40, 30), Photo("photos/b.jpg", 40, 30), dir.Path("photos/bad.jpg"),
+                        dir.Path("photos/notes.txt")};
+  WriteAll(inputs[2], "not a photo");
+  WriteAll(inputs[3], "");
+  const std::string failure = inputs[2] + ": JPEG error #53: Not a JPEG file: starts with 0x6e 0x6f\n";
+  const std::string skipped = inputs[3] + ": skipped (not a .jpg or .jpeg file)\n";
+  const std::string last = "skalora-resize: 2 written, 1 failed, 1 skipped — in " + dir.Path("photos") + "\n";
+  const auto run = [&](bool terminal, Names options) {
+    environment.ProgressOnTerminal = terminal;
+    options.insert(options.end(), inputs.begin(), inputs.end());
+    EXPECT_EQ(Run(options), 1);
+    return err.str();
+  };
+  EXPECT_EQ(run(false, {}), failure + skipped);
+  EXPECT_EQ(run(false, {"--verbose"}), failure + skipped + last);
+  const std::string onTerminal = run(true, {});
+  EXPECT_TRUE(onTerminal.ends_with("\r\033[K" + last)) << onTerminal;
+  EXPECT_NE(onTerminal.find(failure), std::string::npos);
+  EXPECT_NE(onTerminal.find(skipped), std::string::npos);
+  EXPECT_EQ(run(true, {"--quiet"}), failure);
+  EXPECT_EQ(run(false, {"--verbose", "--quiet"}), failure) << "the last one given counts";
+
+  // Outputs in several folders; a relative output folder shown in full.
+  const std::string other = Photo("more/c.jpg", 40, 30);
+  environment.ProgressOnTerminal = false;
+  EXPECT_EQ(Run({"--verbose", inputs[0], other}), 0);
+  EXPECT_EQ(err.str(), "skalora-resize: 2 written — in 2 folders\n");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path(""));
+  EXPECT_EQ(Run({"--verbose", "--output-dir", "web/./small/", inputs[0]}), 0);
+  std::filesystem::current_path(here);
+  EXPECT_EQ(err.str(), "skalora-resize: 1 written — in " + dir.Path("web/small") + "\n");
 }
 
 // After a first run over "*.jpg", a second one once refused every original
@@ -137,11 +203,10 @@ TEST_F(HeadlessOutputsTest, SecondRunOverTheSameFolderResizesEveryOriginalAgain)
       Photo("photos/a.jpg", 300, 200);
       Photo("photos/b.JPG", 200, 300);
       // The second run makes larger outputs than the first.
-      const Names sizes[] = {{"--size", "60", "--scale", "1/4"}, {"--size", "80", "--scale", "1/2"}};
+      const Names runs[] = {PageArguments(page, {"--size", "60"}, {"--scale", "1/4"}),
+                            PageArguments(page, {"--size", "80"}, {"--scale", "1/2"})};
       std::map<std::string, std::string> afterFirst;
-      for (const Names& size : sizes) {
-        Names arguments = {"--method", page};
-        arguments.insert(arguments.end(), size.begin(), size.end());
+      for (Names arguments : runs) {
         arguments.insert(arguments.end(), addition.begin(), addition.end());
         std::string skipped;
         for (const std::string& name : Jpegs("photos")) {
@@ -185,7 +250,8 @@ TEST_F(HeadlessOutputsTest, SuffixGoesBeforeTheExtension) {
     std::filesystem::remove_all(dir.Path("photos"));
     const Names inputs = {Photo("photos/photo.jpg", 40, 30), Photo("photos/IMG_1.JPG", 40, 30),
                           Photo("photos/scan.jpeg", 40, 30), Photo("photos/-web x.jpg", 40, 30)};
-    Names arguments = {"--method", page, "--size", "20", "--suffix", "-web"};
+    Names arguments = PageArguments(page, {"--size", "20"});
+    arguments.insert(arguments.end(), {"--suffix", "-web"});
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     EXPECT_EQ(Run(arguments), 0) << err.str();
     EXPECT_EQ(Entries("photos"), (Names{"-web x-web.jpg", "-web x.jpg", "IMG_1-web.JPG", "IMG_1.JPG",
@@ -208,8 +274,8 @@ TEST_F(HeadlessOutputsTest, OutputFolderTakesTheOutputsOfEveryFolder) {
       SCOPED_TRACE(page + " on " + std::to_string(jobs));
       const std::string out = dir.Path("web/" + page + std::to_string(jobs) + "/new");
       const auto originals = Snapshot("one");
-      Names arguments = {"--method", page, "--size", "60", "--prefix", "", "--output-dir", out, "--jobs",
-                         std::to_string(jobs)};
+      Names arguments = PageArguments(page, {"--size", "60"});
+      arguments.insert(arguments.end(), {"--prefix", "", "--output-dir", out, "--jobs", std::to_string(jobs)});
       arguments.insert(arguments.end(), inputs.begin(), inputs.end());
       EXPECT_EQ(Run(arguments), 1);
       EXPECT_EQ(err.str(), inputs[1] + ": its output " + out + "/a.jpg is already the output of " + inputs[0] +
@@ -311,15 +377,20 @@ TEST_F(HeadlessOutputsTest, OutputsKeepTheirOriginalsDate) {
     std::filesystem::remove_all(dir.Path("photos"));
     const std::string input = Photo("photos/a.jpg", 40, 30);
     dated(input);
-    EXPECT_EQ(Run({"--method", page, "--size", "20", input}), 0) << err.str();
+    Names arguments = PageArguments(page, {"--size", "20"});
+    arguments.push_back(input);
+    EXPECT_EQ(Run(arguments), 0) << err.str();
     const auto [outAccessed, outModified] = times(dir.Path("photos/# a.jpg"));
     EXPECT_TRUE(same(outModified, modified) && same(outAccessed, accessed));
 
-    EXPECT_EQ(Run({"--method", page, "--size", "20", "--no-keep-date", "--suffix", "-now", input}), 0) << err.str();
+    arguments.insert(arguments.end() - 1, {"--no-keep-date", "--suffix", "-now"});
+    EXPECT_EQ(Run(arguments), 0) << err.str();
     EXPECT_GT(times(dir.Path("photos/a-now.jpg")).second.tv_sec, modified.tv_sec + 1000);
 
     dated(input);  // reading it may have moved its access time
-    EXPECT_EQ(Run({"--method", page, "--size", "20", "--prefix", "", "--overwrite", input}), 0) << err.str();
+    arguments = PageArguments(page, {"--size", "20"});
+    arguments.insert(arguments.end(), {"--prefix", "", "--overwrite", input});
+    EXPECT_EQ(Run(arguments), 0) << err.str();
     const auto [replacedAccessed, replacedModified] = times(input);
     EXPECT_TRUE(same(replacedModified, modified) && same(replacedAccessed, accessed));
     EXPECT_LT(Width(input), 40) << "replaced by its output";

@@ -16,7 +16,7 @@ namespace {
 
 TEST(HeadlessProgressTest, LineCountsFilesAndClearsForMessages) {
   std::ostringstream err;
-  HeadlessHost host(Choices{}, true, err);
+  THeadlessHost host(Choices{}, true, err);
   host.SetProgressMaximum(4 * kStepsPerFile);
   for (int i = 0; i < kStepsPerFile; ++i) host.StepProgress();
   host.ReportFailure("b.jpg", "broken");
@@ -34,7 +34,7 @@ TEST(HeadlessProgressTest, LineCountsFilesAndClearsForMessages) {
 
 TEST(HeadlessProgressTest, NoLineWhenNotATerminal) {
   std::ostringstream err;
-  HeadlessHost host(Choices{}, false, err);
+  THeadlessHost host(Choices{}, false, err);
   host.SetProgressMaximum(kStepsPerFile);
   host.StepProgress();
   host.ReportFailure("b.jpg", "broken");
@@ -47,7 +47,7 @@ TEST(HeadlessProgressTest, NoLineWhenNotATerminal) {
 // with each damaged file, not only with the photos.
 TEST(HeadlessProgressTest, FailedAndSkippedNamesCountAsDone) {
   std::ostringstream err;
-  HeadlessHost host(Choices{}, true, err);
+  THeadlessHost host(Choices{}, true, err);
   const auto job = [](const TFileOrder& order, TFileWork& work) {
     if (order.Input.starts_with("/p/damaged")) throw std::runtime_error("broken");
     for (int i = 0; i < kStepsPerFile; ++i) work.Step();

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "CameraJpeg.h"
+#include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
 #include "app/cli/HeadlessOptions.h"
 #include "image/JpegImage.h"
@@ -268,7 +268,8 @@ TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
     environment.CjpegPath = "/usr/bin/cjpeg";
   }
 
-  const Names methods[] = {{"--filter", "sharp"}, {"--filter", "fast"}, {"--method", "fixed", "--scale", "1/2"}};
+  const Names methods[] = {{"--filter", "sharp", "--size", "120"}, {"--filter", "fast", "--size", "120"},
+                           {"--method", "fixed", "--scale", "1/2"}};
   for (const Names& method : methods) {
     SCOPED_TRACE(method[1]);
     if (method[1] == "fixed" && environment.DjpegPath.empty()) continue;
@@ -276,7 +277,7 @@ TEST_F(HeadlessRunTest, SeveralJobsWriteWhatOneJobWrites) {
     int codes[2];
     for (const int jobs : {1, 3}) {
       Names arguments = method;
-      arguments.insert(arguments.end(), {"--size", "120", "--keep-metadata", "--jobs", std::to_string(jobs), "--prefix",
+      arguments.insert(arguments.end(), {"--keep-metadata", "--jobs", std::to_string(jobs), "--prefix",
                                          method[1] + std::to_string(jobs) + "_"});
       arguments.insert(arguments.end(), inputs.begin(), inputs.end());
       codes[jobs / 3] = Run(arguments);

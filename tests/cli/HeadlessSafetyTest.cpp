@@ -4,8 +4,8 @@
 // photos: additions holding a path, letter case, names that meet within a
 // batch, damaged and unwritable files, a settings file that is a pipe. Every
 // input is made by the test itself.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 #include "app/cli/Headless.h"
+#include "tests/cli/PageArguments.h"
 
 namespace {
 
@@ -152,8 +153,9 @@ TEST_F(HeadlessSafetyTest, EmptyAdditionReplacesOnlyTheFileItself) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     const std::string upper = Photo("a.JPG", 300, 200), lower = Photo("a.jpg", 200, 300);
-    EXPECT_EQ(Run({"--method", c.page, "--prefix", "", "--overwrite", "--size", "60", upper, lower}), 0)
-        << err.str();
+    Names arguments = PageArguments(c.page, {"--size", "60"});
+    arguments.insert(arguments.end(), {"--prefix", "", "--overwrite", upper, lower});
+    EXPECT_EQ(Run(arguments), 0) << err.str();
     EXPECT_EQ(Size(upper), c.upper);
     EXPECT_EQ(Size(lower), c.lower);
     EXPECT_EQ(Photos(), (Names{"a.JPG", "a.jpg"}));
@@ -253,7 +255,9 @@ TEST_F(HeadlessSafetyTest, PictureAboveThePixelLimitIsRefusedFromItsHeader) {
     EXPECT_EQ(Photos(), (Names{"bomb.jpg", "bombp.jpg", "photo.jpg"}));
 
     // (Its output, not enlarged, is within the limit too.)
-    EXPECT_EQ(Run({"--method", page, "--max-pixels", "60000", "--size", "300", photo}), 0) << err.str();
+    Names arguments = PageArguments(page, {"--size", "300"});
+    arguments.insert(arguments.end(), {"--max-pixels", "60000", photo});
+    EXPECT_EQ(Run(arguments), 0) << err.str();
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));
   }
 }
@@ -277,8 +281,10 @@ TEST_F(HeadlessSafetyTest, OutputBeyondJpegOrThePixelLimitIsRefusedFromTheHeader
   const std::string edge = Photo("edge.jpg", 6550, 1);
   EXPECT_EQ(Run({"--resize-to", "height", "--size", "10", edge}), 0) << err.str();
   EXPECT_EQ(Size(dir.Path("photos/# edge.jpg")), std::make_pair(65500, 10));
-  // The Fixed Ratio page only makes pictures smaller.
-  EXPECT_EQ(Run({"--method", "fixed", "--resize-to", "height", thin}), 0) << err.str();
+  // The Fixed Ratio page only makes pictures smaller, whatever side the
+  // settings file names.
+  WriteAll(environment.SettingsPath, "[Settings]\nResize to=1\n");
+  EXPECT_EQ(Run({"--method", "fixed", thin}), 0) << err.str();
 }
 
 // A progressive file that repeats a scan thousands of times once kept the
@@ -349,7 +355,9 @@ TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
   } cases[] = {{"resample", resample}, {"fixed", fixed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    EXPECT_EQ(Run({"--method", c.page, "--scale", "1/2", "--max-memory", "1000", input}), 1);
+    Names arguments = PageArguments(c.page, {}, {"--scale", "1/2"});
+    arguments.insert(arguments.end(), {"--max-memory", "1000", input});
+    EXPECT_EQ(Run(arguments), 1);
     EXPECT_EQ(err.str(), input + ": the file needs about " + std::to_string((c.needed + kMiB - 1) / kMiB) +
                              " MiB, more than the run's memory budget of 1000 MiB\n");
     EXPECT_EQ(Photos(), (Names{"big.jpg"}));

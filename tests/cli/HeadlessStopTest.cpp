@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/Settings.h"
 #include "CoreTestSupport.h"
+#include "app/settings/Settings.h"
 
 namespace {
 
