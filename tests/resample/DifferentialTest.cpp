@@ -303,7 +303,7 @@ LightRows HorizontalLightPass(std::optional<PassForm> form, TBitmap& source, con
 }
 
 // The AVX-512 form of the horizontal pass in light needs VBMI besides.
-class HorizontalLightPasses : public PassFormTest {
+class HorizontalLightPassesTest : public PassFormTest {
  protected:
   void SetUp() override {
     PassFormTest::SetUp();
@@ -315,7 +315,7 @@ class HorizontalLightPasses : public PassFormTest {
 // every float compared bit for bit, padding included, over the cases of the
 // pass in sRGB values: ranges inside groups of rows, strong reductions,
 // enlargements, every kernel.
-TEST_P(HorizontalLightPasses, GiveTheReferenceFloatsOfTheirRowsAlone) {
+TEST_P(HorizontalLightPassesTest, GiveTheReferenceFloatsOfTheirRowsAlone) {
   const PassForm form = GetParam();
   std::mt19937 random(20250103);
   int checkedRounds = 0;
@@ -352,7 +352,7 @@ TEST_P(HorizontalLightPasses, GiveTheReferenceFloatsOfTheirRowsAlone) {
   EXPECT_GE(checkedRounds, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, HorizontalLightPasses,
+INSTANTIATE_TEST_SUITE_P(Forms, HorizontalLightPassesTest,
                          testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
 
 // The vertical pass in linear light of target rows [first, end) from `work`

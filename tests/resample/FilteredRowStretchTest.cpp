@@ -39,9 +39,9 @@ TBitmap WholeStretch(const TBitmap& source, int width, int height, StretchLight 
   return whole;
 }
 
-class FilteredRowStretchLight : public testing::TestWithParam<StretchLight> {};
+class FilteredRowStretchLightTest : public testing::TestWithParam<StretchLight> {};
 
-TEST_P(FilteredRowStretchLight, GivesTheBytesOfTheWholeStretch) {
+TEST_P(FilteredRowStretchLightTest, GivesTheBytesOfTheWholeStretch) {
   const StretchLight light = GetParam();
   std::mt19937 random(29);
   const struct {
@@ -94,7 +94,7 @@ TEST_P(FilteredRowStretchLight, GivesTheBytesOfTheWholeStretch) {
 
 // The work rows are kept only while target rows still to be made read them:
 // a tall picture leaves far fewer than its height in either lane.
-TEST_P(FilteredRowStretchLight, KeepsOnlyTheWorkRowsStillRead) {
+TEST_P(FilteredRowStretchLightTest, KeepsOnlyTheWorkRowsStillRead) {
   const StretchLight light = GetParam();
   std::mt19937 random(31);
   const int width = 100, height = 3200;  // whole bands of 16
@@ -126,7 +126,7 @@ TEST_P(FilteredRowStretchLight, KeepsOnlyTheWorkRowsStillRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Light, FilteredRowStretchLight,
+INSTANTIATE_TEST_SUITE_P(Light, FilteredRowStretchLightTest,
                          testing::Values(StretchLight::SrgbValues, StretchLight::Linear),
                          [](const testing::TestParamInfo<StretchLight>& info) {
                            return info.param == StretchLight::Linear ? "Linear" : "SrgbValues";

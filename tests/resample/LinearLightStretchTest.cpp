@@ -31,7 +31,7 @@ TBitmap Flat(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t
   return bitmap;
 }
 
-class LinearLightPaths : public testing::TestWithParam<StretchPath> {
+class LinearLightPathsTest : public testing::TestWithParam<StretchPath> {
  protected:
   void SetUp() override {
     if (GetParam() == StretchPath::Vector && !VectorPassesAvailable()) GTEST_SKIP() << "no AVX2/FMA";
@@ -77,7 +77,7 @@ TEST(LinearLight, StepsOfLightGiveTheByteOfTheBounds) {
   }
 }
 
-TEST_P(LinearLightPaths, FlatStaysFlatAtEverySizeWithBothKernels) {
+TEST_P(LinearLightPathsTest, FlatStaysFlatAtEverySizeWithBothKernels) {
   const struct {
     int width, height, targetWidth, targetHeight;
   } sizes[] = {{100, 80, 60, 48}, {100, 80, 37, 13}, {40, 30, 97, 71}, {100, 80, 1, 1},
@@ -100,7 +100,7 @@ TEST_P(LinearLightPaths, FlatStaysFlatAtEverySizeWithBothKernels) {
 
 // Alternating black and white rows, halved: the mean of the light, 188 or
 // within a step of it where the kernel's lobes reach the edges.
-TEST_P(LinearLightPaths, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
+TEST_P(LinearLightPathsTest, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
   TBitmap lines;
   lines.SetSize(64, 64);
   for (int y = 0; y < 64; ++y)
@@ -115,7 +115,7 @@ TEST_P(LinearLightPaths, OnePixelLinesHalveToTheBrightnessTheEyeSees) {
   }
 }
 
-TEST_P(LinearLightPaths, SameSizeLanczosKeepsEveryPixel) {
+TEST_P(LinearLightPathsTest, SameSizeLanczosKeepsEveryPixel) {
   const testsupport::RawImage photo = testsupport::PhotoLike(61, 43);
   TBitmap source;
   source.SetSize(61, 43);
@@ -128,7 +128,7 @@ TEST_P(LinearLightPaths, SameSizeLanczosKeepsEveryPixel) {
 // A tall picture in two stripes, the lower one on a thread of its own, or
 // one after the other where no thread is asked for: the bytes of the plain
 // passes on one thread.
-TEST_P(LinearLightPaths, TwoStripesGiveTheBytesOfOne) {
+TEST_P(LinearLightPathsTest, TwoStripesGiveTheBytesOfOne) {
   std::mt19937 random(11);
   std::uniform_int_distribution<int> byte(0, 255);
   TBitmap source;
@@ -146,7 +146,7 @@ TEST_P(LinearLightPaths, TwoStripesGiveTheBytesOfOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LinearLightPaths, testing::Values(StretchPath::Reference, StretchPath::Vector),
+INSTANTIATE_TEST_SUITE_P(Paths, LinearLightPathsTest, testing::Values(StretchPath::Reference, StretchPath::Vector),
                          [](const testing::TestParamInfo<StretchPath>& info) {
                            return info.param == StretchPath::Vector ? "Vector" : "Reference";
                          });
