@@ -99,6 +99,16 @@ const std::uint8_t* TBitmap::ScanLine(int row) const {
   return pixels_.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Stride());
 }
 
+bool TBitmap::HasOnlyGrays() const {
+  if (format_ != pf24bit) return false;
+  for (int row = 0; row < height_; ++row) {
+    const std::uint8_t* pixel = ScanLine(row);
+    for (int x = 0; x < width_; ++x, pixel += 3)
+      if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) return false;
+  }
+  return true;
+}
+
 void TBitmap::Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   SetPixelFormat(pf24bit);
   for (int row = 0; row < height_; ++row) {

@@ -64,6 +64,11 @@ class TBitmap {
   // (a palette picture is converted first).
   void Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red);
 
+  // Whether every pixel of a 24-bit bitmap has three equal bytes, so that
+  // one gray component holds the picture exactly; false for other formats.
+  // Stops at the first coloured pixel, which a colour photo has at once.
+  bool HasOnlyGrays() const;
+
  private:
   void CheckRow(int row) const;
 

@@ -117,8 +117,8 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Subsampling",
        .Option = "--subsampling",
        .Help = N_("colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
-                  "colour edges; Fixed Ratio: cjpeg -sample 1x1)"),
-       .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}}},
+                  "colour edges; Fixed Ratio: cjpeg -sample 1x1);\nauto: 444 from quality 90, 420 below"),
+       .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}, {"auto", N_("4:4:4 from quality 90")}}},
       {.Field = &Choices::AutoOrient,
        .Section = "Photo",
        .Key = "AutoOrient",

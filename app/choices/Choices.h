@@ -43,8 +43,22 @@ inline bool WritesProgressive(Progression choice, bool inputHasMultipleScans) {
 }
 
 // Chroma subsampling of colour outputs: colour once for every 2 x 2 pixels
-// (4:2:0), or at every pixel (4:4:4).
-enum class ChromaSubsampling { None = -1, Half = 0, Full = 1 };
+// (4:2:0), at every pixel (4:4:4), or at every pixel from quality
+// kFullChromaFromQuality on (Auto), where 4:4:4 pays for its bytes.
+enum class ChromaSubsampling { None = -1, Half = 0, Full = 1, Auto = 2 };
+
+// The lowest quality that Auto writes at 4:4:4: below it the quantizer
+// blurs colour edges more than 4:2:0 does, and the extra chroma costs bytes
+// that buy nothing.
+inline constexpr int kFullChromaFromQuality = 90;
+
+// Whether an output of this encoder quality (1 to 100) keeps colour at
+// every pixel, on either page (also for a stored value that names no item:
+// 4:2:0).
+inline bool WritesFullChroma(ChromaSubsampling choice, int encoderQuality) {
+  if (choice == ChromaSubsampling::Full) return true;
+  return choice == ChromaSubsampling::Auto && encoderQuality >= kFullChromaFromQuality;
+}
 
 // The scale ratio that djpeg decodes at on the "Fixed Ratio" page. None: no
 // ratio chosen (a file then fails).

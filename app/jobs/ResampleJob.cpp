@@ -95,6 +95,20 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
   target.SetSize(size.Width, size.Height);
 }
 
+// Whether the output is written as one gray component. A gray photo
+// decoded at its 256 levels stays gray; decoded through the quantizer
+// (earlier versions) it was written in colour. A colour photo whose output
+// pixels are all neutral (a black-and-white picture stored in colour) is
+// written gray too, as the same pixels in a smaller file, unless earlier
+// versions' pixels are asked for or it carries its colour profile, which
+// describes colour pixels. The check runs on the output's pixels, after the
+// resize and any conversion: the fewest pixels, and exactly those written.
+bool WritesGray(const TJPEGImage& jpeg, const TBitmap& target, const Choices& choices) {
+  if (jpeg.Header().Components == 1) return !jpeg.QuantizeGray;
+  const bool carriesProfile = choices.KeepProfile && !jpeg.PhotoSegments().IccProfile.empty();
+  return !choices.LegacyWeights && !carriesProfile && target.HasOnlyGrays();
+}
+
 // Encodes TargetBitmap with what the photo choices carry of the file last
 // read, and writes it in the order's place, claimed in the batch first,
 // dated as the input was when the job began if so chosen; then the file's
@@ -106,11 +120,8 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   const std::string outputName = order.Output.Path();
   TJPEGImage& jpeg = state.JpegImage;
   jpeg.JpegQuality = EncoderQuality(choices.Quality);
-  // A gray photo decoded at its 256 levels stays gray; decoded through the
-  // quantizer (earlier versions) it was written in colour.
-  jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
   jpeg.OptimizeCoding = choices.Optimize;
-  jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
+  jpeg.FullChroma = WritesFullChroma(choices.Subsampling, jpeg.JpegQuality);
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
@@ -122,6 +133,7 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   // every photo that keeps its profile; the two orders differ by rounding.
   if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
     ConvertBitmap(state.TargetBitmap, *toSrgb);
+  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
       OutputSegments(jpeg.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},

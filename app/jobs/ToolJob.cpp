@@ -163,7 +163,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // The output choices as cjpeg spells them.
     if (choices.Optimize) cjpegArgs.push_back("-optimize");
     if (progressive) cjpegArgs.push_back("-progressive");
-    if (choices.Subsampling == ChromaSubsampling::Full) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
+    if (WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality))) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
 
     work.Step();
     // Only a complete output replaces an existing file, which may be the

@@ -304,7 +304,7 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
                              "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--legacy-weights", "--optimize, --no-optimize", "--progressive as-input|yes|no",
-                             "--subsampling 420|444",
+                             "--subsampling 420|444|auto",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",

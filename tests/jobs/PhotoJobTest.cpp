@@ -18,6 +18,7 @@
 #include <exiv2/exif.hpp>
 
 #include "CameraJpeg.h"
+#include "ColourProfiles.h"
 #include "CoreTestSupport.h"
 #include "Differences.h"
 #include "HostileJpeg.h"
@@ -254,6 +255,54 @@ TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
                           output));
   }
   EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// A colour photo whose pixels are all neutral is written as one gray
+// component on the Resample page: the same levels as its colour output (a
+// neutral pixel's chroma is exactly the centre, so its colour file decodes
+// to its luma), in a smaller file. Not with earlier versions' pixels, not
+// when an RGB profile goes along, not for a colour picture, not on the
+// Fixed Ratio page.
+TEST_F(PhotoJobTest, ANeutralColourPhotoIsWrittenGray) {
+  RawImage neutral = UprightPicture();
+  for (std::size_t at = 0; at < neutral.pixels.size(); at += 3)
+    neutral.pixels[at + 1] = neutral.pixels[at + 2] = neutral.pixels[at];
+  const Bytes plain = CameraJpeg(neutral, {.Exif = false, .FullResolutionColour = true});
+  const Bytes withProfile = CameraJpeg(neutral, {.Exif = false, .IccProfile = testsupport::SrgbProfile()});
+  const Bytes colour = UprightFile();
+  const struct {
+    const char* name;
+    const Bytes& input;
+    Page page;
+    bool legacy;
+    int components;
+  } cases[] = {
+      {"neutral", plain, Page::Resample, false, 1},
+      {"neutral, legacy weights", plain, Page::Resample, true, 3},
+      {"neutral with its profile", withProfile, Page::Resample, false, 3},
+      {"colour", colour, Page::Resample, false, 3},
+      {"neutral, Fixed Ratio", plain, Page::FixedRatio, false, 3},
+  };
+  choices.KeepProfile = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    choices.LegacyWeights = c.legacy;
+    EXPECT_EQ(jpegtest::InspectJpeg(Run("p.jpg", c.input, c.page)).components, c.components);
+  }
+  // The profile left out (sRGB needs no conversion): the same pixels, gray.
+  choices.LegacyWeights = false;
+  const Bytes inColour = Run("p.jpg", withProfile);
+  choices.KeepProfile = false;
+  const Bytes gray = Run("p.jpg", withProfile);
+  ASSERT_EQ(jpegtest::InspectJpeg(gray).components, 1);
+  EXPECT_LT(gray.size() + testsupport::SrgbProfile().size(), inColour.size());
+  const RawImage levels = jpegtest::ReferenceDecode(gray, JDCT_ISLOW, false, false);
+  const RawImage rgb = jpegtest::ReferenceDecode(inColour, JDCT_ISLOW, false, false);
+  ASSERT_EQ(levels.pixels.size() * 3, rgb.pixels.size());
+  for (std::size_t i = 0; i < levels.pixels.size(); ++i) {
+    ASSERT_EQ(levels.pixels[i], rgb.pixels[3 * i]) << i;
+    ASSERT_EQ(rgb.pixels[3 * i], rgb.pixels[3 * i + 1]) << i;
+  }
 }
 
 // Kept information: the camera, the date and the position stay, the

@@ -349,6 +349,23 @@ TEST_F(ResampleJobTest, SmallerFilesDecodeToTheSamePixels) {
   }
 }
 
+// "auto" keeps colour at every pixel from quality 90 on, and at 4:2:0
+// below; a gray output has no chroma to sample either way.
+TEST_F(ResampleJobTest, AutoSubsamplingFollowsTheQuality) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  host.Choices.Subsampling = ChromaSubsampling::Auto;
+  const struct {
+    int quality;
+    int luma;
+  } cases[] = {{60, 2}, {89, 2}, {90, 1}, {100, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quality);
+    host.Choices.Quality = c.quality;
+    RunBatch(ResizeFilter::Sharp, {input});
+    EXPECT_EQ(Facts("# in.jpg").sampling, (std::vector<std::array<int, 2>>{{c.luma, c.luma}, {1, 1}, {1, 1}}));
+  }
+}
+
 TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
   // 10000 × 5 to a longest side of 600: 600 × 0.3 rounds to 0.
   TBitmap strip;

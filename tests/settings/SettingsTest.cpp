@@ -117,7 +117,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.KeepDate = false;
   s.Optimize = false;
   s.Progressive = Progression::Never;
-  s.Subsampling = ChromaSubsampling::Full;
+  s.Subsampling = ChromaSubsampling::Auto;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -139,7 +139,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_FALSE(r.KeepDate);
   EXPECT_FALSE(r.Optimize);
   EXPECT_EQ(r.Progressive, Progression::Never);
-  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Full);
+  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Auto);
 }
 
 // A file written before the photo and output choices existed reads as it
