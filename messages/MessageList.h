@@ -64,6 +64,9 @@ SKALORA_MESSAGE(PlaneNotOrthogonal, "Othogonal plane not properly set.")
 SKALORA_MESSAGE(XmpNotCarried,
                 "XMP not carried: %1 bytes of keywords, ratings and other photo information that Exiv2 cannot "
                 "read, so their orientation could not be set to the turned picture's")
+SKALORA_MESSAGE(XmpLocationNotLeftOut,
+                "XMP not carried: %1 bytes of keywords, ratings and other photo information that Exiv2 cannot "
+                "read, so the location in them could not be left out")
 
 // --- app/settings/: the settings file -----------------------------------------
 // A value of the settings file not used as it stands: %1 the file, %2 the

@@ -152,7 +152,17 @@ const std::vector<ChoiceRow>& ChoiceTable() {
                   "the thumbnail ({default} by default)"),
        .Text = N_("Keep photo information"),
        .ToolTip = N_("Carries the camera, the date, the GPS position and captions\n"
-                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.")},
+                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.\n"
+                     "Half checked: all but the location (no GPS position, no place\n"
+                     "names).")},
+      {.Field = &Choices::StripLocation,
+       .Section = "Photo",
+       .Key = "StripLocation",
+       .Option = "--strip-location",
+       .OffOption = "--keep-location",
+       .Help = N_("carry the photo information but not where the\nphoto was taken: no GPS position, no place names;\n"
+                  "camera, date, copyright, captions and keywords\nstay (turns --keep-metadata on; {default} by\n"
+                  "default)")},
       {.Field = &Choices::NeverEnlarge,
        .Section = "Photo",
        .Key = "NeverEnlarge",

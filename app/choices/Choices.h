@@ -92,6 +92,9 @@ struct Choices {
   bool KeepProfile = true;
   // Carry EXIF, XMP and IPTC into the output (off: GPS and camera data go).
   bool KeepMetadata = false;
+  // With KeepMetadata: "all but the location", the GPS position and the
+  // place names left out (TLocation, photo/PhotoMetadata.h).
+  bool StripLocation = false;
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;

@@ -309,6 +309,11 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       request.Given.push_back(row->Field);
       if (row->Placement) request.Given.push_back(*row->Placement);
       NotePageOption(*row, option.Name(), pageOptions);
+      // "All but the location" is a way of keeping the photo information.
+      if (row->Field == ChoiceField(&Choices::StripLocation) && request.Choices.StripLocation) {
+        request.Choices.KeepMetadata = true;
+        request.Given.push_back(&Choices::KeepMetadata);
+      }
     } else {
       throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }

@@ -13,6 +13,7 @@
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputSize.h"
+#include "app/jobs/PhotoCarried.h"
 #include "colour/ConvertPixels.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
@@ -136,7 +137,7 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
-      OutputSegments(jpeg.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
+      OutputSegments(jpeg.PhotoSegments(), CarriedBy(choices),
                      {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3},
                      &lost);
   // Without a copy: TargetBitmap is sized anew for every file.

@@ -14,6 +14,7 @@
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
+#include "app/jobs/PhotoCarried.h"
 #include "app/jobs/ToolPipeline.h"
 #include "files/AtomicFile.h"
 #include "files/FileErrors.h"
@@ -131,7 +132,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // cjpeg's JFIF header, where the Resample page's encoder writes them.
     const TPhotoSegments& photo = state.JpegImage.PhotoSegments();
     const TOrientation stored = choices.AutoOrient ? StoredOrientation(photo) : TOrientation::TopLeft;
-    const TCarried carried{choices.KeepProfile, choices.KeepMetadata};
+    const TCarried carried = CarriedBy(choices);
     const bool addSegments = CarriesAnything(photo, carried);
 
     // The tools start once the memory they and this program take is free.

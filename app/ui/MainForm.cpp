@@ -280,6 +280,7 @@ void TMainForm::CreateControls() {
   NeverEnlargeBox = check("NeverEnlargeBox", &Choices::NeverEnlarge);
   KeepProfileBox = check("KeepProfileBox", &Choices::KeepProfile);
   KeepMetadataBox = check("KeepMetadataBox", &Choices::KeepMetadata);
+  controls_.BindHalfChecked(KeepMetadataBox, &Choices::StripLocation);  // "all but the location"
   LinearLightBox = check("LinearLightBox", &Choices::LinearLight);
   auto* photo = inFrame(new QGridLayout, PhotoBevel);
   photo->addWidget(AutoOrientBox, 0, 0);

@@ -101,6 +101,16 @@ TEST(HeadlessArgumentsTest, BoxAndPercent) {
 // Each photo and output switch has a word for on and one for off, and the
 // last word on the command line wins over the settings file and over
 // earlier words.
+// "All but the location" is a way of keeping the photo information:
+// --strip-location turns it on, and a later --strip-metadata off again.
+TEST(HeadlessArgumentsTest, StripLocationKeepsThePhotoInformation) {
+  const HeadlessRequest strip = ParseHeadlessArguments({"--strip-location", "a.jpg"}, Choices{});
+  EXPECT_TRUE(strip.Choices.KeepMetadata && strip.Choices.StripLocation);
+  EXPECT_TRUE(strip.WasGiven(&Choices::KeepMetadata));
+  EXPECT_FALSE(ParseHeadlessArguments({"--strip-location", "--strip-metadata", "a.jpg"}, Choices{}).Choices.KeepMetadata);
+  EXPECT_FALSE(ParseHeadlessArguments({"--keep-location", "a.jpg"}, Choices{}).Choices.KeepMetadata);
+}
+
 TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
   const struct {
     bool Choices::*field;
@@ -114,6 +124,7 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
       {&Choices::KeepDate, "--keep-date", "--no-keep-date"},
       {&Choices::LinearLight, "--linear", "--no-linear"},
+      {&Choices::StripLocation, "--strip-location", "--keep-location"},
   };
   for (const auto& s : switches) {
     SCOPED_TRACE(s.on);

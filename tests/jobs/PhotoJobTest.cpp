@@ -11,7 +11,11 @@
 // its upright twin, with any decoder at any scale.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -332,6 +336,72 @@ TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely)
     EXPECT_TRUE(jpegtest::InspectJpeg(left).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), left));
   }
+}
+
+// What the exiv2 command-line tool reads in a file: each key it prints
+// (EXIF, IPTC and XMP, structures' fields and array items each on a line of
+// their own), with the first value it gives for it.
+std::map<std::string, std::string> KeysReadByTheExiv2Tool(const std::string& path) {
+  std::map<std::string, std::string> keys;
+  FILE* tool = popen(("/usr/bin/exiv2 -q -PEIXkv '" + path + "' 2>/dev/null").c_str(), "r");
+  if (tool == nullptr) return keys;
+  char line[4096];
+  while (std::fgets(line, sizeof line, tool) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::size_t space = text.find(' ');
+    const std::size_t value = text.find_first_not_of(' ', space);
+    keys.emplace(text.substr(0, space), value == std::string::npos ? "" : text.substr(value));
+  }
+  pclose(tool);
+  return keys;
+}
+
+// "All but the location", on both pages, read back by an independent
+// reader: every field that says where the photo was taken is gone (the GPS
+// IFD and its pointer, XMP's GPS and place names, IPTC's place names); the
+// camera, the dates, the copyright, the caption and the keywords stay.
+TEST_F(PhotoJobTest, AllButTheLocationLeavesOutEveryPlaceAndKeepsTheRest) {
+  ASSERT_EQ(access("/usr/bin/exiv2", X_OK), 0) << "scripts/setup.sh installs the exiv2 tool";
+  const char* const place[] = {
+      "Exif.Image.GPSTag",        "Exif.GPSInfo.GPSLatitude",     "Exif.GPSInfo.GPSLongitude",
+      "Exif.GPSInfo.GPSVersionID", "Xmp.exif.GPSLatitude",        "Xmp.exif.GPSLongitude",
+      "Xmp.photoshop.City",       "Xmp.photoshop.State",          "Xmp.photoshop.Country",
+      "Xmp.iptc.Location",        "Xmp.iptc.CountryCode",         "Xmp.iptcExt.LocationShown",
+      "Iptc.Application2.City",   "Iptc.Application2.SubLocation", "Iptc.Application2.ProvinceState",
+      "Iptc.Application2.CountryCode", "Iptc.Application2.CountryName"};
+  const std::pair<const char*, const char*> rest[] = {
+      {"Exif.Image.Make", testsupport::kCameraMake},
+      {"Exif.Image.Model", "Model 12"},
+      {"Exif.Photo.DateTimeOriginal", testsupport::kCameraDate},
+      {"Xmp.dc.title", "lang=\"x-default\" Harbour"},
+      {"Xmp.dc.rights", "lang=\"x-default\" (c) Skalora Test"},
+      {"Xmp.dc.subject", "harbour"},
+      {"Xmp.photoshop.DateCreated", "2024-05-17"},
+      {"Iptc.Application2.Caption", testsupport::kCameraCaption},
+      {"Iptc.Application2.Keywords", "harbour"},
+      {"Iptc.Application2.Copyright", "(c) Skalora Test"}};
+  const Bytes camera = StoredFile(1, {.Xmp = true, .Iptc = true, .Location = true});
+  jpegtest::WriteBytes(dir.Path("input.jpg"), camera);
+  const std::map<std::string, std::string> input = KeysReadByTheExiv2Tool(dir.Path("input.jpg"));
+  for (const char* key : place) EXPECT_TRUE(input.contains(key)) << "the input has " << key;
+
+  choices.KeepMetadata = true;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    for (const bool stripLocation : {true, false}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page)) + (stripLocation ? ", all but the location" : ", all"));
+      choices.StripLocation = stripLocation;
+      Run("camera.jpg", camera, page);
+      const std::map<std::string, std::string> output = KeysReadByTheExiv2Tool(dir.Path("# camera.jpg"));
+      for (const char* key : place) EXPECT_EQ(output.contains(key), !stripLocation) << key;
+      for (const auto& [key, value] : rest) {
+        const auto found = output.find(key);
+        ASSERT_NE(found, output.end()) << key;
+        EXPECT_EQ(found->second, value) << key;
+      }
+    }
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // A profile whose header gave its size as 0xFFFFFFF0 was carried as it

@@ -42,6 +42,7 @@ constexpr const char* kFirstWrite =
     "AutoOrient=1\n"
     "KeepProfile=1\n"
     "KeepMetadata=0\n"
+    "StripLocation=0\n"
     "NeverEnlarge=0\n"
     "LinearLight=0\n"
     "[Tones]\n"
@@ -166,7 +167,8 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   gained.insert(gained.find("[Limits]"), "Box height=600\n");
   EXPECT_EQ(written.substr(0, gained.size()), gained);
   EXPECT_EQ(written.substr(gained.size()),
-            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n[Tones]\n"
+            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nLinearLight=0\n"
+            "[Tones]\n"
             "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
@@ -358,6 +360,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "AutoOrient=1\n"
             "KeepProfile=1\n"
             "KeepMetadata=0\n"
+            "StripLocation=0\n"
             "NeverEnlarge=0\n"
             "LinearLight=0\n"
             "[Tones]\n"

@@ -679,6 +679,33 @@ class MainFormTest : public QObject {
     QVERIFY(form.KeepMetadataBox->isChecked() && form.NeverEnlargeBox->isChecked());
   }
 
+  // "Keep photo information" half checked: all but the location. Its three
+  // states come from the settings file and go back into it.
+  void photoInformationHasAThirdState() {
+    const struct {
+      const char* stored;
+      Qt::CheckState state;
+    } cases[] = {{"KeepMetadata=0\nStripLocation=1\n", Qt::Unchecked},
+                 {"KeepMetadata=1\nStripLocation=0\n", Qt::Checked},
+                 {"KeepMetadata=1\nStripLocation=1\n", Qt::PartiallyChecked}};
+    for (const auto& c : cases) {
+      WriteAll(Ini(), std::string("[Photo]\n") + c.stored);
+      TMainForm form(Options());
+      QCOMPARE(form.KeepMetadataBox->checkState(), c.state);
+    }
+    for (const auto& c : cases) {
+      {
+        TMainForm form(Options());
+        form.KeepMetadataBox->setCheckState(c.state);
+        form.show();
+        QVERIFY(form.close());
+      }
+      const StoredSettings s = ReadSettings(Ini());
+      QCOMPARE(s.KeepMetadata, c.state != Qt::Unchecked);
+      QCOMPARE(s.StripLocation, c.state == Qt::PartiallyChecked);
+    }
+  }
+
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
