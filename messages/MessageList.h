@@ -68,6 +68,11 @@ SKALORA_MESSAGE(XmpLocationNotLeftOut,
                 "XMP not carried: %1 bytes of keywords, ratings and other photo information that Exiv2 cannot "
                 "read, so the location in them could not be left out")
 
+// --- app/jobs/: the file-size limit -------------------------------------------
+// A file written at quality 1 that is still larger than the limit: %1 its
+// size, %2 the limit, both in KB of 1000 bytes.
+SKALORA_MESSAGE(AboveFileSizeLimit, "%1 KB at the lowest quality, above %2 KB")
+
 // --- app/settings/: the settings file -----------------------------------------
 // A value of the settings file not used as it stands: %1 the file, %2 the
 // key, %3 the value; the last placeholder the value used instead.

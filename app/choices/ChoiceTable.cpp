@@ -119,6 +119,25 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Help = N_("colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
                   "colour edges; Fixed Ratio: cjpeg -sample 1x1);\nauto: 444 from quality 90, 420 below"),
        .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}, {"auto", N_("4:4:4 from quality 90")}}},
+      {.Field = &Choices::LimitFileSize,
+       .Section = "Encoding",
+       .Key = "LimitFileSize",
+       .Text = N_("At most"),
+       .ToolTip = N_("Writes each photo at the highest quality, up to the one chosen,\n"
+                     "whose file is no larger than this (1 KB = 1000 bytes), photo\n"
+                     "information and colour profile included.")},
+      {.Field = &Choices::MaxFileSize,
+       .Section = "Encoding",
+       .Key = "MaxFileSize",
+       .Option = "--max-file-size",
+       .OffOption = "--no-max-file-size",
+       .Argument = "SIZE",
+       .Help = N_("each output at the highest quality, up to\n--quality, whose whole file (photo information\n"
+                  "and profile included) has at most SIZE: KB of\n1000 bytes (\"500\", \"500K\") or MB of 1000 KB\n"
+                  "(\"2M\"), {min} KB to {max} KB; one above it even at\nquality 1 is written at quality 1 with a "
+                  "warning;\n--no-max-file-size: no limit (the default)"),
+       .Min = 1,
+       .Max = 1000000},
       {.Field = &Choices::AutoOrient,
        .Section = "Photo",
        .Key = "AutoOrient",

@@ -84,6 +84,12 @@ struct Choices {
   bool Optimize = true;
   Progression Progressive = Progression::AsInput;
   ChromaSubsampling Subsampling = ChromaSubsampling::Half;
+  // "At most N KB": each output is written at the highest quality, not
+  // above Quality, whose whole file (photo information and profile
+  // included) has at most MaxFileSize kilobytes of 1000 bytes; at the
+  // lowest quality when none does, with a warning.
+  bool LimitFileSize = false;
+  int MaxFileSize = 500;
   // What a photo carries beside its pixels (the window's " Photo " frame).
   // Turn the picture upright as its camera's EXIF Orientation says, before
   // anything else.

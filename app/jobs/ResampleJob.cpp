@@ -14,7 +14,9 @@
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputSize.h"
 #include "app/jobs/PhotoCarried.h"
+#include "app/jobs/QualitySearch.h"
 #include "colour/ConvertPixels.h"
+#include "files/AtomicFile.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
@@ -110,6 +112,12 @@ bool WritesGray(const TJPEGImage& jpeg, const TBitmap& target, const Choices& ch
   return !choices.LegacyWeights && !carriesProfile && target.HasOnlyGrays();
 }
 
+// The encoder's settings that follow the quality.
+void EncodeAt(TJPEGImage& jpeg, int quality, const Choices& choices) {
+  jpeg.JpegQuality = quality;
+  jpeg.FullChroma = WritesFullChroma(choices.Subsampling, quality);
+}
+
 // Encodes TargetBitmap with what the photo choices carry of the file last
 // read, and writes it in the order's place, claimed in the batch first,
 // dated as the input was when the job began if so chosen; then the file's
@@ -120,9 +128,8 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   const Choices& choices = order.FileChoices;
   const std::string outputName = order.Output.Path();
   TJPEGImage& jpeg = state.JpegImage;
-  jpeg.JpegQuality = EncoderQuality(choices.Quality);
+  EncodeAt(jpeg, EncoderQuality(choices.Quality), choices);
   jpeg.OptimizeCoding = choices.Optimize;
-  jpeg.FullChroma = WritesFullChroma(choices.Subsampling, jpeg.JpegQuality);
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
@@ -142,7 +149,19 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
                      &lost);
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
-  jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+  if (choices.LimitFileSize) {
+    // "At most N KB": a few encodings of the picture in hand.
+    const TFittedFile fitted = FitFile(jpeg.JpegQuality, LimitBytes(choices.MaxFileSize), [&](int quality) {
+      EncodeAt(jpeg, quality, choices);
+      jpeg.EncodeKeepingPicture(segments);
+      return std::vector<std::uint8_t>(jpeg.HeldData().begin(), jpeg.HeldData().end());
+    });
+    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), {state.InputTimes, jpeg.InputMode()});
+    work.NoteQuality(fitted.Quality);
+    if (!fitted.Fits) lost.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
+  } else {
+    jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+  }
   work.Step();
   return lost;
 }
@@ -172,7 +191,9 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices) {
 }
 
 TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work) {
-  return ResultOf([&] { return ResampleFile(state, order, work); });
+  TFileResult result = ResultOf([&] { return ResampleFile(state, order, work); });
+  result.Quality = work.ChosenQuality();
+  return result;
 }
 
 namespace {

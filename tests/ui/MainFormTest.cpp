@@ -706,6 +706,31 @@ class MainFormTest : public QObject {
     }
   }
 
+  // "At most [500] KB" and the subsampling stand in the quality frame,
+  // come from the settings file and go back into it; the number is
+  // editable only while its box is checked.
+  void fileSizeLimitAndSubsamplingAreStoredAndRestored() {
+    WriteAll(Ini(), "[Encoding]\nLimitFileSize=1\nMaxFileSize=250\nSubsampling=2\n");
+    {
+      TMainForm form(Options());
+      QVERIFY(form.Bevel2->isAncestorOf(form.LimitFileSizeBox) && form.Bevel2->isAncestorOf(form.SubsamplingBox));
+      QCOMPARE(form.LimitFileSizeBox->text(), QStringLiteral("At most"));
+      QVERIFY(form.LimitFileSizeBox->isChecked() && form.MaxFileSizeEdit->isEnabled());
+      QCOMPARE(form.MaxFileSizeEdit->value(), 250);
+      QCOMPARE(form.SubsamplingBox->currentText(), QStringLiteral("4:4:4 from quality 90"));
+      form.LimitFileSizeBox->setChecked(false);
+      QVERIFY(!form.MaxFileSizeEdit->isEnabled());
+      form.MaxFileSizeEdit->setValue(900);
+      form.SubsamplingBox->setCurrentIndex(1);
+      form.show();
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QVERIFY(!s.LimitFileSize);
+    QCOMPARE(s.MaxFileSize, 900);
+    QCOMPARE(s.Subsampling, ChromaSubsampling::Full);
+  }
+
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
