@@ -14,6 +14,11 @@ namespace {
 // to 1920 px, optimized tables, qualities 40 to 95: 0.6 to 0.8.
 constexpr double kFirstExponent = 0.7;
 
+// An estimate this far above the limit is taken as the chosen quality's
+// file not fitting, and the search starts from a guess below it; nearer, it
+// encodes at the chosen quality first, which may well fit.
+constexpr double kSurelyAbove = 1.15;
+
 // libjpeg's quantizer scale for a quality (jcparam.c, jpeg_quality_scaling),
 // in percent; at least 1, so that its logarithm is finite at quality 100,
 // whose tables are all 1 anyway.
@@ -27,32 +32,47 @@ double QualityOfScale(double scale) { return scale > 100 ? 5000.0 / scale : (200
 
 }  // namespace
 
-TQualitySearch::TQualitySearch(int highest, std::uint64_t limit)
-    : highest_(highest), limit_(limit), above_(highest + 1) {}
+TQualitySearch::TQualitySearch(int highest, std::uint64_t limit, std::optional<std::uint64_t> estimate)
+    : highest_(highest), limit_(limit), above_(highest + 1) {
+  if (estimate && static_cast<double>(*estimate) > kSurelyAbove * static_cast<double>(limit))
+    estimatePoint_ = TPoint{highest, *estimate};
+}
 
 std::optional<int> TQualitySearch::Next() const {
-  if (encodings_ == 0) return highest_;
+  if (encodings_ == 0) return estimatePoint_ ? Guess() : highest_;
   if (above_ - fitting_ <= 1) return std::nullopt;
   if (halveNext_) return fitting_ + (above_ - fitting_) / 2;
   return Guess();
 }
 
 int TQualitySearch::Guess() const {
-  // Where the size would meet the limit: on the line through the two
-  // bounds' sizes in log size over log scale, or, with one bound only,
-  // through it with the first exponent.
-  const double logLimit = std::log(static_cast<double>(limit_));
-  const TPoint& near = abovePoint_ ? *abovePoint_ : *fittingPoint_;
-  const double nearLogScale = std::log(QuantizerScale(near.Quality));
-  const double nearLogSize = std::log(static_cast<double>(std::max<std::uint64_t>(near.Size, 1)));
-  double exponent = kFirstExponent;
-  if (abovePoint_ && fittingPoint_) {
-    const double span = std::log(QuantizerScale(fittingPoint_->Quality)) - nearLogScale;
-    const double grown = nearLogSize - std::log(static_cast<double>(std::max<std::uint64_t>(fittingPoint_->Size, 1)));
-    if (span > 0 && grown > 0) exponent = grown / span;
+  // Where the size would meet the limit, on a line in log size over log
+  // scale: through the two bounds once both are known; else through the
+  // last two encodings (both on one side: the line of the curve near them);
+  // else with the first exponent through the one encoding or, before any,
+  // the estimate.
+  std::optional<TPoint> near, other;
+  if (fittingPoint_ && abovePoint_) {
+    near = abovePoint_, other = fittingPoint_;
+  } else if (lastPoint_ && previousPoint_) {
+    near = lastPoint_, other = previousPoint_;
+  } else {
+    // The estimate only until an encoding says better: it is a guess.
+    near = lastPoint_ ? lastPoint_ : estimatePoint_;
   }
-  const double logScale = nearLogScale + (nearLogSize - logLimit) / exponent;
-  const double quality = QualityOfScale(std::exp(std::min(logScale, std::log(5000.0))));
+  const auto logScale = [](const TPoint& point) { return std::log(QuantizerScale(point.Quality)); };
+  const auto logSize = [](const TPoint& point) {
+    return std::log(static_cast<double>(std::max<std::uint64_t>(point.Size, 1)));
+  };
+  double exponent = kFirstExponent;
+  if (other) {
+    const double span = logScale(*other) - logScale(*near);
+    const double grown = logSize(*near) - logSize(*other);
+    // Only a curve that falls with the scale, as a file's size does.
+    if (span * grown > 0) exponent = grown / span;
+  }
+  const double atLimit = logScale(*near) + (logSize(*near) - std::log(static_cast<double>(limit_))) / exponent;
+  const double quality = QualityOfScale(std::exp(std::min(atLimit, std::log(5000.0))));
   // The quality nearest to where the line meets the limit, strictly between
   // the bounds: its neighbour on the other side is the next guess, so two
   // encodings settle a line that is right within one quality.
@@ -63,6 +83,8 @@ bool TQualitySearch::Found(int quality, std::uint64_t size) {
   ++encodings_;
   const int span = above_ - fitting_;
   const bool fits = size <= limit_;
+  previousPoint_ = lastPoint_;
+  lastPoint_ = TPoint{quality, size};
   if (fits) {
     fitting_ = quality;
     fittingPoint_ = TPoint{quality, size};
@@ -85,8 +107,9 @@ std::string AboveLimitWarning(std::uint64_t size, int limitKilobytes) {
   return Message(MessageId::AboveFileSizeLimit, (size + kBytesPerKilobyte - 1) / kBytesPerKilobyte, limitKilobytes);
 }
 
-TFittedFile FitFile(int highest, std::uint64_t limit, const std::function<std::vector<std::uint8_t>(int)>& fileAt) {
-  TQualitySearch search(highest, limit);
+TFittedFile FitFile(int highest, std::uint64_t limit, const std::function<std::vector<std::uint8_t>(int)>& fileAt,
+                    std::optional<std::uint64_t> estimate) {
+  TQualitySearch search(highest, limit, estimate);
   TFittedFile fitted;
   while (const std::optional<int> quality = search.Next()) {
     std::vector<std::uint8_t> bytes = fileAt(*quality);

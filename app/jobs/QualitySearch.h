@@ -40,8 +40,10 @@ std::string AboveLimitWarning(std::uint64_t size, int limitKilobytes);
 class TQualitySearch {
  public:
   // `highest`: the quality chosen (kMinQuality to kMaxQuality of the
-  // encoder); `limit`: the most bytes the file may have.
-  TQualitySearch(int highest, std::uint64_t limit);
+  // encoder); `limit`: the most bytes the file may have; `estimate`: about
+  // the size of the file at `highest`, when the caller can tell it for less
+  // than an encoding (a guess only: the answer rests on whole encodings).
+  TQualitySearch(int highest, std::uint64_t limit, std::optional<std::uint64_t> estimate = std::nullopt);
 
   // The quality to encode at next; none: the search is done.
   std::optional<int> Next() const;
@@ -73,6 +75,11 @@ class TQualitySearch {
   int fitting_ = 0;
   int above_;
   std::optional<TPoint> fittingPoint_, abovePoint_;
+  // The estimate at the highest quality, when it is surely above the limit:
+  // the chosen quality is then not encoded first.
+  std::optional<TPoint> estimatePoint_;
+  // The last two encodings.
+  std::optional<TPoint> lastPoint_, previousPoint_;
   int encodings_ = 0;
   // Guesses in a row that did not halve the span; after three the next
   // step halves it.
@@ -82,10 +89,12 @@ class TQualitySearch {
 
 // The whole file at the highest quality, up to `highest`, whose size fits
 // `limit` bytes, or the one at quality 1 when none does; `fileAt` makes the
-// whole file at a quality (one encoding of the picture in hand).
+// whole file at a quality (one encoding of the picture in hand);
+// `estimate` as TQualitySearch takes it.
 struct TFittedFile {
   std::vector<std::uint8_t> Bytes;
   int Quality = 0;
   bool Fits = false;
 };
-TFittedFile FitFile(int highest, std::uint64_t limit, const std::function<std::vector<std::uint8_t>(int)>& fileAt);
+TFittedFile FitFile(int highest, std::uint64_t limit, const std::function<std::vector<std::uint8_t>(int)>& fileAt,
+                    std::optional<std::uint64_t> estimate = std::nullopt);
