@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/PixelBuffer.h"
+#include "image/SourceWindow.h"
 
 enum TPixelFormat { pf8bit, pf24bit };
 
@@ -68,6 +69,10 @@ class TBitmap {
   // one gray component holds the picture exactly; false for other formats.
   // Stops at the first coloured pixel, which a colour photo has at once.
   bool HasOnlyGrays() const;
+
+  // Keeps only the window's pixels (inside the bitmap), in its format and
+  // palette: the bitmap becomes window.Width × window.Height.
+  void CropTo(const TSourceWindow& window);
 
  private:
   void CheckRow(int row) const;

@@ -18,10 +18,17 @@
 enum class Page { None = -1, Resample = 0, FixedRatio = 1 };
 
 // "Resize to": the side that gets Size pixels, the box of Size × BoxHeight
-// that the picture fits inside, or Size percent of the picture. None: no
-// mode chosen (only a hand-edited settings file gives it; the resample job
-// then refuses to run). OutputSizeFor (OutputSize.h) decides every size.
-enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4 };
+// that the picture fits inside, Size percent of the picture, or the box of
+// Size × BoxHeight that the picture fills, scaled to cover it and cropped
+// to it where Anchor says. None: no mode chosen (only a hand-edited
+// settings file gives it; the resample job then refuses to run).
+// OutputSizeFor and SourceWindowFor (OutputSize.h) decide every size.
+enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4, Fill = 5 };
+
+// Which part of the picture "Fill box" keeps of the side it crops: the
+// middle, or the part at that edge (top and bottom for a picture cropped
+// in height, left and right in width; the other two keep the middle).
+enum class FillAnchor { None = -1, Centre = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
 
 // The Filter box: how the "Resample" page resizes. None: no filter chosen.
 enum class ResizeFilter {
@@ -72,7 +79,8 @@ struct Choices {
   Page ActivePage = Page::Resample;
   ResizeSide ResizeTo = ResizeSide::LongestSide;
   int Size = 600;       // pixels of the side that ResizeTo picks, the box's width, or the percent
-  int BoxHeight = 600;  // the box's height ("Inside box")
+  int BoxHeight = 600;  // the box's height ("Inside box", "Fill box")
+  FillAnchor Anchor = FillAnchor::Centre;
   ResizeFilter Filter = ResizeFilter::Sharp;
   ScaleRatio Scale = ScaleRatio::Quarter;
   // djpeg's options on the "Fixed Ratio" page.

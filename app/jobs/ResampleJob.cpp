@@ -274,8 +274,13 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
     work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
     trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
   }
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
-                            choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
+  ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
+                      choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
+  // "Fill box": the resize reads only the window it keeps.
+  if (const TJPEGImage::THeader& header = state.JpegImage.Header(); !turn && header.Width > 0) {
+    const TSourceWindow window = SourceWindowFor(choices, {header.Width, header.Height});
+    if (!window.IsWhole(header.Width, header.Height)) method.Window = window;
+  }
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
@@ -316,9 +321,12 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
 std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& order, TFileWork& work,
                                          bool turnedUpright) {
   const Choices& choices = order.FileChoices;
-  // 1. The output size.
+  // 1. The output size, and for "Fill box" the window it is made of, cut
+  // out of the source.
   TBitmap& target = state.TargetBitmap;
-  SizeTarget(target, choices, state.SourceBitmap.Width(), state.SourceBitmap.Height());
+  const TPictureSize source{state.SourceBitmap.Width(), state.SourceBitmap.Height()};
+  SizeTarget(target, choices, source.Width, source.Height);
+  state.SourceBitmap.CropTo(SourceWindowFor(choices, source));
   work.Step();
 
   // 2. The resize.

@@ -212,8 +212,8 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
       std::vector<TJpegSegment> segments;
       if (addSegments) {
         const TFrameSize size = JpegFrameSize(run.Output);
-        segments = OutputSegments(photo, carried,
-                                  {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components}, &warnings);
+        const TOutputPicture picture{size.Width, size.Height, stored != TOrientation::TopLeft, size.Components};
+        segments = OutputSegments(photo, carried, picture, &warnings);
       }
       // The whole file, as it is to be written.
       const auto withSegments = [&](const std::vector<std::uint8_t>& output) {
@@ -231,7 +231,8 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
               RunCjpegOnPicture(cjpegArgsAt(quality), inputDir, run.Picture, maxBytes, work.StopDescriptor());
           if (again.Stopped) throw EStopped();
           if (!Succeeded(*again.Cjpeg)) throw EToolFailure(FailureOf(state.CjpegPath, *again.Cjpeg));
-          if (again.OutputTooLarge) throw EToolFailure(Message(MessageId::ToolWroteTooMuch, FileNamePart(state.CjpegPath)));
+          if (again.OutputTooLarge)
+            throw EToolFailure(Message(MessageId::ToolWroteTooMuch, FileNamePart(state.CjpegPath)));
           return withSegments(again.Output);
         };
         const int highest = EncoderQuality(choices.Quality);

@@ -222,7 +222,7 @@ void TMainForm::CreateControls() {
   SizeEdit = named(new QSpinBox, "SizeEdit");
   SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
-  // "Inside box" takes a second number, the box's height.
+  // "Inside box" and "Fill box" take a second number, the box's height.
   BoxHeightEdit = named(new QSpinBox, "BoxHeightEdit");
   BoxHeightEdit->setRange(ChoiceRowOf(&Choices::BoxHeight).Min, ChoiceRowOf(&Choices::BoxHeight).Max);
   BoxHeightEdit->setSingleStep(100);
@@ -421,7 +421,7 @@ void TMainForm::ShowSizeFields() {
   QSizePolicy policy = BoxHeightEdit->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   BoxHeightEdit->setSizePolicy(policy);
-  BoxHeightEdit->setVisible(mode == ResizeSide::Box);
+  BoxHeightEdit->setVisible(mode == ResizeSide::Box || mode == ResizeSide::Fill);
   SizeEdit->setSuffix(mode == ResizeSide::Percent ? QStringLiteral(" %") : QString());
 }
 
@@ -430,10 +430,10 @@ void TMainForm::SetTabOrder() {
   // the page control and the " Photo " frame.
   QWidget* order[] = {AddtoFileEdit, AddInFrontBtn, AddAtEndBtn, ChooseFolderBtn, BesideOriginalsBtn, KeepDateBox,
                       PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      resizeButtons_->button(3), resizeButtons_->button(4), SizeEdit, BoxHeightEdit, FilterBox,
-                      djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox, NeverEnlargeBox,
-                      KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, LimitFileSizeBox, MaxFileSizeEdit,
-                      SubsamplingBox, Button1, OpenBtn, OpenFolderBtn, QuitBtn};
+                      resizeButtons_->button(3), resizeButtons_->button(4), resizeButtons_->button(5), SizeEdit,
+                      BoxHeightEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox,
+                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider,
+                      LimitFileSizeBox, MaxFileSizeEdit, SubsamplingBox, Button1, OpenBtn, OpenFolderBtn, QuitBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -141,7 +141,8 @@ TEST(HeadlessArgumentsTest, MaxFileSizeTakesKilobytesOrMegabytes) {
   const HeadlessRequest off = ParseHeadlessArguments({"--no-max-file-size", "a.jpg"}, stored);
   EXPECT_FALSE(off.Choices.LimitFileSize);
   EXPECT_EQ(off.Choices.MaxFileSize, 300);
-  EXPECT_TRUE(ParseHeadlessArguments({"--no-max-file-size", "--max-file-size=20", "a.jpg"}, stored).Choices.LimitFileSize);
+  EXPECT_TRUE(
+      ParseHeadlessArguments({"--no-max-file-size", "--max-file-size=20", "a.jpg"}, stored).Choices.LimitFileSize);
 }
 
 // "All but the location" is a way of keeping the photo information:
@@ -150,7 +151,8 @@ TEST(HeadlessArgumentsTest, StripLocationKeepsThePhotoInformation) {
   const HeadlessRequest strip = ParseHeadlessArguments({"--strip-location", "a.jpg"}, Choices{});
   EXPECT_TRUE(strip.Choices.KeepMetadata && strip.Choices.StripLocation);
   EXPECT_TRUE(strip.WasGiven(&Choices::KeepMetadata));
-  EXPECT_FALSE(ParseHeadlessArguments({"--strip-location", "--strip-metadata", "a.jpg"}, Choices{}).Choices.KeepMetadata);
+  EXPECT_FALSE(
+      ParseHeadlessArguments({"--strip-location", "--strip-metadata", "a.jpg"}, Choices{}).Choices.KeepMetadata);
   EXPECT_FALSE(ParseHeadlessArguments({"--keep-location", "a.jpg"}, Choices{}).Choices.KeepMetadata);
 }
 
@@ -236,7 +238,7 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
       {{"--scale", "1/3", "a.jpg"}, "--scale: unknown value \"1/3\" (use 1/2|1/4|1/8)"},
       {{"--method", "magic", "a.jpg"}, "--method: unknown value \"magic\" (use resample|fixed)"},
       {{"--resize-to", "diagonal", "a.jpg"},
-       "--resize-to: unknown value \"diagonal\" (use longest|height|width|box|percent)"},
+       "--resize-to: unknown value \"diagonal\" (use longest|height|width|box|percent|fill)"},
       {{"--size", "1920x", "a.jpg"}, "--size: \"1920x\" is not a number or a box WxH"},
       {{"--size", "x1080", "a.jpg"}, "--size: \"x1080\" is not a number or a box WxH"},
       {{"--size", "1920x9", "a.jpg"}, "--size: 9 is out of range (10 to 10000)"},
@@ -358,7 +360,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
                              "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--legacy-weights", "--optimize, --no-optimize", "--progressive as-input|yes|no",
-                             "--subsampling 420|444|auto", "--max-file-size SIZE, --no-max-file-size", "--strip-location, --keep-location",
+                             "--subsampling 420|444|auto", "--max-file-size SIZE, --no-max-file-size",
+                             "--strip-location, --keep-location", "--anchor center|top|bottom|left|right",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",

@@ -174,6 +174,32 @@ TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
 
 // Without "Turn upright" the stored pixels are resized as they lie: the
 // output of the same picture without any information, as ever.
+// "Fill box" of a turned photo (the whole-picture way, the window cut out
+// of the upright picture) gives the bytes of its upright twin (the
+// streaming way, the resize reading only the window), at every anchor and
+// with every filter; and the output is the box exactly.
+TEST_F(PhotoJobTest, FillBoxOfATurnedPhotoGivesTheBytesOfThePictureBuiltUpright) {
+  choices.ResizeTo = ResizeSide::Fill;
+  for (const auto& [boxWidth, boxHeight] : {std::pair{31, 31}, std::pair{17, 40}, std::pair{50, 9}}) {
+    choices.Size = boxWidth;
+    choices.BoxHeight = boxHeight;
+    for (const FillAnchor anchor :
+         {FillAnchor::Centre, FillAnchor::Top, FillAnchor::Bottom, FillAnchor::Left, FillAnchor::Right}) {
+      choices.Anchor = anchor;
+      for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+        choices.Filter = filter;
+        SCOPED_TRACE(testing::Message() << boxWidth << " x " << boxHeight << ", anchor " << static_cast<int>(anchor)
+                                        << ", filter " << static_cast<int>(filter));
+        const Bytes expected = Run("upright.jpg", UprightFile());
+        const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(expected);
+        EXPECT_EQ(facts.width, boxWidth);
+        EXPECT_EQ(facts.height, boxHeight);
+        EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(6))));
+      }
+    }
+  }
+}
+
 TEST_F(PhotoJobTest, WithoutTurningTheStoredPictureIsResizedAsItLies) {
   choices.AutoOrient = false;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {

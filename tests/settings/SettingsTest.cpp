@@ -32,6 +32,7 @@ constexpr const char* kFirstWrite =
     "DontUpsample=0\n"
     "OnePass=0\n"
     "Box height=600\n"
+    "Fill anchor=0\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
     "[Encoding]\n"
@@ -153,7 +154,7 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   TempDir dir;
   std::string old = kFirstWrite;
   old.erase(old.find("[Photo]"));
-  old.erase(old.find("Box height=600\n"), 15);
+  old.erase(old.find("Box height=600\nFill anchor=0\n"), 29);
   old.replace(old.find("=\"# \""), 5, "=x");
   WriteAll(dir.Path("Skalora.ini"), old);
   StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
@@ -164,9 +165,10 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
-  // The box's height joins its section, after the keys there.
+  // The box's height and the fill's anchor join their section, after the
+  // keys there.
   std::string gained = old;
-  gained.insert(gained.find("[Limits]"), "Box height=600\n");
+  gained.insert(gained.find("[Limits]"), "Box height=600\nFill anchor=0\n");
   EXPECT_EQ(written.substr(0, gained.size()), gained);
   EXPECT_EQ(written.substr(gained.size()),
             "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nLinearLight=0\n"
@@ -203,7 +205,7 @@ TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
                {"[Settings]\nJpeg-Quality=-4", quality, 0},
                {"[Settings]\nSize=5", size, 10},
                {"[Settings]\nSize=20000", size, 10000},
-               {"[Settings]\nResize to=7", resizeTo, 4},
+               {"[Settings]\nResize to=7", resizeTo, 5},
                {"[Settings]\nResize to=-3", resizeTo, -1},
                {"[Window]\nTop=0x10", top, 16},
                {"[Window]\nTop=$1F", top, 31},
@@ -264,7 +266,7 @@ TEST(Settings, ValuesNotUsedAreNamedWithTheirKey) {
       {"[Settings]\nSize=", size, 600, ""},
       {"[Settings]\nFilter=5", filter, std::uint64_t(-1), "Filter=5 names no item (0 to 2); no item is chosen"},
       {"[Settings]\nFilter=-1", filter, std::uint64_t(-1), ""},
-      {"[Settings]\nResize to=7", resizeTo, 4, "Resize to=7 names no item (0 to 4); 4 is used"},
+      {"[Settings]\nResize to=7", resizeTo, 5, "Resize to=7 names no item (0 to 5); 5 is used"},
       {"[Settings]\nOverwrite=true", overwrite, 0, "Overwrite=true is not a number; the default 0 is used"},
       {"[Window]\nTop=12px", top, 200, "Top=12px is not a number; the default 200 is used"},
       {"[Settings]\nSize=" + std::string(50, '9'), size, 600,
@@ -345,6 +347,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "DontUpsample=0\n"
             "OnePass=0\n"
             "Box height=600\n"
+            "Fill anchor=0\n"
             "\n"
             "[Other]\n"
             "x=1\n"

@@ -279,9 +279,12 @@ class MainFormTest : public QObject {
       QVERIFY(!form.BoxHeightEdit->isVisible());
       QCOMPARE(form.SizeEdit->suffix(), QString());
       auto buttons = form.ResizeGroup->findChildren<QRadioButton*>();
-      QCOMPARE(buttons.size(), 5);
+      QCOMPARE(buttons.size(), 6);
       QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
       QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
+      QCOMPARE(buttons.at(5)->text(), QStringLiteral("Fill box"));
+      buttons.at(5)->click();
+      QVERIFY(form.BoxHeightEdit->isVisible());
       buttons.at(4)->click();
       QCOMPARE(form.SizeEdit->suffix(), QStringLiteral(" %"));
       QVERIFY(!form.BoxHeightEdit->isVisible());
