@@ -223,8 +223,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "LegacyWeights",
        .Option = "--legacy-weights",
        .Help = N_("the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
-                  "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
-                  "the same bytes ({default} by default)")},
+                  "little darker), gray photos through 236 dithered\nlevels and written in colour, colour photos of\n"
+                  "grays only written in colour too (without it: as\na gray JPEG); with --no-optimize the same bytes\n"
+                  "({default} by default)")},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",
