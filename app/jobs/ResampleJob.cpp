@@ -15,6 +15,7 @@
 #include "app/jobs/OutputSize.h"
 #include "app/jobs/PhotoCarried.h"
 #include "app/jobs/QualitySearch.h"
+#include "app/jobs/SampledSize.h"
 #include "colour/ConvertPixels.h"
 #include "files/AtomicFile.h"
 #include "image/Errors.h"
@@ -118,42 +119,6 @@ void EncodeAt(TJPEGImage& jpeg, int quality, const Choices& choices) {
   jpeg.FullChroma = WritesFullChroma(choices.Subsampling, quality);
 }
 
-// The sample of EstimatedSize: every kSampledBand-th band of kBandRows
-// rows (the rows of a block row at 4:2:0), from pictures of kSampledFrom
-// rows on; smaller ones cost little to encode whole.
-constexpr int kBandRows = 16;
-constexpr int kSampledBand = 8;
-constexpr int kSampledFrom = 512;
-
-// About the size of the whole file that `jpeg`'s settings give `picture`
-// with `segments`, from an encoding of a sample of its rows (an eighth):
-// the sample's coded bytes scaled to the picture's rows. None for a
-// picture too small to sample.
-std::optional<std::uint64_t> EstimatedSize(const TJPEGImage& jpeg, const TBitmap& picture,
-                                           std::span<const TJpegSegment> segments) {
-  if (picture.Height() < kSampledFrom || picture.PixelFormat() != pf24bit) return std::nullopt;
-  const int bands = picture.Height() / (kBandRows * kSampledBand);
-  TBitmap sample;
-  sample.SetSize(picture.Width(), bands * kBandRows);
-  const std::size_t rowBytes = static_cast<std::size_t>(picture.Width()) * 3;
-  for (int band = 0; band < bands; ++band)
-    for (int row = 0; row < kBandRows; ++row)
-      std::copy_n(picture.ScanLine(band * kBandRows * kSampledBand + row), rowBytes,
-                  sample.ScanLine(band * kBandRows + row));
-  TJPEGImage encoder;
-  encoder.JpegQuality = jpeg.JpegQuality;
-  encoder.FullChroma = jpeg.FullChroma;
-  encoder.GrayOutput = jpeg.GrayOutput;
-  encoder.OptimizeCoding = jpeg.OptimizeCoding;
-  encoder.ProgressiveOutput = jpeg.ProgressiveOutput;
-  encoder.TakeBitmapByExchange(sample);
-  encoder.EncodeKeepingPicture();
-  std::uint64_t segmentBytes = 0;
-  for (const TJpegSegment& segment : segments) segmentBytes += 4 + segment.Data.size();
-  return segmentBytes + encoder.HeldData().size() * static_cast<std::uint64_t>(picture.Height()) /
-                            static_cast<std::uint64_t>(bands * kBandRows);
-}
-
 // Encodes TargetBitmap with what the photo choices carry of the file last
 // read, and writes it in the order's place, claimed in the batch first,
 // dated as the input was when the job began if so chosen; then the file's
@@ -185,7 +150,7 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
                      &lost);
   // "At most N KB": first a guess from a sample of the picture's rows.
   const std::optional<std::uint64_t> estimate =
-      choices.LimitFileSize ? EstimatedSize(jpeg, state.TargetBitmap, segments) : std::nullopt;
+      choices.LimitFileSize ? EstimatedFileSize(jpeg, state.TargetBitmap, segments) : std::nullopt;
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
   if (choices.LimitFileSize) {
