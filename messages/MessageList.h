@@ -197,6 +197,8 @@ SKALORA_MESSAGE(CannotWatchStopSignals, "Cannot watch for stop signals")
 // One line a file on stderr: %1 the file's name.
 SKALORA_MESSAGE(FileFailed, "%1: %2")
 SKALORA_MESSAGE(FileWarning, "%1: warning: %2")
+// --verbose, for a file whose quality the file-size limit chose.
+SKALORA_MESSAGE(FileQualityChosen, "%1: written at quality %2")
 SKALORA_MESSAGE(FileSkipped, "%1: skipped (%2)")
 SKALORA_MESSAGE(AdditionEmptyUnderscore,
                 "The name addition is empty; writing with \"_\" in front instead (--overwrite replaces the "

@@ -402,7 +402,8 @@ std::string HeadlessUsage() {
   text += OptionLines("--quiet", Translated(N_("say nothing but the files that failed and the\n"
                                                "errors that stop a run")));
   text += OptionLines("--verbose", Translated(N_("end with the line of counts also where stderr\n"
-                                                 "is no terminal")));
+                                                 "is no terminal, and name the quality that\n"
+                                                 "--max-file-size chose for each file")));
   text += OptionLines("--help", Translated(N_("show this text")));
   text += OptionLines("--version", Translated(N_("show the program's version")));
   text += OptionLines("--", Translated(N_("every later argument is a FILE")));
