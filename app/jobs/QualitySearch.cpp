@@ -28,7 +28,9 @@ double QuantizerScale(double quality) {
 }
 
 // The quality of a scale, the inverse of QuantizerScale.
-double QualityOfScale(double scale) { return scale > 100 ? 5000.0 / scale : (200.0 - scale) / 2.0; }
+double QualityOfScale(double scale) {
+  return scale > 100 ? 5000.0 / scale : (200.0 - scale) / 2.0;
+}
 
 }  // namespace
 
@@ -101,7 +103,9 @@ bool TQualitySearch::Found(int quality, std::uint64_t size) {
   return fits || (quality == 1 && fitting_ == 0);
 }
 
-int TQualitySearch::Quality() const { return fitting_ > 0 ? fitting_ : 1; }
+int TQualitySearch::Quality() const {
+  return fitting_ > 0 ? fitting_ : 1;
+}
 
 std::string AboveLimitWarning(std::uint64_t size, int limitKilobytes) {
   return Message(MessageId::AboveFileSizeLimit, (size + kBytesPerKilobyte - 1) / kBytesPerKilobyte, limitKilobytes);

@@ -30,7 +30,9 @@
 // The bytes of a limit in kilobytes: 1 KB is 1000 bytes, as the limits of
 // upload forms and the sizes file managers show are counted.
 constexpr std::uint64_t kBytesPerKilobyte = 1000;
-inline std::uint64_t LimitBytes(int kilobytes) { return static_cast<std::uint64_t>(kilobytes) * kBytesPerKilobyte; }
+inline std::uint64_t LimitBytes(int kilobytes) {
+  return static_cast<std::uint64_t>(kilobytes) * kBytesPerKilobyte;
+}
 
 // The warning for a file above its limit even at the lowest quality: "612
 // KB at the lowest quality, above 500 KB", its size rounded up so that it

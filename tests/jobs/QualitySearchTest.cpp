@@ -49,7 +49,8 @@ const struct {
   const char* name;
   std::function<std::uint64_t(int)> sizeAt;
 } kSizes[] = {
-    {"jpeg-like", [](int q) {
+    {"jpeg-like",
+     [](int q) {
        const double scale = std::max(q < 50 ? 5000.0 / q : 200.0 - 2.0 * q, 1.0);
        return static_cast<std::uint64_t>(4e6 * std::pow(scale, -0.72));
      }},
