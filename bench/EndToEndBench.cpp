@@ -10,11 +10,13 @@
 // and to 1920 px. Every run is a child process measured with wait4(): wall
 // time, CPU time (user + system) and peak resident memory.
 //
-//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH] [--only linear]
+//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH] [--only linear|limit]
 //
 // --before adds the Resample runs of another build of the program (an
 // earlier version, say) to every table, measured in the same run. --only
-// linear measures the linear-light table alone.
+// linear measures the linear-light table alone, --only limit the cost of
+// "At most N KB" (--max-file-size) on both pages against the same runs
+// without it.
 //
 // The photos are made at run time (the tests' photo-like scene with a
 // fixed-seed grain, so they compress like photos) and encoded by libjpeg at
@@ -335,8 +337,57 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   };
-  if (only == "linear") {
-    measureLinear();
+  // "At most N KB": the cost of the search against the same run without a
+  // limit (goal: at most 1.3 x), the limit two thirds of the size the run
+  // without it writes, so that every file is searched for.
+  const auto limited = [&](const std::vector<std::string>& options, const std::vector<std::string>& files,
+                           const std::string& size) {
+    std::vector<std::string> command{binary, "--no-window", "--overwrite", "--prefix", "lim_", "--size", size,
+                                     "--quality", "85"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back("--");
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
+  };
+  const auto outputBytes = [&](const std::vector<std::string>& files) {
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : files)
+      bytes += fs::file_size(fs::path(file).parent_path() / ("lim_" + fs::path(file).filename().string()));
+    return bytes / files.size();
+  };
+  const auto measureLimit = [&](const std::string& title, const std::vector<std::string>& files,
+                                const std::string& size) {
+    std::vector<std::string> names = {"djpeg -dct float (full decode)"};
+    std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
+    for (const char* method : {"resample", "fixed"}) {
+      const std::vector<std::string> page{"--method", method, "--scale", "1/2"};
+      MeasureAll({limited(page, files, size)});
+      const std::string kilobytes = std::to_string(outputBytes(files) * 2 / 3 / 1000);
+      std::vector<std::string> withLimit = page;
+      withLimit.insert(withLimit.end(), {"--max-file-size", kilobytes});
+      names.push_back(std::string(method) + ", quality 85");
+      commands.push_back({limited(page, files, size)});
+      names.push_back(std::string(method) + ", --max-file-size " + kilobytes);
+      commands.push_back({limited(withLimit, files, size)});
+    }
+    const TurnResults results = InTurns(commands, repeat);
+    std::vector<Row> rows;
+    for (std::size_t r = 0; r < results.best.size(); ++r)
+      rows.push_back({names[r], results.best[r], results.pairedWall[r]});
+    Print(title, rows, static_cast<int>(files.size()));
+    std::printf("  the limit's cost (paired wall, best wall, CPU): Resample %.2f x, %.2f x, %.2f x; "
+                "Fixed Ratio %.2f x, %.2f x, %.2f x (goal 1.3)\n",
+                results.pairedWall[2] / results.pairedWall[1], results.best[2].wall / results.best[1].wall,
+                results.best[2].cpu / results.best[1].cpu, results.pairedWall[4] / results.pairedWall[3],
+                results.best[4].wall / results.best[3].wall, results.best[4].cpu / results.best[3].cpu);
+  };
+  const auto measureLimits = [&] {
+    measureLimit("At most N KB: one 12 MP photo to 1920 px (Fixed Ratio: 1/2), quality 85", {dir / "12mp.jpg"}, "1920");
+    measureLimit("At most N KB: twenty 3 MP photos to 600 px (Fixed Ratio: 1/2), quality 85", batch, "600");
+  };
+  if (only == "linear" || only == "limit") {
+    if (only == "linear") measureLinear();
+    if (only == "limit") measureLimits();
     fs::remove_all(dir);
     return 0;
   }
@@ -381,6 +432,7 @@ int main(int argc, char** argv) {
   std::printf("  program start alone: %.3f s wall, %.3f s CPU, %.1f MiB\n", start.wall, start.cpu,
               start.peakKiB / 1024.0);
   measureLinear();
+  measureLimits();
 
   fs::remove_all(dir);
   return 0;

@@ -99,6 +99,32 @@ const std::uint8_t* TBitmap::ScanLine(int row) const {
   return pixels_.Data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Stride());
 }
 
+void TBitmap::CropTo(const TSourceWindow& window) {
+  if (window.IsWhole(width_, height_)) return;
+  if (window.X < 0 || window.Y < 0 || window.Width < 0 || window.Height < 0 || window.X + window.Width > width_ ||
+      window.Y + window.Height > height_)
+    throw EInvalidGraphicOperation(Message(MessageId::InvalidBitmapSize));
+  TBitmap cropped;
+  cropped.format_ = format_;
+  cropped.palette_ = palette_;
+  cropped.SetSize(window.Width, window.Height);
+  const std::size_t pixelBytes = format_ == pf24bit ? 3 : 1;
+  for (int row = 0; row < window.Height; ++row)
+    std::memcpy(cropped.ScanLine(row), ScanLine(window.Y + row) + pixelBytes * static_cast<std::size_t>(window.X),
+                pixelBytes * static_cast<std::size_t>(window.Width));
+  *this = std::move(cropped);
+}
+
+bool TBitmap::HasOnlyGrays() const {
+  if (format_ != pf24bit) return false;
+  for (int row = 0; row < height_; ++row) {
+    const std::uint8_t* pixel = ScanLine(row);
+    for (int x = 0; x < width_; ++x, pixel += 3)
+      if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) return false;
+  }
+  return true;
+}
+
 void TBitmap::Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   SetPixelFormat(pf24bit);
   for (int row = 0; row < height_; ++row) {

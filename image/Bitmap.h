@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/PixelBuffer.h"
+#include "image/SourceWindow.h"
 
 enum TPixelFormat { pf8bit, pf24bit };
 
@@ -63,6 +64,15 @@ class TBitmap {
   // Every pixel gets the colour; padding is left alone. 24-bit bitmaps only
   // (a palette picture is converted first).
   void Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red);
+
+  // Whether every pixel of a 24-bit bitmap has three equal bytes, so that
+  // one gray component holds the picture exactly; false for other formats.
+  // Stops at the first coloured pixel, which a colour photo has at once.
+  bool HasOnlyGrays() const;
+
+  // Keeps only the window's pixels (inside the bitmap), in its format and
+  // palette: the bitmap becomes window.Width × window.Height.
+  void CropTo(const TSourceWindow& window);
 
  private:
   void CheckRow(int row) const;

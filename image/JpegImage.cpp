@@ -394,6 +394,12 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   if (!Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings)) compressor.Fail();
 }
 
+void TJPEGImage::EncodeKeepingPicture(std::span<const TJpegSegment> segments) {
+  hasData_ = false;
+  EncodeHeldPicture(segments);
+  hasData_ = true;
+}
+
 void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments,
                                const std::optional<TFileTimes>& times) {
   if (!hasData_) {

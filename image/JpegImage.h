@@ -115,6 +115,12 @@ class TJPEGImage {
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
                      const std::optional<TFileTimes>& times = std::nullopt);
 
+  // Encodes the held picture into the held data now, as WriteJpegFile
+  // would, and keeps the picture, so that it can be encoded again with other
+  // settings (the search for the quality whose file fits a size); a
+  // WriteJpegFile then writes the last encoding. The same errors.
+  void EncodeKeepingPicture(std::span<const TJpegSegment> segments = {});
+
   // The qualities of libjpeg's scale; the library would take 0 as 1 and
   // anything above 100 as 100, the encoding refuses them instead, so that
   // what a choice means is decided once, by the caller (EncoderQuality).

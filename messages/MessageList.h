@@ -64,6 +64,14 @@ SKALORA_MESSAGE(PlaneNotOrthogonal, "Othogonal plane not properly set.")
 SKALORA_MESSAGE(XmpNotCarried,
                 "XMP not carried: %1 bytes of keywords, ratings and other photo information that Exiv2 cannot "
                 "read, so their orientation could not be set to the turned picture's")
+SKALORA_MESSAGE(XmpLocationNotLeftOut,
+                "XMP not carried: %1 bytes of keywords, ratings and other photo information that Exiv2 cannot "
+                "read, so the location in them could not be left out")
+
+// --- app/jobs/: the file-size limit -------------------------------------------
+// A file written at quality 1 that is still larger than the limit: %1 its
+// size, %2 the limit, both in KB of 1000 bytes.
+SKALORA_MESSAGE(AboveFileSizeLimit, "%1 KB at the lowest quality, above %2 KB")
 
 // --- app/settings/: the settings file -----------------------------------------
 // A value of the settings file not used as it stands: %1 the file, %2 the
@@ -189,6 +197,8 @@ SKALORA_MESSAGE(CannotWatchStopSignals, "Cannot watch for stop signals")
 // One line a file on stderr: %1 the file's name.
 SKALORA_MESSAGE(FileFailed, "%1: %2")
 SKALORA_MESSAGE(FileWarning, "%1: warning: %2")
+// --verbose, for a file whose quality the file-size limit chose.
+SKALORA_MESSAGE(FileQualityChosen, "%1: written at quality %2")
 SKALORA_MESSAGE(FileSkipped, "%1: skipped (%2)")
 SKALORA_MESSAGE(AdditionEmptyUnderscore,
                 "The name addition is empty; writing with \"_\" in front instead (--overwrite replaces the "

@@ -24,15 +24,16 @@ bool ProfileFitsOutput(std::span<const std::uint8_t> profile, int outputComponen
 std::vector<TJpegSegment> OutputSegments(const TPhotoSegments& photo, TCarried carried,
                                          const TOutputPicture& picture, std::vector<std::string>* lost) {
   std::vector<TJpegSegment> segments;
+  const TLocation location = carried.Location ? TLocation::Kept : TLocation::LeftOut;
   if (carried.Metadata) {
-    if (auto exif = OutputExif(photo, picture)) segments.push_back(std::move(*exif));
-    if (auto xmp = OutputXmp(photo, picture, lost)) segments.push_back(std::move(*xmp));
+    if (auto exif = OutputExif(photo, picture, location)) segments.push_back(std::move(*exif));
+    if (auto xmp = OutputXmp(photo, picture, lost, location)) segments.push_back(std::move(*xmp));
   }
   if (carried.Profile && ProfileFitsOutput(photo.IccProfile, picture.Components)) {
     for (TJpegSegment& chunk : IccProfileSegments(photo.IccProfile)) segments.push_back(std::move(chunk));
   }
   if (carried.Metadata) {
-    if (auto iptc = OutputIptc(photo)) segments.push_back(std::move(*iptc));
+    if (auto iptc = OutputIptc(photo, location)) segments.push_back(std::move(*iptc));
   }
   return segments;
 }

@@ -19,6 +19,8 @@
 struct TCarried {
   bool Profile = false;   // the colour profile
   bool Metadata = false;  // EXIF, XMP and IPTC
+  // With Metadata: where the photo was taken too (TLocation).
+  bool Location = true;
 };
 
 // The segments for the output, in their order; none when nothing is

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -69,6 +70,34 @@ auto Guarded(Work work) -> decltype(work()) {
   }
 }
 
+// The keys that say where the photo was taken, or the start of each
+// family of them (a structure's fields and an array's items included).
+constexpr std::string_view kExifLocation[] = {"Exif.GPSInfo.", "Exif.Image.GPSTag"};
+constexpr std::string_view kXmpLocation[] = {
+    "Xmp.exif.GPS",      "Xmp.photoshop.City",   "Xmp.photoshop.State",         "Xmp.photoshop.Country",
+    "Xmp.iptc.Location", "Xmp.iptc.CountryCode", "Xmp.iptcExt.LocationCreated", "Xmp.iptcExt.LocationShown"};
+constexpr std::string_view kIptcLocation[] = {
+    "Iptc.Application2.City",        "Iptc.Application2.SubLocation", "Iptc.Application2.ProvinceState",
+    "Iptc.Application2.CountryCode", "Iptc.Application2.CountryName", "Iptc.Application2.LocationCode",
+    "Iptc.Application2.LocationName"};
+
+// Erases every datum whose key says where the photo was taken; true when
+// there was one.
+template <typename Data, std::size_t N>
+bool EraseLocation(Data& data, const std::string_view (&keys)[N]) {
+  bool erased = false;
+  for (auto datum = data.begin(); datum != data.end();) {
+    const std::string key = datum->key();
+    if (std::any_of(std::begin(keys), std::end(keys), [&](std::string_view start) { return key.starts_with(start); })) {
+      datum = data.erase(datum);
+      erased = true;
+    } else {
+      ++datum;
+    }
+  }
+  return erased;
+}
+
 }  // namespace
 
 TOrientation StoredOrientation(const TPhotoSegments& photo) {
@@ -84,7 +113,8 @@ TOrientation StoredOrientation(const TPhotoSegments& photo) {
   return value ? OrientationFromTag(*value) : TOrientation::TopLeft;
 }
 
-std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture) {
+std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture,
+                                       TLocation location) {
   const TJpegSegment* exif = FirstSegment(photo, kApp1Marker, kExifHeader);
   if (exif == nullptr) return std::nullopt;
   return Guarded([&]() -> std::optional<TJpegSegment> {
@@ -102,6 +132,7 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
     data["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(picture.Width);
     data["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(picture.Height);
     Exiv2::ExifThumb(data).erase();
+    if (location == TLocation::LeftOut) EraseLocation(data, kExifLocation);
     Exiv2::Blob blob;
     Exiv2::ExifParser::encode(blob, order, data);
     return Segment(kApp1Marker, kExifHeader, blob);
@@ -109,7 +140,7 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
 }
 
 std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture,
-                                      std::vector<std::string>* lost) {
+                                      std::vector<std::string>* lost, TLocation location) {
   const TJpegSegment* xmp = FirstSegment(photo, kApp1Marker, kXmpHeader);
   if (xmp == nullptr) return std::nullopt;
   std::optional<TJpegSegment> rewritten = Guarded([&]() -> std::optional<TJpegSegment> {
@@ -126,6 +157,7 @@ std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutput
     if (picture.TurnedUpright) set("Xmp.tiff.Orientation", "1");
     set("Xmp.exif.PixelXDimension", std::to_string(picture.Width));
     set("Xmp.exif.PixelYDimension", std::to_string(picture.Height));
+    if (location == TLocation::LeftOut && EraseLocation(data, kXmpLocation)) changed = true;
     if (!changed) return *xmp;
     std::string written;
     if (Exiv2::XmpParser::encode(written, data) != 0) return std::nullopt;
@@ -133,13 +165,14 @@ std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutput
   });
   if (rewritten) return rewritten;
   // Exiv2 could not read or rewrite it.
-  if (!picture.TurnedUpright) return *xmp;
+  if (!picture.TurnedUpright && location == TLocation::Kept) return *xmp;
   if (lost != nullptr)
-    lost->push_back(Message(MessageId::XmpNotCarried, SizeAfter(*xmp, kXmpHeader)));
+    lost->push_back(Message(picture.TurnedUpright ? MessageId::XmpNotCarried : MessageId::XmpLocationNotLeftOut,
+                            SizeAfter(*xmp, kXmpHeader)));
   return std::nullopt;
 }
 
-std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo) {
+std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo, TLocation location) {
   // The Photoshop resources may run over several APP13 segments.
   Exiv2::Blob resources;
   for (const TJpegSegment& segment : photo.Segments) {
@@ -169,6 +202,7 @@ std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo) {
     if (Exiv2::IptcParser::decode(data, records.data(), static_cast<std::uint32_t>(records.size())) != 0 ||
         data.empty())
       return std::nullopt;
+    if (location == TLocation::LeftOut && (EraseLocation(data, kIptcLocation), data.empty())) return std::nullopt;
     const Exiv2::DataBuf block = Exiv2::Photoshop::setIptcIrb(nullptr, 0, data);
     if (block.size_ <= 0) return std::nullopt;
     return Segment(kApp13Marker, kPhotoshopHeader, std::string_view(reinterpret_cast<const char*>(block.pData_),

@@ -26,11 +26,21 @@ struct TOutputPicture {
   int Components = 3;          // 3: colour (YCbCr), 1: gray
 };
 
+// Whether the information carried keeps where the photo was taken. Left
+// out: the GPS position (EXIF's whole GPS IFD and its pointer, XMP's
+// exif:GPS* properties) and the place names (XMP's photoshop:City, State
+// and Country, Iptc4xmpCore:Location and CountryCode, the IPTC Extension's
+// LocationCreated and LocationShown; IPTC's City, Sub-location,
+// Province/State, Country code and name, Content location code and name).
+// The camera, the dates, the copyright, the captions and the keywords stay.
+enum class TLocation { Kept, LeftOut };
+
 // The photo's first EXIF segment for the output: every Orientation entry 1
 // when the picture was turned upright, the pixel dimensions the output's, and no
 // thumbnail (it would show the old picture); everything else as Exiv2
 // writes it back.
-std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture);
+std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture,
+                                       TLocation location = TLocation::Kept);
 
 // The photo's first XMP segment for the output: Orientation 1 when the
 // picture was turned upright, the pixel dimensions the output's where it
@@ -38,11 +48,12 @@ std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutpu
 // (photo managers write packets with a property twice) goes unchanged,
 // byte for byte, when the picture was not turned: its keywords and ratings
 // are worth more than the dimensions it may give. When the picture was
-// turned it would say the wrong way up, so it stays behind and `lost` (when
-// given) gets a line saying so.
+// turned it would say the wrong way up, and without its location it may
+// still hold one, so it stays behind and `lost` (when given) gets a line
+// saying so.
 std::optional<TJpegSegment> OutputXmp(const TPhotoSegments& photo, const TOutputPicture& picture,
-                                      std::vector<std::string>* lost = nullptr);
+                                      std::vector<std::string>* lost = nullptr, TLocation location = TLocation::Kept);
 
 // The photo's IPTC for the output: its IPTC records, alone in a new APP13
 // segment (other Photoshop resources, thumbnails among them, stay behind).
-std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo);
+std::optional<TJpegSegment> OutputIptc(const TPhotoSegments& photo, TLocation location = TLocation::Kept);

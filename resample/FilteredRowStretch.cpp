@@ -35,8 +35,14 @@ FilteredRowStretch::FilteredRowStretch(TBitmap& target, FilterKernel kernel, flo
 
 FilteredRowStretch::~FilteredRowStretch() { memory_.TrimAfterUse(); }
 
-void FilteredRowStretch::Start(int width, int height, int lanes) {
-  assert(width >= 1 && height >= 1 && lanes >= 1);
+void FilteredRowStretch::Start(int sourceWidth, int sourceHeight, int lanes) {
+  const TSourceWindow window = window_.value_or(TSourceWindow::Whole(sourceWidth, sourceHeight));
+  assert(window.Width >= 1 && window.Height >= 1 && lanes >= 1 && window.X >= 0 && window.Y >= 0 &&
+         window.X + window.Width <= sourceWidth && window.Y + window.Height <= sourceHeight);
+  const int width = window.Width, height = window.Height;
+  windowX_ = window.X;
+  windowY_ = window.Y;
+  sourceHeight_ = sourceHeight;
   width_ = width;
   height_ = height;
   targetRows_ = 0;
@@ -54,6 +60,22 @@ void FilteredRowStretch::Start(int width, int height, int lanes) {
       ClaimLists(memory_.Lists, width, height, target_.Width(), target_.Height(), kernel_, radius_, weights_);
   columns_ = &lists.Columns;
   rows_ = &lists.Rows;
+}
+
+int FilteredRowStretch::NextNeededRow(int row) const {
+  if (row < windowY_) return windowY_;
+  return row < windowY_ + height_ ? row : sourceHeight_;
+}
+
+bool FilteredRowStretch::InWindow(TRowBand& band, int& first, int& count) const {
+  const int begin = std::max(first, windowY_);
+  const int end = std::min(first + count, windowY_ + height_);
+  if (begin >= end) return false;
+  band.Row0 = band.Row(begin - first) + 3 * static_cast<std::ptrdiff_t>(windowX_);
+  band.Rows = end - begin;
+  first = begin - windowY_;
+  count = end - begin;
+  return true;
 }
 
 void FilteredRowStretch::RowsReady() {
@@ -136,8 +158,9 @@ void FilteredRowStretch::MakeTargetRows(int begin, int end, const TWorkRows& row
   }
 }
 
-void FilteredRowStretch::Take(const TRowBand& band, [[maybe_unused]] int first, int count) {
-  if (Empty()) return;
+void FilteredRowStretch::Take(const TRowBand& sourceBand, int first, int count) {
+  TRowBand band = sourceBand;
+  if (Empty() || !InWindow(band, first, count)) return;
   TWorkRows& rows = memory_.LaneRows[0];
   assert(first == rows.End() && rowsReady_.load(std::memory_order_acquire));
   TakeHorizontal(band, count, rows, KeepFrom(targetRows_), 0);
@@ -174,8 +197,9 @@ void FilteredRowStretch::KeepSeamRows(Lane& lower) {
   lower.seamKept = true;
 }
 
-void FilteredRowStretch::TakeInLane(const TRowBand& band, int first, int count, int lane) {
-  if (Empty()) return;
+void FilteredRowStretch::TakeInLane(const TRowBand& sourceBand, int first, int count, int lane) {
+  TRowBand band = sourceBand;
+  if (Empty() || !InWindow(band, first, count)) return;
   Lane& progress = lanes_[lane];
   TWorkRows& rows = memory_.LaneRows[lane];
   if (progress.firstWork < 0) {

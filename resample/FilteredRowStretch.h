@@ -15,10 +15,12 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "image/Bitmap.h"
 #include "image/RowReceiver.h"
+#include "image/SourceWindow.h"
 #include "resample/Contributors.h"
 #include "resample/FilterKernel.h"
 #include "resample/FilteredStretch.h"
@@ -36,10 +38,19 @@ class FilteredRowStretch {
   FilteredRowStretch(const FilteredRowStretch&) = delete;
   FilteredRowStretch& operator=(const FilteredRowStretch&) = delete;
 
+  // Before Start: only this window of the source is resized, as if it were
+  // the whole source ("Fill box"). The rows' and the columns' lists are
+  // those of the window's size; a band's columns are read from the
+  // window's first on, and rows outside it are passed over (NextNeededRow)
+  // and, where they come all the same, left alone. None: the whole source.
+  void CropSource(const TSourceWindow& window) { window_ = window; }
   // The source's size (both at least 1): sizes the work rows, makes the
   // target 24-bit and picks the lists' tables. `lanes`: threads that will
   // run the horizontal pass at the same time, each with a lane of its own.
   void Start(int width, int height, int lanes = 1);
+  // The first source row at or below `row` that the window holds; the
+  // source's height when none does.
+  int NextNeededRow(int row) const;
   // Builds the contributor lists, the costly part of getting ready: on the
   // thread that will take the rows, so that the decoding goes on meanwhile.
   // `mayUseThread`: the rows' lists may be built on a second thread.
@@ -49,8 +60,8 @@ class FilteredRowStretch {
   void PrepareRows();
 
   // Source rows first .. first + count - 1, in the band's rows 0 .. count - 1,
-  // which come in order, each once: through the horizontal pass, then every
-  // target row that can be made.
+  // which come in order, each once (or, outside the window, not at all):
+  // through the horizontal pass, then every target row that can be made.
   void Take(const TRowBand& band, int first, int count);
   // For a source decoded in two stripes at once: lane 0 takes the upper
   // stripe's rows from row 0, lane 1 the lower's from the row of its first
@@ -106,13 +117,25 @@ class FilteredRowStretch {
   // meet read, kept apart once they are there, so its rows can move on.
   void KeepSeamRows(Lane& lower);
 
+  // The part of `band`'s rows first .. first + count - 1 inside the window,
+  // its first row renumbered from the window's top (`first`) and its first
+  // column the window's; false when no row of it is inside.
+  bool InWindow(TRowBand& band, int& first, int& count) const;
+
   TBitmap& target_;
+  std::optional<TSourceWindow> window_;
+  // Where the window lies in the source: its first column and row, and the
+  // source's height.
+  int windowX_ = 0;
+  int windowY_ = 0;
+  int sourceHeight_ = 0;
   FilterKernel kernel_;
   float radius_;
   WeightNorm weights_;
   StretchMemory& memory_;
   bool vector_;
   bool light_;
+  // The window's size: the source as the passes see it.
   int width_ = 0;
   int height_ = 0;
   ContributorTable* columns_ = nullptr;

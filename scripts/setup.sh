@@ -24,7 +24,8 @@ program_packages=(
 # Testing, measuring and checking: the test and benchmark libraries, a
 # display for the window's pictures, the manual page and the package's
 # checks, the translations' tools and a German locale, clang for the fuzz
-# targets and the naming check, GNU parallel for the many-machines recipe.
+# targets and the naming check, GNU parallel for the many-machines recipe,
+# the exiv2 tool that reads the photo information's outputs back.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -32,6 +33,7 @@ test_packages=(
   qt6-tools-dev locales libc-l10n
   clang libclang-rt-14-dev clang-format clang-tidy
   parallel
+  exiv2
 )
 packages=("${program_packages[@]}")
 $only_programs || packages+=("${test_packages[@]}")

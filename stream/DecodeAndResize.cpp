@@ -107,6 +107,7 @@ class FilteredStripe final : public RowConsumer {
   FilteredStripe(FilteredRowStretch& stretch, ColumnsLatch& columns, bool upper)
       : stretch_(stretch), columns_(columns), upper_(upper) {}
   void Start(int, int) override {}
+  int NextNeededRow(int row) const override { return stretch_.NextNeededRow(row); }
   void Prepare(bool) override {
     if (upper_) {
       stretch_.PrepareColumns();
@@ -140,6 +141,7 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
 
   if (method.NearestPixel) {
     NearestRowStretch stretch(target);
+    if (method.Window) stretch.CropSource(*method.Window);
     if (!stripes) {
       // Copying the sampled rows costs next to nothing beside the decoding:
       // a thread of its own would only add the hand-overs.
@@ -157,6 +159,7 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
 
   FilteredRowStretch stretch(target, method.Kernel, method.Radius, memory.Stretch, options.Path, method.Weights,
                              method.Light);
+  if (method.Window) stretch.CropSource(*method.Window);
   if (!stripes) {
     DecodeThroughPipeline(jpeg, stretch, target, sizeTarget, memory.Bands[0], std::min(threads, 2));
     assert(stretch.Done());

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
+#include "image/SourceWindow.h"
 #include "resample/FilterKernel.h"
 #include "resample/FilteredStretch.h"
 #include "resample/LightPasses.h"
@@ -32,6 +34,9 @@ struct ResizeMethod {
   // The filtered stretch mixes the light of the sRGB values (see
   // LinearLightStretch.h) or the values as they stand.
   StretchLight Light = StretchLight::SrgbValues;
+  // Only this part of the picture is resized, as if it were the whole
+  // picture ("Fill box"); none: all of it.
+  std::optional<TSourceWindow> Window;
 };
 
 // Memory that one resize needs and the next can use again.

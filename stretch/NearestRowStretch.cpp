@@ -8,9 +8,12 @@
 
 NearestRowStretch::NearestRowStretch(TBitmap& target) : target_(target) {}
 
-void NearestRowStretch::Start(int width, int height) {
+void NearestRowStretch::Start(int sourceWidth, int sourceHeight) {
+  const TSourceWindow window = window_.value_or(TSourceWindow::Whole(sourceWidth, sourceHeight));
+  const int width = window.Width, height = window.Height;
   assert(width >= 1 && height >= 1 && target_.Width() >= 1 && target_.Height() >= 1);
-  height_ = height;
+  height_ = sourceHeight;
+  windowX_ = window.X;
   target_.SetPixelFormat(pf24bit);
   const int targetWidth = target_.Width();
   const int targetHeight = target_.Height();
@@ -23,7 +26,7 @@ void NearestRowStretch::Start(int width, int height) {
   std::vector<TAxisStep> ySteps(static_cast<std::size_t>(AxisStepCount(0, 0, 0, targetHeight - 1)), TAxisStep{});
   BuildAxisSteps(0, 0, 0, targetHeight - 1, height - 1, count, ySteps);
   sampledRows_.resize(ySteps.size());
-  for (std::size_t k = 0; k < ySteps.size(); ++k) sampledRows_[k] = ySteps[k].Offset;
+  for (std::size_t k = 0; k < ySteps.size(); ++k) sampledRows_[k] = window.Y + ySteps[k].Offset;
   identityColumns_ = true;
   for (std::size_t j = 0; j < xSteps_.size() && identityColumns_; ++j)
     identityColumns_ = xSteps_[j].Offset == static_cast<std::int32_t>(j);
@@ -47,6 +50,7 @@ void NearestRowStretch::Take(const TRowBand& band, int first, int count) const {
     if (k > 0 && sampledRows_[k - 1] == sample)
       std::memcpy(to, target_.ScanLine(static_cast<int>(k) - 1), lineBytes);
     else
-      CopySampledLine(to, band.Row(sample - first), xSteps_.data(), columns, identityColumns_);
+      CopySampledLine(to, band.Row(sample - first) + 3 * static_cast<std::ptrdiff_t>(windowX_), xSteps_.data(),
+                      columns, identityColumns_);
   }
 }

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "image/Bitmap.h"
 #include "image/RowReceiver.h"
+#include "image/SourceWindow.h"
 #include "stretch/AxisSteps.h"
 #include "stretch/CopyPixels.h"
 
@@ -23,6 +25,10 @@ class NearestRowStretch {
   // `target` has its size already (at least 1 × 1) and must outlive the object.
   explicit NearestRowStretch(TBitmap& target);
 
+  // Before Start: only this window of the source is resized, as if it were
+  // the whole source ("Fill box"): the step tables are those of the
+  // window's planes, their rows and columns counted from its corner.
+  void CropSource(const TSourceWindow& window) { window_ = window; }
   // The source's size (both at least 1): the step tables; makes the target
   // 24-bit.
   void Start(int width, int height);
@@ -36,7 +42,9 @@ class NearestRowStretch {
 
  private:
   TBitmap& target_;
+  std::optional<TSourceWindow> window_;
   int height_ = 0;
+  int windowX_ = 0;  // the window's first column
   std::vector<TAxisStep> xSteps_;
   std::vector<std::int32_t> sampledRows_;  // per target row, non-decreasing
   bool identityColumns_ = false;

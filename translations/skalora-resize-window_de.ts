@@ -216,5 +216,19 @@ Verkleinert JPEG-Fotos stapelweise.</translation>
         <source>Do you want to overwrite the files?</source>
         <translation>Wollen Sie die Dateien überschreiben?</translation>
     </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>4:2:0 keeps colour once for every 2 × 2 pixels, 4:4:4 at every pixel:
+crisper colour edges in a larger file.</source>
+        <translation>4:2:0 hält die Farbe einmal je 2 × 2 Pixel, 4:4:4 an jedem Pixel:
+schärfere Farbkanten in einer größeren Datei.</translation>
+    </message>
 </context>
 </TS>

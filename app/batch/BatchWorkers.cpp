@@ -52,6 +52,7 @@ struct TFileRun {
   FileEnd End = FileEnd::Running;
   std::string Message;                // of a failure, or why it was skipped
   std::vector<std::string> Warnings;  // of a written file
+  int Quality = 0;                    // of a written file, where its job chose it
   int StepsTaken = 0;                 // by its job so far
   int StepsShown = 0;                 // passed on to the host (the batch's thread only)
 };
@@ -302,6 +303,7 @@ void TBatchRun::Report(TFileRun& run) {
       ++outcome_.Processed;
       if (folders_.insert(run.Order.Output.Folder).second) outcome_.Folders.push_back(run.Order.Output.Folder);
       for (const std::string& warning : run.Warnings) host_.ReportWarning(run.Name, warning);
+      if (run.Quality > 0) host_.ReportQuality(run.Name, run.Quality);
       break;
     case FileEnd::FailedAndEnded:
       outcome_.Stopped = true;
@@ -356,6 +358,7 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
     run.End = end;
     run.Message = std::move(result.Failure);
     run.Warnings = std::move(result.Warnings);
+    run.Quality = result.Quality;
     if (end == FileEnd::FailedAndEnded || end == FileEnd::Stopped) noFurtherFile_ = true;
     worker.Run = nullptr;
   }

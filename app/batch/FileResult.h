@@ -41,6 +41,9 @@ struct TFileResult {
   // Written: the file's data was damaged yet read, or the photo choices
   // lost something; in the order found.
   std::vector<std::string> Warnings;
+  // Written: the quality the job chose for it (the file-size limit), for a
+  // line that tells how each file went; 0: the quality asked for.
+  int Quality = 0;
 
   // The result of the exception in hand (inside a catch block).
   static TFileResult OfThrown();

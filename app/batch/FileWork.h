@@ -56,6 +56,10 @@ class TFileWork {
   // they fit beside the other files' (TMemoryReservation). `refusal` is the
   // message when they exceed the whole budget.
   void Reserve(std::optional<TMemoryReservation>& held, std::uint64_t bytes, const std::string& refusal);
+  // The quality the job chose for the file (the file-size limit), which its
+  // result carries (TFileResult::Quality); 0 until one is chosen.
+  void NoteQuality(int quality) { quality_ = quality; }
+  int ChosenQuality() const { return quality_; }
   // The whole budget; 0 on its own (nothing is held then).
   std::uint64_t MemoryTotal() const { return memory_ != nullptr ? memory_->Total() : 0; }
 
@@ -65,4 +69,5 @@ class TFileWork {
   TMemoryBudget* memory_ = nullptr;
   std::function<void()> onStep_;
   int steps_ = 0;
+  int quality_ = 0;
 };

@@ -43,6 +43,9 @@ class JobHost {
   virtual void ReportWarning(const std::string& fileName, const std::string& message) = 0;
   virtual void ReportFailure(const std::string& /*fileName*/, const std::string& /*message*/) {}
   virtual void ReportSkipped(const std::string& /*name*/, const std::string& /*reason*/) {}
+  // The quality a written file got where its job chose it (the file-size
+  // limit: TFileResult::Quality), after its warnings.
+  virtual void ReportQuality(const std::string& /*fileName*/, int /*quality*/) {}
 
   // The batch is to end once the files in progress are done (the window was
   // closed): no further file starts, and those in hand are finished.

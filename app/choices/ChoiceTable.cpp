@@ -34,12 +34,15 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Settings",
        .Key = "Resize to",
        .Option = "--resize-to",
-       .Help = N_("the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n--size percent of the picture"),
+       .Help = N_("the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n"
+                  "--size percent of the picture; \"fill\": exactly\n--size WxH, the picture scaled to cover it and\n"
+                  "cropped (see --anchor)"),
        .Items = {{"longest", N_("Longest Side")},
                  {"height", N_("Height")},
                  {"width", N_("Width")},
                  {"box", N_("Inside box")},
-                 {"percent", N_("Percent")}},
+                 {"percent", N_("Percent")},
+                 {"fill", N_("Fill box")}},
        .Beyond = BeyondItems::NearestItem,
        .OnPage = Page::Resample},
       {.Field = &Choices::Size,
@@ -56,6 +59,18 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Box height",
        .Min = 10,
        .Max = 10000,
+       .OnPage = Page::Resample},
+      {.Field = &Choices::Anchor,
+       .Section = "Settings",
+       .Key = "Fill anchor",
+       .Option = "--anchor",
+       .Help = N_("\"fill\": the part of the picture kept where it is\ncropped: the middle (default), or the top, bottom,\n"
+                  "left or right edge"),
+       .Items = {{"center", N_("centre")},
+                 {"top", N_("top")},
+                 {"bottom", N_("bottom")},
+                 {"left", N_("left")},
+                 {"right", N_("right")}},
        .OnPage = Page::Resample},
       {.Field = &Choices::Filter,
        .Section = "Settings",
@@ -117,8 +132,27 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Subsampling",
        .Option = "--subsampling",
        .Help = N_("colour once for every 2 x 2 pixels (420, default)\nor at every pixel (444: larger files, crisper\n"
-                  "colour edges; Fixed Ratio: cjpeg -sample 1x1)"),
-       .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}}},
+                  "colour edges; Fixed Ratio: cjpeg -sample 1x1);\nauto: 444 from quality 90, 420 below"),
+       .Items = {{"420", "4:2:0"}, {"444", "4:4:4"}, {"auto", N_("4:4:4 from quality 90")}}},
+      {.Field = &Choices::LimitFileSize,
+       .Section = "Encoding",
+       .Key = "LimitFileSize",
+       .Text = N_("At most"),
+       .ToolTip = N_("Writes each photo at the highest quality, up to the one chosen,\n"
+                     "whose file is no larger than this (1 KB = 1000 bytes), photo\n"
+                     "information and colour profile included.")},
+      {.Field = &Choices::MaxFileSize,
+       .Section = "Encoding",
+       .Key = "MaxFileSize",
+       .Option = "--max-file-size",
+       .OffOption = "--no-max-file-size",
+       .Argument = "SIZE",
+       .Help = N_("each output at the highest quality, up to\n--quality, whose whole file (photo information\n"
+                  "and profile included) has at most SIZE: KB of\n1000 bytes (\"500\", \"500K\") or MB of 1000 KB\n"
+                  "(\"2M\"), {min} KB to {max} KB; one above it even at\nquality 1 is written at quality 1 with a "
+                  "warning;\n--no-max-file-size: no limit (the default)"),
+       .Min = 1,
+       .Max = 1000000},
       {.Field = &Choices::AutoOrient,
        .Section = "Photo",
        .Key = "AutoOrient",
@@ -152,7 +186,17 @@ const std::vector<ChoiceRow>& ChoiceTable() {
                   "the thumbnail ({default} by default)"),
        .Text = N_("Keep photo information"),
        .ToolTip = N_("Carries the camera, the date, the GPS position and captions\n"
-                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.")},
+                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.\n"
+                     "Half checked: all but the location (no GPS position, no place\n"
+                     "names).")},
+      {.Field = &Choices::StripLocation,
+       .Section = "Photo",
+       .Key = "StripLocation",
+       .Option = "--strip-location",
+       .OffOption = "--keep-location",
+       .Help = N_("carry the photo information but not where the\nphoto was taken: no GPS position, no place names;\n"
+                  "camera, date, copyright, captions and keywords\nstay (turns --keep-metadata on; {default} by\n"
+                  "default)")},
       {.Field = &Choices::NeverEnlarge,
        .Section = "Photo",
        .Key = "NeverEnlarge",
@@ -179,8 +223,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "LegacyWeights",
        .Option = "--legacy-weights",
        .Help = N_("the pixels of earlier versions: the filter's\nweights not divided by their sum (flat areas a\n"
-                  "little darker), gray photos through 236 dithered\nlevels and written in colour; with --no-optimize\n"
-                  "the same bytes ({default} by default)")},
+                  "little darker), gray photos through 236 dithered\nlevels and written in colour, colour photos of\n"
+                  "grays only written in colour too (without it: as\na gray JPEG); with --no-optimize the same bytes\n"
+                  "({default} by default)")},
       {.Field = &Choices::Addition,
        .Section = "Settings",
        .Key = "Add to Filename",

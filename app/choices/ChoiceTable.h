@@ -22,7 +22,7 @@
 // A field of Choices. Its type decides how its values are read and written:
 // a list (one of the enums), a number (int), a count (std::uint64_t), a
 // switch (bool) or a text (std::string).
-using ChoiceField = std::variant<Page Choices::*, ResizeSide Choices::*, ResizeFilter Choices::*,
+using ChoiceField = std::variant<Page Choices::*, ResizeSide Choices::*, FillAnchor Choices::*, ResizeFilter Choices::*,
                                  ScaleRatio Choices::*, AdditionPlace Choices::*, Progression Choices::*,
                                  ChromaSubsampling Choices::*, int Choices::*, std::uint64_t Choices::*,
                                  bool Choices::*, std::string Choices::*>;

@@ -18,10 +18,17 @@
 enum class Page { None = -1, Resample = 0, FixedRatio = 1 };
 
 // "Resize to": the side that gets Size pixels, the box of Size × BoxHeight
-// that the picture fits inside, or Size percent of the picture. None: no
-// mode chosen (only a hand-edited settings file gives it; the resample job
-// then refuses to run). OutputSizeFor (OutputSize.h) decides every size.
-enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4 };
+// that the picture fits inside, Size percent of the picture, or the box of
+// Size × BoxHeight that the picture fills, scaled to cover it and cropped
+// to it where Anchor says. None: no mode chosen (only a hand-edited
+// settings file gives it; the resample job then refuses to run).
+// OutputSizeFor and SourceWindowFor (OutputSize.h) decide every size.
+enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4, Fill = 5 };
+
+// Which part of the picture "Fill box" keeps of the side it crops: the
+// middle, or the part at that edge (top and bottom for a picture cropped
+// in height, left and right in width; the other two keep the middle).
+enum class FillAnchor { None = -1, Centre = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
 
 // The Filter box: how the "Resample" page resizes. None: no filter chosen.
 enum class ResizeFilter {
@@ -43,8 +50,22 @@ inline bool WritesProgressive(Progression choice, bool inputHasMultipleScans) {
 }
 
 // Chroma subsampling of colour outputs: colour once for every 2 x 2 pixels
-// (4:2:0), or at every pixel (4:4:4).
-enum class ChromaSubsampling { None = -1, Half = 0, Full = 1 };
+// (4:2:0), at every pixel (4:4:4), or at every pixel from quality
+// kFullChromaFromQuality on (Auto), where 4:4:4 pays for its bytes.
+enum class ChromaSubsampling { None = -1, Half = 0, Full = 1, Auto = 2 };
+
+// The lowest quality that Auto writes at 4:4:4: below it the quantizer
+// blurs colour edges more than 4:2:0 does, and the extra chroma costs bytes
+// that buy nothing.
+inline constexpr int kFullChromaFromQuality = 90;
+
+// Whether an output of this encoder quality (1 to 100) keeps colour at
+// every pixel, on either page (also for a stored value that names no item:
+// 4:2:0).
+inline bool WritesFullChroma(ChromaSubsampling choice, int encoderQuality) {
+  if (choice == ChromaSubsampling::Full) return true;
+  return choice == ChromaSubsampling::Auto && encoderQuality >= kFullChromaFromQuality;
+}
 
 // The scale ratio that djpeg decodes at on the "Fixed Ratio" page. None: no
 // ratio chosen (a file then fails).
@@ -58,7 +79,8 @@ struct Choices {
   Page ActivePage = Page::Resample;
   ResizeSide ResizeTo = ResizeSide::LongestSide;
   int Size = 600;       // pixels of the side that ResizeTo picks, the box's width, or the percent
-  int BoxHeight = 600;  // the box's height ("Inside box")
+  int BoxHeight = 600;  // the box's height ("Inside box", "Fill box")
+  FillAnchor Anchor = FillAnchor::Centre;
   ResizeFilter Filter = ResizeFilter::Sharp;
   ScaleRatio Scale = ScaleRatio::Quarter;
   // djpeg's options on the "Fixed Ratio" page.
@@ -70,6 +92,12 @@ struct Choices {
   bool Optimize = true;
   Progression Progressive = Progression::AsInput;
   ChromaSubsampling Subsampling = ChromaSubsampling::Half;
+  // "At most N KB": each output is written at the highest quality, not
+  // above Quality, whose whole file (photo information and profile
+  // included) has at most MaxFileSize kilobytes of 1000 bytes; at the
+  // lowest quality when none does, with a warning.
+  bool LimitFileSize = false;
+  int MaxFileSize = 500;
   // What a photo carries beside its pixels (the window's " Photo " frame).
   // Turn the picture upright as its camera's EXIF Orientation says, before
   // anything else.
@@ -78,6 +106,9 @@ struct Choices {
   bool KeepProfile = true;
   // Carry EXIF, XMP and IPTC into the output (off: GPS and camera data go).
   bool KeepMetadata = false;
+  // With KeepMetadata: "all but the location", the GPS position and the
+  // place names left out (TLocation, photo/PhotoMetadata.h).
+  bool StripLocation = false;
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;

@@ -129,6 +129,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   const TStopSignals stopSignals;
   THeadlessHost host(choices, environment.ProgressOnTerminal && !quiet, err, &stopSignals);
   host.SetFailuresOnly(quiet);
+  host.SetVerbose(request.Verbosity == Verbosity::Verbose);
   const FolderWalk walk = request.Recurse ? FolderWalk::WithSubfolders : FolderWalk::OwnPhotosOnly;
   BatchDriver driver(host, DefaultBatchJobs(setup));
   const BatchOutcome outcome = driver.Run(request.Files, ErrorPolicy::ContinueAfterError,

@@ -51,6 +51,10 @@ void THeadlessHost::ReportFailure(const std::string& fileName, const std::string
   ShowError(Message(MessageId::FileFailed, fileName, message));
 }
 
+void THeadlessHost::ReportQuality(const std::string& fileName, int quality) {
+  if (verbose_) ShowError(Message(MessageId::FileQualityChosen, fileName, quality));
+}
+
 void THeadlessHost::ReportSkipped(const std::string& name, const std::string& reason) {
   if (failuresOnly_) return;
   ShowError(Message(MessageId::FileSkipped, name, reason));

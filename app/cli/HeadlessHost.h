@@ -45,6 +45,9 @@ class THeadlessHost : public JobHost, private TStopView {
 
   // --quiet: warnings and skipped names are not shown, failures are.
   void SetFailuresOnly(bool failuresOnly) { failuresOnly_ = failuresOnly; }
+  // --verbose: a line for each file whose quality the file-size limit chose.
+  void SetVerbose(bool verbose) { verbose_ = verbose; }
+  void ReportQuality(const std::string& fileName, int quality) override;
 
  private:
   bool StopRequested() const override { return stopSignals_ != nullptr && stopSignals_->Received() != 0; }
@@ -60,5 +63,6 @@ class THeadlessHost : public JobHost, private TStopView {
   TProgress progress_;
   bool progressShown_ = false;
   bool failuresOnly_ = false;
+  bool verbose_ = false;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();  // of the batch's files
 };

@@ -107,6 +107,40 @@ void SetSizeFromOption(TOptionArgument& option, HeadlessRequest& request) {
   request.Given.push_back(&Choices::BoxHeight);
 }
 
+// --max-file-size SIZE: the limit on (SIZE in KB of 1000 bytes, or with
+// a K or M suffix), --no-max-file-size: off.
+void SetFileSizeLimitFromOption(TOptionArgument& option, HeadlessRequest& request) {
+  const ChoiceRow& row = ChoiceRowOf(&Choices::MaxFileSize);
+  request.Given.push_back(&Choices::LimitFileSize);
+  if (option.Name() == row.OffOption) {
+    option.NoValue();
+    request.Choices.LimitFileSize = false;
+    return;
+  }
+  const std::string value = option.Value();
+  std::string digits = value;
+  std::int64_t unit = 1;
+  if (!digits.empty() && (digits.back() == 'B' || digits.back() == 'b')) digits.pop_back();
+  if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) {
+    digits.pop_back();
+  } else if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) {
+    digits.pop_back();
+    unit = 1000;
+  } else if (digits.size() != value.size()) {
+    digits = value;  // a "B" alone is no unit
+  }
+  std::int64_t number = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, number);
+  if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) || stop != end)
+    throw EHeadlessUsage(Message(MessageId::NotANumber, option.Name(), value));
+  if (error != std::errc() || number < row.Min || number > row.Max / unit)
+    throw EHeadlessUsage(Message(MessageId::NumberOutOfRange, option.Name(), value, row.Min, row.Max));
+  request.Choices.MaxFileSize = static_cast<int>(number * unit);
+  request.Choices.LimitFileSize = true;
+  request.Given.push_back(&Choices::MaxFileSize);
+}
+
 // A switch: its option turns it on, its off-word off.
 void SetFromOption(const ChoiceRow& row, TOptionArgument& option, bool& value) {
   option.NoValue();
@@ -303,12 +337,20 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == ChoiceRowOf(&Choices::Size).Option) {
       SetSizeFromOption(option, request);
       NotePageOption(ChoiceRowOf(&Choices::Size), option.Name(), pageOptions);
+    } else if (const ChoiceRow& limit = ChoiceRowOf(&Choices::MaxFileSize);
+               option.Name() == limit.Option || option.Name() == limit.OffOption) {
+      SetFileSizeLimitFromOption(option, request);
     } else if (const ChoiceRow* row = RowWithOption(option.Name())) {
       std::visit([&](auto field) { SetFromOption(*row, option, request.Choices.*field); }, row->Field);
       Place(*row, option.Name(), request.Choices);
       request.Given.push_back(row->Field);
       if (row->Placement) request.Given.push_back(*row->Placement);
       NotePageOption(*row, option.Name(), pageOptions);
+      // "All but the location" is a way of keeping the photo information.
+      if (row->Field == ChoiceField(&Choices::StripLocation) && request.Choices.StripLocation) {
+        request.Choices.KeepMetadata = true;
+        request.Given.push_back(&Choices::KeepMetadata);
+      }
     } else {
       throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }
@@ -336,7 +378,8 @@ std::string OptionSynopsis(const ChoiceRow& row) {
           return synopsis;
         }
         else
-          return std::string(row.Option) + " " + (row.Argument != nullptr ? row.Argument : "N");
+          return std::string(row.Option) + " " + (row.Argument != nullptr ? row.Argument : "N") +
+                 (row.OffOption != nullptr ? std::string(", ") + row.OffOption : "");
       },
       row.Field);
 }
@@ -359,7 +402,8 @@ std::string HeadlessUsage() {
   text += OptionLines("--quiet", Translated(N_("say nothing but the files that failed and the\n"
                                                "errors that stop a run")));
   text += OptionLines("--verbose", Translated(N_("end with the line of counts also where stderr\n"
-                                                 "is no terminal")));
+                                                 "is no terminal, and name the quality that\n"
+                                                 "--max-file-size chose for each file")));
   text += OptionLines("--help", Translated(N_("show this text")));
   text += OptionLines("--version", Translated(N_("show the program's version")));
   text += OptionLines("--", Translated(N_("every later argument is a FILE")));

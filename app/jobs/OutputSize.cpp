@@ -39,8 +39,30 @@ TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source) {
     case ResizeSide::Percent:
       target = {Scaled(source.Width, choices.Size, 100), Scaled(source.Height, choices.Size, 100)};
       break;
+    case ResizeSide::Fill: target = {choices.Size, choices.BoxHeight}; break;
     default: break;  // no mode chosen: the source's size
   }
   if (choices.NeverEnlarge && (target.Width > source.Width || target.Height > source.Height)) target = source;
   return {std::max(target.Width, 1), std::max(target.Height, 1)};
+}
+
+TSourceWindow SourceWindowFor(const Choices& choices, TPictureSize source) {
+  const TSourceWindow whole = TSourceWindow::Whole(source.Width, source.Height);
+  const TPictureSize box{choices.Size, choices.BoxHeight};
+  if (choices.ResizeTo != ResizeSide::Fill || source.Width < 1 || source.Height < 1 || box.Width < 1 ||
+      box.Height < 1 || OutputSizeFor(choices, source) != box)
+    return whole;
+  TSourceWindow window = whole;
+  // The source is relatively wider than the box: its height fills the box,
+  // its width is cropped.
+  if (static_cast<std::int64_t>(source.Width) * box.Height >= static_cast<std::int64_t>(source.Height) * box.Width) {
+    window.Width = std::clamp(Scaled(source.Height, box.Width, box.Height), 1, source.Width);
+    const int left = source.Width - window.Width;
+    window.X = choices.Anchor == FillAnchor::Left ? 0 : choices.Anchor == FillAnchor::Right ? left : left / 2;
+  } else {
+    window.Height = std::clamp(Scaled(source.Width, box.Height, box.Width), 1, source.Height);
+    const int left = source.Height - window.Height;
+    window.Y = choices.Anchor == FillAnchor::Top ? 0 : choices.Anchor == FillAnchor::Bottom ? left : left / 2;
+  }
+  return window;
 }

@@ -6,6 +6,7 @@
 
 #include "app/choices/Choices.h"
 #include "app/jobs/TargetSize.h"
+#include "image/SourceWindow.h"
 
 // The size of the output of an upright source of `source` pixels:
 // - "Longest Side", "Height", "Width": that side gets choices.Size pixels,
@@ -16,7 +17,9 @@
 //   exactly, the other is rounded to nearest (ties to even) and never
 //   exceeds the box;
 // - "Percent": each side choices.Size percent of the source's, rounded to
-//   nearest (ties to even).
+//   nearest (ties to even);
+// - "Fill box": choices.Size × choices.BoxHeight exactly, made of the
+//   window SourceWindowFor gives.
 // With choices.NeverEnlarge a result larger than the source on either side
 // becomes the source's size. A side that rounds to 0 (an extreme aspect
 // ratio) becomes 1: the output is always a real picture. No mode chosen:
@@ -24,3 +27,11 @@
 // without rows or columns throws std::domain_error (a side of 0 that is
 // not divided by gives 1, and the resize then refuses the empty source).
 TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source);
+
+// The part of the source that the output is made of: all of it, but for
+// "Fill box" the largest window of the box's aspect ratio (its other side
+// rounded to nearest, ties to even, at least 1), lying where choices.Anchor
+// says on the side it crops (the middle: the pixels left over split evenly,
+// the odd one at the far end). The whole source when never enlarging keeps
+// the source's size (OutputSizeFor), as for "Inside box".
+TSourceWindow SourceWindowFor(const Choices& choices, TPictureSize source);

@@ -13,7 +13,11 @@
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
 #include "app/jobs/OutputSize.h"
+#include "app/jobs/PhotoCarried.h"
+#include "app/jobs/QualitySearch.h"
+#include "app/jobs/SampledSize.h"
 #include "colour/ConvertPixels.h"
+#include "files/AtomicFile.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
@@ -95,6 +99,26 @@ void SizeTarget(TBitmap& target, const Choices& choices, int width, int height) 
   target.SetSize(size.Width, size.Height);
 }
 
+// Whether the output is written as one gray component. A gray photo
+// decoded at its 256 levels stays gray; decoded through the quantizer
+// (earlier versions) it was written in colour. A colour photo whose output
+// pixels are all neutral (a black-and-white picture stored in colour) is
+// written gray too, as the same pixels in a smaller file, unless earlier
+// versions' pixels are asked for or it carries its colour profile, which
+// describes colour pixels. The check runs on the output's pixels, after the
+// resize and any conversion: the fewest pixels, and exactly those written.
+bool WritesGray(const TJPEGImage& jpeg, const TBitmap& target, const Choices& choices) {
+  if (jpeg.Header().Components == 1) return !jpeg.QuantizeGray;
+  const bool carriesProfile = choices.KeepProfile && !jpeg.PhotoSegments().IccProfile.empty();
+  return !choices.LegacyWeights && !carriesProfile && target.HasOnlyGrays();
+}
+
+// The encoder's settings that follow the quality.
+void EncodeAt(TJPEGImage& jpeg, int quality, const Choices& choices) {
+  jpeg.JpegQuality = quality;
+  jpeg.FullChroma = WritesFullChroma(choices.Subsampling, quality);
+}
+
 // Encodes TargetBitmap with what the photo choices carry of the file last
 // read, and writes it in the order's place, claimed in the batch first,
 // dated as the input was when the job began if so chosen; then the file's
@@ -105,12 +129,8 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   const Choices& choices = order.FileChoices;
   const std::string outputName = order.Output.Path();
   TJPEGImage& jpeg = state.JpegImage;
-  jpeg.JpegQuality = EncoderQuality(choices.Quality);
-  // A gray photo decoded at its 256 levels stays gray; decoded through the
-  // quantizer (earlier versions) it was written in colour.
-  jpeg.GrayOutput = jpeg.Header().Components == 1 && !jpeg.QuantizeGray;
+  EncodeAt(jpeg, EncoderQuality(choices.Quality), choices);
   jpeg.OptimizeCoding = choices.Optimize;
-  jpeg.FullChroma = choices.Subsampling == ChromaSubsampling::Full;
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
@@ -122,14 +142,33 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   // every photo that keeps its profile; the two orders differ by rounding.
   if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
     ConvertBitmap(state.TargetBitmap, *toSrgb);
+  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   std::vector<std::string> lost;
   const std::vector<TJpegSegment> segments =
-      OutputSegments(jpeg.PhotoSegments(), {choices.KeepProfile, choices.KeepMetadata},
+      OutputSegments(jpeg.PhotoSegments(), CarriedBy(choices),
                      {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3},
                      &lost);
+  // "At most N KB": first a guess from a sample of the picture's rows.
+  const std::optional<std::uint64_t> estimate =
+      choices.LimitFileSize ? EstimatedFileSize(jpeg, state.TargetBitmap, segments) : std::nullopt;
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
-  jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+  if (choices.LimitFileSize) {
+    // Then a few encodings of the picture in hand.
+    const TFittedFile fitted = FitFile(
+        jpeg.JpegQuality, LimitBytes(choices.MaxFileSize),
+        [&](int quality) {
+          EncodeAt(jpeg, quality, choices);
+          jpeg.EncodeKeepingPicture(segments);
+          return std::vector<std::uint8_t>(jpeg.HeldData().begin(), jpeg.HeldData().end());
+        },
+        estimate);
+    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), {state.InputTimes, jpeg.InputMode()});
+    work.NoteQuality(fitted.Quality);
+    if (!fitted.Fits) lost.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
+  } else {
+    jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+  }
   work.Step();
   return lost;
 }
@@ -159,7 +198,9 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices) {
 }
 
 TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work) {
-  return ResultOf([&] { return ResampleFile(state, order, work); });
+  TFileResult result = ResultOf([&] { return ResampleFile(state, order, work); });
+  result.Quality = work.ChosenQuality();
+  return result;
 }
 
 namespace {
@@ -198,8 +239,13 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
     work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
     trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
   }
-  const ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
-                            choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
+  ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
+                      choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
+  // "Fill box": the resize reads only the window it keeps.
+  if (const TJPEGImage::THeader& header = state.JpegImage.Header(); !turn && header.Width > 0) {
+    const TSourceWindow window = SourceWindowFor(choices, {header.Width, header.Height});
+    if (!window.IsWhole(header.Width, header.Height)) method.Window = window;
+  }
   const auto sizeTarget = [&choices](TBitmap& target, int width, int height) {
     SizeTarget(target, choices, width, height);
   };
@@ -240,9 +286,12 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
 std::vector<std::string> ResampleAndSave(WorkingState& state, const TFileOrder& order, TFileWork& work,
                                          bool turnedUpright) {
   const Choices& choices = order.FileChoices;
-  // 1. The output size.
+  // 1. The output size, and for "Fill box" the window it is made of, cut
+  // out of the source.
   TBitmap& target = state.TargetBitmap;
-  SizeTarget(target, choices, state.SourceBitmap.Width(), state.SourceBitmap.Height());
+  const TPictureSize source{state.SourceBitmap.Width(), state.SourceBitmap.Height()};
+  SizeTarget(target, choices, source.Width, source.Height);
+  state.SourceBitmap.CropTo(SourceWindowFor(choices, source));
   work.Step();
 
   // 2. The resize.

@@ -30,8 +30,9 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices);
 
 // One file of the batch, its `order` (choices as order.FileChoices): reads
 // the file (refusing pictures above choices.MaxPixels), decodes and
-// resizes it into TargetBitmap at once (sized as ResampleAndSave sizes it),
-// then takes two steps and writes as ResampleAndSave does. A picture that its
+// resizes it into TargetBitmap at once (sized as ResampleAndSave sizes it,
+// reading only the window that "Fill box" keeps), then takes two steps and
+// writes as ResampleAndSave does. A picture that its
 // EXIF says is stored on its side or mirrored (choices.AutoOrient) is
 // decoded whole into SourceBitmap instead, turned upright and handed to
 // ResampleAndSave, so that "Resize to" applies to the upright picture
@@ -44,7 +45,8 @@ TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TF
 
 // Resizes the decoded SourceBitmap and writes it as the order's output, in
 // this order: SetTargetSize (never above the source's size with
-// choices.NeverEnlarge), step, resize (in linear light with
+// choices.NeverEnlarge), the source cut to the window the output is made of
+// ("Fill box", SourceWindowFor), step, resize (in linear light with
 // choices.LinearLight and a filter), step, output name (claimed through
 // `work`), quality, the JPEG object
 // takes TargetBitmap's picture, WriteJpegFile dated state.InputTimes (which

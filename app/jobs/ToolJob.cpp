@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
+#include "app/jobs/PhotoCarried.h"
+#include "app/jobs/QualitySearch.h"
 #include "app/jobs/ToolPipeline.h"
 #include "files/AtomicFile.h"
 #include "files/FileErrors.h"
@@ -131,7 +134,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // cjpeg's JFIF header, where the Resample page's encoder writes them.
     const TPhotoSegments& photo = state.JpegImage.PhotoSegments();
     const TOrientation stored = choices.AutoOrient ? StoredOrientation(photo) : TOrientation::TopLeft;
-    const TCarried carried{choices.KeepProfile, choices.KeepMetadata};
+    const TCarried carried = CarriedBy(choices);
     const bool addSegments = CarriesAnything(photo, carried);
 
     // The tools start once the memory they and this program take is free.
@@ -158,12 +161,15 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     djpegArgs.insert(djpegArgs.end(), {"-scale", ratio->Text, "-maxmemory",
                                        std::to_string(JpegMemoryCeiling(choices.MaxPixels) / 1024), "-maxscans",
                                        std::to_string(kMaxScans)});
-    std::vector<std::string> cjpegArgs{state.CjpegPath, "-dct", "fast", "-quality",
-                                       std::to_string(EncoderQuality(choices.Quality))};
     // The output choices as cjpeg spells them.
-    if (choices.Optimize) cjpegArgs.push_back("-optimize");
-    if (progressive) cjpegArgs.push_back("-progressive");
-    if (choices.Subsampling == ChromaSubsampling::Full) cjpegArgs.insert(cjpegArgs.end(), {"-sample", "1x1"});
+    const auto cjpegArgsAt = [&](int quality) {
+      std::vector<std::string> args{state.CjpegPath, "-dct", "fast", "-quality", std::to_string(quality)};
+      if (choices.Optimize) args.push_back("-optimize");
+      if (progressive) args.push_back("-progressive");
+      if (WritesFullChroma(choices.Subsampling, quality)) args.insert(args.end(), {"-sample", "1x1"});
+      return args;
+    };
+    const std::vector<std::string> cjpegArgs = cjpegArgsAt(EncoderQuality(choices.Quality));
 
     work.Step();
     // Only a complete output replaces an existing file, which may be the
@@ -176,8 +182,15 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     const TJPEGImage::THeader& header = state.JpegImage.Header();
     const std::size_t maxBytes = 3 * static_cast<std::size_t>(header.Width) * static_cast<std::size_t>(header.Height) +
                                  (std::size_t{1} << 20);
-    const TToolRoute route{stored, checked.fd, addSegments ? -1 : jpeg.Descriptor(), maxBytes,
-                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb)};
+    // "At most N KB": cjpeg's output comes back to be measured, and
+    // djpeg's picture stays for cjpeg to compress again at other qualities.
+    const bool limited = choices.LimitFileSize;
+    const TToolRoute route{stored,
+                           checked.fd,
+                           addSegments || limited ? -1 : jpeg.Descriptor(),
+                           maxBytes,
+                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb),
+                           limited};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, work.StopDescriptor());
     if (run.Stopped) throw EStopped();
     work.Step();
@@ -195,16 +208,40 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     if (choices.KeepProfile && !photo.IccProfileLeftOut.empty()) warnings.push_back(photo.IccProfileLeftOut);
     work.ThrowIfStopRequested();
 
-    if (addSegments) {
-      const TFrameSize size = JpegFrameSize(run.Output);
-      const std::vector<TJpegSegment> segments =
-          OutputSegments(photo, carried, {size.Width, size.Height, stored != TOrientation::TopLeft, size.Components},
-                         &warnings);
-      std::vector<std::uint8_t> bytes;
-      try {
-        bytes = WithSegmentsAfterJfifHeader(run.Output, segments);
-      } catch (const std::runtime_error& error) {
-        throw EToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
+    if (addSegments || limited) {
+      std::vector<TJpegSegment> segments;
+      if (addSegments) {
+        const TFrameSize size = JpegFrameSize(run.Output);
+        const TOutputPicture picture{size.Width, size.Height, stored != TOrientation::TopLeft, size.Components};
+        segments = OutputSegments(photo, carried, picture, &warnings);
+      }
+      // The whole file, as it is to be written.
+      const auto withSegments = [&](const std::vector<std::uint8_t>& output) {
+        if (!addSegments) return output;
+        try {
+          return WithSegmentsAfterJfifHeader(output, segments);
+        } catch (const std::runtime_error& error) {
+          throw EToolFailure(Message(MessageId::ToolSaid, FileNamePart(state.CjpegPath), error.what()));
+        }
+      };
+      std::vector<std::uint8_t> bytes = withSegments(run.Output);
+      if (limited) {
+        const auto cjpegAt = [&](int quality) {
+          const TToolRun again =
+              RunCjpegOnPicture(cjpegArgsAt(quality), inputDir, run.Picture, maxBytes, work.StopDescriptor());
+          if (again.Stopped) throw EStopped();
+          if (!Succeeded(*again.Cjpeg)) throw EToolFailure(FailureOf(state.CjpegPath, *again.Cjpeg));
+          if (again.OutputTooLarge)
+            throw EToolFailure(Message(MessageId::ToolWroteTooMuch, FileNamePart(state.CjpegPath)));
+          return withSegments(again.Output);
+        };
+        const int highest = EncoderQuality(choices.Quality);
+        TFittedFile fitted = FitFile(highest, LimitBytes(choices.MaxFileSize), [&](int quality) {
+          return quality == highest ? std::move(bytes) : cjpegAt(quality);
+        });
+        work.NoteQuality(fitted.Quality);
+        if (!fitted.Fits) warnings.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
+        bytes = std::move(fitted.Bytes);
       }
       jpeg.Write(bytes.data(), bytes.size());
     }
@@ -221,5 +258,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
 }  // namespace
 
 TFileResult ConvertWithTools(WorkingState& state, const TFileOrder& order, TFileWork& work) {
-  return ResultOf([&] { return ConvertFile(state, order, work); });
+  TFileResult result = ResultOf([&] { return ConvertFile(state, order, work); });
+  result.Quality = work.ChosenQuality();
+  return result;
 }

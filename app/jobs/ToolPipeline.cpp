@@ -84,7 +84,7 @@ bool RunCjpeg(const std::vector<std::string>& cjpegArgs, const std::string& work
 TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<std::string>& cjpegArgs,
                   const std::string& workDir, const TToolRoute& route, int cancel) {
   TToolRun run;
-  if (route.Turn == TOrientation::TopLeft && !route.ToSrgb) {
+  if (route.Turn == TOrientation::TopLeft && !route.ToSrgb && !route.KeepPicture) {
     // Both at once, djpeg's picture piped straight into cjpeg.
     Channel picture = Channel::Pipe();
     TChildProcess djpeg(djpegArgs, workDir, route.InputDescriptor, picture.write);
@@ -95,7 +95,8 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
   }
 
   // The whole picture from djpeg first: a turn needs every row (a
-  // conversion would not, but it is rare, and one route serves both).
+  // conversion would not, but it is rare, and one route serves both), and
+  // a picture kept is kept whole.
   std::vector<std::uint8_t> stored;
   {
     Channel picture = Channel::Pipe();
@@ -127,8 +128,22 @@ TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<s
     }
   }
 
+  {
+    Channel input = Channel::Socket();
+    TChildStream fed = TChildStream::Feeding(input.TakeWrite(), upright);
+    run.Stopped = !RunCjpeg(cjpegArgs, workDir, input.read, route, cancel, {}, {&fed}, run);
+  }
+  if (route.KeepPicture) run.Picture = std::move(upright);
+  return run;
+}
+
+TToolRun RunCjpegOnPicture(const std::vector<std::string>& cjpegArgs, const std::string& workDir,
+                           std::span<const std::uint8_t> picture, std::size_t maxBytes, int cancel) {
+  TToolRun run;
+  TToolRoute route;
+  route.MaxBytes = maxBytes;
   Channel input = Channel::Socket();
-  TChildStream fed = TChildStream::Feeding(input.TakeWrite(), upright);
+  TChildStream fed = TChildStream::Feeding(input.TakeWrite(), picture);
   run.Stopped = !RunCjpeg(cjpegArgs, workDir, input.read, route, cancel, {}, {&fed}, run);
   return run;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct TToolRoute {
   std::size_t MaxBytes = 0;
   // When given: djpeg's picture is converted to sRGB (after the turn).
   std::optional<TColourTransform> ToSrgb;
+  // djpeg's picture comes to this program whole and stays in
+  // TToolRun::Picture, so that cjpeg can compress it again
+  // (RunCjpegOnPicture): the search for the quality whose file fits.
+  bool KeepPicture = false;
 };
 
 struct TToolRun {
@@ -39,6 +44,9 @@ struct TToolRun {
   std::string TurnFailure;
   // cjpeg's output, when the route brings it back.
   std::vector<std::uint8_t> Output;
+  // The picture cjpeg read, when the route keeps it (PNM, upright, in the
+  // output's colours).
+  std::vector<std::uint8_t> Picture;
   bool OutputTooLarge = false;
   // A stop came (`cancel` became readable): the tools were killed.
   bool Stopped = false;
@@ -49,3 +57,8 @@ struct TToolRun {
 // reading it from standard input) in `workDir` along the route. Throws std::runtime_error when a tool cannot be started at all.
 TToolRun RunTools(const std::vector<std::string>& djpegArgs, const std::vector<std::string>& cjpegArgs,
                   const std::string& workDir, const TToolRoute& route, int cancel);
+
+// cjpeg (`cjpegArgs`) once more on the picture a run kept, its output back;
+// Djpeg is left as it was not run.
+TToolRun RunCjpegOnPicture(const std::vector<std::string>& cjpegArgs, const std::string& workDir,
+                           std::span<const std::uint8_t> picture, std::size_t maxBytes, int cancel);

@@ -27,6 +27,16 @@ void TChoiceControls::Bind(QCheckBox* box, bool Choices::*field) {
   Bind<bool>(field, [box](bool value) { box->setChecked(value); }, [box] { return box->isChecked(); });
 }
 
+void TChoiceControls::BindHalfChecked(QCheckBox* box, bool Choices::*field) {
+  box->setTristate(true);
+  Bind<bool>(
+      field,
+      [box](bool value) {
+        if (box->isChecked()) box->setCheckState(value ? Qt::PartiallyChecked : Qt::Checked);
+      },
+      [box] { return box->checkState() == Qt::PartiallyChecked; });
+}
+
 void TChoiceControls::Bind(QLineEdit* edit, std::string Choices::*field) {
   Bind<std::string>(
       field, [edit](std::string value) { edit->setText(FileNameText(value)); },

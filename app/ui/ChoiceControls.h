@@ -36,6 +36,9 @@ class TChoiceControls {
   void Bind(QSpinBox* box, int Choices::*field);
   void Bind(QSlider* slider, int Choices::*field);
   void Bind(QCheckBox* box, bool Choices::*field);
+  // A box's third state (Qt's tristate box, bound to its own field first):
+  // the field is on while the box is half checked.
+  void BindHalfChecked(QCheckBox* box, bool Choices::*field);
   // File names are bytes; the edit shows them as the system decodes them.
   void Bind(QLineEdit* edit, std::string Choices::*field);
   // Any other control (the page control): how it shows a value, how it

@@ -222,7 +222,7 @@ void TMainForm::CreateControls() {
   SizeEdit = named(new QSpinBox, "SizeEdit");
   SizeEdit->setRange(ChoiceRowOf(&Choices::Size).Min, ChoiceRowOf(&Choices::Size).Max);
   SizeEdit->setSingleStep(100);
-  // "Inside box" takes a second number, the box's height.
+  // "Inside box" and "Fill box" take a second number, the box's height.
   BoxHeightEdit = named(new QSpinBox, "BoxHeightEdit");
   BoxHeightEdit->setRange(ChoiceRowOf(&Choices::BoxHeight).Min, ChoiceRowOf(&Choices::BoxHeight).Max);
   BoxHeightEdit->setSingleStep(100);
@@ -280,6 +280,7 @@ void TMainForm::CreateControls() {
   NeverEnlargeBox = check("NeverEnlargeBox", &Choices::NeverEnlarge);
   KeepProfileBox = check("KeepProfileBox", &Choices::KeepProfile);
   KeepMetadataBox = check("KeepMetadataBox", &Choices::KeepMetadata);
+  controls_.BindHalfChecked(KeepMetadataBox, &Choices::StripLocation);  // "all but the location"
   LinearLightBox = check("LinearLightBox", &Choices::LinearLight);
   auto* photo = inFrame(new QGridLayout, PhotoBevel);
   photo->addWidget(AutoOrientBox, 0, 0);
@@ -307,9 +308,29 @@ void TMainForm::CreateControls() {
   auto* number = new QHBoxLayout(Bevel3);
   number->setContentsMargins(s(3), s(2), s(3), s(2));
   number->addWidget(JPGQualLabel);
-  auto* quality = inFrame(new QHBoxLayout, Bevel2);
+  auto* qualityRows = inFrame(new QVBoxLayout, Bevel2);
+  auto* quality = new QHBoxLayout;
   quality->addWidget(JPEGQualSlider, 1);
   quality->addWidget(Bevel3, 0, Qt::AlignTop);
+  qualityRows->addLayout(quality);
+  LimitFileSizeBox = check("LimitFileSizeBox", &Choices::LimitFileSize);
+  MaxFileSizeEdit = named(new QSpinBox, "MaxFileSizeEdit");
+  MaxFileSizeEdit->setRange(ChoiceRowOf(&Choices::MaxFileSize).Min, ChoiceRowOf(&Choices::MaxFileSize).Max);
+  MaxFileSizeEdit->setSuffix(tr(" KB"));
+  MaxFileSizeEdit->setSingleStep(100);
+  connect(LimitFileSizeBox, &QCheckBox::toggled, MaxFileSizeEdit, &QWidget::setEnabled);
+  SubsamplingLabel = named(new QLabel(tr("Colour")), "SubsamplingLabel");
+  SubsamplingBox = named(new QComboBox, "SubsamplingBox");
+  SubsamplingBox->addItems(ItemTexts(&Choices::Subsampling));
+  SubsamplingBox->setToolTip(tr("4:2:0 keeps colour once for every 2 × 2 pixels, 4:4:4 at every pixel:\n"
+                                "crisper colour edges in a larger file."));
+  auto* limits = new QHBoxLayout;
+  limits->addWidget(LimitFileSizeBox);
+  limits->addWidget(MaxFileSizeEdit);
+  limits->addStretch(1);
+  limits->addWidget(SubsamplingLabel);
+  limits->addWidget(SubsamplingBox);
+  qualityRows->addLayout(limits);
 
   // The bar and the hint (or the last result) share one place: the bar
   // shows only while a batch runs.
@@ -369,8 +390,11 @@ void TMainForm::CreateControls() {
   controls_.Bind(FilterBox, &Choices::Filter);
   controls_.Bind(djpegBox, &Choices::Scale);
   controls_.Bind(JPEGQualSlider, &Choices::Quality);
+  controls_.Bind(MaxFileSizeEdit, &Choices::MaxFileSize);
+  controls_.Bind(SubsamplingBox, &Choices::Subsampling);
   controls_.Show(Choices{});
   ShowSizeFields();
+  MaxFileSizeEdit->setEnabled(LimitFileSizeBox->isChecked());
   BesideOriginalsBtn->setEnabled(false);
   connect(JPEGQualSlider, &QSlider::valueChanged, this, &TMainForm::JPEGQualSliderChange);
   SetTabOrder();
@@ -397,7 +421,7 @@ void TMainForm::ShowSizeFields() {
   QSizePolicy policy = BoxHeightEdit->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   BoxHeightEdit->setSizePolicy(policy);
-  BoxHeightEdit->setVisible(mode == ResizeSide::Box);
+  BoxHeightEdit->setVisible(mode == ResizeSide::Box || mode == ResizeSide::Fill);
   SizeEdit->setSuffix(mode == ResizeSide::Percent ? QStringLiteral(" %") : QString());
 }
 
@@ -406,10 +430,10 @@ void TMainForm::SetTabOrder() {
   // the page control and the " Photo " frame.
   QWidget* order[] = {AddtoFileEdit, AddInFrontBtn, AddAtEndBtn, ChooseFolderBtn, BesideOriginalsBtn, KeepDateBox,
                       PageControl, resizeButtons_->button(0), resizeButtons_->button(1), resizeButtons_->button(2),
-                      resizeButtons_->button(3), resizeButtons_->button(4), SizeEdit, BoxHeightEdit, FilterBox,
-                      djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox, NeverEnlargeBox,
-                      KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider, Button1, OpenBtn, OpenFolderBtn,
-                      QuitBtn};
+                      resizeButtons_->button(3), resizeButtons_->button(4), resizeButtons_->button(5), SizeEdit,
+                      BoxHeightEdit, FilterBox, djpegBox, FastDctBox, DontUpsampleBox, OnePassBox, AutoOrientBox,
+                      NeverEnlargeBox, KeepProfileBox, KeepMetadataBox, LinearLightBox, JPEGQualSlider,
+                      LimitFileSizeBox, MaxFileSizeEdit, SubsamplingBox, Button1, OpenBtn, OpenFolderBtn, QuitBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

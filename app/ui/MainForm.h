@@ -113,6 +113,11 @@ class TMainForm : public QMainWindow {
   QSlider* JPEGQualSlider;
   QFrame* Bevel3;
   QLabel* JPGQualLabel;
+  // "At most [500] KB" and the chroma subsampling, below the slider.
+  QCheckBox* LimitFileSizeBox;
+  QSpinBox* MaxFileSizeEdit;
+  QLabel* SubsamplingLabel;
+  QComboBox* SubsamplingBox;
   QProgressBar* Progress;
   // In the progress bar's place while no batch runs: what to do (drop
   // photos), or what the last batch did (BatchResultLine).

@@ -101,6 +101,61 @@ TEST(HeadlessArgumentsTest, BoxAndPercent) {
 // Each photo and output switch has a word for on and one for off, and the
 // last word on the command line wins over the settings file and over
 // earlier words.
+// --max-file-size takes KB of 1000 bytes, or MB of 1000 KB with a suffix;
+// --no-max-file-size turns the limit off and keeps its number.
+TEST(HeadlessArgumentsTest, MaxFileSizeTakesKilobytesOrMegabytes) {
+  const struct {
+    const char* value;
+    int kilobytes;
+  } sizes[] = {{"500", 500}, {"500K", 500}, {"500k", 500}, {"500KB", 500}, {"500kB", 500},
+               {"2M", 2000}, {"2MB", 2000}, {"1", 1},     {"1000000", 1000000}, {"1000M", 1000000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.value);
+    const HeadlessRequest request = ParseHeadlessArguments({"--max-file-size", size.value, "a.jpg"}, Choices{});
+    EXPECT_TRUE(request.Choices.LimitFileSize);
+    EXPECT_EQ(request.Choices.MaxFileSize, size.kilobytes);
+    EXPECT_TRUE(request.WasGiven(&Choices::LimitFileSize) && request.WasGiven(&Choices::MaxFileSize));
+  }
+  const struct {
+    const char* value;
+    const char* message;
+  } refused[] = {{"0", "--max-file-size: 0 is out of range (1 to 1000000)"},
+                 {"1001M", "--max-file-size: 1001M is out of range (1 to 1000000)"},
+                 {"99999999999999999999", "--max-file-size: 99999999999999999999 is out of range (1 to 1000000)"},
+                 {"-5", "--max-file-size: -5 is out of range (1 to 1000000)"},
+                 {"5B", "--max-file-size: \"5B\" is not a number"},
+                 {"K", "--max-file-size: \"K\" is not a number"},
+                 {"1.5M", "--max-file-size: \"1.5M\" is not a number"},
+                 {"", "--max-file-size: \"\" is not a number"}};
+  for (const auto& r : refused) {
+    try {
+      ParseHeadlessArguments({"--max-file-size", r.value, "a.jpg"}, Choices{});
+      ADD_FAILURE() << "accepted " << r.value;
+    } catch (const EHeadlessUsage& error) {
+      EXPECT_EQ(std::string(error.what()), r.message);
+    }
+  }
+  Choices stored;
+  stored.LimitFileSize = true;
+  stored.MaxFileSize = 300;
+  const HeadlessRequest off = ParseHeadlessArguments({"--no-max-file-size", "a.jpg"}, stored);
+  EXPECT_FALSE(off.Choices.LimitFileSize);
+  EXPECT_EQ(off.Choices.MaxFileSize, 300);
+  EXPECT_TRUE(
+      ParseHeadlessArguments({"--no-max-file-size", "--max-file-size=20", "a.jpg"}, stored).Choices.LimitFileSize);
+}
+
+// "All but the location" is a way of keeping the photo information:
+// --strip-location turns it on, and a later --strip-metadata off again.
+TEST(HeadlessArgumentsTest, StripLocationKeepsThePhotoInformation) {
+  const HeadlessRequest strip = ParseHeadlessArguments({"--strip-location", "a.jpg"}, Choices{});
+  EXPECT_TRUE(strip.Choices.KeepMetadata && strip.Choices.StripLocation);
+  EXPECT_TRUE(strip.WasGiven(&Choices::KeepMetadata));
+  EXPECT_FALSE(
+      ParseHeadlessArguments({"--strip-location", "--strip-metadata", "a.jpg"}, Choices{}).Choices.KeepMetadata);
+  EXPECT_FALSE(ParseHeadlessArguments({"--keep-location", "a.jpg"}, Choices{}).Choices.KeepMetadata);
+}
+
 TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
   const struct {
     bool Choices::*field;
@@ -114,6 +169,7 @@ TEST(HeadlessArgumentsTest, PhotoSwitchesTurnOnAndOff) {
       {&Choices::NeverEnlarge, "--no-enlarge", "--enlarge"},
       {&Choices::KeepDate, "--keep-date", "--no-keep-date"},
       {&Choices::LinearLight, "--linear", "--no-linear"},
+      {&Choices::StripLocation, "--strip-location", "--keep-location"},
   };
   for (const auto& s : switches) {
     SCOPED_TRACE(s.on);
@@ -182,7 +238,7 @@ TEST(HeadlessArgumentsTest, UsageErrorsNameTheOptionAndValue) {
       {{"--scale", "1/3", "a.jpg"}, "--scale: unknown value \"1/3\" (use 1/2|1/4|1/8)"},
       {{"--method", "magic", "a.jpg"}, "--method: unknown value \"magic\" (use resample|fixed)"},
       {{"--resize-to", "diagonal", "a.jpg"},
-       "--resize-to: unknown value \"diagonal\" (use longest|height|width|box|percent)"},
+       "--resize-to: unknown value \"diagonal\" (use longest|height|width|box|percent|fill)"},
       {{"--size", "1920x", "a.jpg"}, "--size: \"1920x\" is not a number or a box WxH"},
       {{"--size", "x1080", "a.jpg"}, "--size: \"x1080\" is not a number or a box WxH"},
       {{"--size", "1920x9", "a.jpg"}, "--size: 9 is out of range (10 to 10000)"},
@@ -304,7 +360,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--quality", "--prefix TEXT, --suffix TEXT", "--output-dir DIR",
                              "--keep-date, --no-keep-date", "--overwrite", "--strict", "--max-pixels", "--jobs",
                              "--legacy-weights", "--optimize, --no-optimize", "--progressive as-input|yes|no",
-                             "--subsampling 420|444",
+                             "--subsampling 420|444|auto", "--max-file-size SIZE, --no-max-file-size",
+                             "--strip-location, --keep-location", "--anchor center|top|bottom|left|right",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
                              "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",

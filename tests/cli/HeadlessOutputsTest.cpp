@@ -187,6 +187,42 @@ TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures)
   EXPECT_EQ(err.str(), "skalora-resize: 1 written — in " + dir.Path("web/small") + "\n");
 }
 
+// "At most N KB" end to end, on each page: the outputs fit, --verbose
+// names the quality chosen for each file (in input order, before the last
+// line), and a file above the limit even at quality 1 is written and
+// reported with its size.
+TEST_F(HeadlessOutputsTest, TheFileSizeLimitHoldsAndVerboseNamesTheQuality) {
+  const Names inputs = {Photo("a.jpg", 800, 600), Photo("b.jpg", 640, 480)};
+  for (const std::string& page : Pages()) {
+    SCOPED_TRACE(page);
+    Names arguments = {"--method", page, "--quality", "90", "--max-file-size", "20K", "--verbose", "--overwrite"};
+    if (page == "resample") arguments.insert(arguments.end(), {"--size", "400"});
+    if (page == "fixed") arguments.insert(arguments.end(), {"--scale", "1/2"});
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    ASSERT_EQ(Run(arguments), 0) << err.str();
+    const std::string said = err.str();
+    std::size_t at = 0;
+    for (const std::string& input : inputs) {
+      const std::string output = dir.Path("# " + std::filesystem::path(input).filename().string());
+      EXPECT_LE(std::filesystem::file_size(output), 20000u);
+      const std::size_t line = said.find(input + ": written at quality ", at);
+      ASSERT_NE(line, std::string::npos) << said;
+      const int quality = std::stoi(said.substr(line + input.size() + 21));
+      EXPECT_GE(quality, 1);
+      EXPECT_LT(quality, 90);
+      at = line + 1;
+    }
+    EXPECT_NE(said.find("skalora-resize: 2 written", at), std::string::npos) << said;
+
+    arguments[5] = "1";
+    ASSERT_EQ(Run(arguments), 0) << err.str();
+    EXPECT_NE(err.str().find(inputs[0] + ": warning: "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(" KB at the lowest quality, above 1 KB\n" + inputs[0] + ": written at quality 1\n"),
+              std::string::npos)
+        << err.str();
+  }
+}
+
 // After a first run over "*.jpg", a second one once refused every original
 // ("would replace ... another file of this batch") and resized each old
 // output again as "# # a.jpg". Now the old outputs are skipped with their

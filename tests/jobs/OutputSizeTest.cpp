@@ -49,6 +49,13 @@ TEST(OutputSizeForTest, EveryModeRoundedLimitedAndNeverEmpty) {
       {"never enlarge, box that shrinks", ResizeSide::Box, 1920, 1080, true, {4000, 3000}, {1440, 1080}},
       {"never enlarge, percent that shrinks", ResizeSide::Percent, 50, 0, true, {400, 300}, {200, 150}},
       {"never enlarge, a thin strip", ResizeSide::Box, 1920, 1080, true, {1000, 10}, {1000, 10}},
+      // Fill: the box exactly, whatever the source's shape.
+      {"fill, landscape", ResizeSide::Fill, 1080, 1080, false, {4000, 3000}, {1080, 1080}},
+      {"fill, portrait", ResizeSide::Fill, 1080, 1350, false, {3000, 4000}, {1080, 1350}},
+      {"fill, enlarges as readily", ResizeSide::Fill, 1080, 1080, false, {400, 300}, {1080, 1080}},
+      {"fill, one pixel", ResizeSide::Fill, 1, 1, false, {4000, 3000}, {1, 1}},
+      {"never enlarge, fill", ResizeSide::Fill, 1080, 1080, true, {4000, 1000}, {4000, 1000}},
+      {"never enlarge, fill that shrinks", ResizeSide::Fill, 1080, 1080, true, {4000, 3000}, {1080, 1080}},
       // No mode chosen: the source's size.
       {"no mode", ResizeSide::None, 600, 600, false, {123, 45}, {123, 45}},
   };
@@ -90,6 +97,57 @@ TEST(OutputSizeForTest, ASourceWithoutRowsHasNoAspectRatio) {
   choices.ResizeTo = ResizeSide::Percent;
   choices.Size = 50;
   EXPECT_EQ(OutputSizeFor(choices, {5, 0}), (TPictureSize{2, 1}));
+}
+
+// "Fill box": the largest window of the box's shape, lying where the
+// anchor says on the side it crops; the other side whole.
+TEST(SourceWindowForTest, TheLargestWindowOfTheBoxsShapeWhereTheAnchorSays) {
+  const struct {
+    const char* name;
+    int width, height;
+    FillAnchor anchor;
+    TPictureSize source;
+    TSourceWindow expected;
+  } cases[] = {
+      {"landscape to a square, centred", 1080, 1080, FillAnchor::Centre, {4000, 3000}, {500, 0, 3000, 3000}},
+      {"landscape, left", 1080, 1080, FillAnchor::Left, {4000, 3000}, {0, 0, 3000, 3000}},
+      {"landscape, right", 1080, 1080, FillAnchor::Right, {4000, 3000}, {1000, 0, 3000, 3000}},
+      {"landscape, top: centred across", 1080, 1080, FillAnchor::Top, {4000, 3000}, {500, 0, 3000, 3000}},
+      {"portrait to a square, centred", 1080, 1080, FillAnchor::Centre, {3000, 4000}, {0, 500, 3000, 3000}},
+      {"portrait, top", 1080, 1080, FillAnchor::Top, {3000, 4000}, {0, 0, 3000, 3000}},
+      {"portrait, bottom", 1080, 1080, FillAnchor::Bottom, {3000, 4000}, {0, 1000, 3000, 3000}},
+      {"portrait, left: centred down", 1080, 1080, FillAnchor::Left, {3000, 4000}, {0, 500, 3000, 3000}},
+      {"odd leftover: the odd pixel at the far end", 100, 100, FillAnchor::Centre, {301, 200}, {50, 0, 200, 200}},
+      {"odd sides, 4:3 to 16:9", 1920, 1080, FillAnchor::Centre, {4001, 3001}, {0, 375, 4001, 2251}},
+      {"wide box from a portrait", 1920, 1080, FillAnchor::Centre, {3000, 4000}, {0, 1156, 3000, 1688}},
+      {"tall box from a landscape", 1080, 1920, FillAnchor::Right, {4000, 3000}, {2312, 0, 1688, 3000}},
+      {"same shape: all of it", 1920, 1080, FillAnchor::Centre, {3840, 2160}, {0, 0, 3840, 2160}},
+      {"one-pixel box: a square", 1, 1, FillAnchor::Centre, {4000, 3000}, {500, 0, 3000, 3000}},
+      {"a row of one pixel: a row", 1000, 1, FillAnchor::Bottom, {300, 200}, {0, 199, 300, 1}},
+      {"a column from a row: one pixel", 1, 1000, FillAnchor::Centre, {3000, 1}, {1499, 0, 1, 1}},
+      {"one-pixel source", 1080, 1080, FillAnchor::Centre, {1, 1}, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choices choices;
+    choices.ResizeTo = ResizeSide::Fill;
+    choices.Size = c.width;
+    choices.BoxHeight = c.height;
+    choices.Anchor = c.anchor;
+    EXPECT_EQ(SourceWindowFor(choices, c.source), c.expected);
+    EXPECT_EQ(OutputSizeFor(choices, c.source), (TPictureSize{c.width, c.height}));
+  }
+  // Every other mode, and never enlarging where the box is larger: all of it.
+  Choices choices;
+  choices.Size = choices.BoxHeight = 100;
+  for (const ResizeSide mode : {ResizeSide::LongestSide, ResizeSide::Box, ResizeSide::Percent, ResizeSide::None}) {
+    choices.ResizeTo = mode;
+    EXPECT_EQ(SourceWindowFor(choices, {400, 300}), (TSourceWindow{0, 0, 400, 300}));
+  }
+  choices.ResizeTo = ResizeSide::Fill;
+  choices.NeverEnlarge = true;
+  EXPECT_EQ(SourceWindowFor(choices, {400, 90}), (TSourceWindow{0, 0, 400, 90}));
+  EXPECT_EQ(SourceWindowFor(choices, {400, 300}), (TSourceWindow{50, 0, 300, 300}));
 }
 
 }  // namespace

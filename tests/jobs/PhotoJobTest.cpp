@@ -11,13 +11,18 @@
 // its upright twin, with any decoder at any scale.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <exiv2/exif.hpp>
 
 #include "CameraJpeg.h"
+#include "ColourProfiles.h"
 #include "CoreTestSupport.h"
 #include "Differences.h"
 #include "HostileJpeg.h"
@@ -169,6 +174,32 @@ TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
 
 // Without "Turn upright" the stored pixels are resized as they lie: the
 // output of the same picture without any information, as ever.
+// "Fill box" of a turned photo (the whole-picture way, the window cut out
+// of the upright picture) gives the bytes of its upright twin (the
+// streaming way, the resize reading only the window), at every anchor and
+// with every filter; and the output is the box exactly.
+TEST_F(PhotoJobTest, FillBoxOfATurnedPhotoGivesTheBytesOfThePictureBuiltUpright) {
+  choices.ResizeTo = ResizeSide::Fill;
+  for (const auto& [boxWidth, boxHeight] : {std::pair{31, 31}, std::pair{17, 40}, std::pair{50, 9}}) {
+    choices.Size = boxWidth;
+    choices.BoxHeight = boxHeight;
+    for (const FillAnchor anchor :
+         {FillAnchor::Centre, FillAnchor::Top, FillAnchor::Bottom, FillAnchor::Left, FillAnchor::Right}) {
+      choices.Anchor = anchor;
+      for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+        choices.Filter = filter;
+        SCOPED_TRACE(testing::Message() << boxWidth << " x " << boxHeight << ", anchor " << static_cast<int>(anchor)
+                                        << ", filter " << static_cast<int>(filter));
+        const Bytes expected = Run("upright.jpg", UprightFile());
+        const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(expected);
+        EXPECT_EQ(facts.width, boxWidth);
+        EXPECT_EQ(facts.height, boxHeight);
+        EXPECT_TRUE(SameBytes(expected, Run("stored.jpg", StoredFile(6))));
+      }
+    }
+  }
+}
+
 TEST_F(PhotoJobTest, WithoutTurningTheStoredPictureIsResizedAsItLies) {
   choices.AutoOrient = false;
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
@@ -256,6 +287,54 @@ TEST_F(PhotoJobTest, AProfileGoesOnlyWhereItDescribesTheOutputsPixels) {
   EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
+// A colour photo whose pixels are all neutral is written as one gray
+// component on the Resample page: the same levels as its colour output (a
+// neutral pixel's chroma is exactly the centre, so its colour file decodes
+// to its luma), in a smaller file. Not with earlier versions' pixels, not
+// when an RGB profile goes along, not for a colour picture, not on the
+// Fixed Ratio page.
+TEST_F(PhotoJobTest, ANeutralColourPhotoIsWrittenGray) {
+  RawImage neutral = UprightPicture();
+  for (std::size_t at = 0; at < neutral.pixels.size(); at += 3)
+    neutral.pixels[at + 1] = neutral.pixels[at + 2] = neutral.pixels[at];
+  const Bytes plain = CameraJpeg(neutral, {.Exif = false, .FullResolutionColour = true});
+  const Bytes withProfile = CameraJpeg(neutral, {.Exif = false, .IccProfile = testsupport::SrgbProfile()});
+  const Bytes colour = UprightFile();
+  const struct {
+    const char* name;
+    const Bytes& input;
+    Page page;
+    bool legacy;
+    int components;
+  } cases[] = {
+      {"neutral", plain, Page::Resample, false, 1},
+      {"neutral, legacy weights", plain, Page::Resample, true, 3},
+      {"neutral with its profile", withProfile, Page::Resample, false, 3},
+      {"colour", colour, Page::Resample, false, 3},
+      {"neutral, Fixed Ratio", plain, Page::FixedRatio, false, 3},
+  };
+  choices.KeepProfile = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    choices.LegacyWeights = c.legacy;
+    EXPECT_EQ(jpegtest::InspectJpeg(Run("p.jpg", c.input, c.page)).components, c.components);
+  }
+  // The profile left out (sRGB needs no conversion): the same pixels, gray.
+  choices.LegacyWeights = false;
+  const Bytes inColour = Run("p.jpg", withProfile);
+  choices.KeepProfile = false;
+  const Bytes gray = Run("p.jpg", withProfile);
+  ASSERT_EQ(jpegtest::InspectJpeg(gray).components, 1);
+  EXPECT_LT(gray.size() + testsupport::SrgbProfile().size(), inColour.size());
+  const RawImage levels = jpegtest::ReferenceDecode(gray, JDCT_ISLOW, false, false);
+  const RawImage rgb = jpegtest::ReferenceDecode(inColour, JDCT_ISLOW, false, false);
+  ASSERT_EQ(levels.pixels.size() * 3, rgb.pixels.size());
+  for (std::size_t i = 0; i < levels.pixels.size(); ++i) {
+    ASSERT_EQ(levels.pixels[i], rgb.pixels[3 * i]) << i;
+    ASSERT_EQ(rgb.pixels[3 * i], rgb.pixels[3 * i + 1]) << i;
+  }
+}
+
 // Kept information: the camera, the date and the position stay, the
 // orientation is upright, the pixel dimensions are the output's, the
 // thumbnail is gone; on both pages. Not kept (the default): no APP1 or
@@ -283,6 +362,72 @@ TEST_F(PhotoJobTest, PhotoInformationIsKeptDescribingTheOutputOrLeftOutEntirely)
     EXPECT_TRUE(jpegtest::InspectJpeg(left).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), left));
   }
+}
+
+// What the exiv2 command-line tool reads in a file: each key it prints
+// (EXIF, IPTC and XMP, structures' fields and array items each on a line of
+// their own), with the first value it gives for it.
+std::map<std::string, std::string> KeysReadByTheExiv2Tool(const std::string& path) {
+  std::map<std::string, std::string> keys;
+  FILE* tool = popen(("/usr/bin/exiv2 -q -PEIXkv '" + path + "' 2>/dev/null").c_str(), "r");
+  if (tool == nullptr) return keys;
+  char line[4096];
+  while (std::fgets(line, sizeof line, tool) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::size_t space = text.find(' ');
+    const std::size_t value = text.find_first_not_of(' ', space);
+    keys.emplace(text.substr(0, space), value == std::string::npos ? "" : text.substr(value));
+  }
+  pclose(tool);
+  return keys;
+}
+
+// "All but the location", on both pages, read back by an independent
+// reader: every field that says where the photo was taken is gone (the GPS
+// IFD and its pointer, XMP's GPS and place names, IPTC's place names); the
+// camera, the dates, the copyright, the caption and the keywords stay.
+TEST_F(PhotoJobTest, AllButTheLocationLeavesOutEveryPlaceAndKeepsTheRest) {
+  ASSERT_EQ(access("/usr/bin/exiv2", X_OK), 0) << "scripts/setup.sh installs the exiv2 tool";
+  const char* const place[] = {
+      "Exif.Image.GPSTag",        "Exif.GPSInfo.GPSLatitude",     "Exif.GPSInfo.GPSLongitude",
+      "Exif.GPSInfo.GPSVersionID", "Xmp.exif.GPSLatitude",        "Xmp.exif.GPSLongitude",
+      "Xmp.photoshop.City",       "Xmp.photoshop.State",          "Xmp.photoshop.Country",
+      "Xmp.iptc.Location",        "Xmp.iptc.CountryCode",         "Xmp.iptcExt.LocationShown",
+      "Iptc.Application2.City",   "Iptc.Application2.SubLocation", "Iptc.Application2.ProvinceState",
+      "Iptc.Application2.CountryCode", "Iptc.Application2.CountryName"};
+  const std::pair<const char*, const char*> rest[] = {
+      {"Exif.Image.Make", testsupport::kCameraMake},
+      {"Exif.Image.Model", "Model 12"},
+      {"Exif.Photo.DateTimeOriginal", testsupport::kCameraDate},
+      {"Xmp.dc.title", "lang=\"x-default\" Harbour"},
+      {"Xmp.dc.rights", "lang=\"x-default\" (c) Skalora Test"},
+      {"Xmp.dc.subject", "harbour"},
+      {"Xmp.photoshop.DateCreated", "2024-05-17"},
+      {"Iptc.Application2.Caption", testsupport::kCameraCaption},
+      {"Iptc.Application2.Keywords", "harbour"},
+      {"Iptc.Application2.Copyright", "(c) Skalora Test"}};
+  const Bytes camera = StoredFile(1, {.Xmp = true, .Iptc = true, .Location = true});
+  jpegtest::WriteBytes(dir.Path("input.jpg"), camera);
+  const std::map<std::string, std::string> input = KeysReadByTheExiv2Tool(dir.Path("input.jpg"));
+  for (const char* key : place) EXPECT_TRUE(input.contains(key)) << "the input has " << key;
+
+  choices.KeepMetadata = true;
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    for (const bool stripLocation : {true, false}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page)) + (stripLocation ? ", all but the location" : ", all"));
+      choices.StripLocation = stripLocation;
+      Run("camera.jpg", camera, page);
+      const std::map<std::string, std::string> output = KeysReadByTheExiv2Tool(dir.Path("# camera.jpg"));
+      for (const char* key : place) EXPECT_EQ(output.contains(key), !stripLocation) << key;
+      for (const auto& [key, value] : rest) {
+        const auto found = output.find(key);
+        ASSERT_NE(found, output.end()) << key;
+        EXPECT_EQ(found->second, value) << key;
+      }
+    }
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // A profile whose header gave its size as 0xFFFFFFF0 was carried as it

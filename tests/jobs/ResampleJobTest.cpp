@@ -349,6 +349,70 @@ TEST_F(ResampleJobTest, SmallerFilesDecodeToTheSamePixels) {
   }
 }
 
+// "auto" keeps colour at every pixel from quality 90 on, and at 4:2:0
+// below; a gray output has no chroma to sample either way.
+TEST_F(ResampleJobTest, AutoSubsamplingFollowsTheQuality) {
+  const std::string input = Sample(SampleKind::Baseline, "in.jpg");
+  host.Choices.Subsampling = ChromaSubsampling::Auto;
+  const struct {
+    int quality;
+    int luma;
+  } cases[] = {{60, 2}, {89, 2}, {90, 1}, {100, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quality);
+    host.Choices.Quality = c.quality;
+    RunBatch(ResizeFilter::Sharp, {input});
+    EXPECT_EQ(Facts("# in.jpg").sampling, (std::vector<std::array<int, 2>>{{c.luma, c.luma}, {1, 1}, {1, 1}}));
+  }
+}
+
+// "Fill box" writes the box exactly, from any shape of photo, odd sizes
+// and one-pixel sides included, with every filter and in linear light; a
+// flat photo stays flat.
+TEST_F(ResampleJobTest, FillBoxWritesTheBoxExactlyAndAFlatPhotoStaysFlat) {
+  RawImage flat{0, 0, 3, {}, {}};
+  const struct {
+    int width, height;   // the photo
+    int boxWidth, boxHeight;
+  } cases[] = {{227, 149, 60, 60}, {149, 227, 60, 60}, {227, 149, 61, 17}, {149, 227, 17, 61},
+               {227, 149, 1, 1},   {227, 149, 1, 90},  {149, 227, 90, 1},  {227, 149, 300, 301}};
+  host.Choices.ResizeTo = ResizeSide::Fill;
+  for (const auto& c : cases) {
+    flat = {c.width, c.height, 3, std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 3), {}};
+    for (std::size_t i = 0; i < flat.pixels.size(); ++i) flat.pixels[i] = i % 3 == 0 ? 200 : i % 3 == 1 ? 90 : 30;
+    jpegtest::WriteBytes(dir.Path("flat.jpg"), jpegtest::ReferenceEncode(flat, {.quality = 95, .fullChroma = true}));
+    const RawImage decodedFlat =
+        jpegtest::ReferenceDecode(jpegtest::ReadBytes(dir.Path("flat.jpg")), JDCT_FLOAT, false, false);
+    host.Choices.Size = c.boxWidth;
+    host.Choices.BoxHeight = c.boxHeight;
+    for (const FillAnchor anchor : {FillAnchor::Centre, FillAnchor::Bottom, FillAnchor::Right}) {
+      host.Choices.Anchor = anchor;
+      for (const bool linear : {false, true}) {
+        host.Choices.LinearLight = linear;
+        for (const ResizeFilter filter : {ResizeFilter::Sharp, ResizeFilter::Normal, ResizeFilter::VerySharp}) {
+          SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " to " << c.boxWidth << " x "
+                                          << c.boxHeight << ", anchor " << static_cast<int>(anchor) << ", filter "
+                                          << static_cast<int>(filter) << (linear ? ", linear" : ""));
+          RunBatch(filter, {dir.Path("flat.jpg")});
+          const std::vector<std::uint8_t> output = ReadBytes(dir.Path("# flat.jpg"));
+          const jpegtest::JpegFacts facts = InspectJpeg(output);
+          ASSERT_EQ(facts.width, c.boxWidth);
+          ASSERT_EQ(facts.height, c.boxHeight);
+          // The flat photo decodes to one colour; the output's pixels hold
+          // it, as the encoder writes it.
+          TBitmap flatTarget;
+          flatTarget.SetSize(c.boxWidth, c.boxHeight);
+          flatTarget.Fill(decodedFlat.pixels[2], decodedFlat.pixels[1], decodedFlat.pixels[0]);
+          const std::vector<std::uint8_t> flatOutput =
+              jpegtest::ReferenceEncode(jpegtest::ToRgb(flatTarget), {.quality = 75, .optimize = true});
+          const RawImage expected = jpegtest::ReferenceDecode(flatOutput, JDCT_ISLOW, false, false);
+          EXPECT_EQ(jpegtest::ReferenceDecode(output, JDCT_ISLOW, false, false).pixels, expected.pixels);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ResampleJobTest, ASideRoundedToNothingBecomesOnePixel) {
   // 10000 × 5 to a longest side of 600: 600 × 0.3 rounds to 0.
   TBitmap strip;

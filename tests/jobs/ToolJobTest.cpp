@@ -137,33 +137,40 @@ TEST_F(ToolJobTest, ScalesByEachRatioWithExactlyTheseArguments) {
 
 // The output choices as cjpeg spells them, after the quality; "as the
 // input" makes a progressive input's output progressive, as on the
-// Resample page.
+// Resample page; "auto" subsampling keeps colour at every pixel from
+// quality 90 on.
 TEST_F(ToolJobTest, OutputChoicesGoToCjpeg) {
   const struct {
     bool optimize;
     Progression progressive;
     bool progressiveInput;
     ChromaSubsampling subsampling;
+    int quality;
     std::vector<std::string> options;
   } cases[] = {
-      {false, Progression::AsInput, false, ChromaSubsampling::Half, {}},
-      {true, Progression::AsInput, false, ChromaSubsampling::Half, {"-optimize"}},
-      {false, Progression::AsInput, true, ChromaSubsampling::Half, {"-progressive"}},
-      {false, Progression::Never, true, ChromaSubsampling::Half, {}},
-      {false, Progression::Always, false, ChromaSubsampling::Half, {"-progressive"}},
-      {true, Progression::Always, false, ChromaSubsampling::Full, {"-optimize", "-progressive", "-sample", "1x1"}},
+      {false, Progression::AsInput, false, ChromaSubsampling::Half, 60, {}},
+      {true, Progression::AsInput, false, ChromaSubsampling::Half, 60, {"-optimize"}},
+      {false, Progression::AsInput, true, ChromaSubsampling::Half, 60, {"-progressive"}},
+      {false, Progression::Never, true, ChromaSubsampling::Half, 60, {}},
+      {false, Progression::Always, false, ChromaSubsampling::Half, 60, {"-progressive"}},
+      {true, Progression::Always, false, ChromaSubsampling::Full, 60, {"-optimize", "-progressive", "-sample", "1x1"}},
+      {false, Progression::Never, false, ChromaSubsampling::Half, 95, {}},
+      {false, Progression::Never, false, ChromaSubsampling::Auto, 89, {}},
+      {false, Progression::Never, false, ChromaSubsampling::Auto, 90, {"-sample", "1x1"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.options));
+    SCOPED_TRACE(testing::PrintToString(c.options) + " at quality " + std::to_string(c.quality));
     const std::string input =
         c.progressiveInput ? CopySample("a.jpg", testsupport::SampleJpegText(testsupport::SampleKind::Progressive))
                            : CopySample("a.jpg");
     host.Choices.Optimize = c.optimize;
     host.Choices.Progressive = c.progressive;
     host.Choices.Subsampling = c.subsampling;
+    host.Choices.Quality = c.quality;
     Convert(input);
     const auto cjpeg = CjpegLog();
     ASSERT_GE(cjpeg.size(), 5u);
+    EXPECT_EQ(cjpeg[4], std::to_string(c.quality));
     EXPECT_EQ(std::vector<std::string>(cjpeg.begin() + 5, cjpeg.end()), c.options);
   }
 }

@@ -32,16 +32,20 @@ constexpr const char* kFirstWrite =
     "DontUpsample=0\n"
     "OnePass=0\n"
     "Box height=600\n"
+    "Fill anchor=0\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
     "[Encoding]\n"
     "Optimize=1\n"
     "Progressive=0\n"
     "Subsampling=0\n"
+    "LimitFileSize=0\n"
+    "MaxFileSize=500\n"
     "[Photo]\n"
     "AutoOrient=1\n"
     "KeepProfile=1\n"
     "KeepMetadata=0\n"
+    "StripLocation=0\n"
     "NeverEnlarge=0\n"
     "LinearLight=0\n"
     "[Tones]\n"
@@ -117,7 +121,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   s.KeepDate = false;
   s.Optimize = false;
   s.Progressive = Progression::Never;
-  s.Subsampling = ChromaSubsampling::Full;
+  s.Subsampling = ChromaSubsampling::Auto;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const StoredSettings r = ReadSettings(dir.Path("Skalora.ini"));
   EXPECT_EQ(r.Top, -5);
@@ -139,7 +143,7 @@ TEST(Settings, RoundTripKeepsEveryValue) {
   EXPECT_FALSE(r.KeepDate);
   EXPECT_FALSE(r.Optimize);
   EXPECT_EQ(r.Progressive, Progression::Never);
-  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Full);
+  EXPECT_EQ(r.Subsampling, ChromaSubsampling::Auto);
 }
 
 // A file written before the photo and output choices existed reads as it
@@ -150,7 +154,7 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   TempDir dir;
   std::string old = kFirstWrite;
   old.erase(old.find("[Photo]"));
-  old.erase(old.find("Box height=600\n"), 15);
+  old.erase(old.find("Box height=600\nFill anchor=0\n"), 29);
   old.replace(old.find("=\"# \""), 5, "=x");
   WriteAll(dir.Path("Skalora.ini"), old);
   StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
@@ -161,12 +165,14 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
-  // The box's height joins its section, after the keys there.
+  // The box's height and the fill's anchor join their section, after the
+  // keys there.
   std::string gained = old;
-  gained.insert(gained.find("[Limits]"), "Box height=600\n");
+  gained.insert(gained.find("[Limits]"), "Box height=600\nFill anchor=0\n");
   EXPECT_EQ(written.substr(0, gained.size()), gained);
   EXPECT_EQ(written.substr(gained.size()),
-            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nNeverEnlarge=1\nLinearLight=0\n[Tones]\n"
+            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nLinearLight=0\n"
+            "[Tones]\n"
             "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
@@ -199,7 +205,7 @@ TEST(Settings, OutOfRangeValuesTakeTheControlsOwnValue) {
                {"[Settings]\nJpeg-Quality=-4", quality, 0},
                {"[Settings]\nSize=5", size, 10},
                {"[Settings]\nSize=20000", size, 10000},
-               {"[Settings]\nResize to=7", resizeTo, 4},
+               {"[Settings]\nResize to=7", resizeTo, 5},
                {"[Settings]\nResize to=-3", resizeTo, -1},
                {"[Window]\nTop=0x10", top, 16},
                {"[Window]\nTop=$1F", top, 31},
@@ -260,7 +266,7 @@ TEST(Settings, ValuesNotUsedAreNamedWithTheirKey) {
       {"[Settings]\nSize=", size, 600, ""},
       {"[Settings]\nFilter=5", filter, std::uint64_t(-1), "Filter=5 names no item (0 to 2); no item is chosen"},
       {"[Settings]\nFilter=-1", filter, std::uint64_t(-1), ""},
-      {"[Settings]\nResize to=7", resizeTo, 4, "Resize to=7 names no item (0 to 4); 4 is used"},
+      {"[Settings]\nResize to=7", resizeTo, 5, "Resize to=7 names no item (0 to 5); 5 is used"},
       {"[Settings]\nOverwrite=true", overwrite, 0, "Overwrite=true is not a number; the default 0 is used"},
       {"[Window]\nTop=12px", top, 200, "Top=12px is not a number; the default 200 is used"},
       {"[Settings]\nSize=" + std::string(50, '9'), size, 600,
@@ -341,6 +347,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "DontUpsample=0\n"
             "OnePass=0\n"
             "Box height=600\n"
+            "Fill anchor=0\n"
             "\n"
             "[Other]\n"
             "x=1\n"
@@ -354,10 +361,13 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "Optimize=1\n"
             "Progressive=0\n"
             "Subsampling=0\n"
+            "LimitFileSize=0\n"
+            "MaxFileSize=500\n"
             "[Photo]\n"
             "AutoOrient=1\n"
             "KeepProfile=1\n"
             "KeepMetadata=0\n"
+            "StripLocation=0\n"
             "NeverEnlarge=0\n"
             "LinearLight=0\n"
             "[Tones]\n"

@@ -53,12 +53,9 @@ std::vector<Size> TargetSizes(int width, int height, bool all) {
   return sizes;
 }
 
-// The way the whole picture takes: DecodeToBitmap, then FilteredStretch,
-// LinearLightStretch or the plane-mapped stretcher from the whole source
-// onto the whole target.
-TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchPath path) {
-  TBitmap source;
-  jpeg.DecodeToBitmap(source);
+// The plain resize: FilteredStretch, LinearLightStretch or the plane-mapped
+// stretcher from the whole source onto the whole target.
+TBitmap Resized(TBitmap& source, const Filter& filter, Size size, StretchPath path) {
   TBitmap target;
   target.SetSize(size.width, size.height);
   if (!filter.method.NearestPixel && filter.method.Light == StretchLight::Linear) {
@@ -78,6 +75,13 @@ TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchP
   stretcher.TargetPlane = {false, {0, 0}, {size.width - 1, 0}, {0, size.height - 1}};
   EXPECT_TRUE(stretcher.Execute());
   return target;
+}
+
+// The way the whole picture takes: DecodeToBitmap, then the plain resize.
+TBitmap ResizedWhole(TJPEGImage& jpeg, const Filter& filter, Size size, StretchPath path) {
+  TBitmap source;
+  jpeg.DecodeToBitmap(source);
+  return Resized(source, filter, size, path);
 }
 
 // Every pixel byte alike (padding aside); a quick look first, and only on a
@@ -137,6 +141,69 @@ TEST(DecodeAndResizeTest, GivesTheBytesOfTheWholeDecodeAndThePlainResize) {
               DecodeAndResize(jpeg, target, filter.method, sizeTarget, memory, {threads, stretchPath});
               ASSERT_TRUE(SamePicture(whole, target));
               EXPECT_EQ(jpeg.Warnings(), warnings);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A window of the picture ("Fill box") resized as it comes gives the bytes
+// of the plain resize of that window cut out of the whole decode: windows
+// at every edge and corner, odd ones, one pixel across, the whole width or
+// height; on one thread and on two (the larger pictures in two stripes,
+// which may meet above, inside or below the window).
+TEST(DecodeAndResizeTest, AWindowGivesTheBytesOfTheCutOutPicturesResize) {
+  TempDir dir;
+  const std::string path = dir.File("input.jpg");
+  ResizeMemory memory;
+  TBitmap target;
+  const std::vector<std::string> inputs = {"4:2:0", "progressive 4:2:0", "grayscale", "4:2:2 with restart markers"};
+  for (const bool large : {false, true}) {
+    for (const testsupport::JpegInput& input : testsupport::JpegInputs(large)) {
+      if (std::find(inputs.begin(), inputs.end(), input.name) == inputs.end()) continue;
+      SCOPED_TRACE(input.name + (large ? " (large)" : ""));
+      WriteBytes(path, input.bytes);
+      TJPEGImage jpeg;
+      jpeg.QuantizeGray = false;
+      jpeg.ReadJpegFile(path);
+      TBitmap decoded;
+      jpeg.DecodeToBitmap(decoded);
+      const int w = decoded.Width(), h = decoded.Height();
+      const TSourceWindow windows[] = {
+          {0, 0, w / 2, h},                       // the left half
+          {w - w / 3, 0, w / 3, h},               // the right third
+          {0, 0, w, h / 3 + 1},                   // the top
+          {0, h - h / 2 - 1, w, h / 2 + 1},       // the bottom, odd
+          {w / 3, h / 5, w / 3 + 1, h / 2 + 1},   // inside, odd
+          {w / 2, 0, 1, h},                       // one column
+          {0, h / 2, w, 1},                       // one row
+          {w - 1, h - 1, 1, 1},                   // the last pixel
+      };
+      for (const TSourceWindow& window : windows) {
+        TBitmap cut = decoded;
+        cut.CropTo(window);
+        for (const Filter& filter : kFilters) {
+          for (const Size size : {Size{std::max(1, window.Width / 3), std::max(1, window.Height / 3)},
+                                  Size{window.Width + 5, window.Height * 2}}) {
+            SCOPED_TRACE(testing::Message() << filter.name << ", window " << window.X << "," << window.Y << " "
+                                            << window.Width << " x " << window.Height << " to " << size.width << " x "
+                                            << size.height);
+            TBitmap source = cut;
+            const TBitmap expected = Resized(source, filter, size, StretchPath::Automatic);
+            ResizeMethod method = filter.method;
+            method.Window = window;
+            for (const int threads : {1, 2}) {
+              SCOPED_TRACE(testing::Message() << threads << " threads");
+              target.Fill(1, 2, 3);
+              for (TWorkRows& rows : memory.Stretch.LaneRows) rows.Fill(4);
+              memory.Stretch.SeamRows.Fill(4);
+              jpeg.ReadJpegFile(path);
+              DecodeAndResize(jpeg, target, method,
+                              [&](TBitmap& bitmap, int, int) { bitmap.SetSize(size.width, size.height); }, memory,
+                              {threads, StretchPath::Automatic});
+              ASSERT_TRUE(SamePicture(expected, target));
             }
           }
         }

@@ -58,16 +58,40 @@ std::vector<std::uint8_t> CameraXmp(const CameraFile& file, int width, int heigh
   xmp["Xmp.exif.PixelXDimension"] = std::to_string(width);
   xmp["Xmp.exif.PixelYDimension"] = std::to_string(height);
   xmp["Xmp.dc.title"] = "lang=\"x-default\" Harbour";
+  if (file.Location) {
+    xmp["Xmp.exif.GPSLatitude"] = "48,51.4N";
+    xmp["Xmp.exif.GPSLongitude"] = "2,21.05E";
+    xmp["Xmp.photoshop.City"] = "Paris";
+    xmp["Xmp.photoshop.State"] = "Ile-de-France";
+    xmp["Xmp.photoshop.Country"] = "France";
+    xmp["Xmp.iptc.Location"] = "Quai de la Tournelle";
+    xmp["Xmp.iptc.CountryCode"] = "FR";
+    Exiv2::XmpTextValue shown;
+    shown.setXmpArrayType(Exiv2::XmpValue::xaBag);
+    xmp.add(Exiv2::XmpKey("Xmp.iptcExt.LocationShown"), &shown);
+    xmp["Xmp.iptcExt.LocationShown[1]/iptcExt:City"] = "Paris";
+    xmp["Xmp.dc.rights"] = "lang=\"x-default\" (c) Skalora Test";
+    xmp["Xmp.dc.subject"] = "harbour";
+    xmp["Xmp.photoshop.DateCreated"] = "2024-05-17";
+  }
   std::string packet;
   if (Exiv2::XmpParser::encode(packet, xmp) != 0) throw std::runtime_error("Exiv2 could not encode the XMP");
   return WithHeader(std::string_view("http://ns.adobe.com/xap/1.0/\0", 29), packet);
 }
 
 // "Photoshop 3.0\0", a resolution resource, then the IPTC resource.
-std::vector<std::uint8_t> CameraIptc() {
+std::vector<std::uint8_t> CameraIptc(const CameraFile& file) {
   Exiv2::IptcData iptc;
   iptc["Iptc.Application2.Caption"] = kCameraCaption;
   iptc["Iptc.Application2.Keywords"] = "harbour";
+  if (file.Location) {
+    iptc["Iptc.Application2.Copyright"] = "(c) Skalora Test";
+    iptc["Iptc.Application2.City"] = "Paris";
+    iptc["Iptc.Application2.SubLocation"] = "Quai de la Tournelle";
+    iptc["Iptc.Application2.ProvinceState"] = "Ile-de-France";
+    iptc["Iptc.Application2.CountryCode"] = "FRA";
+    iptc["Iptc.Application2.CountryName"] = "France";
+  }
   // 8BIM, resource 0x03ED (resolution), no name, 16 bytes of data.
   const std::vector<std::uint8_t> resolution = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0, 0, 16,
                                                 0,   72,  0,   0,   0,    1,    0, 1, 0, 72, 0, 0,
@@ -84,7 +108,7 @@ std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file
   std::vector<std::vector<std::uint8_t>> app1;
   if (file.Exif) app1.push_back(CameraExif(file, rgb.width, rgb.height));
   if (file.Xmp) app1.push_back(CameraXmp(file, rgb.width, rgb.height));
-  const std::vector<std::uint8_t> app13 = file.Iptc ? CameraIptc() : std::vector<std::uint8_t>();
+  const std::vector<std::uint8_t> app13 = file.Iptc ? CameraIptc(file) : std::vector<std::uint8_t>();
   return EncodeJpeg(
       rgb, JCS_RGB,
       [&](jpeg_compress_struct& cinfo) {

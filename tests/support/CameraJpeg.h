@@ -33,6 +33,11 @@ struct CameraFile {
   std::string XmpPacket = {};
   // IPTC caption and keywords, after a Photoshop resolution resource.
   bool Iptc = false;
+  // Where the photo was taken, beside the copyright and the keywords, in
+  // the XMP (exif:GPS*, photoshop:City/State/Country, Iptc4xmpCore:Location
+  // and CountryCode, Iptc4xmpExt:LocationShown) and the IPTC (City,
+  // Sub-location, Province/State, Country code and name), when there is each.
+  bool Location = false;
   // Written with jpeg_write_icc_profile when not empty.
   std::vector<std::uint8_t> IccProfile = {};
   int Quality = 90;

@@ -279,9 +279,12 @@ class MainFormTest : public QObject {
       QVERIFY(!form.BoxHeightEdit->isVisible());
       QCOMPARE(form.SizeEdit->suffix(), QString());
       auto buttons = form.ResizeGroup->findChildren<QRadioButton*>();
-      QCOMPARE(buttons.size(), 5);
+      QCOMPARE(buttons.size(), 6);
       QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
       QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
+      QCOMPARE(buttons.at(5)->text(), QStringLiteral("Fill box"));
+      buttons.at(5)->click();
+      QVERIFY(form.BoxHeightEdit->isVisible());
       buttons.at(4)->click();
       QCOMPARE(form.SizeEdit->suffix(), QStringLiteral(" %"));
       QVERIFY(!form.BoxHeightEdit->isVisible());
@@ -677,6 +680,58 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     QVERIFY(!form.AutoOrientBox->isChecked() && !form.KeepProfileBox->isChecked());
     QVERIFY(form.KeepMetadataBox->isChecked() && form.NeverEnlargeBox->isChecked());
+  }
+
+  // "Keep photo information" half checked: all but the location. Its three
+  // states come from the settings file and go back into it.
+  void photoInformationHasAThirdState() {
+    const struct {
+      const char* stored;
+      Qt::CheckState state;
+    } cases[] = {{"KeepMetadata=0\nStripLocation=1\n", Qt::Unchecked},
+                 {"KeepMetadata=1\nStripLocation=0\n", Qt::Checked},
+                 {"KeepMetadata=1\nStripLocation=1\n", Qt::PartiallyChecked}};
+    for (const auto& c : cases) {
+      WriteAll(Ini(), std::string("[Photo]\n") + c.stored);
+      TMainForm form(Options());
+      QCOMPARE(form.KeepMetadataBox->checkState(), c.state);
+    }
+    for (const auto& c : cases) {
+      {
+        TMainForm form(Options());
+        form.KeepMetadataBox->setCheckState(c.state);
+        form.show();
+        QVERIFY(form.close());
+      }
+      const StoredSettings s = ReadSettings(Ini());
+      QCOMPARE(s.KeepMetadata, c.state != Qt::Unchecked);
+      QCOMPARE(s.StripLocation, c.state == Qt::PartiallyChecked);
+    }
+  }
+
+  // "At most [500] KB" and the subsampling stand in the quality frame,
+  // come from the settings file and go back into it; the number is
+  // editable only while its box is checked.
+  void fileSizeLimitAndSubsamplingAreStoredAndRestored() {
+    WriteAll(Ini(), "[Encoding]\nLimitFileSize=1\nMaxFileSize=250\nSubsampling=2\n");
+    {
+      TMainForm form(Options());
+      QVERIFY(form.Bevel2->isAncestorOf(form.LimitFileSizeBox) && form.Bevel2->isAncestorOf(form.SubsamplingBox));
+      QCOMPARE(form.LimitFileSizeBox->text(), QStringLiteral("At most"));
+      QVERIFY(form.LimitFileSizeBox->isChecked() && form.MaxFileSizeEdit->isEnabled());
+      QCOMPARE(form.MaxFileSizeEdit->value(), 250);
+      QCOMPARE(form.SubsamplingBox->currentText(), QStringLiteral("4:4:4 from quality 90"));
+      form.LimitFileSizeBox->setChecked(false);
+      QVERIFY(!form.MaxFileSizeEdit->isEnabled());
+      form.MaxFileSizeEdit->setValue(900);
+      form.SubsamplingBox->setCurrentIndex(1);
+      form.show();
+      QVERIFY(form.close());
+    }
+    const StoredSettings s = ReadSettings(Ini());
+    QVERIFY(!s.LimitFileSize);
+    QCOMPARE(s.MaxFileSize, 900);
+    QCOMPARE(s.Subsampling, ChromaSubsampling::Full);
   }
 
   void otherKeysReachTheControl() {
