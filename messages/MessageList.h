@@ -195,6 +195,10 @@ SKALORA_MESSAGE(NotANumberOrBox, "%1: \"%2\" is not a number or a box WxH")
 SKALORA_MESSAGE(OnlyOneList, "--files-from: only one list can be given")
 SKALORA_MESSAGE(ListNameEmpty, "--files-from: the list's name is empty")
 SKALORA_MESSAGE(UnknownOption, "unknown option \"%1\"")
+// %1 the option, %2 the name given, %3 the names of the presets there are.
+SKALORA_MESSAGE(UnknownPreset, "%1: unknown preset \"%2\" (use %3)")
+// --list-presets: a preset's name as shown (%1) and its summary (%2).
+SKALORA_MESSAGE(ListedPreset, "%1: %2")
 SKALORA_MESSAGE(NullNeedsFilesFrom, "--null needs --files-from")
 SKALORA_MESSAGE(NoFilesGiven, "no files given")
 SKALORA_MESSAGE(TryHelp, "Try \"skalora-resize --no-window --help\" for more information.")
