@@ -197,6 +197,10 @@ SKALORA_MESSAGE(ListNameEmpty, "--files-from: the list's name is empty")
 SKALORA_MESSAGE(UnknownOption, "unknown option \"%1\"")
 // %1 the option, %2 the name given, %3 the names of the presets there are.
 SKALORA_MESSAGE(UnknownPreset, "%1: unknown preset \"%2\" (use %3)")
+// A command line of the window program starting with --preset.
+SKALORA_MESSAGE(PresetRunOptionsOnly,
+                "--preset without --no-window takes photos and options; --help, --version, --list-presets and "
+                "--files-from need --no-window")
 // --list-presets: a preset's name as shown (%1) and its summary (%2).
 SKALORA_MESSAGE(ListedPreset, "%1: %2")
 SKALORA_MESSAGE(NullNeedsFilesFrom, "--null needs --files-from")

@@ -34,6 +34,13 @@
     </message>
 </context>
 <context>
+    <name>TFolderNotification</name>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+</context>
+<context>
     <name>TInfoForm</name>
     <message>
         <source>Skalora - Resize is a little tool to resize 
@@ -229,6 +236,33 @@ Verkleinert JPEG-Fotos stapelweise.</translation>
 crisper colour edges in a larger file.</source>
         <translation>4:2:0 hält die Farbe einmal je 2 × 2 Pixel, 4:4:4 an jedem Pixel:
 schärfere Farbkanten in einer größeren Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TPresetRunWindow</name>
+    <message>
+        <source>%1 — Skalora - Resize</source>
+        <translation>%1 — Skalora - Resize</translation>
+    </message>
+    <message>
+        <source>Resizing with “%1”</source>
+        <translation>Verkleinern mit „%1“</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Angehalten: %1</translation>
     </message>
 </context>
 </TS>

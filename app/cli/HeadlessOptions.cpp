@@ -311,6 +311,7 @@ void ApplyPresetOption(TOptionArgument& option, const std::vector<Preset>& prese
     throw EHeadlessUsage(Message(MessageId::UnknownPreset, option.Name(), name, names));
   }
   ApplyPreset(preset->Values, request.Choices);
+  request.PresetName = ShownName(*preset);
   for (const ChoiceRow& row : ChoiceTable())
     if (InPreset(row)) request.Given.push_back(row.Field);
 }

@@ -32,6 +32,7 @@ struct HeadlessRequest {
   bool Help = false;               // --help
   bool Version = false;            // --version
   bool ListPresets = false;        // --list-presets
+  std::string PresetName;          // the last --preset's preset, its name as shown
   std::vector<std::string> Files;
   int Jobs = 0;                    // --jobs N: files at once; 0: as many as there are cores
   std::string FilesFrom;           // --files-from FILE: more names, after Files ("-": standard input)

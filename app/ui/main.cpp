@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/cli/Headless.h"
+#include "app/cli/HeadlessOptions.h"
 #include "app/program/ExecutableLocation.h"
+#include "app/settings/Settings.h"
 #include "app/ui/Application.h"
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PlatformStart.h"
+#include "app/ui/PresetRunWindow.h"
 #include "app/ui/WindowLanguage.h"
 #include "messages/Language.h"
 
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
   }
   UseWindowLanguage(LocaleDirectory(executableDir), WindowTranslationsDirectory(executableDir));
   SetUpApplication();
+
+  // A file manager's "Resize photos" action: the small progress window.
+  if (argc > 1 && std::string(argv[1]) == kPresetOption)
+    return RunPresetWindow(std::vector<std::string>(argv + 1, argv + argc), SettingsFilePath(executableDir));
 
   MainFormOptions options;
   // The names as the system passed them: file names are bytes here.
