@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "messages/Language.h"
 
 struct Preset {
   // A built-in's English name (shown Translated), or the name the user gave.
@@ -58,6 +59,12 @@ std::string PresetSummary(const Preset& preset);
 // empty, too long, holds a control character, or is a built-in's name or
 // word. A user's preset of that name is replaced, not refused.
 std::string PresetNameRefusal(const std::string& name);
+
+// The file managers' menu and its entry that opens the window with the
+// photos: their action files carry these texts, and the nautilus-python
+// extension takes them from the catalogue.
+inline constexpr const char* kFileManagerMenu = N_("Resize photos");
+inline constexpr const char* kChooseInWindow = N_("Choose…");
 
 // The most characters of a user's preset name.
 inline constexpr std::size_t kMaxPresetNameLength = 80;

@@ -441,6 +441,8 @@ std::string HeadlessUsage() {
                                                      "override it. Without --no-window the photos go to\n"
                                                      "a small progress window (the file managers'\n"
                                                      "\"Resize photos\" actions)")));
+  text += OptionLines("--choose FILE...", Translated(N_("without --no-window: open the window with the\n"
+                                                        "FILEs, which wait for your choices and \"Resize\"")));
   text += OptionLines("--list-presets", Translated(N_("list the presets, each with what it does")));
   std::string jobs = Translated(N_("resize N files at once (1 to {max}; default: the number of cores)"));
   ReplaceAll(jobs, "{max}", std::to_string(kMaxWorkers));

@@ -54,6 +54,9 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
 
 // The option that names a preset.
 inline constexpr const char* kPresetOption = "--preset";
+// The window program's first argument for photos that wait in the window
+// for the user's choices (the file managers' "Choose…").
+inline constexpr const char* kChooseOption = "--choose";
 
 // What --list-presets prints: one line a preset, the name to give
 // --preset, then the name as shown and the preset's summary.

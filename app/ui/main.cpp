@@ -15,6 +15,7 @@
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/PresetBox.h"
 #include "app/ui/PlatformStart.h"
 #include "app/ui/PresetRunWindow.h"
 #include "app/ui/WindowLanguage.h"
@@ -46,9 +47,13 @@ int main(int argc, char** argv) {
     return RunPresetWindow(std::vector<std::string>(argv + 1, argv + argc), SettingsFilePath(executableDir));
 
   MainFormOptions options;
-  // The names as the system passed them: file names are bytes here.
-  for (int i = 1; i < argc; ++i) options.CommandLine.emplace_back(argv[i]);
+  // The names as the system passed them: file names are bytes here. After
+  // --choose they wait in the window for the user's "Resize".
+  const bool choose = argc > 1 && std::string(argv[1]) == kChooseOption;
+  std::vector<std::string> waiting;
+  for (int i = choose ? 2 : 1; i < argc; ++i) (choose ? waiting : options.CommandLine).emplace_back(argv[i]);
   TMainForm mainForm(std::move(options));
+  mainForm.PresetBox->HoldPhotos(std::move(waiting));
   // Created once, hidden until "About ..."; freed with the main window.
   auto* infoForm = new TInfoForm(&mainForm);
   mainForm.SetAboutWindow(infoForm);
