@@ -335,5 +335,9 @@ schärfere Farbkanten in einer größeren Datei.</translation>
         <source>Stopped: %1</source>
         <translation>Angehalten: %1</translation>
     </message>
+    <message>
+        <source>Written in: %1</source>
+        <translation>Geschrieben in: %1</translation>
+    </message>
 </context>
 </TS>

@@ -39,7 +39,7 @@ namespace {
 const QString kTitle = QStringLiteral("Skalora - Resize");
 
 // Wide enough for "12 written — in /home/me/Pictures/Holiday" most of the time.
-constexpr int kWindowWidthInCharacters = 56;
+constexpr int kWindowWidthInCharacters = 72;
 
 }  // namespace
 
@@ -130,10 +130,10 @@ void TPresetRunWindow::Finish(const BatchOutcome& outcome, const std::vector<TRe
   const bool clean = outcome.Failures.empty() && report.empty() && !outcome.Interrupted && outcome.Processed > 0;
   StopBtn->setVisible(false);
   OpenFolderBtn->setVisible(!folders_.empty());
-  const QString line = BatchResultLine(outcome, CountsLabel->fontMetrics(), CountsLabel->contentsRect().width());
   emit BatchEnded(clean);
   if (clean) {
-    CountsLabel->setText(line);
+    CountsLabel->setText(
+        BatchResultLine(outcome, CountsLabel->fontMetrics(), CountsLabel->contentsRect().width()));
     // Where the outputs are, after the window has gone: the desktop's
     // notification, whose action opens the folder.
     const QString full = BatchResultLine(outcome, CountsLabel->fontMetrics(), 1 << 20);
@@ -154,7 +154,9 @@ void TPresetRunWindow::Finish(const BatchOutcome& outcome, const std::vector<TRe
   // report stays until the user closes the window.
   QString counts = BatchReportCounts(outcome, report);
   if (outcome.Interrupted) counts = tr("Stopped: %1").arg(counts);
-  CountsLabel->setText(counts + (line.isEmpty() ? QString() : QStringLiteral("\n") + line));
+  const QString folders = BatchResultFolders(outcome);
+  if (!folders.isEmpty()) counts += QStringLiteral("\n") + tr("Written in: %1").arg(folders);
+  CountsLabel->setText(counts);
   QString text = BatchReportText(report);
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
