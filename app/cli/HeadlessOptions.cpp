@@ -208,7 +208,9 @@ void ChoosePage(HeadlessRequest& request, const PageOptions& pageOptions) {
 constexpr const char* kUsageStart = N_(R"(Usage: skalora-resize --no-window [options] FILE...
   or:  skalora-resize --no-window [options] --files-from LIST [FILE...]
   or:  skalora-resize [FILE...]
-  or:  skalora-resize --help | --version
+  or:  skalora-resize --preset NAME [options] FILE...
+  or:  skalora-resize --choose FILE...
+  or:  skalora-resize --list-presets | --help | --version
 
 Resizes JPEG photos and writes each result beside its input (or into one
 folder, --output-dir), named with an addition in front ("# photo.jpg" for
