@@ -50,6 +50,7 @@ std::string SizePart(const Choices& v) {
     case ResizeSide::Width: return Message(MessageId::PresetWidth, v.Size);
     case ResizeSide::Box: return Message(MessageId::PresetInsideBox, v.Size, v.BoxHeight);
     case ResizeSide::Percent: return Message(MessageId::PresetPercent, v.Size);
+    case ResizeSide::Fill: return Message(MessageId::PresetFillBox, v.Size, v.BoxHeight);
     case ResizeSide::None: break;
   }
   return Message(MessageId::PresetNoSize);
@@ -117,10 +118,12 @@ std::string ShownName(const Preset& preset) { return preset.BuiltIn() ? Translat
 std::string PresetSummary(const Preset& preset) {
   const Choices& v = preset.Values;
   std::vector<std::string> parts = {SizePart(v), Message(MessageId::PresetQuality, v.Quality)};
+  if (v.LimitFileSize) parts.push_back(Message(MessageId::PresetAtMostKB, v.MaxFileSize));
   if (v.Progressive == Progression::Always) parts.push_back(Message(MessageId::PresetProgressive));
   if (!v.KeepProfile) parts.push_back(Message(MessageId::PresetToSrgb));
-  parts.push_back(Message(v.KeepMetadata ? MessageId::PresetKeepsPhotoInformation
-                                         : MessageId::PresetStripsPhotoInformation));
+  parts.push_back(Message(!v.KeepMetadata   ? MessageId::PresetStripsPhotoInformation
+                          : v.StripLocation ? MessageId::PresetKeepsAllButTheLocation
+                                            : MessageId::PresetKeepsPhotoInformation));
   parts.push_back(Message(v.AdditionAt == AdditionPlace::End ? MessageId::PresetSuffix : MessageId::PresetPrefix,
                           v.Addition));
   parts.push_back(v.OutputFolder.empty() ? Message(MessageId::PresetBesideOriginals)

@@ -105,6 +105,14 @@ TEST(Presets, SummariesSayWhatEachDoes) {
   own.Values.OutputFolder = "/srv/out";
   EXPECT_EQ(PresetSummary(own),
             "Fixed Ratio 1/4, quality 60, photo information kept, prefix \"# \", into /srv/out");
+  own.Values.ActivePage = Page::Resample;
+  own.Values.ResizeTo = ResizeSide::Fill;
+  own.Values.Size = 1080;
+  own.Values.BoxHeight = 1350;
+  own.Values.LimitFileSize = true;
+  own.Values.StripLocation = true;
+  EXPECT_EQ(PresetSummary(own), "filling 1080 × 1350, quality 60, at most 500 KB, photo information kept but the "
+                                "location, prefix \"# \", into /srv/out");
 }
 
 TEST(Presets, NewNamesRefusedOnlyWhenEmptyTooLongControlOrBuiltIn) {
