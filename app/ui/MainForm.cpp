@@ -449,6 +449,7 @@ void TMainForm::SetTabOrder() {
 
 void TMainForm::FormCreate() {
   ApplySettings();
+  PresetBox->ShowMatchingPreset();
   setAcceptDrops(true);
   const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
   jobSetup_->DjpegPath = tools.DjpegPath;

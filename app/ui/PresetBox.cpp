@@ -76,25 +76,25 @@ TPresetBox::TPresetBox(std::string settingsPath, std::function<Choices()> readCh
   layout->setColumnStretch(1, 1);
 
   FillList();
-  connect(PresetList, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (filling_) return;
-    if (const Preset* preset = SelectedPreset()) {
-      Choices choices = readChoices_();
-      ApplyPreset(preset->Values, choices);
-      showChoices_(choices);
-    }
-    (void)index;
-    Refresh();
-  });
+  // Activated, not only changed: choosing the changed preset again sets the
+  // controls back to it.
+  connect(PresetList, &QComboBox::activated, this, &TPresetBox::ApplySelectedPreset);
+}
+
+void TPresetBox::ApplySelectedPreset() {
+  if (const Preset* preset = SelectedPreset()) {
+    Choices choices = readChoices_();
+    ApplyPreset(preset->Values, choices);
+    showChoices_(choices);
+  }
+  Refresh();
 }
 
 void TPresetBox::FillList() {
-  filling_ = true;
   all_ = AllPresets(userPresets_);
   PresetList->clear();
   PresetList->addItem(tr("Current choices"));
   for (const Preset& preset : all_) PresetList->addItem(QString::fromStdString(ShownName(preset)));
-  filling_ = false;
 }
 
 const Preset* TPresetBox::SelectedPreset() const {
@@ -107,7 +107,10 @@ bool TPresetBox::UserPresetSelected() const {
   return preset != nullptr && !preset->BuiltIn();
 }
 
-void TPresetBox::ChoosePreset(int index) { PresetList->setCurrentIndex(index); }
+void TPresetBox::ChoosePreset(int index) {
+  PresetList->setCurrentIndex(index);
+  ApplySelectedPreset();
+}
 
 void TPresetBox::WatchControls(QWidget* window) {
   const auto outsideBox = [this](QWidget* widget) { return widget != this && !isAncestorOf(widget); };
@@ -123,6 +126,14 @@ void TPresetBox::WatchControls(QWidget* window) {
     if (outsideBox(edit)) connect(edit, &QLineEdit::textChanged, this, &TPresetBox::Refresh);
   for (auto* pages : window->findChildren<QTabWidget*>())
     if (outsideBox(pages)) connect(pages, &QTabWidget::currentChanged, this, &TPresetBox::Refresh);
+  Refresh();
+}
+
+void TPresetBox::ShowMatchingPreset() {
+  const Choices choices = readChoices_();
+  const auto match =
+      std::find_if(all_.begin(), all_.end(), [&](const Preset& preset) { return MatchesPreset(preset.Values, choices); });
+  PresetList->setCurrentIndex(match == all_.end() ? 0 : static_cast<int>(match - all_.begin()) + 1);
   Refresh();
 }
 
@@ -190,9 +201,7 @@ void TPresetBox::SaveAsPreset() {
   if (!Store(presets)) return;
   FillList();
   const auto at = std::find_if(userPresets_.begin(), userPresets_.end(), [&](const Preset& p) { return p.Name == name; });
-  filling_ = true;
   PresetList->setCurrentIndex(static_cast<int>(BuiltInPresets().size() + (at - userPresets_.begin())) + 1);
-  filling_ = false;
   Refresh();
 }
 
@@ -215,9 +224,7 @@ void TPresetBox::RenameSelectedPreset() {
   if (!Store(presets)) return;
   const int index = PresetList->currentIndex();
   FillList();
-  filling_ = true;
   PresetList->setCurrentIndex(index);
-  filling_ = false;
   Refresh();
 }
 

@@ -39,12 +39,16 @@ class TPresetBox : public QWidget {
   void WatchControls(QWidget* window);
   // Says again which preset the controls hold, and what they do.
   void Refresh();
+  // Shows the first preset whose choices the controls hold, or "Current
+  // choices" (the window calls it once the settings file is applied).
+  void ShowMatchingPreset();
   // Photos that wait for the user's choices and "Resize".
   void HoldPhotos(std::vector<std::string> names);
 
   // The user's own presets as the box holds them.
   const std::vector<Preset>& UserPresets() const { return userPresets_; }
-  // Chooses the list's entry of that preset (0: "Current choices").
+  // Chooses the list's entry of that preset (0: "Current choices"), as the
+  // user does.
   void ChoosePreset(int index);
 
   QComboBox* PresetList;
@@ -73,6 +77,8 @@ class TPresetBox : public QWidget {
 
  private:
   void FillList();
+  // Sets the controls to the list's preset (none for "Current choices").
+  void ApplySelectedPreset();
   // The list's preset (built-ins first), or null for "Current choices".
   const Preset* SelectedPreset() const;
   bool UserPresetSelected() const;
@@ -90,5 +96,4 @@ class TPresetBox : public QWidget {
   std::vector<std::string> held_;
   QString nextAnswer_;
   bool testing_ = false;
-  bool filling_ = false;  // the list is being filled: no preset is chosen
 };

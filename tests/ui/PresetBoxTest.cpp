@@ -49,7 +49,12 @@ class PresetBoxTest : public QObject {
     jpegtest::WriteBytes(dir_->Path(name), hostile::PhotoLike({.width = 400, .height = 300}));
     return dir_->Path(name);
   }
-  static int IndexOf(const QComboBox* list, const QString& text) { return list->findText(text); }
+  // The entry of a preset, shown as changed or not.
+  static int IndexOf(const QComboBox* list, const QString& name) {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->itemText(i) == name || list->itemText(i) == name + QStringLiteral(" (changed)")) return i;
+    return -1;
+  }
 
  private slots:
   void init() { dir_ = std::make_unique<TempDir>(); }
@@ -117,7 +122,9 @@ class PresetBoxTest : public QObject {
     WaitForStart(form);
     QComboBox* list = form.PresetBox->PresetList;
     QCOMPARE(list->count(), 6);
+    QCOMPARE(list->currentText(), QStringLiteral("Mine"));
     form.JPEGQualSlider->setValue(20);
+    QCOMPARE(list->currentText(), QStringLiteral("Mine (changed)"));
     form.PresetBox->ChoosePreset(IndexOf(list, QStringLiteral("Mine")));
     QCOMPARE(form.JPEGQualSlider->value(), 70);
     QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("mine_"));
@@ -128,6 +135,24 @@ class PresetBoxTest : public QObject {
     form.PresetBox->DeleteSelectedPreset();
     QVERIFY(ReadUserPresets(Ini()).empty());
     QCOMPARE(list->count(), 5);
+  }
+
+  // Photos given to the program ("Open With") are resized with the saved
+  // choices: the box names the preset they are before the batch starts.
+  void TheSavedChoicesShowAsThePresetTheyAre() {
+    StoredSettings saved;
+    ApplyPreset(FindPreset(BuiltInPresets(), "for-email")->Values, saved);
+    saved.Progressive = Progression::Never;
+    WriteSettings(Ini(), saved);
+    {
+      TMainForm form(Options());
+      QCOMPARE(form.PresetBox->PresetList->currentText(), QStringLiteral("Current choices"));
+    }
+    saved.Progressive = Progression::AsInput;
+    WriteSettings(Ini(), saved);
+    TMainForm form(Options());
+    QCOMPARE(form.PresetBox->PresetList->currentText(), QStringLiteral("For e-mail"));
+    QVERIFY(form.PresetBox->SummaryLabel->text().startsWith(QStringLiteral("longest side 1600 px, quality 80")));
   }
 
   void PhotosHeldForChoosingWaitForResize() {
