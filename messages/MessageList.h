@@ -88,6 +88,10 @@ SKALORA_MESSAGE(SettingsFileTooLarge,
                 "never written")
 SKALORA_MESSAGE(SettingsFileTooLargeToWrite, "it is larger than the settings file can be")
 
+// %1 the file, %2 the section, %3 why (PresetNameTwice or a name refusal).
+SKALORA_MESSAGE(SettingsPresetLeftOut, "%1: [%2] is left out: %3")
+SKALORA_MESSAGE(PresetNameTwice, "a preset of that name comes earlier")
+
 // --- app/batch/: a batch over its names --------------------------------------
 SKALORA_MESSAGE(Stopped, "stopped")
 SKALORA_MESSAGE(UnexpectedError, "an unexpected error")
@@ -126,6 +130,33 @@ SKALORA_MESSAGE(ItemAndNext, "%1, %2")
 SKALORA_MESSAGE(ItemOrLast, "%1 or %2")
 // A Quality choice (%1) outside its row's range (%2 to %3).
 SKALORA_MESSAGE(QualityChoiceOutside, "the quality %1 is outside %2 to %3")
+
+// A preset's one-line summary (--list-presets, the window's preset box):
+// its parts, joined as a list (ItemAndNext).
+SKALORA_MESSAGE(PresetLongestSide, "longest side %1 px")
+SKALORA_MESSAGE(PresetHeight, "height %1 px")
+SKALORA_MESSAGE(PresetWidth, "width %1 px")
+SKALORA_MESSAGE(PresetInsideBox, "inside %1 × %2")
+SKALORA_MESSAGE(PresetPercent, "%1 %")
+SKALORA_MESSAGE(PresetFillBox, "filling %1 × %2")
+SKALORA_MESSAGE(PresetAtMostKB, "at most %1 KB")
+SKALORA_MESSAGE(PresetFixedRatio, "Fixed Ratio %1")
+SKALORA_MESSAGE(PresetNoSize, "no size chosen")
+SKALORA_MESSAGE(PresetQuality, "quality %1")
+SKALORA_MESSAGE(PresetProgressive, "progressive")
+SKALORA_MESSAGE(PresetToSrgb, "converted to sRGB")
+SKALORA_MESSAGE(PresetKeepsPhotoInformation, "photo information kept")
+SKALORA_MESSAGE(PresetKeepsAllButTheLocation, "photo information kept but the location")
+SKALORA_MESSAGE(PresetStripsPhotoInformation, "photo information stripped")
+SKALORA_MESSAGE(PresetSuffix, "suffix \"%1\"")
+SKALORA_MESSAGE(PresetPrefix, "prefix \"%1\"")
+SKALORA_MESSAGE(PresetBesideOriginals, "beside the originals")
+SKALORA_MESSAGE(PresetIntoFolder, "into %1")
+// A name for a new preset of the user's that cannot be taken.
+SKALORA_MESSAGE(PresetNameEmpty, "a preset needs a name")
+SKALORA_MESSAGE(PresetNameTooLong, "a preset's name has at most %1 characters")
+SKALORA_MESSAGE(PresetNameControl, "a preset's name cannot hold a control character")
+SKALORA_MESSAGE(PresetNameBuiltIn, "\"%1\" is the name of a built-in preset")
 
 // --- app/jobs/: the resample job and the Fixed Ratio tools -------------------------
 SKALORA_MESSAGE(PictureNotResized, "The picture could not be resized.")
@@ -167,6 +198,14 @@ SKALORA_MESSAGE(NotANumberOrBox, "%1: \"%2\" is not a number or a box WxH")
 SKALORA_MESSAGE(OnlyOneList, "--files-from: only one list can be given")
 SKALORA_MESSAGE(ListNameEmpty, "--files-from: the list's name is empty")
 SKALORA_MESSAGE(UnknownOption, "unknown option \"%1\"")
+// %1 the option, %2 the name given, %3 the names of the presets there are.
+SKALORA_MESSAGE(UnknownPreset, "%1: unknown preset \"%2\" (use %3)")
+// A command line of the window program starting with --preset.
+SKALORA_MESSAGE(PresetRunOptionsOnly,
+                "--preset without --no-window takes photos and options; --help, --version, --list-presets and "
+                "--files-from need --no-window")
+// --list-presets: a preset's name as shown (%1) and its summary (%2).
+SKALORA_MESSAGE(ListedPreset, "%1: %2")
 SKALORA_MESSAGE(NullNeedsFilesFrom, "--null needs --files-from")
 SKALORA_MESSAGE(NoFilesGiven, "no files given")
 SKALORA_MESSAGE(TryHelp, "Try \"skalora-resize --no-window --help\" for more information.")

@@ -29,7 +29,14 @@ dpkg-deb -x "$deb" "$work/root"
 for path in usr/bin/skalora-resize usr/bin/skalora-resize-window usr/share/man/man1/skalora-resize.1.gz \
             usr/share/doc/skalora-resize/copyright usr/share/icons/hicolor/48x48/apps/skalora-resize.png \
             usr/share/locale/de/LC_MESSAGES/skalora-resize.mo \
-            usr/share/skalora-resize/translations/skalora-resize-window_de.qm; do
+            usr/share/skalora-resize/translations/skalora-resize-window_de.qm \
+            usr/share/nautilus-python/extensions/skalora-resize.py \
+            usr/share/kio/servicemenus/skalora-resize.desktop \
+            usr/share/nemo/actions/skalora-resize-for-email.nemo_action \
+            usr/share/nemo/actions/skalora-resize-choose.nemo_action \
+            usr/share/file-manager/actions/skalora-resize.desktop \
+            usr/share/file-manager/actions/skalora-resize-for-email.desktop \
+            usr/share/skalora-resize/thunar/uca.xml; do
   [ -e "$work/root/$path" ] || fail "the package lacks /$path"
 done
 desktop-file-validate "$work/root/usr/share/applications/skalora-resize.desktop"

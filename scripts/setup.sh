@@ -29,7 +29,7 @@ program_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  help2man dpkg-dev file lintian desktop-file-utils appstream licensecheck
+  help2man dpkg-dev file lintian desktop-file-utils appstream licensecheck python3
   qt6-tools-dev locales libc-l10n
   clang libclang-rt-14-dev clang-format clang-tidy
   parallel

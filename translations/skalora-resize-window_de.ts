@@ -34,6 +34,13 @@
     </message>
 </context>
 <context>
+    <name>TFolderNotification</name>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+</context>
+<context>
     <name>TInfoForm</name>
     <message>
         <source>Skalora - Resize is a little tool to resize 
@@ -229,6 +236,108 @@ Verkleinert JPEG-Fotos stapelweise.</translation>
 crisper colour edges in a larger file.</source>
         <translation>4:2:0 hält die Farbe einmal je 2 × 2 Pixel, 4:4:4 an jedem Pixel:
 schärfere Farbkanten in einer größeren Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TPresetBox</name>
+    <message>
+        <source>Sets the choices below to a preset</source>
+        <translation>Setzt die Wahl darunter auf eine Vorgabe</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Vorgabe:</translation>
+    </message>
+    <message>
+        <source>Save, rename or delete your own presets</source>
+        <translation>Eigene Vorgaben speichern, umbenennen oder löschen</translation>
+    </message>
+    <message>
+        <source>Save as preset …</source>
+        <translation>Als Vorgabe speichern …</translation>
+    </message>
+    <message>
+        <source>Rename preset …</source>
+        <translation>Vorgabe umbenennen …</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Vorgabe löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Resize</source>
+        <translation>&amp;Verkleinern</translation>
+    </message>
+    <message>
+        <source>Current choices</source>
+        <translation>Aktuelle Wahl</translation>
+    </message>
+    <message>
+        <source>%1 (changed)</source>
+        <translation>%1 (geändert)</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Save as preset</source>
+        <translation>Als Vorgabe speichern</translation>
+    </message>
+    <message>
+        <source>Replace your preset “%1”?</source>
+        <translation>Ihre Vorgabe „%1“ ersetzen?</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Vorgabe umbenennen</translation>
+    </message>
+    <message>
+        <source>You have a preset “%1” already.</source>
+        <translation>Sie haben schon eine Vorgabe „%1“.</translation>
+    </message>
+    <message>
+        <source>Delete your preset “%1”?</source>
+        <translation>Ihre Vorgabe „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>1 photo or folder waits: choose, then Resize</source>
+        <translation>1 Foto oder Ordner wartet: wählen, dann Verkleinern</translation>
+    </message>
+    <message>
+        <source>%1 photos or folders wait: choose, then Resize</source>
+        <translation>%1 Fotos oder Ordner warten: wählen, dann Verkleinern</translation>
+    </message>
+</context>
+<context>
+    <name>TPresetRunWindow</name>
+    <message>
+        <source>%1 — Skalora - Resize</source>
+        <translation>%1 — Skalora - Resize</translation>
+    </message>
+    <message>
+        <source>Resizing with “%1”</source>
+        <translation>Verkleinern mit „%1“</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Angehalten: %1</translation>
+    </message>
+    <message>
+        <source>Written in: %1</source>
+        <translation>Geschrieben in: %1</translation>
     </message>
 </context>
 </TS>

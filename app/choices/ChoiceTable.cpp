@@ -258,6 +258,7 @@ const std::vector<ChoiceRow>& ChoiceTable() {
       {.Field = &Choices::Overwrite,
        .Section = "Settings",
        .Key = "Overwrite",
+       .InPresets = false,
        .Option = "--overwrite",
        .Help = N_("with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
                   "is put in front")},
@@ -267,6 +268,7 @@ const std::vector<ChoiceRow>& ChoiceTable() {
       {.Field = &Choices::MaxPixels,
        .Section = "Limits",
        .Key = "MaxPixels",
+       .InPresets = false,
        .Option = "--max-pixels",
        .Help = N_("refuse pictures of more than N pixels, {min} to\n{max} (default {default}, or the settings\n"
                   "file's [Limits] MaxPixels)"),

@@ -45,6 +45,9 @@ struct ChoiceRow {
   // Where the settings file keeps it; no section: it is not kept.
   const char* Section = nullptr;
   const char* Key = nullptr;
+  // Whether a preset (Presets.h) carries it: every kept choice that shapes
+  // an output does; the overwrite answer and the limits do not.
+  bool InPresets = true;
   // Its command-line option; none: only the window sets it. A switch's
   // option turns it on, its OffOption (if any) turns it off. A text's
   // OffOption sets it too, and its Placement says where the text goes:

@@ -53,9 +53,10 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   // Whether outputs may replace their inputs is this command line's
   // decision (--overwrite), never a confirmation stored by the window.
   defaults.Overwrite = false;
+  const std::vector<Preset> presets = AllPresets(ReadUserPresets(environment.SettingsPath, settingsNotes));
   HeadlessRequest request;
   try {
-    request = ParseHeadlessArguments(arguments, defaults);
+    request = ParseHeadlessArguments(arguments, defaults, presets);
   } catch (const EHeadlessUsage& error) {
     Say(err, error.what());
     err << Message(MessageId::TryHelp) << '\n';
@@ -67,6 +68,10 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
   }
   if (request.Version) {
     out << VersionLine() << '\n';
+    return 0;
+  }
+  if (request.ListPresets) {
+    out << PresetList(presets);
     return 0;
   }
   const bool quiet = request.Verbosity == Verbosity::Quiet;
@@ -167,7 +172,8 @@ int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnviron
 bool IsHeadlessCommandLine(int argc, char** argv) {
   if (argc < 2) return false;
   const std::string_view first = argv[1];
-  return first == kNoWindowOption || first == "--help" || first == "-h" || first == "--version";
+  return first == kNoWindowOption || first == "--help" || first == "-h" || first == "--version" ||
+         first == "--list-presets";
 }
 
 int RunHeadless(int argc, char** argv) {

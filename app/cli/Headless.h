@@ -33,8 +33,8 @@ int RunHeadless(const std::vector<std::string>& arguments, const HeadlessEnviron
                 std::ostream& out, std::ostream& err);
 
 // Whether both programs serve the command line without a window: headless
-// mode ("--no-window" first), or a first argument --help, -h or --version,
-// which is answered as in headless mode.
+// mode ("--no-window" first), or a first argument --help, -h, --version or
+// --list-presets, which is answered as in headless mode.
 bool IsHeadlessCommandLine(int argc, char** argv);
 
 // The program's entry for a command line that IsHeadlessCommandLine accepts.

@@ -208,7 +208,9 @@ void ChoosePage(HeadlessRequest& request, const PageOptions& pageOptions) {
 constexpr const char* kUsageStart = N_(R"(Usage: skalora-resize --no-window [options] FILE...
   or:  skalora-resize --no-window [options] --files-from LIST [FILE...]
   or:  skalora-resize [FILE...]
-  or:  skalora-resize --help | --version
+  or:  skalora-resize --preset NAME [options] FILE...
+  or:  skalora-resize --choose FILE...
+  or:  skalora-resize --list-presets | --help | --version
 
 Resizes JPEG photos and writes each result beside its input (or into one
 folder, --output-dir), named with an addition in front ("# photo.jpg" for
@@ -288,15 +290,55 @@ std::string Description(const ChoiceRow& row) {
   return text;
 }
 
+// The name --preset takes for a preset: a built-in's word, the user's own
+// name (quoted when it holds more than letters, digits and "-_.").
+std::string PresetArgument(const Preset& preset) {
+  if (preset.BuiltIn()) return preset.Word;
+  const bool plain = std::all_of(preset.Name.begin(), preset.Name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+  });
+  return plain ? preset.Name : "\"" + preset.Name + "\"";
+}
+
+void ApplyPresetOption(TOptionArgument& option, const std::vector<Preset>& presets, HeadlessRequest& request) {
+  const std::string name = option.Value();
+  const Preset* preset = FindPreset(presets, name);
+  if (preset == nullptr) {
+    std::string names;
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+      const MessageId joined = i + 1 == presets.size() ? MessageId::ItemOrLast : MessageId::ItemAndNext;
+      names = i == 0 ? PresetArgument(presets[i]) : Message(joined, names, PresetArgument(presets[i]));
+    }
+    throw EHeadlessUsage(Message(MessageId::UnknownPreset, option.Name(), name, names));
+  }
+  ApplyPreset(preset->Values, request.Choices);
+  request.PresetName = ShownName(*preset);
+  for (const ChoiceRow& row : ChoiceTable())
+    if (InPreset(row)) request.Given.push_back(row.Field);
+}
+
 }  // namespace
 
 std::string PageName(Page page) { return Translated(ChosenItem(&Choices::ActivePage, page)->Text); }
+std::string PresetList(const std::vector<Preset>& presets) {
+  std::size_t width = 0;
+  for (const Preset& preset : presets) width = std::max(width, PresetArgument(preset).size());
+  std::string text;
+  for (const Preset& preset : presets) {
+    const std::string argument = PresetArgument(preset);
+    text += argument + std::string(width + 2 - argument.size(), ' ') +
+            Message(MessageId::ListedPreset, ShownName(preset), PresetSummary(preset)) + "\n";
+  }
+  return text;
+}
 
 bool HeadlessRequest::WasGiven(const ChoiceField& field) const {
   return std::find(Given.begin(), Given.end(), field) != Given.end();
 }
 
-HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults) {
+HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults,
+                                       const std::vector<Preset>& presets) {
   HeadlessRequest request;
   request.Choices = defaults;
 
@@ -319,6 +361,11 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
     } else if (option.Name() == "--version") {
       option.NoValue();
       request.Version = true;
+    } else if (option.Name() == "--list-presets") {
+      option.NoValue();
+      request.ListPresets = true;
+    } else if (option.Name() == kPresetOption) {
+      ApplyPresetOption(option, presets, request);
     } else if (option.Name() == "--jobs") {
       request.Jobs = Number<int>(option.Name(), option.Value(), 1, kMaxWorkers);
     } else if (option.Name() == "--files-from") {
@@ -357,7 +404,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
   }
   if (!request.Help && !request.Version) ChoosePage(request, pageOptions);
   if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::NullNeedsFilesFrom));
-  if (!request.Help && !request.Version && request.Files.empty() && request.FilesFrom.empty())
+  if (!request.Help && !request.Version && !request.ListPresets && request.Files.empty() && request.FilesFrom.empty())
     throw EHeadlessUsage(Message(MessageId::NoFilesGiven));
   return request;
 }
@@ -388,6 +435,17 @@ std::string HeadlessUsage() {
   std::string text = Translated(kUsageStart);
   for (const ChoiceRow& row : ChoiceTable())
     if (row.Option != nullptr) text += OptionLines(OptionSynopsis(row), Description(row));
+  text += OptionLines("--preset NAME", Translated(N_("set every choice of the preset NAME (a built-in's\n"
+                                                     "word or the name of one of your own, saved in the\n"
+                                                     "window; letter case does not matter): its size,\n"
+                                                     "filter, quality, encoding and photo choices, its\n"
+                                                     "addition and output folder; the options after it\n"
+                                                     "override it. Without --no-window the photos go to\n"
+                                                     "a small progress window (the file managers'\n"
+                                                     "\"Resize photos\" actions)")));
+  text += OptionLines("--choose FILE...", Translated(N_("without --no-window: open the window with the\n"
+                                                        "FILEs, which wait for your choices and \"Resize\"")));
+  text += OptionLines("--list-presets", Translated(N_("list the presets, each with what it does")));
   std::string jobs = Translated(N_("resize N files at once (1 to {max}; default: the number of cores)"));
   ReplaceAll(jobs, "{max}", std::to_string(kMaxWorkers));
   text += OptionLines("--jobs N", jobs);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/choices/Presets.h"
 
 // A command line that cannot be run: an unknown option, a missing or bad
 // value. The message names the option and the value.
@@ -30,6 +31,8 @@ struct HeadlessRequest {
   std::vector<ChoiceField> Given;  // the choices whose option was on the command line
   bool Help = false;               // --help
   bool Version = false;            // --version
+  bool ListPresets = false;        // --list-presets
+  std::string PresetName;          // the last --preset's preset, its name as shown
   std::vector<std::string> Files;
   int Jobs = 0;                    // --jobs N: files at once; 0: as many as there are cores
   std::string FilesFrom;           // --files-from FILE: more names, after Files ("-": standard input)
@@ -42,9 +45,22 @@ struct HeadlessRequest {
 
 // Parses the arguments after "--no-window"; `defaults` come from the
 // settings file. Options may stand anywhere before "--"; everything after
-// "--" is a file name. A run needs files, or a list of them. Throws
+// "--" is a file name. --preset NAME (one of `presets`) sets every choice
+// the preset carries, so options after it override it and options before
+// it are overridden. A run needs files, or a list of them. Throws
 // EHeadlessUsage.
-HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults);
+HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments, const Choices& defaults,
+                                       const std::vector<Preset>& presets = BuiltInPresets());
+
+// The option that names a preset.
+inline constexpr const char* kPresetOption = "--preset";
+// The window program's first argument for photos that wait in the window
+// for the user's choices (the file managers' "Choose…").
+inline constexpr const char* kChooseOption = "--choose";
+
+// What --list-presets prints: one line a preset, the name to give
+// --preset, then the name as shown and the preset's summary.
+std::string PresetList(const std::vector<Preset>& presets);
 
 // An option as --help and the messages show it, with what it takes:
 // "--size N", "--filter sharp|normal|fast", "--prefix TEXT", "--strict",

@@ -229,6 +229,16 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   IndexLines();
 }
 
+void TIniFile::EraseSection(const std::string& section) {
+  const std::size_t header = FindSection(section);
+  if (header == std::string::npos) return;
+  std::size_t end = header + 1;
+  std::string name;
+  while (end < lines_.size() && !SectionName(lines_[end], name)) ++end;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  IndexLines();
+}
+
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
   WriteString(section, key, std::to_string(value));
 }

@@ -41,6 +41,10 @@ class TIniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Removes the section: the first header of that name and its lines up to
+  // the next header, as the profile functions do for a section written with
+  // no key. Nothing happens when it is missing.
+  void EraseSection(const std::string& section);
 
   // Writes the whole text atomically (a temporary file renamed over the
   // old one). Throws std::runtime_error naming the file, also when the name

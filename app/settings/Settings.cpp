@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/choices/Presets.h"
 #include "app/settings/IniFile.h"
 #include "files/FileNames.h"
 #include "files/PrintableText.h"
@@ -47,14 +49,19 @@ constexpr std::size_t kShownValueLength = 40;
 // stands, in the words the command line uses for its own values.
 class TValueReader {
  public:
-  TValueReader(const TIniFile& ini, const std::string& path, std::vector<std::string>& notes)
-      : ini_(ini), path_(path), notes_(notes) {}
+  // `section`: where every row's key is read (a preset's section); null:
+  // each row's own.
+  TValueReader(const TIniFile& ini, const std::string& path, std::vector<std::string>& notes,
+               const char* section = nullptr)
+      : ini_(ini), path_(path), notes_(notes), section_(section) {}
 
   // The stored text; `fallback` when the key is missing.
   std::string Text(const char* section, const char* key, const std::string& fallback = {}) const {
     return ini_.ReadString(section, key, fallback);
   }
-  std::string Text(const ChoiceRow& row) const { return Text(row.Section, row.Key); }
+  std::string Text(const ChoiceRow& row, const std::string& fallback = {}) const {
+    return Text(SectionOf(row), row.Key, fallback);
+  }
 
   // A number in the profile's forms. Empty or missing: false, no note.
   bool Integer(const char* section, const char* key, int& number, int fallback) {
@@ -65,7 +72,7 @@ class TValueReader {
     return false;
   }
   bool Integer(const ChoiceRow& row, int& number, int fallback) {
-    return Integer(row.Section, row.Key, number, fallback);
+    return Integer(SectionOf(row), row.Key, number, fallback);
   }
 
   // One line naming the file, the key and the value (its start only, when
@@ -83,9 +90,12 @@ class TValueReader {
   }
 
  private:
+  const char* SectionOf(const ChoiceRow& row) const { return section_ != nullptr ? section_ : row.Section; }
+
   const TIniFile& ini_;
   const std::string& path_;
   std::vector<std::string>& notes_;
+  const char* section_;
 };
 
 // Each kind of value as the settings file reads it; `value` comes in with
@@ -119,7 +129,7 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, bool& value) {
 }
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, std::string& value) {
-  value = reader.Text(row.Section, row.Key, value);
+  value = reader.Text(row, value);
 }
 
 // A count: decimal digits only, within the row's range. Below it the
@@ -145,22 +155,44 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, std::uint64_t& value)
   }
 }
 
+// Each kind of value as the file holds it, under `section`.
 template <typename E>
   requires std::is_enum_v<E>
-void WriteValue(TIniFile& ini, const ChoiceRow& row, E value) {
-  ini.WriteInteger(row.Section, row.Key, static_cast<int>(value));
+void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, E value) {
+  ini.WriteInteger(section, row.Key, static_cast<int>(value));
 }
 
-void WriteValue(TIniFile& ini, const ChoiceRow& row, int value) { ini.WriteInteger(row.Section, row.Key, value); }
-
-void WriteValue(TIniFile& ini, const ChoiceRow& row, bool value) { ini.WriteBool(row.Section, row.Key, value); }
-
-void WriteValue(TIniFile& ini, const ChoiceRow& row, const std::string& value) {
-  ini.WriteString(row.Section, row.Key, value);
+void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, int value) {
+  ini.WriteInteger(section, row.Key, value);
 }
 
-void WriteValue(TIniFile& ini, const ChoiceRow& row, std::uint64_t value) {
-  ini.WriteString(row.Section, row.Key, std::to_string(value));
+void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, bool value) {
+  ini.WriteBool(section, row.Key, value);
+}
+
+void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, const std::string& value) {
+  ini.WriteString(section, row.Key, value);
+}
+
+void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, std::uint64_t value) {
+  ini.WriteString(section, row.Key, std::to_string(value));
+}
+
+// The user's presets are kept in sections "Preset 1", "Preset 2", ... with
+// no gap, each with its Name and the keys of the choices it carries (the
+// keys of the choices' own sections).
+constexpr const char* kPresetNameKey = "Name";
+// More than anyone keeps; a hand-edited file cannot make the reader loop long.
+constexpr int kMaxUserPresets = 1000;
+
+std::string PresetSection(int number) { return "Preset " + std::to_string(number); }
+
+// The rows a preset section holds.
+std::vector<const ChoiceRow*> PresetRows() {
+  std::vector<const ChoiceRow*> rows;
+  for (const ChoiceRow* row : StoredRows())
+    if (InPreset(*row)) rows.push_back(row);
+  return rows;
 }
 
 }  // namespace
@@ -196,7 +228,7 @@ void WriteSettings(const std::string& path, const StoredSettings& s) {
   ini.WriteInteger(kWindowSection, "Top", s.Top);
   ini.WriteInteger(kWindowSection, "Left", s.Left);
   for (const ChoiceRow* row : StoredRows())
-    std::visit([&](auto field) { WriteValue(ini, *row, s.*field); }, row->Field);
+    std::visit([&](auto field) { WriteValue(ini, row->Section, *row, s.*field); }, row->Field);
   ini.UpdateFile();
 }
 
@@ -220,4 +252,53 @@ std::string SettingsFilePath(const std::string& executableDir) {
     config = std::string(home != nullptr ? home : "") + "/.config";
   }
   return config + "/skalora/" + kFileName;
+}
+
+std::vector<Preset> ReadUserPresets(const std::string& path, std::vector<std::string>& notes) {
+  const TIniFile ini(path);
+  std::vector<Preset> presets;
+  if (ini.TooLarge()) return presets;
+  constexpr const char* kMissing = "\n";
+  for (int number = 1; number <= kMaxUserPresets; ++number) {
+    const std::string section = PresetSection(number);
+    const std::string name = ini.ReadString(section, kPresetNameKey, kMissing);
+    if (name == kMissing) break;
+    // A name the window would refuse, or one already read, is left out.
+    const std::string refusal = PresetNameRefusal(name);
+    if (!refusal.empty() || FindPreset(presets, name) != nullptr) {
+      notes.push_back(Message(MessageId::SettingsPresetLeftOut, PrintableText(path), section,
+                              refusal.empty() ? Message(MessageId::PresetNameTwice) : refusal));
+      continue;
+    }
+    Preset preset{.Name = name, .Word = {}, .Values = {}};
+    TValueReader reader(ini, path, notes, section.c_str());
+    for (const ChoiceRow* row : PresetRows())
+      std::visit([&](auto field) { ReadValue(reader, *row, preset.Values.*field); }, row->Field);
+    presets.push_back(std::move(preset));
+  }
+  return presets;
+}
+
+std::vector<Preset> ReadUserPresets(const std::string& path) {
+  std::vector<std::string> notes;
+  return ReadUserPresets(path, notes);
+}
+
+void WriteUserPresets(const std::string& path, const std::vector<Preset>& presets) {
+  TIniFile ini(path);
+  if (ini.TooLarge())
+    throw std::runtime_error(Message(MessageId::SettingsFileTooLarge, PrintableText(path), TIniFile::kMaxFileBytes >> 20));
+  for (int number = 1; number <= kMaxUserPresets; ++number) {
+    const std::string section = PresetSection(number);
+    if (ini.ReadString(section, kPresetNameKey, "\n") == "\n") break;
+    ini.EraseSection(section);
+  }
+  int number = 0;
+  for (const Preset& preset : presets) {
+    const std::string section = PresetSection(++number);
+    ini.WriteString(section, kPresetNameKey, preset.Name);
+    for (const ChoiceRow* row : PresetRows())
+      std::visit([&](auto field) { WriteValue(ini, section.c_str(), *row, preset.Values.*field); }, row->Field);
+  }
+  ini.UpdateFile();
 }

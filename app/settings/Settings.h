@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/choices/Choices.h"
+#include "app/choices/Presets.h"
 
 // What the file holds: every choice with a settings key (see ChoiceTable),
 // as the controls hold it once applied (out-of-range numbers are brought
@@ -34,6 +35,18 @@ StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& n
 // naming the file, also when the name is not a regular file (which is never
 // replaced). A file too large to be read is left as it is.
 void WriteSettings(const std::string& path, const StoredSettings& settings);
+
+// The user's own presets, in the order they were saved (a section that
+// names no preset, a name refused or given twice: left out, with a note).
+// Each choice a preset carries reads as the window's own value does, under
+// the preset's section; a missing key gives the choice's default.
+std::vector<Preset> ReadUserPresets(const std::string& path);
+std::vector<Preset> ReadUserPresets(const std::string& path, std::vector<std::string>& notes);
+
+// Replaces every preset section of the file with `presets` (the rest of the
+// file stays). Atomic; throws std::runtime_error naming the file, also when
+// it is too large to be read.
+void WriteUserPresets(const std::string& path, const std::vector<Preset>& presets);
 
 // Where the settings file lives: beside the executable when a file is
 // already there or that directory is writable (a build, or an install in the

@@ -49,6 +49,7 @@
 #include "app/ui/BatchRunner.h"
 #include "app/ui/CoreText.h"
 #include "app/ui/FixedLayout.h"
+#include "app/ui/PresetBox.h"
 #include "files/PrintableText.h"
 
 namespace {
@@ -370,6 +371,14 @@ void TMainForm::CreateControls() {
   auto* column = new QVBoxLayout(client);
   column->setContentsMargins(s(8), s(2), s(8), s(6));
   column->setSpacing(s(8));
+  // A preset's choices that no control shows (the encoding's) are kept
+  // with those the settings file gave.
+  PresetBox = new TPresetBox(settingsPath_, [this] { return ReadChoices(); }, [this](const Choices& choices) {
+    stored_ = choices;
+    controls_.Show(choices);
+  });
+  connect(PresetBox, &TPresetBox::ResizeHeld, this, &TMainForm::DropFileTargetDrop);
+  column->addWidget(PresetBox);
   for (QWidget* part : {static_cast<QWidget*>(OutputBevel), static_cast<QWidget*>(PageControl),
                         static_cast<QWidget*>(PhotoBevel), static_cast<QWidget*>(Bevel2)})
     column->addWidget(part);
@@ -412,6 +421,7 @@ void TMainForm::CreateControls() {
   // A fixed-size window, as large as its layout asks, from the start.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout()->activate();
+  PresetBox->WatchControls(this);
 }
 
 void TMainForm::ShowSizeFields() {
@@ -439,6 +449,7 @@ void TMainForm::SetTabOrder() {
 
 void TMainForm::FormCreate() {
   ApplySettings();
+  PresetBox->ShowMatchingPreset();
   setAcceptDrops(true);
   const ToolPaths tools = FindTools(options_.ToolDirectory, *options_.SearchPath);
   jobSetup_->DjpegPath = tools.DjpegPath;

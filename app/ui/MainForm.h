@@ -21,6 +21,7 @@
 #include "app/ui/ReportLine.h"
 
 class TBatchRunner;
+class TPresetBox;
 
 class QButtonGroup;
 class QCheckBox;
@@ -71,6 +72,8 @@ class TMainForm : public QMainWindow {
   // The overwrite question's Yes, stored or given in this window.
   bool OverwriteConfirmed() const;
 
+  // The preset box at the top (PresetBox.h).
+  TPresetBox* PresetBox;
   // The controls, each frame a group box whose title stands on its line.
   // " Output ": where the outputs go and what they are called.
   QGroupBox* OutputBevel;

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "app/cli/Headless.h"
+#include "app/cli/HeadlessOptions.h"
 #include "app/program/ExecutableLocation.h"
+#include "app/settings/Settings.h"
 #include "app/ui/Application.h"
 #include "app/ui/DisplayCheck.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PlatformStart.h"
+#include "app/ui/PresetBox.h"
+#include "app/ui/PresetRunWindow.h"
 #include "app/ui/WindowLanguage.h"
 #include "messages/Language.h"
 
@@ -38,10 +42,18 @@ int main(int argc, char** argv) {
   UseWindowLanguage(LocaleDirectory(executableDir), WindowTranslationsDirectory(executableDir));
   SetUpApplication();
 
+  // A file manager's "Resize photos" action: the small progress window.
+  if (argc > 1 && std::string(argv[1]) == kPresetOption)
+    return RunPresetWindow(std::vector<std::string>(argv + 1, argv + argc), SettingsFilePath(executableDir));
+
   MainFormOptions options;
-  // The names as the system passed them: file names are bytes here.
-  for (int i = 1; i < argc; ++i) options.CommandLine.emplace_back(argv[i]);
+  // The names as the system passed them: file names are bytes here. After
+  // --choose they wait in the window for the user's "Resize".
+  const bool choose = argc > 1 && std::string(argv[1]) == kChooseOption;
+  std::vector<std::string> waiting;
+  for (int i = choose ? 2 : 1; i < argc; ++i) (choose ? waiting : options.CommandLine).emplace_back(argv[i]);
   TMainForm mainForm(std::move(options));
+  mainForm.PresetBox->HoldPhotos(std::move(waiting));
   // Created once, hidden until "About ..."; freed with the main window.
   auto* infoForm = new TInfoForm(&mainForm);
   mainForm.SetAboutWindow(infoForm);
