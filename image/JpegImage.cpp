@@ -40,6 +40,7 @@
 #include "image/JpegLibraryCalls.h"
 #include "image/ScanWork.h"
 #include "messages/Messages.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -385,6 +386,9 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
     rows[static_cast<std::size_t>(row)] = const_cast<JSAMPROW>(picture->ScanLine(row));
   }
 
+  Trace("encoder", "quality ", JpegQuality, OptimizeCoding ? ", optimized tables" : ", standard tables",
+        ProgressiveOutput ? ", progressive" : ", baseline",
+        GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0");
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()), JpegQuality,
       ProgressiveOutput, GrayOutput, OptimizeCoding, FullChroma, markers.data(), markers.size()};

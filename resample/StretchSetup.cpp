@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "threads/ThreadGroup.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ bool UseVectorPasses(StretchPath path) {
       return true;
   }
   return false;
+}
+
+void TracePasses(bool vector, const ContributorTable& columns, int sourceWidth) {
+  if (!TraceOn()) return;
+  Trace("passes", vector ? VectorPassForms(columns, sourceWidth) : "reference");
 }
 
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,
