@@ -38,8 +38,10 @@
 #include "image/JpegContext.h"
 #include "image/JpegDecodedRows.h"
 #include "image/JpegLibraryCalls.h"
+#include "image/JpegStripeEncoder.h"
 #include "image/ScanWork.h"
 #include "messages/Messages.h"
+#include "threads/Cores.h"
 #include "trace/Trace.h"
 
 namespace {
@@ -386,12 +388,19 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
     rows[static_cast<std::size_t>(row)] = const_cast<JSAMPROW>(picture->ScanLine(row));
   }
 
-  Trace("encoder", "quality ", JpegQuality, OptimizeCoding ? ", optimized tables" : ", standard tables",
-        ProgressiveOutput ? ", progressive" : ", baseline",
-        GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0");
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()), JpegQuality,
       ProgressiveOutput, GrayOutput, OptimizeCoding, FullChroma, markers.data(), markers.size()};
+  const int threads = EncodeThreads > 0 ? EncodeThreads : std::min(2, UsableCores());
+  const int stripes = StripesCanEncode(settings) ? EncodeStripesFor(picture->Width(), picture->Height(), threads) : 1;
+  Trace("encoder", "quality ", JpegQuality, OptimizeCoding ? ", optimized tables" : ", standard tables",
+        ProgressiveOutput ? ", progressive" : ", baseline",
+        GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0", ", ", stripes,
+        stripes > 1 ? " stripes at once" : " stripe");
+  if (stripes > 1) {
+    EncodeInStripes(data_, rows.data(), settings, stripes);
+    return;
+  }
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
   Compressor compressor(&data_, pixels / 4 + 65536);

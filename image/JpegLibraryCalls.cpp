@@ -4,11 +4,22 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 
 #include <jerror.h>
 
 #include "image/JpegDecodedRows.h"
 #include "image/JpegErrorManager.h"
+
+// libjpeg's entropy coder, which jpeglib.h leaves incomplete, as jpegint.h
+// lays it out (unchanged since libjpeg 6b), and its table builder, which
+// the library exports without a public header.
+struct jpeg_entropy_encoder_layout {
+  void (*start_pass)(j_compress_ptr cinfo, boolean gather_statistics);
+  boolean (*encode_mcu)(j_compress_ptr cinfo, JBLOCKROW* MCU_data);
+  void (*finish_pass)(j_compress_ptr cinfo);
+};
+extern "C" void jpeg_gen_optimal_table(j_compress_ptr cinfo, JHUFF_TBL* htbl, long freq[]);
 
 namespace {
 
@@ -149,11 +160,10 @@ bool FinishDecoding(j_decompress_ptr cinfo) {
   return true;
 }
 
-bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
-              const EncodeSettings* settings) {
-  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
-  jpeg_create_compress(cinfo);
-  cinfo->dest = &destination->pub;
+namespace {
+
+// The compressor's parameters for `settings`, on a created compressor.
+void SetUpCompressor(j_compress_ptr cinfo, const EncodeSettings* settings) {
   cinfo->image_width = settings->width;
   cinfo->image_height = settings->height;
   cinfo->input_components = 3;
@@ -185,6 +195,85 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
   cinfo->X_density = 1;
   cinfo->Y_density = 1;
   cinfo->write_Adobe_marker = FALSE;
+}
+
+// The largest sizes of a DC difference and of an AC coefficient of 8-bit samples.
+constexpr int kMaxDcBits = 11;
+constexpr int kMaxAcBits = 10;
+
+[[noreturn]] void FailWith(j_compress_ptr cinfo, int code) {
+  cinfo->err->msg_code = code;
+  (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+  __builtin_unreachable();
+}
+
+// The library's entropy coder in place of its own (jpegint.h's struct,
+// unchanged since libjpeg 6b): the stripe's tokens instead of its bits.
+struct TokenCoder {
+  jpeg_entropy_encoder_layout pub;
+  StripeTokens* out;
+};
+
+void StartTokens(j_compress_ptr, boolean) {}
+void FinishTokens(j_compress_ptr) {}
+
+boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
+  StripeTokens& out = *reinterpret_cast<TokenCoder*>(cinfo->entropy)->out;
+  if (out.count + static_cast<std::size_t>(65 * out.blocksInMcu) > out.capacity) FailWith(cinfo, JERR_BAD_DCT_COEF);
+  std::uint32_t* token = out.tokens + out.count;
+  for (int b = 0; b < out.blocksInMcu; ++b) {
+    const JCOEF* block = blocks[b][0];
+    const int component = out.componentOfBlock[b];
+    const int dc = block[0];
+    if (out.begun[component]) {
+      const int diff = dc - out.lastDc[component];
+      const int bits = BitsOf(diff < 0 ? -diff : diff);
+      if (bits > kMaxDcBits) FailWith(cinfo, JERR_BAD_DCT_COEF);
+      ++out.dcCounts[out.dcTableOfBlock[b]][bits];
+    } else {
+      out.begun[component] = true;
+      out.firstDc[component] = dc;
+    }
+    out.lastDc[component] = dc;
+    *token++ = static_cast<std::uint16_t>(dc);
+    long* ac = out.acCounts[out.acTableOfBlock[b]];
+    int run = 0;
+    for (int k = 1; k < DCTSIZE2; ++k) {
+      const int value = block[kZigzagOrder[k]];
+      if (value == 0) {
+        ++run;
+        continue;
+      }
+      for (; run > 15; run -= 16) {
+        *token++ = 0xF0;
+        ++ac[0xF0];
+      }
+      const int bits = BitsOf(value < 0 ? -value : value);
+      if (bits > kMaxAcBits) FailWith(cinfo, JERR_BAD_DCT_COEF);
+      // A negative value is sent as its ones' complement in `bits` bits.
+      const unsigned extra = static_cast<unsigned>(value < 0 ? value - 1 : value) & ((1u << bits) - 1);
+      const unsigned symbol = static_cast<unsigned>(run << 4 | bits);
+      *token++ = symbol | extra << 8;
+      ++ac[symbol];
+      run = 0;
+    }
+    if (run > 0) {
+      *token++ = 0;  // end of block
+      ++ac[0];
+    }
+  }
+  out.count = static_cast<std::size_t>(token - out.tokens);
+  return TRUE;
+}
+
+}  // namespace
+
+bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
+              const EncodeSettings* settings) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_create_compress(cinfo);
+  cinfo->dest = &destination->pub;
+  SetUpCompressor(cinfo, settings);
 
   jpeg_start_compress(cinfo, TRUE);
   // Right after the JFIF header, which jpeg_start_compress has written.
@@ -195,5 +284,51 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
     jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline, cinfo->image_height - cinfo->next_scanline);
   }
   jpeg_finish_compress(cinfo);
+  return true;
+}
+
+bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
+                         const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_create_compress(cinfo);
+  cinfo->dest = discard;
+  SetUpCompressor(cinfo, settings);
+  cinfo->optimize_coding = FALSE;
+  jpeg_start_compress(cinfo, TRUE);
+
+  // The scan's layout, as the library worked it out.
+  tokens->blocksInMcu = cinfo->blocks_in_MCU;
+  for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
+    const int inScan = cinfo->MCU_membership[b];
+    const jpeg_component_info* component = cinfo->cur_comp_info[inScan];
+    tokens->componentOfBlock[b] = inScan;
+    tokens->dcTableOfBlock[b] = component->dc_tbl_no;
+    tokens->acTableOfBlock[b] = component->ac_tbl_no;
+  }
+  layout->components = cinfo->comps_in_scan;
+  for (int c = 0; c < cinfo->comps_in_scan; ++c) {
+    const jpeg_component_info* component = cinfo->cur_comp_info[c];
+    layout->componentId[c] = component->component_id;
+    layout->hSampling[c] = component->h_samp_factor;
+    layout->vSampling[c] = component->v_samp_factor;
+    layout->quantTable[c] = component->quant_tbl_no;
+    layout->dcTable[c] = component->dc_tbl_no;
+    layout->acTable[c] = component->ac_tbl_no;
+    const JQUANT_TBL* quant = cinfo->quant_tbl_ptrs[component->quant_tbl_no];
+    for (int i = 0; i < DCTSIZE2; ++i) layout->quant[component->quant_tbl_no][i] = quant->quantval[i];
+  }
+
+  TokenCoder coder{{StartTokens, TakeMcu, FinishTokens}, tokens};
+  cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&coder);
+  while (cinfo->next_scanline < cinfo->image_height) {
+    jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline, cinfo->image_height - cinfo->next_scanline);
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
+}
+
+bool MakeOptimalTable(j_compress_ptr cinfo, JHUFF_TBL* table, long freq[257]) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  jpeg_gen_optimal_table(cinfo, table, freq);
   return true;
 }

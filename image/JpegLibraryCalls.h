@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 
 #include <jpeglib.h>
@@ -91,3 +92,68 @@ struct EncodeSettings {
 // with the markers right after the JFIF header.
 bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
               const EncodeSettings* settings);
+
+// The zigzag order of a block's coefficients: kZigzagOrder[k] is the
+// natural index of the k-th.
+inline constexpr int kZigzagOrder[DCTSIZE2] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The bits of a magnitude: the size category of a coefficient or a DC
+// difference.
+inline int BitsOf(int magnitude) {
+  return magnitude == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(magnitude));
+}
+
+// What a sequential scan's entropy coding needs of a stripe of the picture's
+// rows, coded as the compressor codes them (its colour conversion, sampling,
+// DCT and quantization, its blocks below and right of the picture): each
+// block's DC value, then its AC coefficients in zigzag order as the tokens
+// of the Huffman coding, and how often each symbol occurs.
+struct StripeTokens {
+  // Filled in order; at most `capacity`, 65 a block (DC, 63 AC, end of block).
+  std::uint32_t* tokens;
+  std::size_t capacity;
+  std::size_t count;
+  // The stripe's minimum coded units: `blocksInMcu` blocks each, of these
+  // components and tables.
+  int blocksInMcu;
+  int componentOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int dcTableOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int acTableOfBlock[C_MAX_BLOCKS_IN_MCU];
+  // Each component's first DC value in the stripe (its difference depends on
+  // the stripe above, so it is not counted here) and its last.
+  int firstDc[MAX_COMPS_IN_SCAN];
+  int lastDc[MAX_COMPS_IN_SCAN];
+  bool begun[MAX_COMPS_IN_SCAN];
+  // Occurrences of the DC difference sizes and the AC symbols, by table.
+  long dcCounts[NUM_HUFF_TBLS][257];
+  long acCounts[NUM_HUFF_TBLS][257];
+};
+
+// What the frame header and the scan header of the file say, as the
+// compressor of a stripe set them up.
+struct FrameLayout {
+  int components;
+  int componentId[MAX_COMPS_IN_SCAN];
+  int hSampling[MAX_COMPS_IN_SCAN];
+  int vSampling[MAX_COMPS_IN_SCAN];
+  int quantTable[MAX_COMPS_IN_SCAN];
+  int dcTable[MAX_COMPS_IN_SCAN];
+  int acTable[MAX_COMPS_IN_SCAN];
+  // The quantization tables in natural order (those of quantTable).
+  unsigned short quant[NUM_QUANT_TBLS][DCTSIZE2];
+};
+
+// Sets the compressor up for `settings` (sequential, the tables of any
+// kind: they are not used) and codes `rows` (settings->height of them, a
+// whole number of MCU rows unless they end the picture) into `tokens`
+// (capacity given, the rest zeroed by the caller), writing the library's
+// own stream into `discard`; `layout` gets the frame's layout.
+bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
+                         const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout);
+
+// libjpeg's optimal Huffman table for the symbols' counts (freq[0 .. 255],
+// freq[256] reserved; changed by the call), into `table`.
+bool MakeOptimalTable(j_compress_ptr cinfo, JHUFF_TBL* table, long freq[257]);

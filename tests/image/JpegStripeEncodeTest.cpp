@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The encoding in stripes gives the library's own bytes with optimized
+// tables: every size (MCU rows cut anywhere, padded edges), quality,
+// sampling, gray, number of stripes and segments, flat pictures too; and
+// the JPEG object takes it only where it may.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Differences.h"
+#include "JpegTestTools.h"
+#include "TestPicture.h"
+#include "image/JpegContext.h"
+#include "image/JpegImage.h"
+#include "image/JpegStripeEncoder.h"
+
+namespace {
+
+using namespace jpegtest;
+using testsupport::SameBytes;
+
+struct Case {
+  int width;
+  int height;
+  int quality;
+  bool gray;
+  bool fullChroma;
+  int stripes;
+  bool flat = false;
+  std::size_t segmentBytes = 0;  // an APP1 segment of this many bytes, if any
+};
+
+TBitmap Picture(const Case& c) {
+  RawImage rgb = testsupport::PhotoLike(c.width, c.height, 7);
+  if (c.flat) std::fill(rgb.pixels.begin(), rgb.pixels.end(), std::uint8_t{143});
+  return BitmapOf(rgb);
+}
+
+std::vector<JSAMPROW> RowsOf(TBitmap& picture) {
+  std::vector<JSAMPROW> rows;
+  for (int y = 0; y < picture.Height(); ++y) rows.push_back(picture.ScanLine(y));
+  return rows;
+}
+
+std::vector<std::uint8_t> BytesOf(const PixelBuffer& buffer) {
+  return {buffer.Data(), buffer.Data() + buffer.Size()};
+}
+
+TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
+  const Case cases[] = {
+      {227, 149, 75, false, false, 2},           // edges padded right and below
+      {227, 149, 75, false, false, 5},
+      {1000, 37, 85, false, false, 3},           // more stripes than fit: as many as MCU rows
+      {16, 32, 90, false, false, 2},             // one MCU row each
+      {17, 33, 50, false, false, 2},
+      {640, 480, 100, false, true, 2},           // 4:4:4: MCU rows of 8
+      {640, 480, 1, false, false, 2},
+      {333, 250, 85, true, false, 4},            // gray: one block an MCU
+      {333, 250, 85, false, false, 7},
+      {400, 300, 60, false, false, 3, true},     // flat: every block but its DC empty
+      {300, 200, 85, true, false, 2, true},
+      {300, 200, 85, false, false, 2, false, 100},
+      {300, 200, 85, false, false, 2, false, 65533},  // the longest segment
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " quality " + std::to_string(c.quality) +
+                 (c.gray ? " gray" : c.fullChroma ? " 4:4:4" : " 4:2:0") + (c.flat ? " flat" : "") + ", " +
+                 std::to_string(c.stripes) + " stripes");
+    TBitmap picture = Picture(c);
+    std::vector<JSAMPROW> rows = RowsOf(picture);
+    const std::vector<std::uint8_t> segment(c.segmentBytes, 0x5A);
+    const MarkerToWrite marker{JPEG_APP0 + 1, segment.data(), static_cast<unsigned>(segment.size())};
+    const EncodeSettings settings{static_cast<JDIMENSION>(c.width), static_cast<JDIMENSION>(c.height),
+                                  c.quality, false, c.gray, true, c.fullChroma, &marker,
+                                  c.segmentBytes > 0 ? 1u : 0u};
+    ASSERT_TRUE(StripesCanEncode(settings));
+    PixelBuffer expected;
+    Compressor compressor(&expected, 65536);
+    ASSERT_TRUE(Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings));
+    PixelBuffer striped;
+    EncodeInStripes(striped, rows.data(), settings, c.stripes);
+    EXPECT_TRUE(SameBytes(BytesOf(expected), BytesOf(striped)));
+  }
+}
+
+// Only baseline files with optimized tables and segments the library can
+// write are coded in stripes.
+TEST(JpegStripeEncodeTest, OnlyOptimizedBaselineIsCodedInStripes) {
+  const std::vector<std::uint8_t> tooLong(65534, 1);
+  const MarkerToWrite marker{JPEG_APP0 + 1, tooLong.data(), static_cast<unsigned>(tooLong.size())};
+  EXPECT_TRUE(StripesCanEncode({100, 100, 85, false, false, true, false, nullptr, 0}));
+  EXPECT_FALSE(StripesCanEncode({100, 100, 85, false, false, false, false, nullptr, 0}));
+  EXPECT_FALSE(StripesCanEncode({100, 100, 85, true, false, true, false, nullptr, 0}));
+  EXPECT_FALSE(StripesCanEncode({100, 100, 85, false, false, true, false, &marker, 1}));
+  EXPECT_EQ(EncodeStripesFor(1920, 1440, 2), 2);
+  EXPECT_EQ(EncodeStripesFor(1920, 1440, 1), 1);
+  EXPECT_EQ(EncodeStripesFor(600, 450, 2), 1);  // too small to pay
+}
+
+// The JPEG object on two threads writes what it writes on one.
+TEST(JpegStripeEncodeTest, ObjectOnTwoThreadsWritesWhatItWritesOnOne) {
+  TempDir dir;
+  const TBitmap picture = BitmapOf(testsupport::PhotoLike(1280, 900, 3));
+  std::vector<std::uint8_t> written[2];
+  for (int threads : {1, 2}) {
+    TJPEGImage jpeg;
+    jpeg.TakeBitmap(picture);
+    jpeg.JpegQuality = 85;
+    jpeg.OptimizeCoding = true;
+    jpeg.EncodeThreads = threads;
+    jpeg.WriteJpegFile(dir.File("out.jpg"));
+    written[threads - 1] = ReadBytes(dir.File("out.jpg"));
+  }
+  EXPECT_TRUE(SameBytes(written[0], written[1]));
+}
+
+}  // namespace
