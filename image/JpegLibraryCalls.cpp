@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <csetjmp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 
 #include <jerror.h>
@@ -214,6 +217,26 @@ struct TokenCoder {
   StripeTokens* out;
 };
 
+// Bit k set where coefficient k of the 64 is not 0.
+std::uint64_t NonzeroMask(const JCOEF* coefficients) {
+#if defined(__SSE2__)
+  static_assert(sizeof(JCOEF) == 2);
+  const __m128i zero = _mm_setzero_si128();
+  std::uint64_t zeros = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 16 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 16 * i + 8));
+    const __m128i isZero = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+    zeros |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isZero))) << (16 * i);
+  }
+  return ~zeros;
+#else
+  std::uint64_t mask = 0;
+  for (int k = 0; k < DCTSIZE2; ++k) mask |= static_cast<std::uint64_t>(coefficients[k] != 0) << k;
+  return mask;
+#endif
+}
+
 void StartTokens(j_compress_ptr, boolean) {}
 void FinishTokens(j_compress_ptr) {}
 
@@ -237,17 +260,22 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
     out.lastDc[component] = dc;
     *token++ = static_cast<std::uint16_t>(dc);
     long* ac = out.acCounts[out.acTableOfBlock[b]];
-    int run = 0;
-    for (int k = 1; k < DCTSIZE2; ++k) {
-      const int value = block[kZigzagOrder[k]];
-      if (value == 0) {
-        ++run;
-        continue;
-      }
+    JCOEF zigzag[DCTSIZE2];
+    for (int k = 0; k < DCTSIZE2; ++k) zigzag[k] = block[kZigzagOrder[k]];
+    // The AC coefficients that are not 0, one bit each in zigzag order:
+    // the loop goes from one to the next.
+    std::uint64_t nonzero = NonzeroMask(zigzag) & ~std::uint64_t{1};
+    int last = 0;
+    while (nonzero != 0) {
+      const int k = __builtin_ctzll(nonzero);
+      nonzero &= nonzero - 1;
+      int run = k - last - 1;
+      last = k;
       for (; run > 15; run -= 16) {
         *token++ = 0xF0;
         ++ac[0xF0];
       }
+      const int value = zigzag[k];
       const int bits = BitsOf(value < 0 ? -value : value);
       if (bits > kMaxAcBits) FailWith(cinfo, JERR_BAD_DCT_COEF);
       // A negative value is sent as its ones' complement in `bits` bits.
@@ -255,9 +283,8 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
       const unsigned symbol = static_cast<unsigned>(run << 4 | bits);
       *token++ = symbol | extra << 8;
       ++ac[symbol];
-      run = 0;
     }
-    if (run > 0) {
+    if (last < DCTSIZE2 - 1) {
       *token++ = 0;  // end of block
       ++ac[0];
     }

@@ -177,10 +177,21 @@ void WriteStripeBits(TStripe& stripe, const TTable* dc, const TTable* ac, std::a
   stripe.tailBits = writer.TailBits();
 }
 
-class THeaderWriter {
+// Bytes in a row from `out` on, which has room for them.
+class TByteWriter {
  public:
-  explicit THeaderWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-  void Byte(int value) { out_.push_back(static_cast<std::uint8_t>(value)); }
+  explicit TByteWriter(std::uint8_t* out) : next_(out) {}
+  void Byte(int value) { *next_++ = static_cast<std::uint8_t>(value); }
+  void Bytes(const std::uint8_t* data, std::size_t count) {
+    if (count == 0) return;
+    std::memcpy(next_, data, count);
+    next_ += count;
+  }
+  // Each 0xFF followed by a 0x00, as in entropy-coded data.
+  void Stuffed(int value) {
+    Byte(value);
+    if (value == 0xFF) Byte(0);
+  }
   void TwoBytes(int value) {
     Byte(value >> 8 & 0xFF);
     Byte(value & 0xFF);
@@ -190,16 +201,17 @@ class THeaderWriter {
     Byte(code);
   }
 
+  std::uint8_t* Next() const { return next_; }
+
  private:
-  std::vector<std::uint8_t>& out_;
+  std::uint8_t* next_;
 };
 
 // What the library writes before the entropy-coded data of a baseline
 // file: SOI, the JFIF header, the segments, the quantization tables, the
 // frame, the Huffman tables, the scan.
-void WriteHeaders(std::vector<std::uint8_t>& out, const EncodeSettings& settings, const FrameLayout& layout,
-                  const TTable* dc, const TTable* ac) {
-  THeaderWriter w(out);
+void WriteHeaders(TByteWriter& w, const EncodeSettings& settings, const FrameLayout& layout, const TTable* dc,
+                  const TTable* ac) {
   w.Marker(0xD8);
   w.Marker(0xE0);
   w.TwoBytes(16);
@@ -215,7 +227,7 @@ void WriteHeaders(std::vector<std::uint8_t>& out, const EncodeSettings& settings
     const MarkerToWrite& marker = settings.markers[i];
     w.Marker(marker.marker);
     w.TwoBytes(static_cast<int>(marker.length + 2));
-    out.insert(out.end(), marker.data, marker.data + marker.length);
+    w.Bytes(marker.data, marker.length);
   }
   bool sent[NUM_QUANT_TBLS] = {};
   bool wide = false;
@@ -276,22 +288,18 @@ void WriteHeaders(std::vector<std::uint8_t>& out, const EncodeSettings& settings
 
 // The stripes' bytes in a row, each shared byte put together, and the last
 // bits padded with ones as the library pads them.
-void JoinStripes(std::vector<std::uint8_t>& out, const std::vector<TStripe>& stripes) {
-  const auto stuffed = [&out](std::uint8_t byte) {
-    out.push_back(byte);
-    if (byte == 0xFF) out.push_back(0);
-  };
+void JoinStripes(TByteWriter& w, const std::vector<TStripe>& stripes) {
   std::uint64_t carry = 0;
   int carryBits = 0;
   for (const TStripe& stripe : stripes) {
     if (stripe.leadingBits != carryBits) throw std::logic_error("the stripes' bits do not meet");
     if (carryBits == 0) {
-      out.insert(out.end(), stripe.bytes.begin(), stripe.bytes.end());
+      w.Bytes(stripe.bytes.data(), stripe.bytes.size());
       carry = stripe.tail;
       carryBits = stripe.tailBits;
     } else if (!stripe.bytes.empty()) {
-      stuffed(static_cast<std::uint8_t>(carry << (8 - carryBits) | stripe.bytes.front()));
-      out.insert(out.end(), stripe.bytes.begin() + 1, stripe.bytes.end());
+      w.Stuffed(static_cast<int>((carry << (8 - carryBits) | stripe.bytes.front()) & 0xFF));
+      w.Bytes(stripe.bytes.data() + 1, stripe.bytes.size() - 1);
       carry = stripe.tail;
       carryBits = stripe.tailBits;
     } else {
@@ -299,8 +307,9 @@ void JoinStripes(std::vector<std::uint8_t>& out, const std::vector<TStripe>& str
       carryBits = stripe.tailBits;
     }
   }
-  if (carryBits > 0) stuffed(static_cast<std::uint8_t>(carry << (8 - carryBits) | ((1u << (8 - carryBits)) - 1)));
-  THeaderWriter(out).Marker(0xD9);
+  if (carryBits > 0) w.Stuffed(static_cast<int>((carry << (8 - carryBits) | ((1u << (8 - carryBits)) - 1)) & 0xFF));
+  w.Byte(0xFF);
+  w.Byte(0xD9);
 }
 
 }  // namespace
@@ -381,15 +390,16 @@ void EncodeInStripes(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& set
   // 4. Every stripe's bits, then the file.
   try {
     ForEachStripe(stripes, [&](std::size_t s) { WriteStripeBits(stripes[s], dc, ac, lastAbove[s]); });
-    std::vector<std::uint8_t> file;
-    std::size_t size = 1024;
+    // The headers take less than 1 KiB beside the segments; each stripe may
+    // add a shared byte and its stuffing, the end two bytes of padding and EOI.
+    std::size_t size = 2048;
     for (std::size_t i = 0; i < settings.markerCount; ++i) size += settings.markers[i].length + 4;
     for (const TStripe& stripe : stripes) size += stripe.bytes.size() + 2;
-    file.reserve(size);
-    WriteHeaders(file, settings, layout, dc, ac);
-    JoinStripes(file, stripes);
-    out.Resize(file.size());
-    std::memcpy(out.Data(), file.data(), file.size());
+    out.Resize(size);
+    TByteWriter w(out.Data());
+    WriteHeaders(w, settings, layout, dc, ac);
+    JoinStripes(w, stripes);
+    out.Resize(static_cast<std::size_t>(w.Next() - out.Data()));
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(settings.width, settings.height);
   }
