@@ -3,6 +3,7 @@
 #include "image/JpegLibraryCalls.h"
 
 #include <algorithm>
+#include <cstring>
 #include <csetjmp>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -217,26 +218,6 @@ struct TokenCoder {
   StripeTokens* out;
 };
 
-// Bit k set where coefficient k of the 64 is not 0.
-std::uint64_t NonzeroMask(const JCOEF* coefficients) {
-#if defined(__SSE2__)
-  static_assert(sizeof(JCOEF) == 2);
-  const __m128i zero = _mm_setzero_si128();
-  std::uint64_t zeros = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 16 * i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 16 * i + 8));
-    const __m128i isZero = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
-    zeros |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isZero))) << (16 * i);
-  }
-  return ~zeros;
-#else
-  std::uint64_t mask = 0;
-  for (int k = 0; k < DCTSIZE2; ++k) mask |= static_cast<std::uint64_t>(coefficients[k] != 0) << k;
-  return mask;
-#endif
-}
-
 void StartTokens(j_compress_ptr, boolean) {}
 void FinishTokens(j_compress_ptr) {}
 
@@ -264,7 +245,7 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
     for (int k = 0; k < DCTSIZE2; ++k) zigzag[k] = block[kZigzagOrder[k]];
     // The AC coefficients that are not 0, one bit each in zigzag order:
     // the loop goes from one to the next.
-    std::uint64_t nonzero = NonzeroMask(zigzag) & ~std::uint64_t{1};
+    std::uint64_t nonzero = MagnitudeMasks(zigzag, 0).nonzero & ~std::uint64_t{1};
     int last = 0;
     while (nonzero != 0) {
       const int k = __builtin_ctzll(nonzero);
@@ -314,25 +295,29 @@ bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* ro
   return true;
 }
 
-bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
-                         const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout) {
-  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+namespace {
+
+// Starts a sequential compressor of the stripe's rows for `settings` whose
+// output `discard` drops, and notes the frame's layout (and, for a
+// progressive file, the library's script) in `layout`. Within a library
+// call under setjmp.
+void StartStripe(j_compress_ptr cinfo, jpeg_destination_mgr* discard, const EncodeSettings* settings,
+                 FrameLayout* layout) {
   jpeg_create_compress(cinfo);
   cinfo->dest = discard;
   SetUpCompressor(cinfo, settings);
+  layout->scans = 0;
+  if (settings->progressive) {
+    layout->scans = std::min(cinfo->num_scans, kMaxScriptScans);
+    for (int i = 0; i < layout->scans; ++i) layout->script[i] = cinfo->scan_info[i];
+    cinfo->scan_info = nullptr;
+    cinfo->num_scans = 0;
+  }
   cinfo->optimize_coding = FALSE;
   jpeg_start_compress(cinfo, TRUE);
 
-  // The scan's layout, as the library worked it out.
-  tokens->blocksInMcu = cinfo->blocks_in_MCU;
-  for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
-    const int inScan = cinfo->MCU_membership[b];
-    const jpeg_component_info* component = cinfo->cur_comp_info[inScan];
-    tokens->componentOfBlock[b] = inScan;
-    tokens->dcTableOfBlock[b] = component->dc_tbl_no;
-    tokens->acTableOfBlock[b] = component->ac_tbl_no;
-  }
   layout->components = cinfo->comps_in_scan;
+  layout->mcusPerRow = static_cast<int>(cinfo->MCUs_per_row);
   for (int c = 0; c < cinfo->comps_in_scan; ++c) {
     const jpeg_component_info* component = cinfo->cur_comp_info[c];
     layout->componentId[c] = component->component_id;
@@ -341,16 +326,122 @@ bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JS
     layout->quantTable[c] = component->quant_tbl_no;
     layout->dcTable[c] = component->dc_tbl_no;
     layout->acTable[c] = component->ac_tbl_no;
+    layout->widthInBlocks[c] = static_cast<int>(component->width_in_blocks);
+    layout->heightInBlocks[c] = static_cast<int>(component->height_in_blocks);
     const JQUANT_TBL* quant = cinfo->quant_tbl_ptrs[component->quant_tbl_no];
     for (int i = 0; i < DCTSIZE2; ++i) layout->quant[component->quant_tbl_no][i] = quant->quantval[i];
   }
+}
 
-  TokenCoder coder{{StartTokens, TakeMcu, FinishTokens}, tokens};
-  cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&coder);
+// Codes every row of the started compressor, then ends it.
+void CodeRows(j_compress_ptr cinfo, JSAMPROW* rows) {
   while (cinfo->next_scanline < cinfo->image_height) {
     jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline, cinfo->image_height - cinfo->next_scanline);
   }
   jpeg_finish_compress(cinfo);
+}
+
+// The entropy coder that keeps the blocks (see CollectStripeBlocks).
+struct BlockKeeper {
+  jpeg_entropy_encoder_layout pub;
+  StripeBlocks* out;
+};
+
+boolean KeepMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
+  StripeBlocks& out = *reinterpret_cast<BlockKeeper*>(cinfo->entropy)->out;
+  const int mcuRow = out.mcus / out.mcusPerRow;
+  const int mcuColumn = out.mcus % out.mcusPerRow;
+  for (int b = 0; b < out.blocksInMcu; ++b) {
+    const int c = out.componentOfBlock[b];
+    const std::size_t row =
+        static_cast<std::size_t>((out.firstMcuRow + mcuRow) * out.vSampling[c] + out.rowOfBlock[b]);
+    const std::size_t column = static_cast<std::size_t>(mcuColumn * out.hSampling[c] + out.columnOfBlock[b]);
+    JCOEF* kept = out.planes[c] + (row * static_cast<std::size_t>(out.planeWidth[c]) + column) * DCTSIZE2;
+    const JCOEF* block = blocks[b][0];
+    for (int k = 0; k < DCTSIZE2; ++k) kept[k] = block[kZigzagOrder[k]];
+  }
+  ++out.mcus;
+  return TRUE;
+}
+
+}  // namespace
+
+CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift) {
+#if defined(__SSE2__)
+  static_assert(sizeof(JCOEF) == 2);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  const auto magnitudes = [&](int at) {
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + at));
+    const __m128i sign = _mm_srai_epi16(value, 15);
+    return _mm_srl_epi16(_mm_sub_epi16(_mm_xor_si128(value, sign), sign), count);
+  };
+  std::uint64_t zeros = 0, ones = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i low = magnitudes(16 * i);
+    const __m128i high = magnitudes(16 * i + 8);
+    const auto mask = [](__m128i a, __m128i b) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
+    };
+    zeros |= mask(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero)) << (16 * i);
+    ones |= mask(_mm_cmpeq_epi16(low, one), _mm_cmpeq_epi16(high, one)) << (16 * i);
+  }
+  return {~zeros, ones};
+#else
+  CoefficientMasks masks{0, 0};
+  for (int k = 0; k < DCTSIZE2; ++k) {
+    const int value = coefficients[k];
+    const int magnitude = (value < 0 ? -value : value) >> shift;
+    masks.nonzero |= static_cast<std::uint64_t>(magnitude != 0) << k;
+    masks.ones |= static_cast<std::uint64_t>(magnitude == 1) << k;
+  }
+  return masks;
+#endif
+}
+
+bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
+                         const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  StartStripe(cinfo, discard, settings, layout);
+  tokens->blocksInMcu = cinfo->blocks_in_MCU;
+  for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
+    const int inScan = cinfo->MCU_membership[b];
+    const jpeg_component_info* component = cinfo->cur_comp_info[inScan];
+    tokens->componentOfBlock[b] = inScan;
+    tokens->dcTableOfBlock[b] = component->dc_tbl_no;
+    tokens->acTableOfBlock[b] = component->ac_tbl_no;
+  }
+  TokenCoder coder{{StartTokens, TakeMcu, FinishTokens}, tokens};
+  cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&coder);
+  CodeRows(cinfo, rows);
+  return true;
+}
+
+bool CollectStripeBlocks(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
+                         const EncodeSettings* settings, StripeBlocks* blocks, FrameLayout* layout) {
+  if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
+  StartStripe(cinfo, discard, settings, layout);
+  blocks->mcus = 0;
+  blocks->mcusPerRow = static_cast<int>(cinfo->MCUs_per_row);
+  blocks->blocksInMcu = cinfo->blocks_in_MCU;
+  for (int c = 0; c < cinfo->comps_in_scan; ++c) {
+    // A scan of one component has MCUs of one block.
+    blocks->hSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->h_samp_factor;
+    blocks->vSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->v_samp_factor;
+    // The planes are made for MCU rows of this width.
+    if (blocks->planeWidth[c] != blocks->mcusPerRow * blocks->hSampling[c]) FailWith(cinfo, JERR_BAD_MCU_SIZE);
+  }
+  for (int b = 0, first = 0; b < cinfo->blocks_in_MCU; ++b) {
+    const int c = cinfo->MCU_membership[b];
+    if (b > 0 && c != cinfo->MCU_membership[b - 1]) first = b;
+    blocks->componentOfBlock[b] = c;
+    blocks->columnOfBlock[b] = (b - first) % blocks->hSampling[c];
+    blocks->rowOfBlock[b] = (b - first) / blocks->hSampling[c];
+  }
+  BlockKeeper keeper{{StartTokens, KeepMcu, FinishTokens}, blocks};
+  cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&keeper);
+  CodeRows(cinfo, rows);
   return true;
 }
 

@@ -106,6 +106,14 @@ inline int BitsOf(int magnitude) {
   return magnitude == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(magnitude));
 }
 
+// Of a block's 64 coefficients, each magnitude shifted right by `shift`:
+// bit k set where the k-th is not 0, and where it is 1.
+struct CoefficientMasks {
+  std::uint64_t nonzero;
+  std::uint64_t ones;
+};
+CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift);
+
 // What a sequential scan's entropy coding needs of a stripe of the picture's
 // rows, coded as the compressor codes them (its colour conversion, sampling,
 // DCT and quantization, its blocks below and right of the picture): each
@@ -132,6 +140,9 @@ struct StripeTokens {
   long acCounts[NUM_HUFF_TBLS][257];
 };
 
+// The scans of a progressive script at most.
+inline constexpr int kMaxScriptScans = 16;
+
 // What the frame header and the scan header of the file say, as the
 // compressor of a stripe set them up.
 struct FrameLayout {
@@ -144,6 +155,35 @@ struct FrameLayout {
   int acTable[MAX_COMPS_IN_SCAN];
   // The quantization tables in natural order (those of quantTable).
   unsigned short quant[NUM_QUANT_TBLS][DCTSIZE2];
+  // Each component's blocks within the picture, and the MCUs of a scan of
+  // all components (with the blocks right of and below the picture that
+  // fill its last MCUs).
+  int widthInBlocks[MAX_COMPS_IN_SCAN];
+  int heightInBlocks[MAX_COMPS_IN_SCAN];
+  int mcusPerRow;
+  // The scans of a progressive file, as the library's script for it gives them.
+  int scans;
+  jpeg_scan_info script[kMaxScriptScans];
+};
+
+// Every block of a stripe's rows, as the compressor makes them (those that
+// fill the last MCUs too), into each component's plane of blocks.
+struct StripeBlocks {
+  // Each component's blocks, row after row of planeWidth blocks (its blocks
+  // in an MCU row of the picture's), zigzag order; the stripe fills them
+  // from its first MCU row, firstMcuRow of the picture, on.
+  JCOEF* planes[MAX_COMPS_IN_SCAN];
+  int planeWidth[MAX_COMPS_IN_SCAN];
+  int firstMcuRow;
+  // Filled by the library call: the MCUs so far and where their blocks go.
+  int mcus;
+  int mcusPerRow;
+  int blocksInMcu;
+  int componentOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int columnOfBlock[C_MAX_BLOCKS_IN_MCU];  // within its MCU
+  int rowOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int hSampling[MAX_COMPS_IN_SCAN];
+  int vSampling[MAX_COMPS_IN_SCAN];
 };
 
 // Sets the compressor up for `settings` (sequential, the tables of any
@@ -153,6 +193,11 @@ struct FrameLayout {
 // own stream into `discard`; `layout` gets the frame's layout.
 bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
                          const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout);
+
+// The same for the blocks themselves, into `blocks` (the planes given),
+// for a progressive file: `layout` gets its script too.
+bool CollectStripeBlocks(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
+                         const EncodeSettings* settings, StripeBlocks* blocks, FrameLayout* layout);
 
 // libjpeg's optimal Huffman table for the symbols' counts (freq[0 .. 255],
 // freq[256] reserved; changed by the call), into `table`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "image/Errors.h"
 #include "image/JpegContext.h"
+#include "image/JpegHuffmanCoding.h"
+#include "image/JpegProgressiveScans.h"
 #include "threads/ThreadGroup.h"
 
 namespace {
@@ -20,63 +23,9 @@ namespace {
 // Below this many pixels one thread codes the picture: a stripe's own
 // compressor and a thread cost more than they save.
 constexpr long long kMinPixelsForStripes = 1LL << 20;
-// The library's largest segment: its length field counts itself.
-constexpr unsigned kMaxMarkerData = 65533;
 // Tokens a block makes at most: its DC, 63 AC coefficients, or fewer and
 // the end of block.
 constexpr std::size_t kMaxTokensPerBlock = 65;
-
-
-// One Huffman table as the library builds it, and its codes.
-struct TTable {
-  JHUFF_TBL spec{};
-  std::array<std::uint32_t, 256> code{};
-  std::array<std::uint8_t, 256> size{};
-
-  // The codes of the spec's symbols, in the order of the JPEG standard.
-  void MakeCodes() {
-    std::uint32_t next = 0;
-    int symbol = 0;
-    for (int length = 1; length <= 16; ++length) {
-      for (int i = 0; i < spec.bits[length]; ++i, ++symbol) {
-        code[spec.huffval[symbol]] = next++;
-        size[spec.huffval[symbol]] = static_cast<std::uint8_t>(length);
-      }
-      next <<= 1;
-    }
-  }
-};
-
-// Bits into bytes, each 0xFF followed by a 0x00. The first byte of a stripe
-// that begins inside a byte holds the stripe above's last bits as zeros: it
-// is kept as it is, to be put together where the stripes meet.
-class TBitWriter {
- public:
-  TBitWriter(std::vector<std::uint8_t>& out, int leadingBits)
-      : out_(out), pending_(leadingBits), firstIsShared_(leadingBits > 0) {}
-
-  void Put(std::uint32_t bits, int count) {
-    buffer_ = buffer_ << count | bits;
-    pending_ += count;
-    while (pending_ >= 8) {
-      pending_ -= 8;
-      const auto byte = static_cast<std::uint8_t>(buffer_ >> pending_);
-      out_.push_back(byte);
-      if (byte == 0xFF && !firstIsShared_) out_.push_back(0);
-      firstIsShared_ = false;
-    }
-    buffer_ &= (std::uint64_t{1} << pending_) - 1;
-  }
-  // The bits not yet in a byte, and how many.
-  std::uint64_t Tail() const { return buffer_; }
-  int TailBits() const { return pending_; }
-
- private:
-  std::vector<std::uint8_t>& out_;
-  std::uint64_t buffer_ = 0;
-  int pending_;
-  bool firstIsShared_;
-};
 
 struct TStripe {
   int firstRow = 0;
@@ -122,19 +71,19 @@ void CollectStripe(TStripe& stripe, JSAMPROW* rows, EncodeSettings settings) {
     compressor.Fail();
 }
 
-// Runs work(s) for each stripe, stripe 0 on this thread, the others on
-// threads of their own where the system gives them.
+// Runs work(i) for i in [0, count), 0 on this thread, the others on threads
+// of their own where the system gives them (else here, after 0).
 template <typename Work>
-void ForEachStripe(std::vector<TStripe>& stripes, Work work) {
+void RunOnThreads(std::size_t count, Work work) {
   TThreadGroup helpers;
   std::vector<std::size_t> left;
-  for (std::size_t s = 1; s < stripes.size(); ++s) {
-    if (!helpers.Start([&work, s] { work(s); })) left.push_back(s);
+  for (std::size_t i = 1; i < count; ++i) {
+    if (!helpers.Start([&work, i] { work(i); })) left.push_back(i);
   }
   std::exception_ptr failure;
   try {
     work(0);
-    for (const std::size_t s : left) work(s);
+    for (const std::size_t i : left) work(i);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -142,9 +91,25 @@ void ForEachStripe(std::vector<TStripe>& stripes, Work work) {
   if (failure) std::rethrow_exception(failure);
 }
 
+// Where the stripes of a picture of `height` rows begin and end: whole MCU
+// rows of `mcuRows`, as many in each as may be.
+void PlaceStripes(std::vector<TStripe>& stripes, int height, int mcuRows, int count) {
+  const int mcuRowCount = (height + mcuRows - 1) / mcuRows;
+  count = std::clamp(count, 1, mcuRowCount);
+  stripes.resize(static_cast<std::size_t>(count));
+  for (int s = 0; s < count; ++s) {
+    TStripe& stripe = stripes[static_cast<std::size_t>(s)];
+    stripe.firstRow = mcuRowCount * s / count * mcuRows;
+    stripe.rows = std::min(height, mcuRowCount * (s + 1) / count * mcuRows) - stripe.firstRow;
+  }
+}
+
+// The height of an MCU row for `settings`: 16 rows for 4:2:0 colour.
+int McuRows(const EncodeSettings& settings) { return !settings.gray && !settings.fullChroma ? 16 : 8; }
+
 // The bits of the stripe's tokens; `lastDc` holds each component's last DC
 // value above the stripe.
-void WriteStripeBits(TStripe& stripe, const TTable* dc, const TTable* ac, std::array<int, MAX_COMPS_IN_SCAN> lastDc) {
+void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTable* ac, std::array<int, MAX_COMPS_IN_SCAN> lastDc) {
   const StripeTokens& tokens = *stripe.tokens;
   stripe.bytes.clear();
   stripe.bytes.reserve(tokens.count * 2 + 16);
@@ -158,10 +123,10 @@ void WriteStripeBits(TStripe& stripe, const TTable* dc, const TTable* ac, std::a
       const int diff = value - lastDc[static_cast<std::size_t>(component)];
       lastDc[static_cast<std::size_t>(component)] = value;
       const int bits = BitsOf(diff < 0 ? -diff : diff);
-      const TTable& dcTable = dc[tokens.dcTableOfBlock[b]];
+      const THuffmanTable& dcTable = dc[tokens.dcTableOfBlock[b]];
       writer.Put(dcTable.code[static_cast<std::size_t>(bits)], dcTable.size[static_cast<std::size_t>(bits)]);
       if (bits != 0) writer.Put(static_cast<std::uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << bits) - 1), bits);
-      const TTable& acTable = ac[tokens.acTableOfBlock[b]];
+      const THuffmanTable& acTable = ac[tokens.acTableOfBlock[b]];
       for (int k = 1; k < DCTSIZE2;) {
         const std::uint32_t t = *token++;
         const std::uint32_t symbol = t & 0xFF;
@@ -175,115 +140,6 @@ void WriteStripeBits(TStripe& stripe, const TTable* dc, const TTable* ac, std::a
   }
   stripe.tail = writer.Tail();
   stripe.tailBits = writer.TailBits();
-}
-
-// Bytes in a row from `out` on, which has room for them.
-class TByteWriter {
- public:
-  explicit TByteWriter(std::uint8_t* out) : next_(out) {}
-  void Byte(int value) { *next_++ = static_cast<std::uint8_t>(value); }
-  void Bytes(const std::uint8_t* data, std::size_t count) {
-    if (count == 0) return;
-    std::memcpy(next_, data, count);
-    next_ += count;
-  }
-  // Each 0xFF followed by a 0x00, as in entropy-coded data.
-  void Stuffed(int value) {
-    Byte(value);
-    if (value == 0xFF) Byte(0);
-  }
-  void TwoBytes(int value) {
-    Byte(value >> 8 & 0xFF);
-    Byte(value & 0xFF);
-  }
-  void Marker(int code) {
-    Byte(0xFF);
-    Byte(code);
-  }
-
-  std::uint8_t* Next() const { return next_; }
-
- private:
-  std::uint8_t* next_;
-};
-
-// What the library writes before the entropy-coded data of a baseline
-// file: SOI, the JFIF header, the segments, the quantization tables, the
-// frame, the Huffman tables, the scan.
-void WriteHeaders(TByteWriter& w, const EncodeSettings& settings, const FrameLayout& layout, const TTable* dc,
-                  const TTable* ac) {
-  w.Marker(0xD8);
-  w.Marker(0xE0);
-  w.TwoBytes(16);
-  for (const char c : {'J', 'F', 'I', 'F', '\0'}) w.Byte(c);
-  w.Byte(1);  // version 1.01
-  w.Byte(1);
-  w.Byte(0);  // no physical size: an aspect ratio of 1:1
-  w.TwoBytes(1);
-  w.TwoBytes(1);
-  w.Byte(0);  // no thumbnail
-  w.Byte(0);
-  for (std::size_t i = 0; i < settings.markerCount; ++i) {
-    const MarkerToWrite& marker = settings.markers[i];
-    w.Marker(marker.marker);
-    w.TwoBytes(static_cast<int>(marker.length + 2));
-    w.Bytes(marker.data, marker.length);
-  }
-  bool sent[NUM_QUANT_TBLS] = {};
-  bool wide = false;
-  for (int c = 0; c < layout.components; ++c) {
-    const int table = layout.quantTable[c];
-    if (sent[table]) continue;
-    sent[table] = true;
-    const unsigned short* quant = layout.quant[table];
-    const bool precise = std::any_of(quant, quant + DCTSIZE2, [](unsigned short q) { return q > 255; });
-    wide = wide || precise;
-    w.Marker(0xDB);
-    w.TwoBytes(precise ? DCTSIZE2 * 2 + 3 : DCTSIZE2 + 3);
-    w.Byte(table + (precise ? 0x10 : 0));
-    for (const int natural : kZigzagOrder) {
-      if (precise) w.Byte(quant[natural] >> 8);
-      w.Byte(quant[natural] & 0xFF);
-    }
-  }
-  // Baseline unless a quantization table needs 16 bits.
-  w.Marker(wide ? 0xC1 : 0xC0);
-  w.TwoBytes(3 * layout.components + 8);
-  w.Byte(8);
-  w.TwoBytes(static_cast<int>(settings.height));
-  w.TwoBytes(static_cast<int>(settings.width));
-  w.Byte(layout.components);
-  for (int c = 0; c < layout.components; ++c) {
-    w.Byte(layout.componentId[c]);
-    w.Byte(layout.hSampling[c] << 4 | layout.vSampling[c]);
-    w.Byte(layout.quantTable[c]);
-  }
-  bool dcSent[NUM_HUFF_TBLS] = {}, acSent[NUM_HUFF_TBLS] = {};
-  const auto table = [&](const JHUFF_TBL& spec, int index) {
-    int count = 0;
-    for (int length = 1; length <= 16; ++length) count += spec.bits[length];
-    w.Marker(0xC4);
-    w.TwoBytes(count + 2 + 1 + 16);
-    w.Byte(index);
-    for (int length = 1; length <= 16; ++length) w.Byte(spec.bits[length]);
-    for (int i = 0; i < count; ++i) w.Byte(spec.huffval[i]);
-  };
-  for (int c = 0; c < layout.components; ++c) {
-    if (!dcSent[layout.dcTable[c]]) table(dc[layout.dcTable[c]].spec, layout.dcTable[c]);
-    dcSent[layout.dcTable[c]] = true;
-    if (!acSent[layout.acTable[c]]) table(ac[layout.acTable[c]].spec, 0x10 + layout.acTable[c]);
-    acSent[layout.acTable[c]] = true;
-  }
-  w.Marker(0xDA);
-  w.TwoBytes(2 * layout.components + 6);
-  w.Byte(layout.components);
-  for (int c = 0; c < layout.components; ++c) {
-    w.Byte(layout.componentId[c]);
-    w.Byte(layout.dcTable[c] << 4 | layout.acTable[c]);
-  }
-  w.Byte(0);   // spectral selection: every coefficient
-  w.Byte(63);
-  w.Byte(0);   // no successive approximation
 }
 
 // The stripes' bytes in a row, each shared byte put together, and the last
@@ -320,26 +176,21 @@ int EncodeStripesFor(int width, int height, int threads) {
 }
 
 bool StripesCanEncode(const EncodeSettings& settings) {
-  if (!settings.optimize || settings.progressive) return false;
+  // A progressive file has tables made for it whatever `optimize` says.
+  if (!settings.optimize && !settings.progressive) return false;
   for (std::size_t i = 0; i < settings.markerCount; ++i)
     if (settings.markers[i].length > kMaxMarkerData) return false;
   return true;
 }
 
-void EncodeInStripes(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& settings, int stripeCount) {
-  const int height = static_cast<int>(settings.height);
-  const int mcuRows = !settings.gray && !settings.fullChroma ? 16 : 8;
-  const int mcuRowCount = (height + mcuRows - 1) / mcuRows;
-  stripeCount = std::clamp(stripeCount, 1, mcuRowCount);
-  std::vector<TStripe> stripes(static_cast<std::size_t>(stripeCount));
-  for (int s = 0; s < stripeCount; ++s) {
-    TStripe& stripe = stripes[static_cast<std::size_t>(s)];
-    stripe.firstRow = mcuRowCount * s / stripeCount * mcuRows;
-    stripe.rows = std::min(height, mcuRowCount * (s + 1) / stripeCount * mcuRows) - stripe.firstRow;
-  }
+namespace {
+
+void EncodeSequential(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& settings, int stripeCount) {
+  std::vector<TStripe> stripes;
+  PlaceStripes(stripes, static_cast<int>(settings.height), McuRows(settings), stripeCount);
 
   // 1. Every stripe's coefficients as tokens, and their counts.
-  ForEachStripe(stripes, [&](std::size_t s) { CollectStripe(stripes[s], rows, settings); });
+  RunOnThreads(stripes.size(), [&](std::size_t s) { CollectStripe(stripes[s], rows, settings); });
 
   // 2. The first DC value of each component in a stripe, against the last
   // one above it (0 above the first), then the tables of all the counts.
@@ -355,14 +206,13 @@ void EncodeInStripes(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& set
       last[static_cast<std::size_t>(c)] = tokens.lastDc[c];
     }
   }
-  TTable dc[NUM_HUFF_TBLS], ac[NUM_HUFF_TBLS];
+  THuffmanTable dc[NUM_HUFF_TBLS], ac[NUM_HUFF_TBLS];
   DiscardingCompressor builder;
-  const auto build = [&](TTable& table, int index, long (StripeTokens::*counts)[NUM_HUFF_TBLS][257]) {
-    long freq[257] = {};
+  const auto build = [&](THuffmanTable& table, int index, long (StripeTokens::*counts)[NUM_HUFF_TBLS][257]) {
+    long sum[257] = {};
     for (const TStripe& stripe : stripes)
-      for (int symbol = 0; symbol < 256; ++symbol) freq[symbol] += ((*stripe.tokens).*counts)[index][symbol];
-    if (!MakeOptimalTable(&builder.cinfo, &table.spec, freq)) builder.Fail();
-    table.MakeCodes();
+      for (int symbol = 0; symbol < 256; ++symbol) sum[symbol] += ((*stripe.tokens).*counts)[index][symbol];
+    table.Build(sum, &builder.cinfo);
   };
   bool dcBuilt[NUM_HUFF_TBLS] = {}, acBuilt[NUM_HUFF_TBLS] = {};
   for (int c = 0; c < layout.components; ++c) {
@@ -380,26 +230,122 @@ void EncodeInStripes(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& set
     for (int t = 0; t < NUM_HUFF_TBLS; ++t) {
       for (int symbol = 0; symbol < 256; ++symbol) {
         if (dcBuilt[t] && symbol <= 16)
-          bitsAbove += static_cast<std::uint64_t>(tokens.dcCounts[t][symbol]) * (dc[t].size[static_cast<std::size_t>(symbol)] + symbol);
+          bitsAbove += static_cast<std::uint64_t>(tokens.dcCounts[t][symbol]) *
+                       (dc[t].size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol));
         if (acBuilt[t])
-          bitsAbove += static_cast<std::uint64_t>(tokens.acCounts[t][symbol]) * (ac[t].size[static_cast<std::size_t>(symbol)] + (symbol & 15));
+          bitsAbove += static_cast<std::uint64_t>(tokens.acCounts[t][symbol]) *
+                       (ac[t].size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol & 15));
       }
     }
   }
 
-  // 4. Every stripe's bits, then the file.
+  // 4. Every stripe's bits, then the file: the headers, each table once in
+  // the order of the components, the scan and the stripes' bytes joined.
+  RunOnThreads(stripes.size(), [&](std::size_t s) { WriteStripeBits(stripes[s], dc, ac, lastAbove[s]); });
+  std::size_t size = kMaxHeaderBytes;
+  for (std::size_t i = 0; i < settings.markerCount; ++i) size += settings.markers[i].length + 4;
+  for (const TStripe& stripe : stripes) size += stripe.bytes.size() + 2;
+  out.Resize(size);
+  TByteWriter w(out.Data());
+  WriteFileStart(w, settings, layout, false);
+  ScanHeader sos{layout.components, {}, {}, {}, 0, DCTSIZE2 - 1, 0, 0};
+  bool dcSent[NUM_HUFF_TBLS] = {}, acSent[NUM_HUFF_TBLS] = {};
+  for (int c = 0; c < layout.components; ++c) {
+    sos.component[c] = c;
+    sos.dcTable[c] = layout.dcTable[c];
+    sos.acTable[c] = layout.acTable[c];
+    if (!dcSent[layout.dcTable[c]]) WriteHuffmanTable(w, dc[layout.dcTable[c]].spec, layout.dcTable[c]);
+    dcSent[layout.dcTable[c]] = true;
+    if (!acSent[layout.acTable[c]]) WriteHuffmanTable(w, ac[layout.acTable[c]].spec, 0x10 + layout.acTable[c]);
+    acSent[layout.acTable[c]] = true;
+  }
+  WriteScanHeader(w, layout, sos);
+  JoinStripes(w, stripes);
+  out.Resize(static_cast<std::size_t>(w.Next() - out.Data()));
+}
+
+// The sampling of each component that `settings` give (the library's
+// defaults): 2 x 2 for the luma of 4:2:0 colour, 1 x 1 for the rest.
+int Sampling(const EncodeSettings& settings, int component) {
+  return component == 0 && !settings.gray && !settings.fullChroma ? 2 : 1;
+}
+
+void EncodeProgressive(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& settings, int stripeCount) {
+  std::vector<TStripe> stripes;
+  const int mcuRows = McuRows(settings);
+  PlaceStripes(stripes, static_cast<int>(settings.height), mcuRows, stripeCount);
+
+  // 1. Every block of the picture, each stripe's on a thread.
+  const int components = settings.gray ? 1 : 3;
+  const int mcusPerRow = static_cast<int>((settings.width + mcuRows - 1) / static_cast<JDIMENSION>(mcuRows));
+  const int mcuRowCount = (static_cast<int>(settings.height) + mcuRows - 1) / mcuRows;
+  std::vector<std::unique_ptr<JCOEF[]>> memory(static_cast<std::size_t>(components));
+  TBlockPlanes planes{};
+  planes.mcuRows = mcuRowCount;
+  for (int c = 0; c < components; ++c) {
+    const int sampling = Sampling(settings, c);
+    planes.planeWidth[c] = mcusPerRow * sampling;
+    const std::size_t blocks = static_cast<std::size_t>(planes.planeWidth[c]) * static_cast<std::size_t>(mcuRowCount * sampling);
+    // Not touched until written.
+    memory[static_cast<std::size_t>(c)].reset(new JCOEF[blocks * DCTSIZE2]);
+    planes.plane[c] = memory[static_cast<std::size_t>(c)].get();
+  }
+  RunOnThreads(stripes.size(), [&](std::size_t s) {
+    TStripe& stripe = stripes[s];
+    StripeBlocks blocks{};
+    for (int c = 0; c < components; ++c) {
+      blocks.planes[c] = memory[static_cast<std::size_t>(c)].get();
+      blocks.planeWidth[c] = planes.planeWidth[c];
+    }
+    blocks.firstMcuRow = stripe.firstRow / mcuRows;
+    EncodeSettings part = settings;
+    part.height = static_cast<JDIMENSION>(stripe.rows);
+    DiscardingCompressor compressor;
+    if (!CollectStripeBlocks(&compressor.cinfo, &compressor.destination.pub, rows + stripe.firstRow, &part, &blocks,
+                             &stripe.layout))
+      compressor.Fail();
+  });
+  FrameLayout layout = stripes.front().layout;
+  // The whole picture's blocks, not the first stripe's.
+  for (int c = 0; c < layout.components; ++c) {
+    layout.heightInBlocks[c] = 0;
+    for (const TStripe& stripe : stripes) layout.heightInBlocks[c] += stripe.layout.heightInBlocks[c];
+  }
+
+  // 2. The scans, the largest first, each on the next thread free.
+  std::vector<int> order(static_cast<std::size_t>(layout.scans));
+  for (int i = 0; i < layout.scans; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ScanWork(layout, a) > ScanWork(layout, b); });
+  std::vector<std::vector<std::uint8_t>> scans(static_cast<std::size_t>(layout.scans));
+  std::atomic<std::size_t> next{0};
+  RunOnThreads(stripes.size(), [&](std::size_t) {
+    DiscardingCompressor builder;
+    for (std::size_t i = next++; i < order.size(); i = next++) {
+      const int scan = order[i];
+      CodeProgressiveScan(scans[static_cast<std::size_t>(scan)], layout, planes, scan, &builder.cinfo);
+    }
+  });
+
+  // 3. The file.
+  std::size_t size = kMaxHeaderBytes + 2;
+  for (std::size_t i = 0; i < settings.markerCount; ++i) size += settings.markers[i].length + 4;
+  for (const auto& scan : scans) size += scan.size();
+  out.Resize(size);
+  TByteWriter w(out.Data());
+  WriteFileStart(w, settings, layout, true);
+  for (const auto& scan : scans) w.Bytes(scan.data(), scan.size());
+  w.Marker(0xD9);
+  out.Resize(static_cast<std::size_t>(w.Next() - out.Data()));
+}
+
+}  // namespace
+
+void EncodeInStripes(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& settings, int stripeCount) {
   try {
-    ForEachStripe(stripes, [&](std::size_t s) { WriteStripeBits(stripes[s], dc, ac, lastAbove[s]); });
-    // The headers take less than 1 KiB beside the segments; each stripe may
-    // add a shared byte and its stuffing, the end two bytes of padding and EOI.
-    std::size_t size = 2048;
-    for (std::size_t i = 0; i < settings.markerCount; ++i) size += settings.markers[i].length + 4;
-    for (const TStripe& stripe : stripes) size += stripe.bytes.size() + 2;
-    out.Resize(size);
-    TByteWriter w(out.Data());
-    WriteHeaders(w, settings, layout, dc, ac);
-    JoinStripes(w, stripes);
-    out.Resize(static_cast<std::size_t>(w.Next() - out.Data()));
+    if (settings.progressive)
+      EncodeProgressive(out, rows, settings, stripeCount);
+    else
+      EncodeSequential(out, rows, settings, stripeCount);
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(settings.width, settings.height);
   }

@@ -31,11 +31,19 @@ struct Case {
   int stripes;
   bool flat = false;
   std::size_t segmentBytes = 0;  // an APP1 segment of this many bytes, if any
+  bool progressive = false;
+  // Vertical bars of 4 pixels: every block alike, its AC coefficients
+  // large, so that a progressive refinement keeps back many correction bits.
+  bool bars = false;
 };
 
 TBitmap Picture(const Case& c) {
   RawImage rgb = testsupport::PhotoLike(c.width, c.height, 7);
   if (c.flat) std::fill(rgb.pixels.begin(), rgb.pixels.end(), std::uint8_t{143});
+  if (c.bars) {
+    for (std::size_t i = 0; i < rgb.pixels.size(); ++i)
+      rgb.pixels[i] = i / 3 % static_cast<std::size_t>(c.width) % 8 < 4 ? 30 : 220;
+  }
   return BitmapOf(rgb);
 }
 
@@ -64,17 +72,29 @@ TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
       {300, 200, 85, true, false, 2, true},
       {300, 200, 85, false, false, 2, false, 100},
       {300, 200, 85, false, false, 2, false, 65533},  // the longest segment
+      // Progressive: every kind of scan, runs of empty blocks across rows.
+      {227, 149, 75, false, false, 2, false, 0, true},
+      {640, 480, 85, false, false, 3, false, 0, true},
+      {640, 480, 100, false, true, 2, false, 0, true},
+      {640, 480, 1, false, false, 2, false, 0, true},
+      {333, 250, 85, true, false, 4, false, 0, true},
+      {400, 300, 60, false, false, 3, true, 0, true},
+      {300, 200, 85, false, false, 2, false, 100, true},
+      {17, 33, 50, false, false, 2, false, 0, true},
+      {640, 480, 75, false, false, 2, false, 0, true, true},
+      {640, 480, 95, true, false, 2, false, 0, true, true},
+      {2048, 1040, 75, false, false, 2, true, 0, true},  // runs of empty blocks longer than one symbol says
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " quality " + std::to_string(c.quality) +
-                 (c.gray ? " gray" : c.fullChroma ? " 4:4:4" : " 4:2:0") + (c.flat ? " flat" : "") + ", " +
+                 (c.gray ? " gray" : c.fullChroma ? " 4:4:4" : " 4:2:0") + (c.flat ? " flat" : "") + (c.progressive ? " progressive" : "") + ", " +
                  std::to_string(c.stripes) + " stripes");
     TBitmap picture = Picture(c);
     std::vector<JSAMPROW> rows = RowsOf(picture);
     const std::vector<std::uint8_t> segment(c.segmentBytes, 0x5A);
     const MarkerToWrite marker{JPEG_APP0 + 1, segment.data(), static_cast<unsigned>(segment.size())};
     const EncodeSettings settings{static_cast<JDIMENSION>(c.width), static_cast<JDIMENSION>(c.height),
-                                  c.quality, false, c.gray, true, c.fullChroma, &marker,
+                                  c.quality, c.progressive, c.gray, true, c.fullChroma, &marker,
                                   c.segmentBytes > 0 ? 1u : 0u};
     ASSERT_TRUE(StripesCanEncode(settings));
     PixelBuffer expected;
@@ -86,15 +106,16 @@ TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
   }
 }
 
-// Only baseline files with optimized tables and segments the library can
-// write are coded in stripes.
-TEST(JpegStripeEncodeTest, OnlyOptimizedBaselineIsCodedInStripes) {
+// Only files with optimized tables (progressive ones always have them) and
+// segments the library can write are coded in stripes.
+TEST(JpegStripeEncodeTest, OnlyFilesWithOptimizedTablesAreCodedInStripes) {
   const std::vector<std::uint8_t> tooLong(65534, 1);
   const MarkerToWrite marker{JPEG_APP0 + 1, tooLong.data(), static_cast<unsigned>(tooLong.size())};
   EXPECT_TRUE(StripesCanEncode({100, 100, 85, false, false, true, false, nullptr, 0}));
   EXPECT_FALSE(StripesCanEncode({100, 100, 85, false, false, false, false, nullptr, 0}));
-  EXPECT_FALSE(StripesCanEncode({100, 100, 85, true, false, true, false, nullptr, 0}));
+  EXPECT_TRUE(StripesCanEncode({100, 100, 85, true, false, false, false, nullptr, 0}));
   EXPECT_FALSE(StripesCanEncode({100, 100, 85, false, false, true, false, &marker, 1}));
+  EXPECT_FALSE(StripesCanEncode({100, 100, 85, true, false, true, false, &marker, 1}));
   EXPECT_EQ(EncodeStripesFor(1920, 1440, 2), 2);
   EXPECT_EQ(EncodeStripesFor(1920, 1440, 1), 1);
   EXPECT_EQ(EncodeStripesFor(600, 450, 2), 1);  // too small to pay
@@ -104,17 +125,21 @@ TEST(JpegStripeEncodeTest, OnlyOptimizedBaselineIsCodedInStripes) {
 TEST(JpegStripeEncodeTest, ObjectOnTwoThreadsWritesWhatItWritesOnOne) {
   TempDir dir;
   const TBitmap picture = BitmapOf(testsupport::PhotoLike(1280, 900, 3));
-  std::vector<std::uint8_t> written[2];
-  for (int threads : {1, 2}) {
-    TJPEGImage jpeg;
-    jpeg.TakeBitmap(picture);
-    jpeg.JpegQuality = 85;
-    jpeg.OptimizeCoding = true;
-    jpeg.EncodeThreads = threads;
-    jpeg.WriteJpegFile(dir.File("out.jpg"));
-    written[threads - 1] = ReadBytes(dir.File("out.jpg"));
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    std::vector<std::uint8_t> written[2];
+    for (int threads : {1, 2}) {
+      TJPEGImage jpeg;
+      jpeg.TakeBitmap(picture);
+      jpeg.JpegQuality = 85;
+      jpeg.OptimizeCoding = true;
+      jpeg.ProgressiveOutput = progressive;
+      jpeg.EncodeThreads = threads;
+      jpeg.WriteJpegFile(dir.File("out.jpg"));
+      written[threads - 1] = ReadBytes(dir.File("out.jpg"));
+    }
+    EXPECT_TRUE(SameBytes(written[0], written[1]));
   }
-  EXPECT_TRUE(SameBytes(written[0], written[1]));
 }
 
 }  // namespace
