@@ -25,40 +25,70 @@ struct THuffmanTable {
   void Build(const long (&counts)[257], j_compress_ptr cinfo);
 };
 
-// Bits into bytes, each 0xFF followed by a 0x00. A stripe that begins
-// inside a byte (`leadingBits` of the byte belong to the stripe above, zeros
-// here) keeps its first byte as it is, to be put together where the stripes
-// meet.
+// Bits into bytes, each 0xFF followed by a 0x00, 64 bits at a time. A
+// stripe that begins inside a byte starts with `leadingBits` zeros, which
+// belong to the stripe above: its first byte is then below 0x80, so never
+// stuffed, and is put together where the stripes meet.
 class TBitWriter {
  public:
-  explicit TBitWriter(std::vector<std::uint8_t>& out, int leadingBits = 0)
-      : out_(out), pending_(leadingBits), firstIsShared_(leadingBits > 0) {}
+  explicit TBitWriter(std::vector<std::uint8_t>& out, int leadingBits = 0) : out_(out), free_(64 - leadingBits) {}
 
+  // The low `count` bits of `bits`, count at most 32.
   void Put(std::uint32_t bits, int count) {
-    buffer_ = buffer_ << count | (bits & ((std::uint32_t{1} << count) - 1));
-    pending_ += count;
-    while (pending_ >= 8) {
-      pending_ -= 8;
-      const auto byte = static_cast<std::uint8_t>(buffer_ >> pending_);
-      out_.push_back(byte);
-      if (byte == 0xFF && !firstIsShared_) out_.push_back(0);
-      firstIsShared_ = false;
+    const std::uint64_t code = bits & ((std::uint64_t{1} << count) - 1);
+    if (count <= free_) {
+      buffer_ = buffer_ << count | code;
+      free_ -= count;
+      return;
     }
-    buffer_ &= (std::uint64_t{1} << pending_) - 1;
+    const int rest = count - free_;
+    buffer_ = buffer_ << free_ | code >> rest;
+    Flush(8);
+    buffer_ = code & ((std::uint64_t{1} << rest) - 1);
+    free_ = 64 - rest;
   }
   // The end of a scan: the last bits padded with ones to a whole byte.
   void PadToByte() {
-    if (pending_ > 0) Put(0x7F, 8 - pending_);
+    const int partial = (64 - free_) % 8;
+    if (partial != 0) Put(0x7F, 8 - partial);
+    FlushWhole();
   }
-  // The bits not yet in a byte, and how many.
+  // Writes the whole bytes held, keeping the rest: the tail.
+  void FlushWhole() {
+    const int bytes = (64 - free_) / 8;
+    const int rest = (64 - free_) % 8;
+    const std::uint64_t tail = buffer_ & ((std::uint64_t{1} << rest) - 1);
+    buffer_ = bytes == 0 ? 0 : buffer_ >> rest << (64 - 8 * bytes);
+    Flush(bytes);
+    buffer_ = tail;
+    free_ = 64 - rest;
+  }
+  // After FlushWhole: the bits not yet in a byte, and how many.
   std::uint64_t Tail() const { return buffer_; }
-  int TailBits() const { return pending_; }
+  int TailBits() const { return 64 - free_; }
 
  private:
+  // The top `bytes` bytes of the buffer.
+  void Flush(int bytes) {
+    // No byte 0xFF among eight: all at once.
+    const std::uint64_t inverse = ~buffer_;
+    if (bytes == 8 && ((inverse - 0x0101010101010101) & ~inverse & 0x8080808080808080) == 0) {
+      const std::size_t at = out_.size();
+      out_.resize(at + 8);
+      const std::uint64_t bigEndian = __builtin_bswap64(buffer_);
+      std::memcpy(out_.data() + at, &bigEndian, 8);
+      return;
+    }
+    for (int i = 0; i < bytes; ++i) {
+      const auto byte = static_cast<std::uint8_t>(buffer_ >> (56 - 8 * i));
+      out_.push_back(byte);
+      if (byte == 0xFF) out_.push_back(0);
+    }
+  }
+
   std::vector<std::uint8_t>& out_;
   std::uint64_t buffer_ = 0;
-  int pending_;
-  bool firstIsShared_;
+  int free_;
 };
 
 // Bytes in a row from `out` on, which has room for them.

@@ -112,7 +112,7 @@ int McuRows(const EncodeSettings& settings) { return !settings.gray && !settings
 void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTable* ac, std::array<int, MAX_COMPS_IN_SCAN> lastDc) {
   const StripeTokens& tokens = *stripe.tokens;
   stripe.bytes.clear();
-  stripe.bytes.reserve(tokens.count * 2 + 16);
+  stripe.bytes.reserve(tokens.count + 16);
   TBitWriter writer(stripe.bytes, stripe.leadingBits);
   const std::uint32_t* token = tokens.tokens;
   const std::uint32_t* const end = token + tokens.count;
@@ -124,20 +124,22 @@ void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTab
       lastDc[static_cast<std::size_t>(component)] = value;
       const int bits = BitsOf(diff < 0 ? -diff : diff);
       const THuffmanTable& dcTable = dc[tokens.dcTableOfBlock[b]];
-      writer.Put(dcTable.code[static_cast<std::size_t>(bits)], dcTable.size[static_cast<std::size_t>(bits)]);
-      if (bits != 0) writer.Put(static_cast<std::uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << bits) - 1), bits);
+      // The size's code and then the difference (negative: less one), in bits bits.
+      const std::uint32_t extra = static_cast<std::uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << bits) - 1);
+      writer.Put(dcTable.code[static_cast<std::size_t>(bits)] << bits | extra,
+                 dcTable.size[static_cast<std::size_t>(bits)] + bits);
       const THuffmanTable& acTable = ac[tokens.acTableOfBlock[b]];
       for (int k = 1; k < DCTSIZE2;) {
         const std::uint32_t t = *token++;
         const std::uint32_t symbol = t & 0xFF;
-        writer.Put(acTable.code[symbol], acTable.size[symbol]);
-        if (symbol == 0) break;  // end of block
         const int extraBits = static_cast<int>(symbol & 15);
-        if (extraBits != 0) writer.Put(t >> 8, extraBits);
+        writer.Put(acTable.code[symbol] << extraBits | t >> 8, acTable.size[symbol] + extraBits);
+        if (symbol == 0) break;  // end of block
         k += static_cast<int>(symbol >> 4) + 1;
       }
     }
   }
+  writer.FlushWhole();
   stripe.tail = writer.Tail();
   stripe.tailBits = writer.TailBits();
 }

@@ -69,6 +69,9 @@ TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
       {333, 250, 85, true, false, 4},            // gray: one block an MCU
       {333, 250, 85, false, false, 7},
       {400, 300, 60, false, false, 3, true},     // flat: every block but its DC empty
+      {8, 40, 50, true, false, 5, true},         // stripes of a few bits, none a whole byte
+      {8, 40, 10, true, false, 5, true},
+      {16, 80, 30, false, false, 5, true},
       {300, 200, 85, true, false, 2, true},
       {300, 200, 85, false, false, 2, false, 100},
       {300, 200, 85, false, false, 2, false, 65533},  // the longest segment
