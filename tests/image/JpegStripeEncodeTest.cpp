@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "Differences.h"
+#include "NoThreads.h"
 #include "JpegTestTools.h"
 #include "TestPicture.h"
 #include "image/JpegContext.h"
 #include "image/JpegImage.h"
 #include "image/JpegStripeEncoder.h"
+#include "threads/ThreadGroup.h"
 
 namespace {
 
@@ -143,6 +147,45 @@ TEST(JpegStripeEncodeTest, ObjectOnTwoThreadsWritesWhatItWritesOnOne) {
     }
     EXPECT_TRUE(SameBytes(written[0], written[1]));
   }
+}
+
+EncodeSettings NoThreadSettings(bool progressive) { return {400, 300, 85, progressive, false, true, false, nullptr, 0}; }
+
+// The child's part of the test below: 0 when both kinds of file come out as
+// `expected` says.
+int EncodeWithoutThreads(std::vector<JSAMPROW>& rows, const std::vector<std::vector<std::uint8_t>>& expected) {
+  if (!testsupport::LeaveNoRoomForThreads() || TThreadGroup().Start([] {})) {
+    std::fputs("threads could still start", stderr);
+    return 3;
+  }
+  for (bool progressive : {false, true}) {
+    const EncodeSettings settings = NoThreadSettings(progressive);
+    PixelBuffer striped;
+    EncodeInStripes(striped, rows.data(), settings, 3);
+    if (BytesOf(striped) != expected[progressive ? 1 : 0]) {
+      std::fputs(progressive ? "progressive: other bytes" : "baseline: other bytes", stderr);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Where the system gives no thread, the stripes and scans are coded one
+// after the other, to the same bytes.
+TEST(JpegStripeEncodeDeathTest, WithoutThreadsTheStripesComeOneAfterTheOther) {
+  if (!testsupport::kThreadsCanBeDenied) GTEST_SKIP() << "threads cannot be denied under a sanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TBitmap picture = BitmapOf(testsupport::PhotoLike(400, 300, 5));
+  std::vector<JSAMPROW> rows = RowsOf(picture);
+  std::vector<std::vector<std::uint8_t>> expected;
+  for (bool progressive : {false, true}) {
+    const EncodeSettings settings = NoThreadSettings(progressive);
+    PixelBuffer bytes;
+    Compressor compressor(&bytes, 65536);
+    ASSERT_TRUE(Compress(&compressor.cinfo, &compressor.destination, rows.data(), &settings));
+    expected.push_back(BytesOf(bytes));
+  }
+  EXPECT_EXIT(_exit(EncodeWithoutThreads(rows, expected)), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
