@@ -392,12 +392,19 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()), JpegQuality,
       ProgressiveOutput, GrayOutput, OptimizeCoding, FullChroma, markers.data(), markers.size()};
   const int threads = EncodeThreads > 0 ? EncodeThreads : std::min(2, UsableCores());
-  const int stripes = StripesCanEncode(settings) ? EncodeStripesFor(picture->Width(), picture->Height(), threads) : 1;
-  Trace("encoder", "quality ", JpegQuality, OptimizeCoding ? ", optimized tables" : ", standard tables",
-        ProgressiveOutput ? ", progressive" : ", baseline",
-        GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0", ", ", stripes,
-        stripes > 1 ? " stripes at once" : " stripe");
-  if (stripes > 1) {
+  const bool ownCoding = StripesCanEncode(settings);
+  const int stripes = ownCoding ? EncodeStripesFor(picture->Width(), picture->Height(), threads) : 1;
+  const char* tables = OptimizeCoding ? ", optimized tables" : ", standard tables";
+  const char* kind = ProgressiveOutput ? ", progressive" : ", baseline";
+  const char* colour = GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0";
+  if (ownCoding)
+    Trace("encoder", "quality ", JpegQuality, tables, kind, colour, ", coded in ", stripes,
+          stripes > 1 ? " stripes at once" : " stripe");
+  else
+    Trace("encoder", "quality ", JpegQuality, tables, kind, colour, ", coded by the library");
+  // The program's own entropy coding, also in one stripe: faster than the
+  // library's passes over its stored coefficients, the same bytes.
+  if (ownCoding) {
     EncodeInStripes(data_, rows.data(), settings, stripes);
     return;
   }

@@ -224,7 +224,7 @@ void FinishTokens(j_compress_ptr) {}
 boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
   StripeTokens& out = *reinterpret_cast<TokenCoder*>(cinfo->entropy)->out;
   if (out.count + static_cast<std::size_t>(65 * out.blocksInMcu) > out.capacity) FailWith(cinfo, JERR_BAD_DCT_COEF);
-  std::uint32_t* token = out.tokens + out.count;
+  std::uint16_t* token = out.tokens + out.count;
   for (int b = 0; b < out.blocksInMcu; ++b) {
     const JCOEF* block = blocks[b][0];
     const int component = out.componentOfBlock[b];
@@ -253,20 +253,17 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
       int run = k - last - 1;
       last = k;
       for (; run > 15; run -= 16) {
-        *token++ = 0xF0;
+        *token++ = kZeroRun;
         ++ac[0xF0];
       }
       const int value = zigzag[k];
       const int bits = BitsOf(value < 0 ? -value : value);
       if (bits > kMaxAcBits) FailWith(cinfo, JERR_BAD_DCT_COEF);
-      // A negative value is sent as its ones' complement in `bits` bits.
-      const unsigned extra = static_cast<unsigned>(value < 0 ? value - 1 : value) & ((1u << bits) - 1);
-      const unsigned symbol = static_cast<unsigned>(run << 4 | bits);
-      *token++ = symbol | extra << 8;
-      ++ac[symbol];
+      *token++ = AcToken(run, value);
+      ++ac[run << 4 | bits];
     }
     if (last < DCTSIZE2 - 1) {
-      *token++ = 0;  // end of block
+      *token++ = kEndOfBlock;
       ++ac[0];
     }
   }

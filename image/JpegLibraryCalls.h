@@ -119,9 +119,21 @@ CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift);
 // DCT and quantization, its blocks below and right of the picture): each
 // block's DC value, then its AC coefficients in zigzag order as the tokens
 // of the Huffman coding, and how often each symbol occurs.
+//
+// A token of 16 bits: a DC value as it is; an AC coefficient that is not 0
+// as the zeros before it (up to 15) above its value (11 bits, two's
+// complement), kZeroRun for 16 zeros, kEndOfBlock for the zeros to the end.
+inline constexpr std::uint16_t kEndOfBlock = 0;
+inline constexpr std::uint16_t kZeroRun = 15 << 11;
+inline constexpr std::uint16_t AcToken(int zeros, int value) {
+  return static_cast<std::uint16_t>(zeros << 11 | (value & 0x7FF));
+}
+inline constexpr int ZerosOf(std::uint16_t token) { return token >> 11; }
+inline constexpr int ValueOf(std::uint16_t token) { return static_cast<std::int16_t>(token << 5) >> 5; }
+
 struct StripeTokens {
   // Filled in order; at most `capacity`, 65 a block (DC, 63 AC, end of block).
-  std::uint32_t* tokens;
+  std::uint16_t* tokens;
   std::size_t capacity;
   std::size_t count;
   // The stripe's minimum coded units: `blocksInMcu` blocks each, of these

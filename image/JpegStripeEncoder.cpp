@@ -20,9 +20,9 @@
 
 namespace {
 
-// Below this many pixels one thread codes the picture: a stripe's own
-// compressor and a thread cost more than they save.
-constexpr long long kMinPixelsForStripes = 1LL << 20;
+// Below this many pixels one thread codes the picture: a second stripe's
+// compressor and thread cost about what they save.
+constexpr long long kMinPixelsForStripes = 1LL << 19;
 // Tokens a block makes at most: its DC, 63 AC coefficients, or fewer and
 // the end of block.
 constexpr std::size_t kMaxTokensPerBlock = 65;
@@ -30,7 +30,7 @@ constexpr std::size_t kMaxTokensPerBlock = 65;
 struct TStripe {
   int firstRow = 0;
   int rows = 0;
-  std::unique_ptr<std::uint32_t[]> tokenMemory;
+  std::unique_ptr<std::uint16_t[]> tokenMemory;
   std::unique_ptr<StripeTokens> tokens;
   FrameLayout layout{};
   // The coded bits: whole bytes (the first shared with the stripe above
@@ -57,7 +57,7 @@ void CollectStripe(TStripe& stripe, JSAMPROW* rows, EncodeSettings settings) {
   const std::size_t capacity = MaxBlocks(settings, stripe.rows) * kMaxTokensPerBlock;
   try {
     // Not touched until written: only the tokens made take memory.
-    stripe.tokenMemory.reset(new std::uint32_t[capacity]);
+    stripe.tokenMemory.reset(new std::uint16_t[capacity]);
     stripe.tokens = std::make_unique<StripeTokens>();
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(settings.width, settings.height);
@@ -114,8 +114,8 @@ void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTab
   stripe.bytes.clear();
   stripe.bytes.reserve(tokens.count + 16);
   TBitWriter writer(stripe.bytes, stripe.leadingBits);
-  const std::uint32_t* token = tokens.tokens;
-  const std::uint32_t* const end = token + tokens.count;
+  const std::uint16_t* token = tokens.tokens;
+  const std::uint16_t* const end = token + tokens.count;
   while (token < end) {
     for (int b = 0; b < tokens.blocksInMcu; ++b) {
       const int component = tokens.componentOfBlock[b];
@@ -130,12 +130,23 @@ void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTab
                  dcTable.size[static_cast<std::size_t>(bits)] + bits);
       const THuffmanTable& acTable = ac[tokens.acTableOfBlock[b]];
       for (int k = 1; k < DCTSIZE2;) {
-        const std::uint32_t t = *token++;
-        const std::uint32_t symbol = t & 0xFF;
-        const int extraBits = static_cast<int>(symbol & 15);
-        writer.Put(acTable.code[symbol] << extraBits | t >> 8, acTable.size[symbol] + extraBits);
-        if (symbol == 0) break;  // end of block
-        k += static_cast<int>(symbol >> 4) + 1;
+        const std::uint16_t t = *token++;
+        const int zeros = ZerosOf(t);
+        const int ac = ValueOf(t);
+        if (ac == 0) {
+          // The end of block, or 16 zeros.
+          const std::size_t symbol = zeros == 0 ? 0x00 : 0xF0;
+          writer.Put(acTable.code[symbol], acTable.size[symbol]);
+          if (zeros == 0) break;
+          k += 16;
+          continue;
+        }
+        const int bits = BitsOf(ac < 0 ? -ac : ac);
+        const auto symbol = static_cast<std::size_t>(zeros << 4 | bits);
+        // A negative value is sent as its ones' complement in `bits` bits.
+        const std::uint32_t extra = static_cast<std::uint32_t>(ac < 0 ? ac - 1 : ac) & ((1u << bits) - 1);
+        writer.Put(acTable.code[symbol] << bits | extra, acTable.size[symbol] + bits);
+        k += zeros + 1;
       }
     }
   }

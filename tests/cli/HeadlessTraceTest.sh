@@ -36,7 +36,7 @@ has "$t: lists: 800 to 200 built"
 has "$t: lists: 600 to 150 built"
 has "$t: passes: \(reference\|AVX2\|AVX-512\|AVX2 horizontal, AVX-512 vertical\)"
 has "$t: stripes: \(two at once, met at row [0-9]*\|one, on one thread\)"
-has "$t: encoder: quality 85, optimized tables, baseline, colour 4:2:0, 1 stripe"
+has "$t: encoder: quality 85, optimized tables, baseline, colour 4:2:0, coded in 1 stripe"
 count "^$t: " 6
 count "" 6
 
@@ -45,9 +45,9 @@ count "" 6
 rm "# photo.jpg"
 SKALORA_TRACE=1 ./skalora-resize --no-window --jobs 1 --size 200 --quality 40 --no-optimize --subsampling 444 \
   --progressive as-input photo.jpg small.jpg same-size.jpg 2>"$work/err"
-has "skalora-resize: trace: photo.jpg: encoder: quality 40, standard tables, baseline, colour 4:4:4, 1 stripe"
+has "skalora-resize: trace: photo.jpg: encoder: quality 40, standard tables, baseline, colour 4:4:4, coded by the library"
 has "skalora-resize: trace: small.jpg: stripes: one, \(the decoder and the resize on a thread each (pipeline)\|on one thread\)"
-has "skalora-resize: trace: small.jpg: encoder: quality 40, standard tables, progressive, colour 4:4:4, 1 stripe"
+has "skalora-resize: trace: small.jpg: encoder: quality 40, standard tables, progressive, colour 4:4:4, coded in 1 stripe"
 has "skalora-resize: trace: same-size.jpg: lists: 800 to 200 reused"
 has "skalora-resize: trace: same-size.jpg: lists: 600 to 150 reused"
 count "^skalora-resize: trace: small.jpg: threads: 2 \|^skalora-resize: trace: small.jpg: threads: 1 " 1

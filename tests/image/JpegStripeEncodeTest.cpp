@@ -63,7 +63,11 @@ std::vector<std::uint8_t> BytesOf(const PixelBuffer& buffer) {
 
 TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
   const Case cases[] = {
+      {227, 149, 75, false, false, 1},           // one stripe: the program's coding alone
       {227, 149, 75, false, false, 2},           // edges padded right and below
+      {1, 1, 85, false, false, 2},
+      {1, 300, 85, false, false, 3},
+      {300, 1, 85, true, false, 2},
       {227, 149, 75, false, false, 5},
       {1000, 37, 85, false, false, 3},           // more stripes than fit: as many as MCU rows
       {16, 32, 90, false, false, 2},             // one MCU row each
@@ -81,6 +85,9 @@ TEST(JpegStripeEncodeTest, StripesGiveTheLibrarysBytes) {
       {300, 200, 85, false, false, 2, false, 65533},  // the longest segment
       // Progressive: every kind of scan, runs of empty blocks across rows.
       {227, 149, 75, false, false, 2, false, 0, true},
+      {227, 149, 75, false, false, 1, false, 0, true},
+      {1, 1, 85, false, false, 2, false, 0, true},
+      {1, 300, 85, true, false, 3, false, 0, true},
       {640, 480, 85, false, false, 3, false, 0, true},
       {640, 480, 100, false, true, 2, false, 0, true},
       {640, 480, 1, false, false, 2, false, 0, true},
@@ -126,6 +133,7 @@ TEST(JpegStripeEncodeTest, OnlyFilesWithOptimizedTablesAreCodedInStripes) {
   EXPECT_EQ(EncodeStripesFor(1920, 1440, 2), 2);
   EXPECT_EQ(EncodeStripesFor(1920, 1440, 1), 1);
   EXPECT_EQ(EncodeStripesFor(600, 450, 2), 1);  // too small to pay
+  EXPECT_EQ(EncodeStripesFor(1920, 16, 2), 1);
 }
 
 // The JPEG object on two threads writes what it writes on one.
