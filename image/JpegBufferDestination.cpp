@@ -43,8 +43,8 @@ void TermDestination(j_compress_ptr cinfo) {
 
 void StartDiscarding(j_compress_ptr cinfo) {
   auto* destination = reinterpret_cast<DiscardDestination*>(cinfo->dest);
-  destination->pub.next_output_byte = destination->buffer;
-  destination->pub.free_in_buffer = sizeof destination->buffer;
+  destination->pub.next_output_byte = destination->Buffer;
+  destination->pub.free_in_buffer = sizeof destination->Buffer;
 }
 
 boolean DiscardBuffer(j_compress_ptr cinfo) {

@@ -26,7 +26,7 @@ void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std
 // coefficients are what counts (see CollectStripeTokens).
 struct DiscardDestination {
   jpeg_destination_mgr pub;
-  JOCTET buffer[4096];
+  JOCTET Buffer[4096];
 };
 
 void InitDiscardDestination(DiscardDestination& destination);

@@ -12,17 +12,17 @@ void THuffmanTable::Build(const long (&counts)[257], j_compress_ptr cinfo) {
   long freq[257];
   std::memcpy(freq, counts, sizeof freq);
   freq[256] = 0;
-  if (!MakeOptimalTable(cinfo, &spec, freq))
+  if (!MakeOptimalTable(cinfo, &Spec, freq))
     ThrowLibraryError(*reinterpret_cast<const ErrorManager*>(cinfo->err), cinfo->image_width, cinfo->image_height);
   // The codes of the symbols, in the order of the JPEG standard.
-  code.fill(0);
-  size.fill(0);
+  Code.fill(0);
+  Size.fill(0);
   std::uint32_t next = 0;
   int symbol = 0;
   for (int length = 1; length <= 16; ++length) {
-    for (int i = 0; i < spec.bits[length]; ++i, ++symbol) {
-      code[spec.huffval[symbol]] = next++;
-      size[spec.huffval[symbol]] = static_cast<std::uint8_t>(length);
+    for (int i = 0; i < Spec.bits[length]; ++i, ++symbol) {
+      Code[Spec.huffval[symbol]] = next++;
+      Size[Spec.huffval[symbol]] = static_cast<std::uint8_t>(length);
     }
     next <<= 1;
   }
@@ -48,11 +48,11 @@ void WriteFileStart(TByteWriter& w, const EncodeSettings& settings, const FrameL
   }
   bool sent[NUM_QUANT_TBLS] = {};
   bool wide = false;
-  for (int c = 0; c < layout.components; ++c) {
-    const int table = layout.quantTable[c];
+  for (int c = 0; c < layout.Components; ++c) {
+    const int table = layout.QuantTable[c];
     if (sent[table]) continue;
     sent[table] = true;
-    const unsigned short* quant = layout.quant[table];
+    const unsigned short* quant = layout.Quant[table];
     const bool precise = std::any_of(quant, quant + DCTSIZE2, [](unsigned short q) { return q > 255; });
     wide = wide || precise;
     w.Marker(0xDB);
@@ -65,15 +65,15 @@ void WriteFileStart(TByteWriter& w, const EncodeSettings& settings, const FrameL
   }
   // Baseline unless a quantization table needs 16 bits.
   w.Marker(progressive ? 0xC2 : wide ? 0xC1 : 0xC0);
-  w.TwoBytes(3 * layout.components + 8);
+  w.TwoBytes(3 * layout.Components + 8);
   w.Byte(8);
   w.TwoBytes(static_cast<int>(settings.height));
   w.TwoBytes(static_cast<int>(settings.width));
-  w.Byte(layout.components);
-  for (int c = 0; c < layout.components; ++c) {
-    w.Byte(layout.componentId[c]);
-    w.Byte(layout.hSampling[c] << 4 | layout.vSampling[c]);
-    w.Byte(layout.quantTable[c]);
+  w.Byte(layout.Components);
+  for (int c = 0; c < layout.Components; ++c) {
+    w.Byte(layout.ComponentId[c]);
+    w.Byte(layout.HSampling[c] << 4 | layout.VSampling[c]);
+    w.Byte(layout.QuantTable[c]);
   }
 }
 
@@ -95,11 +95,11 @@ void WriteHuffmanTable(TByteWriter& w, const JHUFF_TBL& spec, int index) {
 
 void WriteScanHeader(TByteWriter& w, const FrameLayout& layout, const ScanHeader& scan) {
   w.Marker(0xDA);
-  w.TwoBytes(2 * scan.components + 6);
-  w.Byte(scan.components);
-  for (int i = 0; i < scan.components; ++i) {
-    w.Byte(layout.componentId[scan.component[i]]);
-    w.Byte(scan.dcTable[i] << 4 | scan.acTable[i]);
+  w.TwoBytes(2 * scan.Components + 6);
+  w.Byte(scan.Components);
+  for (int i = 0; i < scan.Components; ++i) {
+    w.Byte(layout.ComponentId[scan.Component[i]]);
+    w.Byte(scan.DcTable[i] << 4 | scan.AcTable[i]);
   }
   w.Byte(scan.Ss);
   w.Byte(scan.Se);

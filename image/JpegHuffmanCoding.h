@@ -16,9 +16,9 @@
 
 // One Huffman table as the library builds it, and its codes.
 struct THuffmanTable {
-  JHUFF_TBL spec{};
-  std::array<std::uint32_t, 256> code{};
-  std::array<std::uint8_t, 256> size{};
+  JHUFF_TBL Spec{};
+  std::array<std::uint32_t, 256> Code{};
+  std::array<std::uint8_t, 256> Size{};
 
   // The library's optimal table for the symbols' counts (counts[256]
   // reserved), built in the context of `cinfo`, and its codes.
@@ -138,10 +138,10 @@ std::size_t HuffmanTableBytes(const JHUFF_TBL& spec);
 // An SOS segment: the scan's components (indexes into the layout's), the
 // DC and AC table each gives, the spectral selection and approximation.
 struct ScanHeader {
-  int components;
-  int component[MAX_COMPS_IN_SCAN];
-  int dcTable[MAX_COMPS_IN_SCAN];
-  int acTable[MAX_COMPS_IN_SCAN];
+  int Components;
+  int Component[MAX_COMPS_IN_SCAN];
+  int DcTable[MAX_COMPS_IN_SCAN];
+  int AcTable[MAX_COMPS_IN_SCAN];
   int Ss, Se, Ah, Al;
 };
 void WriteScanHeader(TByteWriter& w, const FrameLayout& layout, const ScanHeader& scan);

@@ -3,13 +3,13 @@
 #include "image/JpegLibraryCalls.h"
 
 #include <algorithm>
-#include <cstring>
 #include <csetjmp>
+#include <cstdint>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <cstdint>
-
 #include <jerror.h>
 
 #include "image/JpegDecodedRows.h"
@@ -18,12 +18,13 @@
 // libjpeg's entropy coder, which jpeglib.h leaves incomplete, as jpegint.h
 // lays it out (unchanged since libjpeg 6b), and its table builder, which
 // the library exports without a public header.
-struct jpeg_entropy_encoder_layout {
-  void (*start_pass)(j_compress_ptr cinfo, boolean gather_statistics);
-  boolean (*encode_mcu)(j_compress_ptr cinfo, JBLOCKROW* MCU_data);
-  void (*finish_pass)(j_compress_ptr cinfo);
+struct LibraryEntropyCoder {
+  void (*startPass)(j_compress_ptr cinfo, boolean gatherStatistics);
+  boolean (*encodeMcu)(j_compress_ptr cinfo, JBLOCKROW* mcuData);
+  void (*finishPass)(j_compress_ptr cinfo);
 };
-extern "C" void jpeg_gen_optimal_table(j_compress_ptr cinfo, JHUFF_TBL* htbl, long freq[]);
+extern "C" void jpeg_gen_optimal_table(  // NOLINT(readability-identifier-naming): the library's name
+    j_compress_ptr cinfo, JHUFF_TBL* htbl, long freq[]);
 
 namespace {
 
@@ -214,7 +215,7 @@ constexpr int kMaxAcBits = 10;
 // The library's entropy coder in place of its own (jpegint.h's struct,
 // unchanged since libjpeg 6b): the stripe's tokens instead of its bits.
 struct TokenCoder {
-  jpeg_entropy_encoder_layout pub;
+  LibraryEntropyCoder pub;
   StripeTokens* out;
 };
 
@@ -223,29 +224,29 @@ void FinishTokens(j_compress_ptr) {}
 
 boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
   StripeTokens& out = *reinterpret_cast<TokenCoder*>(cinfo->entropy)->out;
-  if (out.count + static_cast<std::size_t>(65 * out.blocksInMcu) > out.capacity) FailWith(cinfo, JERR_BAD_DCT_COEF);
-  std::uint16_t* token = out.tokens + out.count;
-  for (int b = 0; b < out.blocksInMcu; ++b) {
+  if (out.Count + static_cast<std::size_t>(65 * out.BlocksInMcu) > out.Capacity) FailWith(cinfo, JERR_BAD_DCT_COEF);
+  std::uint16_t* token = out.Tokens + out.Count;
+  for (int b = 0; b < out.BlocksInMcu; ++b) {
     const JCOEF* block = blocks[b][0];
-    const int component = out.componentOfBlock[b];
+    const int component = out.ComponentOfBlock[b];
     const int dc = block[0];
-    if (out.begun[component]) {
-      const int diff = dc - out.lastDc[component];
+    if (out.Begun[component]) {
+      const int diff = dc - out.LastDc[component];
       const int bits = BitsOf(diff < 0 ? -diff : diff);
       if (bits > kMaxDcBits) FailWith(cinfo, JERR_BAD_DCT_COEF);
-      ++out.dcCounts[out.dcTableOfBlock[b]][bits];
+      ++out.DcCounts[out.DcTableOfBlock[b]][bits];
     } else {
-      out.begun[component] = true;
-      out.firstDc[component] = dc;
+      out.Begun[component] = true;
+      out.FirstDc[component] = dc;
     }
-    out.lastDc[component] = dc;
+    out.LastDc[component] = dc;
     *token++ = static_cast<std::uint16_t>(dc);
-    long* ac = out.acCounts[out.acTableOfBlock[b]];
+    long* ac = out.AcCounts[out.AcTableOfBlock[b]];
     JCOEF zigzag[DCTSIZE2];
     for (int k = 0; k < DCTSIZE2; ++k) zigzag[k] = block[kZigzagOrder[k]];
     // The AC coefficients that are not 0, one bit each in zigzag order:
     // the loop goes from one to the next.
-    std::uint64_t nonzero = MagnitudeMasks(zigzag, 0).nonzero & ~std::uint64_t{1};
+    std::uint64_t nonzero = MagnitudeMasks(zigzag, 0).Nonzero & ~std::uint64_t{1};
     int last = 0;
     while (nonzero != 0) {
       const int k = __builtin_ctzll(nonzero);
@@ -267,7 +268,7 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
       ++ac[0];
     }
   }
-  out.count = static_cast<std::size_t>(token - out.tokens);
+  out.Count = static_cast<std::size_t>(token - out.Tokens);
   return TRUE;
 }
 
@@ -303,30 +304,30 @@ void StartStripe(j_compress_ptr cinfo, jpeg_destination_mgr* discard, const Enco
   jpeg_create_compress(cinfo);
   cinfo->dest = discard;
   SetUpCompressor(cinfo, settings);
-  layout->scans = 0;
+  layout->Scans = 0;
   if (settings->progressive) {
-    layout->scans = std::min(cinfo->num_scans, kMaxScriptScans);
-    for (int i = 0; i < layout->scans; ++i) layout->script[i] = cinfo->scan_info[i];
+    layout->Scans = std::min(cinfo->num_scans, kMaxScriptScans);
+    for (int i = 0; i < layout->Scans; ++i) layout->Script[i] = cinfo->scan_info[i];
     cinfo->scan_info = nullptr;
     cinfo->num_scans = 0;
   }
   cinfo->optimize_coding = FALSE;
   jpeg_start_compress(cinfo, TRUE);
 
-  layout->components = cinfo->comps_in_scan;
-  layout->mcusPerRow = static_cast<int>(cinfo->MCUs_per_row);
+  layout->Components = cinfo->comps_in_scan;
+  layout->McusPerRow = static_cast<int>(cinfo->MCUs_per_row);
   for (int c = 0; c < cinfo->comps_in_scan; ++c) {
     const jpeg_component_info* component = cinfo->cur_comp_info[c];
-    layout->componentId[c] = component->component_id;
-    layout->hSampling[c] = component->h_samp_factor;
-    layout->vSampling[c] = component->v_samp_factor;
-    layout->quantTable[c] = component->quant_tbl_no;
-    layout->dcTable[c] = component->dc_tbl_no;
-    layout->acTable[c] = component->ac_tbl_no;
-    layout->widthInBlocks[c] = static_cast<int>(component->width_in_blocks);
-    layout->heightInBlocks[c] = static_cast<int>(component->height_in_blocks);
+    layout->ComponentId[c] = component->component_id;
+    layout->HSampling[c] = component->h_samp_factor;
+    layout->VSampling[c] = component->v_samp_factor;
+    layout->QuantTable[c] = component->quant_tbl_no;
+    layout->DcTable[c] = component->dc_tbl_no;
+    layout->AcTable[c] = component->ac_tbl_no;
+    layout->WidthInBlocks[c] = static_cast<int>(component->width_in_blocks);
+    layout->HeightInBlocks[c] = static_cast<int>(component->height_in_blocks);
     const JQUANT_TBL* quant = cinfo->quant_tbl_ptrs[component->quant_tbl_no];
-    for (int i = 0; i < DCTSIZE2; ++i) layout->quant[component->quant_tbl_no][i] = quant->quantval[i];
+    for (int i = 0; i < DCTSIZE2; ++i) layout->Quant[component->quant_tbl_no][i] = quant->quantval[i];
   }
 }
 
@@ -340,24 +341,24 @@ void CodeRows(j_compress_ptr cinfo, JSAMPROW* rows) {
 
 // The entropy coder that keeps the blocks (see CollectStripeBlocks).
 struct BlockKeeper {
-  jpeg_entropy_encoder_layout pub;
+  LibraryEntropyCoder pub;
   StripeBlocks* out;
 };
 
 boolean KeepMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
   StripeBlocks& out = *reinterpret_cast<BlockKeeper*>(cinfo->entropy)->out;
-  const int mcuRow = out.mcus / out.mcusPerRow;
-  const int mcuColumn = out.mcus % out.mcusPerRow;
-  for (int b = 0; b < out.blocksInMcu; ++b) {
-    const int c = out.componentOfBlock[b];
+  const int mcuRow = out.Mcus / out.McusPerRow;
+  const int mcuColumn = out.Mcus % out.McusPerRow;
+  for (int b = 0; b < out.BlocksInMcu; ++b) {
+    const int c = out.ComponentOfBlock[b];
     const std::size_t row =
-        static_cast<std::size_t>((out.firstMcuRow + mcuRow) * out.vSampling[c] + out.rowOfBlock[b]);
-    const std::size_t column = static_cast<std::size_t>(mcuColumn * out.hSampling[c] + out.columnOfBlock[b]);
-    JCOEF* kept = out.planes[c] + (row * static_cast<std::size_t>(out.planeWidth[c]) + column) * DCTSIZE2;
+        static_cast<std::size_t>((out.FirstMcuRow + mcuRow) * out.VSampling[c] + out.RowOfBlock[b]);
+    const std::size_t column = static_cast<std::size_t>(mcuColumn * out.HSampling[c] + out.ColumnOfBlock[b]);
+    JCOEF* kept = out.Planes[c] + (row * static_cast<std::size_t>(out.PlaneWidth[c]) + column) * DCTSIZE2;
     const JCOEF* block = blocks[b][0];
     for (int k = 0; k < DCTSIZE2; ++k) kept[k] = block[kZigzagOrder[k]];
   }
-  ++out.mcus;
+  ++out.Mcus;
   return TRUE;
 }
 
@@ -390,8 +391,8 @@ CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift) {
   for (int k = 0; k < DCTSIZE2; ++k) {
     const int value = coefficients[k];
     const int magnitude = (value < 0 ? -value : value) >> shift;
-    masks.nonzero |= static_cast<std::uint64_t>(magnitude != 0) << k;
-    masks.ones |= static_cast<std::uint64_t>(magnitude == 1) << k;
+    masks.Nonzero |= static_cast<std::uint64_t>(magnitude != 0) << k;
+    masks.Ones |= static_cast<std::uint64_t>(magnitude == 1) << k;
   }
   return masks;
 #endif
@@ -401,13 +402,13 @@ bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JS
                          const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   StartStripe(cinfo, discard, settings, layout);
-  tokens->blocksInMcu = cinfo->blocks_in_MCU;
+  tokens->BlocksInMcu = cinfo->blocks_in_MCU;
   for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
     const int inScan = cinfo->MCU_membership[b];
     const jpeg_component_info* component = cinfo->cur_comp_info[inScan];
-    tokens->componentOfBlock[b] = inScan;
-    tokens->dcTableOfBlock[b] = component->dc_tbl_no;
-    tokens->acTableOfBlock[b] = component->ac_tbl_no;
+    tokens->ComponentOfBlock[b] = inScan;
+    tokens->DcTableOfBlock[b] = component->dc_tbl_no;
+    tokens->AcTableOfBlock[b] = component->ac_tbl_no;
   }
   TokenCoder coder{{StartTokens, TakeMcu, FinishTokens}, tokens};
   cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&coder);
@@ -419,22 +420,22 @@ bool CollectStripeBlocks(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JS
                          const EncodeSettings* settings, StripeBlocks* blocks, FrameLayout* layout) {
   if (setjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump)) return false;
   StartStripe(cinfo, discard, settings, layout);
-  blocks->mcus = 0;
-  blocks->mcusPerRow = static_cast<int>(cinfo->MCUs_per_row);
-  blocks->blocksInMcu = cinfo->blocks_in_MCU;
+  blocks->Mcus = 0;
+  blocks->McusPerRow = static_cast<int>(cinfo->MCUs_per_row);
+  blocks->BlocksInMcu = cinfo->blocks_in_MCU;
   for (int c = 0; c < cinfo->comps_in_scan; ++c) {
     // A scan of one component has MCUs of one block.
-    blocks->hSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->h_samp_factor;
-    blocks->vSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->v_samp_factor;
+    blocks->HSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->h_samp_factor;
+    blocks->VSampling[c] = cinfo->comps_in_scan == 1 ? 1 : cinfo->cur_comp_info[c]->v_samp_factor;
     // The planes are made for MCU rows of this width.
-    if (blocks->planeWidth[c] != blocks->mcusPerRow * blocks->hSampling[c]) FailWith(cinfo, JERR_BAD_MCU_SIZE);
+    if (blocks->PlaneWidth[c] != blocks->McusPerRow * blocks->HSampling[c]) FailWith(cinfo, JERR_BAD_MCU_SIZE);
   }
   for (int b = 0, first = 0; b < cinfo->blocks_in_MCU; ++b) {
     const int c = cinfo->MCU_membership[b];
     if (b > 0 && c != cinfo->MCU_membership[b - 1]) first = b;
-    blocks->componentOfBlock[b] = c;
-    blocks->columnOfBlock[b] = (b - first) % blocks->hSampling[c];
-    blocks->rowOfBlock[b] = (b - first) / blocks->hSampling[c];
+    blocks->ComponentOfBlock[b] = c;
+    blocks->ColumnOfBlock[b] = (b - first) % blocks->HSampling[c];
+    blocks->RowOfBlock[b] = (b - first) / blocks->HSampling[c];
   }
   BlockKeeper keeper{{StartTokens, KeepMcu, FinishTokens}, blocks};
   cinfo->entropy = reinterpret_cast<jpeg_entropy_encoder*>(&keeper);

@@ -109,8 +109,8 @@ inline int BitsOf(int magnitude) {
 // Of a block's 64 coefficients, each magnitude shifted right by `shift`:
 // bit k set where the k-th is not 0, and where it is 1.
 struct CoefficientMasks {
-  std::uint64_t nonzero;
-  std::uint64_t ones;
+  std::uint64_t Nonzero;
+  std::uint64_t Ones;
 };
 CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift);
 
@@ -133,23 +133,23 @@ inline constexpr int ValueOf(std::uint16_t token) { return static_cast<std::int1
 
 struct StripeTokens {
   // Filled in order; at most `capacity`, 65 a block (DC, 63 AC, end of block).
-  std::uint16_t* tokens;
-  std::size_t capacity;
-  std::size_t count;
+  std::uint16_t* Tokens;
+  std::size_t Capacity;
+  std::size_t Count;
   // The stripe's minimum coded units: `blocksInMcu` blocks each, of these
   // components and tables.
-  int blocksInMcu;
-  int componentOfBlock[C_MAX_BLOCKS_IN_MCU];
-  int dcTableOfBlock[C_MAX_BLOCKS_IN_MCU];
-  int acTableOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int BlocksInMcu;
+  int ComponentOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int DcTableOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int AcTableOfBlock[C_MAX_BLOCKS_IN_MCU];
   // Each component's first DC value in the stripe (its difference depends on
   // the stripe above, so it is not counted here) and its last.
-  int firstDc[MAX_COMPS_IN_SCAN];
-  int lastDc[MAX_COMPS_IN_SCAN];
-  bool begun[MAX_COMPS_IN_SCAN];
+  int FirstDc[MAX_COMPS_IN_SCAN];
+  int LastDc[MAX_COMPS_IN_SCAN];
+  bool Begun[MAX_COMPS_IN_SCAN];
   // Occurrences of the DC difference sizes and the AC symbols, by table.
-  long dcCounts[NUM_HUFF_TBLS][257];
-  long acCounts[NUM_HUFF_TBLS][257];
+  long DcCounts[NUM_HUFF_TBLS][257];
+  long AcCounts[NUM_HUFF_TBLS][257];
 };
 
 // The scans of a progressive script at most.
@@ -158,24 +158,24 @@ inline constexpr int kMaxScriptScans = 16;
 // What the frame header and the scan header of the file say, as the
 // compressor of a stripe set them up.
 struct FrameLayout {
-  int components;
-  int componentId[MAX_COMPS_IN_SCAN];
-  int hSampling[MAX_COMPS_IN_SCAN];
-  int vSampling[MAX_COMPS_IN_SCAN];
-  int quantTable[MAX_COMPS_IN_SCAN];
-  int dcTable[MAX_COMPS_IN_SCAN];
-  int acTable[MAX_COMPS_IN_SCAN];
+  int Components;
+  int ComponentId[MAX_COMPS_IN_SCAN];
+  int HSampling[MAX_COMPS_IN_SCAN];
+  int VSampling[MAX_COMPS_IN_SCAN];
+  int QuantTable[MAX_COMPS_IN_SCAN];
+  int DcTable[MAX_COMPS_IN_SCAN];
+  int AcTable[MAX_COMPS_IN_SCAN];
   // The quantization tables in natural order (those of quantTable).
-  unsigned short quant[NUM_QUANT_TBLS][DCTSIZE2];
+  unsigned short Quant[NUM_QUANT_TBLS][DCTSIZE2];
   // Each component's blocks within the picture, and the MCUs of a scan of
   // all components (with the blocks right of and below the picture that
   // fill its last MCUs).
-  int widthInBlocks[MAX_COMPS_IN_SCAN];
-  int heightInBlocks[MAX_COMPS_IN_SCAN];
-  int mcusPerRow;
+  int WidthInBlocks[MAX_COMPS_IN_SCAN];
+  int HeightInBlocks[MAX_COMPS_IN_SCAN];
+  int McusPerRow;
   // The scans of a progressive file, as the library's script for it gives them.
-  int scans;
-  jpeg_scan_info script[kMaxScriptScans];
+  int Scans;
+  jpeg_scan_info Script[kMaxScriptScans];
 };
 
 // Every block of a stripe's rows, as the compressor makes them (those that
@@ -184,18 +184,18 @@ struct StripeBlocks {
   // Each component's blocks, row after row of planeWidth blocks (its blocks
   // in an MCU row of the picture's), zigzag order; the stripe fills them
   // from its first MCU row, firstMcuRow of the picture, on.
-  JCOEF* planes[MAX_COMPS_IN_SCAN];
-  int planeWidth[MAX_COMPS_IN_SCAN];
-  int firstMcuRow;
+  JCOEF* Planes[MAX_COMPS_IN_SCAN];
+  int PlaneWidth[MAX_COMPS_IN_SCAN];
+  int FirstMcuRow;
   // Filled by the library call: the MCUs so far and where their blocks go.
-  int mcus;
-  int mcusPerRow;
-  int blocksInMcu;
-  int componentOfBlock[C_MAX_BLOCKS_IN_MCU];
-  int columnOfBlock[C_MAX_BLOCKS_IN_MCU];  // within its MCU
-  int rowOfBlock[C_MAX_BLOCKS_IN_MCU];
-  int hSampling[MAX_COMPS_IN_SCAN];
-  int vSampling[MAX_COMPS_IN_SCAN];
+  int Mcus;
+  int McusPerRow;
+  int BlocksInMcu;
+  int ComponentOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int ColumnOfBlock[C_MAX_BLOCKS_IN_MCU];  // within its MCU
+  int RowOfBlock[C_MAX_BLOCKS_IN_MCU];
+  int HSampling[MAX_COMPS_IN_SCAN];
+  int VSampling[MAX_COMPS_IN_SCAN];
 };
 
 // Sets the compressor up for `settings` (sequential, the tables of any

@@ -29,7 +29,7 @@ struct TWriting {
   TBitWriter writer;
   const THuffmanTable* tables;  // by table number, DC or AC as the scan codes
   void Symbol(int table, int symbol) {
-    writer.Put(tables[table].code[static_cast<std::size_t>(symbol)], tables[table].size[static_cast<std::size_t>(symbol)]);
+    writer.Put(tables[table].Code[static_cast<std::size_t>(symbol)], tables[table].Size[static_cast<std::size_t>(symbol)]);
   }
   void Bits(unsigned value, int count) { writer.Put(value, count); }
   void Corrections(const char* bits, int count) {
@@ -53,9 +53,9 @@ class TScanWalk {
     eobRun_ = 0;
     corrections_ = 0;
     const int c = scan_.component_index[0];
-    const int table = layout_.acTable[c];
-    for (int row = 0; row < layout_.heightInBlocks[c]; ++row) {
-      for (int column = 0; column < layout_.widthInBlocks[c]; ++column) {
+    const int table = layout_.AcTable[c];
+    for (int row = 0; row < layout_.HeightInBlocks[c]; ++row) {
+      for (int column = 0; column < layout_.WidthInBlocks[c]; ++column) {
         if (scan_.Ah == 0)
           AcFirst(out, Block(c, row, column), table);
         else
@@ -67,7 +67,7 @@ class TScanWalk {
 
  private:
   const JCOEF* Block(int c, int row, int column) const {
-    return planes_.plane[c] + (static_cast<std::size_t>(row) * static_cast<std::size_t>(planes_.planeWidth[c]) +
+    return planes_.Plane[c] + (static_cast<std::size_t>(row) * static_cast<std::size_t>(planes_.PlaneWidth[c]) +
                                static_cast<std::size_t>(column)) * DCTSIZE2;
   }
 
@@ -86,22 +86,22 @@ class TScanWalk {
       last[inScan] = value;
       const int bits = BitsOf(diff < 0 ? -diff : diff);
       if (bits > kMaxDcBits) TooLarge();
-      out.Symbol(layout_.dcTable[c], bits);
+      out.Symbol(layout_.DcTable[c], bits);
       if (bits != 0) out.Bits(static_cast<unsigned>(diff < 0 ? diff - 1 : diff), bits);
     };
     if (scan_.comps_in_scan == 1) {
       const int c = scan_.component_index[0];
-      for (int row = 0; row < layout_.heightInBlocks[c]; ++row)
-        for (int column = 0; column < layout_.widthInBlocks[c]; ++column) dc(0, Block(c, row, column));
+      for (int row = 0; row < layout_.HeightInBlocks[c]; ++row)
+        for (int column = 0; column < layout_.WidthInBlocks[c]; ++column) dc(0, Block(c, row, column));
       return;
     }
-    for (int mcuRow = 0; mcuRow < planes_.mcuRows; ++mcuRow) {
-      for (int mcu = 0; mcu < layout_.mcusPerRow; ++mcu) {
+    for (int mcuRow = 0; mcuRow < planes_.McuRows; ++mcuRow) {
+      for (int mcu = 0; mcu < layout_.McusPerRow; ++mcu) {
         for (int i = 0; i < scan_.comps_in_scan; ++i) {
           const int c = scan_.component_index[i];
-          for (int y = 0; y < layout_.vSampling[c]; ++y)
-            for (int x = 0; x < layout_.hSampling[c]; ++x)
-              dc(i, Block(c, mcuRow * layout_.vSampling[c] + y, mcu * layout_.hSampling[c] + x));
+          for (int y = 0; y < layout_.VSampling[c]; ++y)
+            for (int x = 0; x < layout_.HSampling[c]; ++x)
+              dc(i, Block(c, mcuRow * layout_.VSampling[c] + y, mcu * layout_.HSampling[c] + x));
         }
       }
     }
@@ -134,7 +134,7 @@ class TScanWalk {
   // is not 0 to the next.
   template <typename Out>
   void AcFirst(Out& out, const JCOEF* block, int table) {
-    std::uint64_t nonzero = MagnitudeMasks(block, scan_.Al).nonzero & band_;
+    std::uint64_t nonzero = MagnitudeMasks(block, scan_.Al).Nonzero & band_;
     int previous = scan_.Ss - 1;
     if (nonzero != 0) EmitEmptyRun(out, table);
     while (nonzero != 0) {
@@ -157,8 +157,8 @@ class TScanWalk {
   template <typename Out>
   void AcRefine(Out& out, const JCOEF* block, int table) {
     const CoefficientMasks masks = MagnitudeMasks(block, scan_.Al);
-    std::uint64_t nonzero = masks.nonzero & band_;
-    const std::uint64_t ones = masks.ones & band_;
+    std::uint64_t nonzero = masks.Nonzero & band_;
+    const std::uint64_t ones = masks.Ones & band_;
     // The last coefficient that becomes 1 in this scan.
     const int lastNew = ones == 0 ? 0 : 63 - __builtin_clzll(ones);
     int run = 0;
@@ -215,11 +215,11 @@ class TScanWalk {
 }  // namespace
 
 std::uint64_t ScanWork(const FrameLayout& layout, int index) {
-  const jpeg_scan_info& scan = layout.script[index];
+  const jpeg_scan_info& scan = layout.Script[index];
   std::uint64_t blocks = 0;
   for (int i = 0; i < scan.comps_in_scan; ++i) {
     const int c = scan.component_index[i];
-    blocks += static_cast<std::uint64_t>(layout.widthInBlocks[c]) * static_cast<std::uint64_t>(layout.heightInBlocks[c]);
+    blocks += static_cast<std::uint64_t>(layout.WidthInBlocks[c]) * static_cast<std::uint64_t>(layout.HeightInBlocks[c]);
   }
   // A refinement walks its band twice, a DC scan one value a block.
   const int band = scan.Se - scan.Ss + 1;
@@ -228,7 +228,7 @@ std::uint64_t ScanWork(const FrameLayout& layout, int index) {
 
 void CodeProgressiveScan(std::vector<std::uint8_t>& out, const FrameLayout& layout, const TBlockPlanes& planes,
                          int index, j_compress_ptr cinfo) {
-  const jpeg_scan_info& scan = layout.script[index];
+  const jpeg_scan_info& scan = layout.Script[index];
   const bool dc = scan.Ss == 0;
   TScanWalk walk(layout, planes, scan);
   TCounting counting;
@@ -243,14 +243,14 @@ void CodeProgressiveScan(std::vector<std::uint8_t>& out, const FrameLayout& layo
   ScanHeader sos{scan.comps_in_scan, {}, {}, {}, scan.Ss, scan.Se, scan.Ah, scan.Al};
   for (int i = 0; i < scan.comps_in_scan; ++i) {
     const int c = scan.component_index[i];
-    const int table = dc ? layout.dcTable[c] : layout.acTable[c];
-    sos.component[i] = c;
-    sos.dcTable[i] = dc && scan.Ah == 0 ? table : 0;
-    sos.acTable[i] = dc ? 0 : table;
+    const int table = dc ? layout.DcTable[c] : layout.AcTable[c];
+    sos.Component[i] = c;
+    sos.DcTable[i] = dc && scan.Ah == 0 ? table : 0;
+    sos.AcTable[i] = dc ? 0 : table;
     if ((dc && scan.Ah != 0) || built[table]) continue;
     tables[table].Build(counting.counts[table], cinfo);
     built[table] = true;
-    WriteHuffmanTable(w, tables[table].spec, dc ? table : 0x10 + table);
+    WriteHuffmanTable(w, tables[table].Spec, dc ? table : 0x10 + table);
   }
   WriteScanHeader(w, layout, sos);
   out.insert(out.end(), header, w.Next());

@@ -17,9 +17,9 @@
 
 // The picture's blocks, each component's in a plane (see StripeBlocks).
 struct TBlockPlanes {
-  const JCOEF* plane[MAX_COMPS_IN_SCAN];
-  int planeWidth[MAX_COMPS_IN_SCAN];
-  int mcuRows;  // of a scan of all components
+  const JCOEF* Plane[MAX_COMPS_IN_SCAN];
+  int PlaneWidth[MAX_COMPS_IN_SCAN];
+  int McuRows;  // of a scan of all components
 };
 
 // Scan `index` of the layout's script as the library writes it, into `out`:

@@ -31,7 +31,7 @@ struct TStripe {
   int firstRow = 0;
   int rows = 0;
   std::unique_ptr<std::uint16_t[]> tokenMemory;
-  std::unique_ptr<StripeTokens> tokens;
+  std::unique_ptr<StripeTokens> collected;
   FrameLayout layout{};
   // The coded bits: whole bytes (the first shared with the stripe above
   // when `leadingBits` is not 0), then the tail.
@@ -58,16 +58,16 @@ void CollectStripe(TStripe& stripe, JSAMPROW* rows, EncodeSettings settings) {
   try {
     // Not touched until written: only the tokens made take memory.
     stripe.tokenMemory.reset(new std::uint16_t[capacity]);
-    stripe.tokens = std::make_unique<StripeTokens>();
+    stripe.collected = std::make_unique<StripeTokens>();
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(settings.width, settings.height);
   }
-  std::memset(stripe.tokens.get(), 0, sizeof(StripeTokens));
-  stripe.tokens->tokens = stripe.tokenMemory.get();
-  stripe.tokens->capacity = capacity;
+  std::memset(stripe.collected.get(), 0, sizeof(StripeTokens));
+  stripe.collected->Tokens = stripe.tokenMemory.get();
+  stripe.collected->Capacity = capacity;
   DiscardingCompressor compressor;
   if (!CollectStripeTokens(&compressor.cinfo, &compressor.destination.pub, rows + stripe.firstRow, &settings,
-                           stripe.tokens.get(), &stripe.layout))
+                           stripe.collected.get(), &stripe.layout))
     compressor.Fail();
 }
 
@@ -110,25 +110,25 @@ int McuRows(const EncodeSettings& settings) { return !settings.gray && !settings
 // The bits of the stripe's tokens; `lastDc` holds each component's last DC
 // value above the stripe.
 void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTable* ac, std::array<int, MAX_COMPS_IN_SCAN> lastDc) {
-  const StripeTokens& tokens = *stripe.tokens;
+  const StripeTokens& tokens = *stripe.collected;
   stripe.bytes.clear();
-  stripe.bytes.reserve(tokens.count + 16);
+  stripe.bytes.reserve(tokens.Count + 16);
   TBitWriter writer(stripe.bytes, stripe.leadingBits);
-  const std::uint16_t* token = tokens.tokens;
-  const std::uint16_t* const end = token + tokens.count;
+  const std::uint16_t* token = tokens.Tokens;
+  const std::uint16_t* const end = token + tokens.Count;
   while (token < end) {
-    for (int b = 0; b < tokens.blocksInMcu; ++b) {
-      const int component = tokens.componentOfBlock[b];
+    for (int b = 0; b < tokens.BlocksInMcu; ++b) {
+      const int component = tokens.ComponentOfBlock[b];
       const int value = static_cast<std::int16_t>(*token++);
       const int diff = value - lastDc[static_cast<std::size_t>(component)];
       lastDc[static_cast<std::size_t>(component)] = value;
       const int bits = BitsOf(diff < 0 ? -diff : diff);
-      const THuffmanTable& dcTable = dc[tokens.dcTableOfBlock[b]];
+      const THuffmanTable& dcTable = dc[tokens.DcTableOfBlock[b]];
       // The size's code and then the difference (negative: less one), in bits bits.
       const std::uint32_t extra = static_cast<std::uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << bits) - 1);
-      writer.Put(dcTable.code[static_cast<std::size_t>(bits)] << bits | extra,
-                 dcTable.size[static_cast<std::size_t>(bits)] + bits);
-      const THuffmanTable& acTable = ac[tokens.acTableOfBlock[b]];
+      writer.Put(dcTable.Code[static_cast<std::size_t>(bits)] << bits | extra,
+                 dcTable.Size[static_cast<std::size_t>(bits)] + bits);
+      const THuffmanTable& acTable = ac[tokens.AcTableOfBlock[b]];
       for (int k = 1; k < DCTSIZE2;) {
         const std::uint16_t t = *token++;
         const int zeros = ZerosOf(t);
@@ -136,7 +136,7 @@ void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTab
         if (ac == 0) {
           // The end of block, or 16 zeros.
           const std::size_t symbol = zeros == 0 ? 0x00 : 0xF0;
-          writer.Put(acTable.code[symbol], acTable.size[symbol]);
+          writer.Put(acTable.Code[symbol], acTable.Size[symbol]);
           if (zeros == 0) break;
           k += 16;
           continue;
@@ -145,7 +145,7 @@ void WriteStripeBits(TStripe& stripe, const THuffmanTable* dc, const THuffmanTab
         const auto symbol = static_cast<std::size_t>(zeros << 4 | bits);
         // A negative value is sent as its ones' complement in `bits` bits.
         const std::uint32_t extra = static_cast<std::uint32_t>(ac < 0 ? ac - 1 : ac) & ((1u << bits) - 1);
-        writer.Put(acTable.code[symbol] << bits | extra, acTable.size[symbol] + bits);
+        writer.Put(acTable.Code[symbol] << bits | extra, acTable.Size[symbol] + bits);
         k += zeros + 1;
       }
     }
@@ -212,11 +212,11 @@ void EncodeSequential(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& se
   std::vector<std::array<int, MAX_COMPS_IN_SCAN>> lastAbove;
   for (TStripe& stripe : stripes) {
     lastAbove.push_back(last);
-    StripeTokens& tokens = *stripe.tokens;
-    for (int c = 0; c < layout.components; ++c) {
-      const int diff = tokens.firstDc[c] - last[static_cast<std::size_t>(c)];
-      ++tokens.dcCounts[layout.dcTable[c]][BitsOf(diff < 0 ? -diff : diff)];
-      last[static_cast<std::size_t>(c)] = tokens.lastDc[c];
+    StripeTokens& tokens = *stripe.collected;
+    for (int c = 0; c < layout.Components; ++c) {
+      const int diff = tokens.FirstDc[c] - last[static_cast<std::size_t>(c)];
+      ++tokens.DcCounts[layout.DcTable[c]][BitsOf(diff < 0 ? -diff : diff)];
+      last[static_cast<std::size_t>(c)] = tokens.LastDc[c];
     }
   }
   THuffmanTable dc[NUM_HUFF_TBLS], ac[NUM_HUFF_TBLS];
@@ -224,30 +224,30 @@ void EncodeSequential(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& se
   const auto build = [&](THuffmanTable& table, int index, long (StripeTokens::*counts)[NUM_HUFF_TBLS][257]) {
     long sum[257] = {};
     for (const TStripe& stripe : stripes)
-      for (int symbol = 0; symbol < 256; ++symbol) sum[symbol] += ((*stripe.tokens).*counts)[index][symbol];
+      for (int symbol = 0; symbol < 256; ++symbol) sum[symbol] += ((*stripe.collected).*counts)[index][symbol];
     table.Build(sum, &builder.cinfo);
   };
   bool dcBuilt[NUM_HUFF_TBLS] = {}, acBuilt[NUM_HUFF_TBLS] = {};
-  for (int c = 0; c < layout.components; ++c) {
-    if (!dcBuilt[layout.dcTable[c]]) build(dc[layout.dcTable[c]], layout.dcTable[c], &StripeTokens::dcCounts);
-    dcBuilt[layout.dcTable[c]] = true;
-    if (!acBuilt[layout.acTable[c]]) build(ac[layout.acTable[c]], layout.acTable[c], &StripeTokens::acCounts);
-    acBuilt[layout.acTable[c]] = true;
+  for (int c = 0; c < layout.Components; ++c) {
+    if (!dcBuilt[layout.DcTable[c]]) build(dc[layout.DcTable[c]], layout.DcTable[c], &StripeTokens::DcCounts);
+    dcBuilt[layout.DcTable[c]] = true;
+    if (!acBuilt[layout.AcTable[c]]) build(ac[layout.AcTable[c]], layout.AcTable[c], &StripeTokens::AcCounts);
+    acBuilt[layout.AcTable[c]] = true;
   }
 
   // 3. Where in a byte each stripe begins: the bits of the stripes above.
   std::uint64_t bitsAbove = 0;
   for (TStripe& stripe : stripes) {
     stripe.leadingBits = static_cast<int>(bitsAbove % 8);
-    const StripeTokens& tokens = *stripe.tokens;
+    const StripeTokens& tokens = *stripe.collected;
     for (int t = 0; t < NUM_HUFF_TBLS; ++t) {
       for (int symbol = 0; symbol < 256; ++symbol) {
         if (dcBuilt[t] && symbol <= 16)
-          bitsAbove += static_cast<std::uint64_t>(tokens.dcCounts[t][symbol]) *
-                       (dc[t].size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol));
+          bitsAbove += static_cast<std::uint64_t>(tokens.DcCounts[t][symbol]) *
+                       (dc[t].Size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol));
         if (acBuilt[t])
-          bitsAbove += static_cast<std::uint64_t>(tokens.acCounts[t][symbol]) *
-                       (ac[t].size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol & 15));
+          bitsAbove += static_cast<std::uint64_t>(tokens.AcCounts[t][symbol]) *
+                       (ac[t].Size[static_cast<std::size_t>(symbol)] + static_cast<unsigned>(symbol & 15));
       }
     }
   }
@@ -261,16 +261,16 @@ void EncodeSequential(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& se
   out.Resize(size);
   TByteWriter w(out.Data());
   WriteFileStart(w, settings, layout, false);
-  ScanHeader sos{layout.components, {}, {}, {}, 0, DCTSIZE2 - 1, 0, 0};
+  ScanHeader sos{layout.Components, {}, {}, {}, 0, DCTSIZE2 - 1, 0, 0};
   bool dcSent[NUM_HUFF_TBLS] = {}, acSent[NUM_HUFF_TBLS] = {};
-  for (int c = 0; c < layout.components; ++c) {
-    sos.component[c] = c;
-    sos.dcTable[c] = layout.dcTable[c];
-    sos.acTable[c] = layout.acTable[c];
-    if (!dcSent[layout.dcTable[c]]) WriteHuffmanTable(w, dc[layout.dcTable[c]].spec, layout.dcTable[c]);
-    dcSent[layout.dcTable[c]] = true;
-    if (!acSent[layout.acTable[c]]) WriteHuffmanTable(w, ac[layout.acTable[c]].spec, 0x10 + layout.acTable[c]);
-    acSent[layout.acTable[c]] = true;
+  for (int c = 0; c < layout.Components; ++c) {
+    sos.Component[c] = c;
+    sos.DcTable[c] = layout.DcTable[c];
+    sos.AcTable[c] = layout.AcTable[c];
+    if (!dcSent[layout.DcTable[c]]) WriteHuffmanTable(w, dc[layout.DcTable[c]].Spec, layout.DcTable[c]);
+    dcSent[layout.DcTable[c]] = true;
+    if (!acSent[layout.AcTable[c]]) WriteHuffmanTable(w, ac[layout.AcTable[c]].Spec, 0x10 + layout.AcTable[c]);
+    acSent[layout.AcTable[c]] = true;
   }
   WriteScanHeader(w, layout, sos);
   JoinStripes(w, stripes);
@@ -294,23 +294,23 @@ void EncodeProgressive(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& s
   const int mcuRowCount = (static_cast<int>(settings.height) + mcuRows - 1) / mcuRows;
   std::vector<std::unique_ptr<JCOEF[]>> memory(static_cast<std::size_t>(components));
   TBlockPlanes planes{};
-  planes.mcuRows = mcuRowCount;
+  planes.McuRows = mcuRowCount;
   for (int c = 0; c < components; ++c) {
     const int sampling = Sampling(settings, c);
-    planes.planeWidth[c] = mcusPerRow * sampling;
-    const std::size_t blocks = static_cast<std::size_t>(planes.planeWidth[c]) * static_cast<std::size_t>(mcuRowCount * sampling);
+    planes.PlaneWidth[c] = mcusPerRow * sampling;
+    const std::size_t blocks = static_cast<std::size_t>(planes.PlaneWidth[c]) * static_cast<std::size_t>(mcuRowCount * sampling);
     // Not touched until written.
     memory[static_cast<std::size_t>(c)].reset(new JCOEF[blocks * DCTSIZE2]);
-    planes.plane[c] = memory[static_cast<std::size_t>(c)].get();
+    planes.Plane[c] = memory[static_cast<std::size_t>(c)].get();
   }
   RunOnThreads(stripes.size(), [&](std::size_t s) {
     TStripe& stripe = stripes[s];
     StripeBlocks blocks{};
     for (int c = 0; c < components; ++c) {
-      blocks.planes[c] = memory[static_cast<std::size_t>(c)].get();
-      blocks.planeWidth[c] = planes.planeWidth[c];
+      blocks.Planes[c] = memory[static_cast<std::size_t>(c)].get();
+      blocks.PlaneWidth[c] = planes.PlaneWidth[c];
     }
-    blocks.firstMcuRow = stripe.firstRow / mcuRows;
+    blocks.FirstMcuRow = stripe.firstRow / mcuRows;
     EncodeSettings part = settings;
     part.height = static_cast<JDIMENSION>(stripe.rows);
     DiscardingCompressor compressor;
@@ -320,16 +320,16 @@ void EncodeProgressive(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& s
   });
   FrameLayout layout = stripes.front().layout;
   // The whole picture's blocks, not the first stripe's.
-  for (int c = 0; c < layout.components; ++c) {
-    layout.heightInBlocks[c] = 0;
-    for (const TStripe& stripe : stripes) layout.heightInBlocks[c] += stripe.layout.heightInBlocks[c];
+  for (int c = 0; c < layout.Components; ++c) {
+    layout.HeightInBlocks[c] = 0;
+    for (const TStripe& stripe : stripes) layout.HeightInBlocks[c] += stripe.layout.HeightInBlocks[c];
   }
 
   // 2. The scans, the largest first, each on the next thread free.
-  std::vector<int> order(static_cast<std::size_t>(layout.scans));
-  for (int i = 0; i < layout.scans; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::vector<int> order(static_cast<std::size_t>(layout.Scans));
+  for (int i = 0; i < layout.Scans; ++i) order[static_cast<std::size_t>(i)] = i;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ScanWork(layout, a) > ScanWork(layout, b); });
-  std::vector<std::vector<std::uint8_t>> scans(static_cast<std::size_t>(layout.scans));
+  std::vector<std::vector<std::uint8_t>> scans(static_cast<std::size_t>(layout.Scans));
   std::atomic<std::size_t> next{0};
   RunOnThreads(stripes.size(), [&](std::size_t) {
     DiscardingCompressor builder;

@@ -99,7 +99,7 @@ void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, floa
                    options.Threads != 1);
   const ContributorTable& columns = lists.Columns;
   const ContributorTable& rows = lists.Rows;
-  TracePasses(vector, columns, width);
+  TracePasses(vector, false, columns, width);
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
   // threads in whole groups of the vector pass.

@@ -286,9 +286,14 @@ bool Avx512Horizontal(const ContributorTable& columns, int sourceWidth) {
 
 }  // namespace
 
-const char* VectorPassForms(const ContributorTable& columns, int sourceWidth) {
-  if (!Avx512Vertical()) return "AVX2";
-  return Avx512Horizontal(columns, sourceWidth) ? "AVX-512" : "AVX2 horizontal, AVX-512 vertical";
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight) {
+  static const bool lightAvx512 = Avx512LightPassesAvailable();
+  const bool horizontal = linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
+                                      : Avx512Horizontal(columns, sourceWidth);
+  const bool vertical = Avx512Vertical();
+  if (horizontal && vertical) return "AVX-512";
+  if (horizontal) return "AVX-512 horizontal, AVX2 vertical";
+  return vertical ? "AVX2 horizontal, AVX-512 vertical" : "AVX2";
 }
 
 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,

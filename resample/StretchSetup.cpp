@@ -27,9 +27,10 @@ bool UseVectorPasses(StretchPath path) {
   return false;
 }
 
-void TracePasses(bool vector, const ContributorTable& columns, int sourceWidth) {
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth) {
   if (!TraceOn()) return;
-  Trace("passes", vector ? VectorPassForms(columns, sourceWidth) : "reference");
+  Trace("passes", vector ? VectorPassForms(columns, sourceWidth, linearLight) : "reference",
+        linearLight ? ", in linear light" : "");
 }
 
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,

@@ -16,8 +16,9 @@
 bool UseVectorPasses(StretchPath path);
 
 // Says in the trace which passes a stretch over these columns' lists runs:
-// the vector passes' forms (VectorPassForms) or the reference passes.
-void TracePasses(bool vector, const ContributorTable& columns, int sourceWidth);
+// the vector passes' forms (VectorPassForms) or the reference passes, in
+// linear light or not.
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth);
 
 // The tables of both axes' lists.
 struct AxisLists {

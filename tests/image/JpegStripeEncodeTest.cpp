@@ -5,16 +5,16 @@
 // sampling, gray, number of stripes and segments, flat pictures too; and
 // the JPEG object takes it only where it may.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "Differences.h"
-#include "NoThreads.h"
 #include "JpegTestTools.h"
+#include "NoThreads.h"
 #include "TestPicture.h"
 #include "image/JpegContext.h"
 #include "image/JpegImage.h"
