@@ -260,7 +260,11 @@ int main(int argc, char** argv) {
                             const std::vector<std::string>& files, const std::string& size = "600") {
     std::vector<std::string> command{exe, "--no-window"};
     command.insert(command.end(), options.begin(), options.end());
-    command.insert(command.end(), {"--prefix", "out_", "--size", size, "--quality", "60", "--"});
+    command.insert(command.end(), {"--prefix", "out_", "--quality", "60"});
+    // The Fixed Ratio page takes its scale, not a size.
+    if (std::find(options.begin(), options.end(), "fixed") == options.end())
+      command.insert(command.end(), {"--size", size});
+    command.push_back("--");
     command.insert(command.end(), files.begin(), files.end());
     return command;
   };
