@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <jerror.h>
 
 #include "image/JpegDecodedRows.h"
@@ -243,7 +240,7 @@ boolean TakeMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
     *token++ = static_cast<std::uint16_t>(dc);
     long* ac = out.AcCounts[out.AcTableOfBlock[b]];
     JCOEF zigzag[DCTSIZE2];
-    for (int k = 0; k < DCTSIZE2; ++k) zigzag[k] = block[kZigzagOrder[k]];
+    ZigzagOrder(block, zigzag);
     // The AC coefficients that are not 0, one bit each in zigzag order:
     // the loop goes from one to the next.
     std::uint64_t nonzero = MagnitudeMasks(zigzag, 0).Nonzero & ~std::uint64_t{1};
@@ -355,48 +352,13 @@ boolean KeepMcu(j_compress_ptr cinfo, JBLOCKROW* blocks) {
         static_cast<std::size_t>((out.FirstMcuRow + mcuRow) * out.VSampling[c] + out.RowOfBlock[b]);
     const std::size_t column = static_cast<std::size_t>(mcuColumn * out.HSampling[c] + out.ColumnOfBlock[b]);
     JCOEF* kept = out.Planes[c] + (row * static_cast<std::size_t>(out.PlaneWidth[c]) + column) * DCTSIZE2;
-    const JCOEF* block = blocks[b][0];
-    for (int k = 0; k < DCTSIZE2; ++k) kept[k] = block[kZigzagOrder[k]];
+    ZigzagOrder(blocks[b][0], kept);
   }
   ++out.Mcus;
   return TRUE;
 }
 
 }  // namespace
-
-CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift) {
-#if defined(__SSE2__)
-  static_assert(sizeof(JCOEF) == 2);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i count = _mm_cvtsi32_si128(shift);
-  const auto magnitudes = [&](int at) {
-    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + at));
-    const __m128i sign = _mm_srai_epi16(value, 15);
-    return _mm_srl_epi16(_mm_sub_epi16(_mm_xor_si128(value, sign), sign), count);
-  };
-  std::uint64_t zeros = 0, ones = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i low = magnitudes(16 * i);
-    const __m128i high = magnitudes(16 * i + 8);
-    const auto mask = [](__m128i a, __m128i b) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
-    };
-    zeros |= mask(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero)) << (16 * i);
-    ones |= mask(_mm_cmpeq_epi16(low, one), _mm_cmpeq_epi16(high, one)) << (16 * i);
-  }
-  return {~zeros, ones};
-#else
-  CoefficientMasks masks{0, 0};
-  for (int k = 0; k < DCTSIZE2; ++k) {
-    const int value = coefficients[k];
-    const int magnitude = (value < 0 ? -value : value) >> shift;
-    masks.Nonzero |= static_cast<std::uint64_t>(magnitude != 0) << k;
-    masks.Ones |= static_cast<std::uint64_t>(magnitude == 1) << k;
-  }
-  return masks;
-#endif
-}
 
 bool CollectStripeTokens(j_compress_ptr cinfo, jpeg_destination_mgr* discard, JSAMPROW* rows,
                          const EncodeSettings* settings, StripeTokens* tokens, FrameLayout* layout) {

@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 
 #include "image/InkConversion.h"
+#include "image/JpegBlockOrder.h"
 #include "image/JpegBufferDestination.h"
 #include "image/JpegMemorySource.h"
 
@@ -93,26 +94,11 @@ struct EncodeSettings {
 bool Compress(j_compress_ptr cinfo, BufferDestination* destination, JSAMPROW* rows,
               const EncodeSettings* settings);
 
-// The zigzag order of a block's coefficients: kZigzagOrder[k] is the
-// natural index of the k-th.
-inline constexpr int kZigzagOrder[DCTSIZE2] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
 // The bits of a magnitude: the size category of a coefficient or a DC
 // difference.
 inline int BitsOf(int magnitude) {
   return magnitude == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(magnitude));
 }
-
-// Of a block's 64 coefficients, each magnitude shifted right by `shift`:
-// bit k set where the k-th is not 0, and where it is 1.
-struct CoefficientMasks {
-  std::uint64_t Nonzero;
-  std::uint64_t Ones;
-};
-CoefficientMasks MagnitudeMasks(const JCOEF* coefficients, int shift);
 
 // What a sequential scan's entropy coding needs of a stripe of the picture's
 // rows, coded as the compressor codes them (its colour conversion, sampling,
