@@ -7,16 +7,18 @@
 // pipeline (djpeg + cjpeg), and "sharp" in linear light. The batches run on one worker a core, and once
 // more on one worker (--jobs 1) for comparison. A table of its own puts
 // the 12 MP photo in linear light beside the same runs without it, to 600
-// and to 1920 px. Every run is a child process measured with wait4(): wall
-// time, CPU time (user + system) and peak resident memory.
+// and to 1920 px; two more put it to 1920 px at quality 85 (baseline with
+// optimized tables, progressive, standard tables) and on one core. Every
+// run is a child process measured with wait4(): wall time, CPU time (user +
+// system) and peak resident memory.
 //
-//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH] [--only linear|limit]
+//   bench_end_to_end [--repeat N] [--program PATH] [--before PATH] [--only linear|limit|large]
 //
 // --before adds the Resample runs of another build of the program (an
 // earlier version, say) to every table, measured in the same run. --only
 // linear measures the linear-light table alone, --only limit the cost of
 // "At most N KB" (--max-file-size) on both pages against the same runs
-// without it.
+// without it, --only large the tables of large outputs and of one core.
 //
 // The photos are made at run time (the tests' photo-like scene with a
 // fixed-seed grain, so they compress like photos) and encoded by libjpeg at
@@ -25,6 +27,7 @@
 // with its parent before it started the program. The programs are copied
 // there too, so no settings file of a build or user applies.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,6 +45,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SampleJpegs.h"
@@ -67,6 +71,10 @@ struct Usage {
   int exitCode = 0;
 };
 
+// The processor that the commands measured run on alone, or -1 for those
+// the benchmark may run on (see the one-core table).
+int gPinnedCpu = -1;
+
 // Runs one command (no shell) with stdout and stderr to /dev/null.
 Usage Measure(const std::vector<std::string>& command) {
   std::vector<char*> argv;
@@ -80,6 +88,12 @@ Usage Measure(const std::vector<std::string>& command) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
+    if (gPinnedCpu >= 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(gPinnedCpu, &one);
+      if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -246,7 +260,11 @@ int main(int argc, char** argv) {
                             const std::vector<std::string>& files, const std::string& size = "600") {
     std::vector<std::string> command{exe, "--no-window"};
     command.insert(command.end(), options.begin(), options.end());
-    command.insert(command.end(), {"--prefix", "out_", "--size", size, "--quality", "60", "--"});
+    command.insert(command.end(), {"--prefix", "out_", "--quality", "60"});
+    // The Fixed Ratio page takes its scale, not a size.
+    if (std::find(options.begin(), options.end(), "fixed") == options.end())
+      command.insert(command.end(), {"--size", size});
+    command.push_back("--");
     command.insert(command.end(), files.begin(), files.end());
     return command;
   };
@@ -391,7 +409,71 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     return 0;
   }
+  // Large outputs: the encoder's share grows with the output, most of all
+  // with optimized tables (the default) and progressive files.
+  const auto sized = [&](const fs::path& exe, std::vector<std::string> options, const std::string& size,
+                         const std::string& quality) {
+    options.insert(options.end(), {"--size", size, "--quality", quality});
+    std::vector<std::string> command{exe, "--no-window"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {"--prefix", "large_", "--", dir / "12mp.jpg"});
+    return command;
+  };
+  const auto measureRows = [&](const std::string& title,
+                               const std::vector<std::pair<std::string, std::vector<std::string>>>& programRuns) {
+    std::vector<std::vector<std::vector<std::string>>> commands = {decodes({dir / "12mp.jpg"})};
+    for (const auto& run : programRuns) commands.push_back({run.second});
+    const TurnResults results = InTurns(commands, repeat);
+    std::vector<Row> rows{{"djpeg -dct float (full decode)", results.best[0], results.pairedWall[0]}};
+    for (std::size_t r = 0; r < programRuns.size(); ++r)
+      rows.push_back({programRuns[r].first, results.best[r + 1], results.pairedWall[r + 1]});
+    Print(title, rows, 1);
+    return rows;
+  };
+  std::vector<std::pair<std::string, std::vector<std::string>>> largeRuns = {
+      {"sharp, optimized tables (default)", sized(binary, {}, "1920", "85")},
+      {"sharp, --progressive yes", sized(binary, {"--progressive", "yes"}, "1920", "85")},
+      {"sharp, --no-optimize", sized(binary, {"--no-optimize"}, "1920", "85")},
+  };
+  if (!before.empty()) {
+    largeRuns.push_back({"sharp, optimized tables (before)", sized(beforeBinary, {}, "1920", "85")});
+    largeRuns.push_back({"sharp, --progressive yes (before)", sized(beforeBinary, {"--progressive", "yes"}, "1920", "85")});
+  }
+
+  // One core: the decode and the program each pinned to the first processor
+  // this benchmark may run on.
+  int pinTo = -1;
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    for (int cpu = 0; cpu < CPU_SETSIZE && pinTo < 0; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) pinTo = cpu;
+  }
+  std::vector<std::pair<std::string, std::vector<std::string>>> oneCoreRuns = {
+      {"sharp (default), one core", sized(binary, {}, "600", "60")},
+      {"sharp, 1920 px quality 85, one core", sized(binary, {}, "1920", "85")},
+  };
+  if (!before.empty()) oneCoreRuns.push_back({"sharp (default), one core (before)", sized(beforeBinary, {}, "600", "60")});
+  const auto measureLargeAndOneCore = [&] {
+    const auto large = measureRows("One 12 MP photo to 1920 px, quality 85", largeRuns);
+    gPinnedCpu = pinTo;
+    const auto oneCore = measureRows("One 12 MP photo on one core (to 600 px, quality 60, unless said)", oneCoreRuns);
+    gPinnedCpu = -1;
+    std::printf("\nGoals of large outputs and one core (paired wall time against the decode):\n");
+    std::printf("  to 1920 px, q 85  %.2f x (goal 1.1), progressive %.2f x (goal 1.4)", large[1].pairedWall,
+                large[2].pairedWall);
+    if (!before.empty()) std::printf(" (before: %.2f x, %.2f x)", large[4].pairedWall, large[5].pairedWall);
+    std::printf("\n  on one core       %.2f x (goal 1.05)", oneCore[1].pairedWall);
+    if (!before.empty()) std::printf(" (before: %.2f x)", oneCore[3].pairedWall);
+    std::printf("\n");
+  };
+  if (only == "large") {
+    measureLargeAndOneCore();
+    fs::remove_all(dir);
+    return 0;
+  }
   const auto single = measureSet("One 12 MP photo (4000 x 3000), to 600 px, quality 60", {dir / "12mp.jpg"});
+  measureLargeAndOneCore();
   const auto twenty = measureSet("Twenty 3 MP photos (2000 x 1500), to 600 px, quality 60", batch);
   measureSet("Twenty 3 MP photos, landscape and portrait in turns, to 600 px, quality 60", mixed);
 

@@ -41,6 +41,19 @@ void TermDestination(j_compress_ptr cinfo) {
   destination->out->Resize(destination->out->Size() - destination->pub.free_in_buffer);
 }
 
+void StartDiscarding(j_compress_ptr cinfo) {
+  auto* destination = reinterpret_cast<DiscardDestination*>(cinfo->dest);
+  destination->pub.next_output_byte = destination->Buffer;
+  destination->pub.free_in_buffer = sizeof destination->Buffer;
+}
+
+boolean DiscardBuffer(j_compress_ptr cinfo) {
+  StartDiscarding(cinfo);
+  return TRUE;
+}
+
+void StopDiscarding(j_compress_ptr) {}
+
 }  // namespace
 
 void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std::size_t initialSize) {
@@ -49,4 +62,10 @@ void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std
   destination.pub.term_destination = TermDestination;
   destination.out = out;
   destination.initialSize = initialSize;
+}
+
+void InitDiscardDestination(DiscardDestination& destination) {
+  destination.pub.init_destination = StartDiscarding;
+  destination.pub.empty_output_buffer = DiscardBuffer;
+  destination.pub.term_destination = StopDiscarding;
 }

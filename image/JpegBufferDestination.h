@@ -21,3 +21,12 @@ struct BufferDestination {
 // Sets `destination` up to write into `out`, starting with room for
 // `initialSize` bytes (or all the room `out` already has).
 void InitBufferDestination(BufferDestination& destination, PixelBuffer* out, std::size_t initialSize);
+
+// A destination that drops what the library writes, for a compressor whose
+// coefficients are what counts (see CollectStripeTokens).
+struct DiscardDestination {
+  jpeg_destination_mgr pub;
+  JOCTET Buffer[4096];
+};
+
+void InitDiscardDestination(DiscardDestination& destination);

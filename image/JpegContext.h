@@ -76,3 +76,22 @@ struct Compressor {
 
   [[noreturn]] void Fail() const { ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height); }
 };
+
+// A compressor whose output is dropped (see CollectStripeTokens); also the
+// context of the library's table builder (MakeOptimalTable).
+struct DiscardingCompressor {
+  ErrorManager errors;
+  DiscardDestination destination;
+  jpeg_compress_struct cinfo{};
+
+  DiscardingCompressor() {
+    InitErrorManager(errors);
+    cinfo.err = &errors.pub;
+    InitDiscardDestination(destination);
+  }
+  ~DiscardingCompressor() { jpeg_destroy_compress(&cinfo); }
+  DiscardingCompressor(const DiscardingCompressor&) = delete;
+  DiscardingCompressor& operator=(const DiscardingCompressor&) = delete;
+
+  [[noreturn]] void Fail() const { ThrowLibraryError(errors, cinfo.image_width, cinfo.image_height); }
+};

@@ -38,8 +38,11 @@
 #include "image/JpegContext.h"
 #include "image/JpegDecodedRows.h"
 #include "image/JpegLibraryCalls.h"
+#include "image/JpegStripeEncoder.h"
 #include "image/ScanWork.h"
 #include "messages/Messages.h"
+#include "threads/Cores.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -388,6 +391,23 @@ void TJPEGImage::EncodeHeldPicture(std::span<const TJpegSegment> segments) {
   const EncodeSettings settings{
       static_cast<JDIMENSION>(picture->Width()), static_cast<JDIMENSION>(picture->Height()), JpegQuality,
       ProgressiveOutput, GrayOutput, OptimizeCoding, FullChroma, markers.data(), markers.size()};
+  const int threads = EncodeThreads > 0 ? EncodeThreads : std::min(2, UsableCores());
+  const bool ownCoding = StripesCanEncode(settings);
+  const int stripes = ownCoding ? EncodeStripesFor(picture->Width(), picture->Height(), threads) : 1;
+  const char* tables = OptimizeCoding ? ", optimized tables" : ", standard tables";
+  const char* kind = ProgressiveOutput ? ", progressive" : ", baseline";
+  const char* colour = GrayOutput ? ", gray" : FullChroma ? ", colour 4:4:4" : ", colour 4:2:0";
+  if (ownCoding)
+    Trace("encoder", "quality ", JpegQuality, tables, kind, colour, ", coded in ", stripes,
+          stripes > 1 ? " stripes at once" : " stripe");
+  else
+    Trace("encoder", "quality ", JpegQuality, tables, kind, colour, ", coded by the library");
+  // The program's own entropy coding, also in one stripe: faster than the
+  // library's passes over its stored coefficients, the same bytes.
+  if (ownCoding) {
+    EncodeInStripes(data_, rows.data(), settings, stripes);
+    return;
+  }
   // A first guess of the output size; the buffer doubles when it fills up.
   const std::size_t pixels = static_cast<std::size_t>(picture->Width()) * picture->Height();
   Compressor compressor(&data_, pixels / 4 + 65536);

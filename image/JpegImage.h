@@ -137,6 +137,10 @@ class TJPEGImage {
   // The next encoding keeps colour at every pixel (4:4:4), not once for
   // every 2 x 2 pixels (4:2:0).
   bool FullChroma = false;
+  // Threads the next encoding may use: 1, or 0 for two where the processor
+  // has the cores and the picture is large enough to pay. The bytes are the
+  // same either way.
+  int EncodeThreads = 1;
   // A grayscale file decodes through the library's one-pass quantizer to a
   // palette of 236 grays, dithered, as earlier versions decoded it; false:
   // its 256 levels as they are, with a palette of all 256 grays.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "resample/FastLanczos.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -159,8 +160,9 @@ bool ContributorTable::Holds(int sourceExtent, int targetExtent, FilterKernel ke
 
 void ContributorTable::Prepare(int sourceExtent, int targetExtent, FilterKernel kernel, float radius,
                                WeightNorm weights) {
-  if (!Holds(sourceExtent, targetExtent, kernel, radius, weights))
-    Build(sourceExtent, targetExtent, kernel, radius, weights);
+  const bool held = Holds(sourceExtent, targetExtent, kernel, radius, weights);
+  Trace("lists", sourceExtent, " to ", targetExtent, held ? " reused" : " built");
+  if (!held) Build(sourceExtent, targetExtent, kernel, radius, weights);
 }
 
 void ContributorTable::Release() {

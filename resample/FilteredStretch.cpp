@@ -16,6 +16,7 @@
 #include "messages/Messages.h"
 #include "threads/Cores.h"
 #include "threads/ThreadGroup.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, floa
                    options.Threads != 1);
   const ContributorTable& columns = lists.Columns;
   const ContributorTable& rows = lists.Rows;
+  TracePasses(vector, false, columns, width);
 
   // Horizontal pass: every source row into the work bitmap. Rows go to the
   // threads in whole groups of the vector pass.
@@ -117,7 +119,9 @@ void FilteredStretch(TBitmap& source, TBitmap& target, FilterKernel kernel, floa
 
   // Vertical pass: the work bitmap's columns into the target, by target rows
   // (vector) or target columns (reference).
+  const int horizontalThreads = threads;
   threads = ThreadsFor(options, TotalEntries(rows) * targetWidth);
+  Trace("threads", "whole picture: horizontal pass on ", horizontalThreads, ", vertical pass on ", threads);
   if (vector) {
     RunSplit(targetHeight, threads, 1, [&](int begin, int end, int) {
       VerticalPassVector(workIn, targetOut, rows, begin, end);

@@ -117,3 +117,7 @@ void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTa
 void VerticalPassAvx2(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin, int rowEnd);
 void VerticalPassAvx512(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
                         int rowEnd);
+// The forms that HorizontalPassVector and VerticalPassVector (or their
+// linear-light twins) take for these lists, in words (for the trace):
+// "AVX-512", "AVX2", or "AVX2 horizontal, AVX-512 vertical".
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight);

@@ -273,10 +273,32 @@ bool VectorPassesAvailable() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
+namespace {
+
+bool Avx512Vertical() {
+  static const bool avx512 = Avx512PassesAvailable();
+  return avx512;
+}
+
+bool Avx512Horizontal(const ContributorTable& columns, int sourceWidth) {
+  return Avx512Vertical() && Avx512HorizontalPassFits(columns, sourceWidth);
+}
+
+}  // namespace
+
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight) {
+  static const bool lightAvx512 = Avx512LightPassesAvailable();
+  const bool horizontal = linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
+                                      : Avx512Horizontal(columns, sourceWidth);
+  const bool vertical = Avx512Vertical();
+  if (horizontal && vertical) return "AVX-512";
+  if (horizontal) return "AVX-512 horizontal, AVX2 vertical";
+  return vertical ? "AVX2 horizontal, AVX-512 vertical" : "AVX2";
+}
+
 void HorizontalPassVector(InputPlane source, OutputPlane work, const ContributorTable& columns, int rowBegin,
                           int rowEnd, float* scratch) {
-  static const bool avx512 = Avx512PassesAvailable();
-  if (avx512 && Avx512HorizontalPassFits(columns, source.Width)) {
+  if (Avx512Horizontal(columns, source.Width)) {
     HorizontalPassAvx512(source, work, columns, rowBegin, rowEnd, scratch);
   } else {
     HorizontalPassAvx2(source, work, columns, rowBegin, rowEnd, scratch);
@@ -305,8 +327,7 @@ void HorizontalLightPassVector(InputPlane source, LightOutputPlane work, const C
 
 void VerticalPassVector(InputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
                         int rowEnd) {
-  static const bool avx512 = Avx512PassesAvailable();
-  if (avx512) {
+  if (Avx512Vertical()) {
     VerticalPassAvx512(work, target, rows, rowBegin, rowEnd);
   } else {
     VerticalPassAvx2(work, target, rows, rowBegin, rowEnd);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "threads/ThreadGroup.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ bool UseVectorPasses(StretchPath path) {
       return true;
   }
   return false;
+}
+
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth) {
+  if (!TraceOn()) return;
+  Trace("passes", vector ? VectorPassForms(columns, sourceWidth, linearLight) : "reference",
+        linearLight ? ", in linear light" : "");
 }
 
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,

@@ -15,6 +15,11 @@
 // on a processor that cannot run them.
 bool UseVectorPasses(StretchPath path);
 
+// Says in the trace which passes a stretch over these columns' lists runs:
+// the vector passes' forms (VectorPassForms) or the reference passes, in
+// linear light or not.
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth);
+
 // The tables of both axes' lists.
 struct AxisLists {
   ContributorTable& Columns;  // horizontal pass: one list per target column

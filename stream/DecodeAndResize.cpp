@@ -16,6 +16,7 @@
 #include "stream/StripePlan.h"
 #include "stream/TwoStripes.h"
 #include "stretch/NearestRowStretch.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
     if (!stripes) {
       // Copying the sampled rows costs next to nothing beside the decoding:
       // a thread of its own would only add the hand-overs.
+      Trace("stripes", "one, nearest pixels on the decoder's thread");
       DecodeThroughPipeline(jpeg, stretch, target, sizeTarget, memory.Bands[0], 1);
       return;
     }
@@ -161,6 +163,7 @@ void DecodeAndResize(TJPEGImage& jpeg, TBitmap& target, const ResizeMethod& meth
                              method.Light);
   if (method.Window) stretch.CropSource(*method.Window);
   if (!stripes) {
+    Trace("stripes", threads >= 2 ? "one, the decoder and the resize on a thread each (pipeline)" : "one, on one thread");
     DecodeThroughPipeline(jpeg, stretch, target, sizeTarget, memory.Bands[0], std::min(threads, 2));
     assert(stretch.Done());
     return;

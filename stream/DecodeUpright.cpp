@@ -9,6 +9,7 @@
 #include "image/RowReceiver.h"
 #include "image/TurnUpright.h"
 #include "stream/TwoStripes.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void DecodeUpright(TJPEGImage& jpeg, TBitmap& upright, TOrientation stored, TBit
   if (header.Components == 1) {
     // Gray pictures decode into a palette bitmap, which the resizers take
     // as it is.
+    Trace("stripes", "one, decoded whole and then turned");
     jpeg.DecodeToBitmap(scratch);
     TurnUpright(scratch, upright, stored);
     return;
@@ -101,6 +103,7 @@ void DecodeUpright(TJPEGImage& jpeg, TBitmap& upright, TOrientation stored, TBit
     TStripeSplit split(header.Height);
     DecodeInTwoStripes(jpeg, split, top, bottom, {});
   } else {
+    Trace("stripes", "one, turned block by block");
     jpeg.DecodeRows(top);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "threads/Cores.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -14,8 +15,15 @@ constexpr long long kMinPixelsForThread = 1 << 18;
 }  // namespace
 
 int ThreadsFor(const StreamOptions& options, const TJPEGImage::THeader& header) {
-  if (options.Threads > 0) return options.Threads;
-  return UsableCores() >= 2 && static_cast<long long>(header.Width) * header.Height >= kMinPixelsForThread ? 2 : 1;
+  if (options.Threads > 0) {
+    Trace("threads", options.Threads, " as asked");
+    return options.Threads;
+  }
+  const int cores = UsableCores();
+  const long long pixels = static_cast<long long>(header.Width) * header.Height;
+  const int threads = cores >= 2 && pixels >= kMinPixelsForThread ? 2 : 1;
+  Trace("threads", threads, " (usable cores ", cores, ", pixels ", pixels, ")");
+  return threads;
 }
 
 // Grayscale rows cannot be passed over (see TJPEGImage::DecodeRows).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "threads/ThreadGroup.h"
+#include "trace/Trace.h"
 
 void DecodeInTwoStripes(TJPEGImage& jpeg, TStripeSplit& split, TRowReceiver& top, TRowReceiver& bottom,
                         const std::function<void()>& topEnded) {
@@ -46,6 +47,8 @@ void DecodeInTwoStripes(TJPEGImage& jpeg, TStripeSplit& split, TRowReceiver& top
   // warnings come in the order of a decode of the whole picture.
   jpeg.AddStripeWarnings(bottomWarnings);
   jpeg.AddStripeWarnings(topWarnings);
+  Trace("stripes", beside ? "two at once, met at row " : "two, one after the other (no second thread), met at row ",
+        split.Row());
   if (bottomFailure) std::rethrow_exception(bottomFailure);
   if (topFailure) std::rethrow_exception(topFailure);
   if (bottomAbandoned) throw std::logic_error("the lower stripe was abandoned although the upper one succeeded");

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "trace/Trace.h"
+
 TThreadGroup::TThreadGroup() = default;
 
 TThreadGroup::~TThreadGroup() {
@@ -17,7 +19,9 @@ bool TThreadGroup::Start(std::function<void()> work, std::error_code* why) {
 
 bool TThreadGroup::Start(std::function<void(std::stop_token stop)> work, std::error_code* why) {
   try {
-    threads_.emplace_back([this, work = std::move(work)](std::stop_token stop) {
+    // The piece works for the file in hand here, and traces as that file's.
+    threads_.emplace_back([this, work = std::move(work), file = TracedFile()](std::stop_token stop) {
+      SetTracedFile(file);
       try {
         work(std::move(stop));
       } catch (...) {

@@ -13,6 +13,9 @@
 //
 // One thread owns the group: it starts, stops and joins; the pieces see only
 // their stop token.
+//
+// A piece traces as the file in hand on the thread that started it
+// (trace/Trace.h): the starter joins it before that file is done.
 #pragma once
 
 #include <exception>

@@ -247,6 +247,11 @@ SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
 abandoned, no half-written or temporary file stays, and one line says how
 many files were done.
 
+SKALORA_TRACE=1 in the environment prints one line on stderr for each
+decision about a file ("skalora-resize: trace: FILE: ..."): the resize's
+passes and threads, the stripes and the row where they met, the contributor
+lists built or reused, and the encoder's choices.
+
 Exit status: 0 when every JPEG file was written (warnings included), 1 when a
 file failed, 2 on a usage error (the message names the option or value, or
 the list that cannot be read), a name addition holding a "/" or a control

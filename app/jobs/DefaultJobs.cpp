@@ -6,6 +6,7 @@
 
 #include "app/jobs/ResampleJob.h"
 #include "app/jobs/ToolJob.h"
+#include "trace/Trace.h"
 
 BatchJobs DefaultBatchJobs(std::shared_ptr<JobSetup> setup) {
   return {[setup](const Choices& atStart) { PrepareResampleBatch(*setup, atStart.Filter); },
@@ -24,6 +25,9 @@ WorkingState WorkerState(const JobSetup& setup, int workers) {
 }
 
 TFileResult RunJobOfPage(WorkingState& state, const TFileOrder& order, TFileWork& work) {
+  // The trace's lines from here on, on this thread and the threads the job
+  // starts, are this file's.
+  const TTracedFile traced(order.Input);
   if (order.FileChoices.ActivePage == Page::Resample) return ProcessResampleFile(state, order, work);
   return ConvertWithTools(state, order, work);
 }

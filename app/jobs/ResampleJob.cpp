@@ -132,6 +132,8 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   EncodeAt(jpeg, EncoderQuality(choices.Quality), choices);
   jpeg.OptimizeCoding = choices.Optimize;
   jpeg.ProgressiveOutput = WritesProgressive(choices.Progressive, jpeg.Header().MultipleScans);
+  // A file on each of several cores encodes on its own core alone.
+  jpeg.EncodeThreads = state.ResizeThreads;
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
   // The colours are converted after the resize, on the output's pixels:

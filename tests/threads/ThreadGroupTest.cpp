@@ -17,6 +17,7 @@
 #include "WaitUntil.h"
 #include "threads/Cores.h"
 #include "threads/ThreadGroup.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -148,6 +149,32 @@ TEST(UsableCores, CountsTheCoresOfThisProcessAlone) {
     EXPECT_EQ(UsableCores(), 1);
   });
   pinned.join();
+}
+
+// A piece works for the file in hand on the thread that started it, also a
+// piece that a piece starts, and the starter's file stays its own.
+TEST(ThreadGroup, PiecesTraceAsTheFileOfTheirStarter) {
+  const std::string name = "photo.jpg";
+  std::string seen, seenByInner, seenOutside;
+  {
+    const TTracedFile traced(name);
+    TThreadGroup group;
+    ASSERT_TRUE(group.Start([&] {
+      seen = TracedFile();
+      TThreadGroup inner;
+      ASSERT_TRUE(inner.Start([&] { seenByInner = TracedFile(); }));
+      inner.Join();
+    }));
+    group.Join();
+    EXPECT_EQ(TracedFile(), name);
+  }
+  TThreadGroup group;
+  ASSERT_TRUE(group.Start([&] { seenOutside = std::string(TracedFile()) + "-"; }));
+  group.Join();
+  EXPECT_EQ(seen, name);
+  EXPECT_EQ(seenByInner, name);
+  EXPECT_EQ(seenOutside, "-");
+  EXPECT_TRUE(TracedFile().empty());
 }
 
 }  // namespace
