@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "messages/Messages.h"
+#include "trace/Trace.h"
 
 namespace {
 
@@ -121,5 +122,7 @@ TFittedFile FitFile(int highest, std::uint64_t limit, const std::function<std::v
   }
   fitted.Quality = search.Quality();
   fitted.Fits = search.Fits();
+  Trace("size limit", "quality ", fitted.Quality, fitted.Fits ? " fits " : " is above ", limit, " bytes (",
+        fitted.Bytes.size(), " bytes, ", search.Encodings(), " encodings)");
   return fitted;
 }

@@ -52,6 +52,11 @@ has "skalora-resize: trace: same-size.jpg: lists: 800 to 200 reused"
 has "skalora-resize: trace: same-size.jpg: lists: 600 to 150 reused"
 count "^skalora-resize: trace: small.jpg: threads: 2 \|^skalora-resize: trace: small.jpg: threads: 1 " 1
 
+# With a size limit, the quality the search settled on.
+rm "# photo.jpg"
+SKALORA_TRACE=1 ./skalora-resize --no-window --size 400 --quality 95 --max-file-size 20K photo.jpg 2>"$work/err"
+has "$t: size limit: quality [0-9]* fits 20000 bytes ([0-9]* bytes, [0-9]* encodings)"
+
 # Off: not a line.
 rm "# photo.jpg" "# small.jpg" "# same-size.jpg"
 ./skalora-resize --no-window --size 200 photo.jpg small.jpg 2>"$work/err"
