@@ -360,9 +360,10 @@ int main(int argc, char** argv) {
   // without it writes, so that every file is searched for.
   const auto limited = [&](const std::vector<std::string>& options, const std::vector<std::string>& files,
                            const std::string& size) {
-    std::vector<std::string> command{binary, "--no-window", "--overwrite", "--prefix", "lim_", "--size", size,
-                                     "--quality", "85"};
+    std::vector<std::string> command{binary, "--no-window", "--overwrite", "--prefix", "lim_", "--quality", "85"};
     command.insert(command.end(), options.begin(), options.end());
+    // The size is the Resample page's own option; Fixed Ratio has its scale.
+    if (options.size() >= 2 && options[1] == "resample") command.insert(command.end(), {"--size", size});
     command.push_back("--");
     command.insert(command.end(), files.begin(), files.end());
     return command;
@@ -378,7 +379,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> names = {"djpeg -dct float (full decode)"};
     std::vector<std::vector<std::vector<std::string>>> commands = {decodes(files)};
     for (const char* method : {"resample", "fixed"}) {
-      const std::vector<std::string> page{"--method", method, "--scale", "1/2"};
+      std::vector<std::string> page{"--method", method};
+      if (std::string(method) == "fixed") page.insert(page.end(), {"--scale", "1/2"});
       MeasureAll({limited(page, files, size)});
       const std::string kilobytes = std::to_string(outputBytes(files) * 2 / 3 / 1000);
       std::vector<std::string> withLimit = page;
