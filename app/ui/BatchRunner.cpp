@@ -164,7 +164,7 @@ void TBatchRunner::Refuse(const std::string& refusal) {
   BatchOutcome refused;
   refused.Failures.push_back({std::string(), refusal});
   refused.Stopped = true;
-  emit BatchFinished(refused, {});
+  emit BatchEnded(refused, {});
   StartNextWaiting();
 }
 
@@ -175,7 +175,7 @@ void TBatchRunner::Finish(const BatchOutcome& outcome) {
   }
   batchThread_.Join();
   const std::vector<TReportLine> report = std::exchange(report_, {});
-  emit BatchFinished(outcome, report);
+  emit BatchEnded(outcome, report);
   StartNextWaiting();
 }
 

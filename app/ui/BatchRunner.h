@@ -77,7 +77,7 @@ class TBatchRunner : public QObject {
   void BusyChanged(bool busy);
   // A batch has ended or was refused; `report` names each file that failed,
   // was written with a warning or was skipped, in the order of the names.
-  void BatchFinished(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
+  void BatchEnded(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
 
  private:
   class BatchThreadHost;

@@ -60,7 +60,7 @@ TPresetRunWindow::TPresetRunWindow(PresetRunOptions options, QWidget* parent)
   runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
                              {[this] { return options_.Choices; }, [] { return false; }}, this);
   connect(runner_, &TBatchRunner::ProgressChanged, this, &TPresetRunWindow::ShowProgress);
-  connect(runner_, &TBatchRunner::BatchFinished, this, &TPresetRunWindow::Finish);
+  connect(runner_, &TBatchRunner::BatchEnded, this, &TPresetRunWindow::Finish);
 
   TitleLabel = new QLabel(tr("Resizing with “%1”").arg(QString::fromStdString(options_.PresetName)));
   TitleLabel->setObjectName(QStringLiteral("TitleLabel"));

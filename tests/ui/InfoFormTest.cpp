@@ -20,6 +20,7 @@
 #include "app/program/LinkTimeStamp.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/LinkDateText.h"
+#include "FindControl.h"
 
 // Takes the addresses the about window hands to the desktop, so that no
 // browser opens during the test.
@@ -47,17 +48,6 @@ class TInfoFormTest : public QObject {
   void okClosesItAndTheModalCallReturns();
   void clickOnTheAddressOpensIt();
 };
-
-namespace {
-
-template <typename TWidget>
-TWidget* Control(const TInfoForm& form, const char* name) {
-  auto* widget = form.findChild<TWidget*>(QString::fromLatin1(name));
-  if (!widget) qFatal("no control %s", name);
-  return widget;
-}
-
-}  // namespace
 
 void TInfoFormTest::showsItsTexts() {
   TInfoForm form;

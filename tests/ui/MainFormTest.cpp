@@ -35,6 +35,7 @@
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
+#include "FindControl.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "CoreTestSupport.h"
@@ -164,25 +165,25 @@ class MainFormTest : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("Skalora - Resize"));
     QCOMPARE(form.pos(), QPoint(200, 200));
     QCOMPARE(form.ActivePageIndex(), 0);
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("# "));
-    QCOMPARE(form.ResizeGroup->findChildren<QRadioButton*>().at(0)->isChecked(), true);
-    QCOMPARE(form.SizeEdit->value(), 600);
-    QCOMPARE(form.SizeEdit->minimum(), 10);
-    QCOMPARE(form.SizeEdit->maximum(), 10000);
-    QCOMPARE(form.SizeEdit->singleStep(), 100);
-    QCOMPARE(form.FilterBox->currentText(), QStringLiteral("sharp - slow"));
-    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/4"));
-    QCOMPARE(form.JPEGQualSlider->value(), 60);
-    QVERIFY(!form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && !form.OnePassBox->isChecked());
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("# "));
+    QCOMPARE(Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>().at(0)->isChecked(), true);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->minimum(), 10);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->maximum(), 10000);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->singleStep(), 100);
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentText(), QStringLiteral("sharp - slow"));
+    QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/4"));
+    QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 60);
+    QVERIFY(!Control<QCheckBox>(form, "FastDctBox")->isChecked() && !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() && !Control<QCheckBox>(form, "OnePassBox")->isChecked());
     QVERIFY(!form.OverwriteConfirmed());
-    QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Resample"));
-    QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Resample"));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QVERIFY(form.Progress->isTextVisible());  // "12 of 40 — 30%"
+    QVERIFY(Control<QProgressBar>(form, "Progress")->isTextVisible());  // "12 of 40 — 30%"
     WaitForStart(form);
     QCOMPARE(form.ProgressModel().Maximum(), 0);
     QCOMPARE(form.ProgressModel().Position(), 0);
-    QCOMPARE(form.Progress->value(), 0);
+    QCOMPARE(Control<QProgressBar>(form, "Progress")->value(), 0);
   }
 
   void fixedRatioTabNeedsBothTools_data() {
@@ -203,8 +204,8 @@ class MainFormTest : public QObject {
     MainFormOptions options = Options();
     if (onPath) options.SearchPath = "/usr/bin";
     TMainForm form(options);
-    QCOMPARE(form.PageControl->isTabVisible(0), true);
-    QCOMPARE(form.PageControl->isTabVisible(1), shown);
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->isTabVisible(0), true);
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->isTabVisible(1), shown);
     QCOMPARE(form.Setup().DjpegPath.empty() || form.Setup().CjpegPath.empty(), !shown);
   }
 
@@ -214,7 +215,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(form.ActivePageIndex(), 0);
-      QCOMPARE(form.PageControl->currentWidget(), form.Free);
+      QCOMPARE(Control<QTabWidget>(form, "PageControl")->currentWidget(), Control<QWidget>(form, "Free"));
     }
     QCOMPARE(ReadSettings(Ini()).ActivePage, Page::Resample);
 
@@ -231,7 +232,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(form.ActivePageIndex(), -1);
-      QCOMPARE(form.PageControl->currentWidget()->isAncestorOf(form.SizeEdit), false);
+      QCOMPARE(Control<QTabWidget>(form, "PageControl")->currentWidget()->isAncestorOf(Control<QSpinBox>(form, "SizeEdit")), false);
     }
     QCOMPARE(ReadSettings(Ini()).ActivePage, Page::None);
   }
@@ -242,21 +243,21 @@ class MainFormTest : public QObject {
              "Filter=5\nScale=2\nOverwrite=2\nFastDct=1\nOnePass=1\n");
     TMainForm form(Options());
     QCOMPARE(form.pos(), QPoint(32, 16));
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("small "));
-    for (auto* button : form.ResizeGroup->findChildren<QRadioButton*>()) QVERIFY(!button->isChecked());
-    QCOMPARE(form.SizeEdit->value(), 10000);
-    QCOMPARE(form.FilterBox->currentIndex(), -1);
-    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/8"));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("small "));
+    for (auto* button : Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>()) QVERIFY(!button->isChecked());
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 10000);
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/8"));
     QVERIFY(form.OverwriteConfirmed());
-    QVERIFY(form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && form.OnePassBox->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "FastDctBox")->isChecked() && !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() && Control<QCheckBox>(form, "OnePassBox")->isChecked());
   }
 
   void closingWritesTheSettings() {
     {
       TMainForm form(Options());
-      form.AddtoFileEdit->setText("x ");
-      form.JPEGQualSlider->setValue(75);
-      form.SizeEdit->setValue(1200);
+      Control<QLineEdit>(form, "AddtoFileEdit")->setText("x ");
+      Control<QSlider>(form, "JPEGQualSlider")->setValue(75);
+      Control<QSpinBox>(form, "SizeEdit")->setValue(1200);
       form.show();
       QVERIFY(form.close());
     }
@@ -276,23 +277,23 @@ class MainFormTest : public QObject {
       TMainForm form(Options());
       form.show();
       WaitForStart(form);
-      QVERIFY(!form.BoxHeightEdit->isVisible());
-      QCOMPARE(form.SizeEdit->suffix(), QString());
-      auto buttons = form.ResizeGroup->findChildren<QRadioButton*>();
+      QVERIFY(!Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QString());
+      auto buttons = Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>();
       QCOMPARE(buttons.size(), 6);
       QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
       QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
       QCOMPARE(buttons.at(5)->text(), QStringLiteral("Fill box"));
       buttons.at(5)->click();
-      QVERIFY(form.BoxHeightEdit->isVisible());
+      QVERIFY(Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
       buttons.at(4)->click();
-      QCOMPARE(form.SizeEdit->suffix(), QStringLiteral(" %"));
-      QVERIFY(!form.BoxHeightEdit->isVisible());
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QStringLiteral(" %"));
+      QVERIFY(!Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
       buttons.at(3)->click();
-      QVERIFY(form.BoxHeightEdit->isVisible());
-      QCOMPARE(form.SizeEdit->suffix(), QString());
-      form.SizeEdit->setValue(100);
-      form.BoxHeightEdit->setValue(50);
+      QVERIFY(Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QString());
+      Control<QSpinBox>(form, "SizeEdit")->setValue(100);
+      Control<QSpinBox>(form, "BoxHeightEdit")->setValue(50);
 
       jpegtest::WriteBytes(dir_->Path("wide.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
@@ -309,8 +310,8 @@ class MainFormTest : public QObject {
     QCOMPARE(s.BoxHeight, 50);
     TMainForm again(Options());
     again.show();
-    QVERIFY(again.BoxHeightEdit->isVisible());
-    QCOMPARE(again.BoxHeightEdit->value(), 50);
+    QVERIFY(Control<QSpinBox>(again, "BoxHeightEdit")->isVisible());
+    QCOMPARE(Control<QSpinBox>(again, "BoxHeightEdit")->value(), 50);
   }
 
   // A folder or a pipe in the settings file's place: the window starts with
@@ -332,7 +333,7 @@ class MainFormTest : public QObject {
     QString text;
     {
       TMainForm form(Options());
-      QCOMPARE(form.SizeEdit->value(), 600);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
       AnswerNextBox(QMessageBox::Ok, &text);
     }
     QCOMPARE(text, QString::fromStdString("File " + Ini() + " cannot be created: ") + reason);
@@ -354,18 +355,18 @@ class MainFormTest : public QObject {
                                 "Size=20000 is out of range (10 to 10000); 10000 is used\n" + file +
                                 "MaxPixels=abc is not a number; the default 268435456 is used");
       QVERIFY(!box->isModal());
-      QCOMPARE(form.SizeEdit->value(), 10000);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 10000);
     }
     const std::string large = "[Settings]\nSize=300\n" + std::string(1 << 20, '\n');
     WriteAll(Ini(), large);
     {
       TMainForm form(Options());
       WaitForStart(form);
-      QCOMPARE(form.SizeEdit->value(), 600);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
       auto* box = form.findChild<QMessageBox*>(QStringLiteral("SettingsBox"));
       QVERIFY(box != nullptr);
       QVERIFY2(box->text().contains("is larger than 1 MiB: it is not read"), qPrintable(box->text()));
-      form.SizeEdit->setValue(800);
+      Control<QSpinBox>(form, "SizeEdit")->setValue(800);
       QVERIFY(form.close());
     }
     QVERIFY(ReadAll(Ini()) == large);
@@ -419,7 +420,7 @@ class MainFormTest : public QObject {
     TMainForm form(options);
     WaitForStart(form);
     if (!fromCommandLine) {
-      form.AddtoFileEdit->setText(addition);
+      Control<QLineEdit>(form, "AddtoFileEdit")->setText(addition);
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       AnswerNextBox(QMessageBox::Ok, &text);
       Drop(form, {"/p/a.jpg"});
@@ -484,8 +485,8 @@ class MainFormTest : public QObject {
     QFETCH(QString, band);
     if (!stored.isEmpty()) WriteAll(Ini(), "[Settings]\nJpeg-Quality=" + stored.toStdString() + "\n");
     TMainForm form(Options());
-    QCOMPARE(form.JPGQualLabel->text(), number);
-    QCOMPARE(form.Bevel2->title(), band);
+    QCOMPARE(Control<QLabel>(form, "JPGQualLabel")->text(), number);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
   }
 
   void qualityBands_data() {
@@ -503,16 +504,16 @@ class MainFormTest : public QObject {
     QFETCH(QString, band);
     TMainForm form(Options());
     // Away and back, so that 60 itself changes the position too.
-    form.JPEGQualSlider->setValue(position == 60 ? 61 : 60);
-    form.JPEGQualSlider->setValue(position);
-    QCOMPARE(form.Bevel2->title(), band);
-    QCOMPARE(form.JPGQualLabel->text(), QString::number(position));
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(position == 60 ? 61 : 60);
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(position);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
+    QCOMPARE(Control<QLabel>(form, "JPGQualLabel")->text(), QString::number(position));
   }
 
   void settingTheSamePositionChangesNothing() {
     TMainForm form(Options());
-    form.JPEGQualSlider->setValue(60);
-    QCOMPARE(form.Bevel2->title(), QStringLiteral(" JPEG-Quality "));
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(60);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Quality "));
   }
 
   void escapeClosesFromAnyControl_data() {
@@ -539,7 +540,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.QuitBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "QuitBtn"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
   }
 
@@ -550,26 +551,26 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.AddtoFileEdit->setFocus();
+    Control<QLineEdit>(form, "AddtoFileEdit")->setFocus();
     QList<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != form.AddtoFileEdit); ++i) {
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != Control<QLineEdit>(form, "AddtoFileEdit")); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited.append(QApplication::focusWidget());
     }
-    QCOMPARE(visited.back(), form.AddtoFileEdit);
-    QWidget* expected[] = {form.AddtoFileEdit, form.ChooseFolderBtn, form.KeepDateBox,
-                           form.PageControl->findChild<QTabBar*>(),
-                           form.SizeEdit, form.FilterBox, form.AutoOrientBox, form.NeverEnlargeBox,
-                           form.KeepProfileBox, form.KeepMetadataBox, form.LinearLightBox, form.JPEGQualSlider, form.Button1,
-                           form.OpenBtn, form.QuitBtn};
+    QCOMPARE(visited.back(), Control<QLineEdit>(form, "AddtoFileEdit"));
+    QWidget* expected[] = {Control<QLineEdit>(form, "AddtoFileEdit"), Control<QPushButton>(form, "ChooseFolderBtn"), Control<QCheckBox>(form, "KeepDateBox"),
+                           Control<QTabWidget>(form, "PageControl")->findChild<QTabBar*>(),
+                           Control<QSpinBox>(form, "SizeEdit"), Control<QComboBox>(form, "FilterBox"), Control<QCheckBox>(form, "AutoOrientBox"), Control<QCheckBox>(form, "NeverEnlargeBox"),
+                           Control<QCheckBox>(form, "KeepProfileBox"), Control<QCheckBox>(form, "KeepMetadataBox"), Control<QCheckBox>(form, "LinearLightBox"), Control<QSlider>(form, "JPEGQualSlider"), Control<QPushButton>(form, "Button1"),
+                           Control<QPushButton>(form, "OpenBtn"), Control<QPushButton>(form, "QuitBtn")};
     qsizetype at = 0;
     for (QWidget* widget : expected) {
       const qsizetype next = visited.indexOf(widget, at);
       QVERIFY2(next >= at, widget->objectName().toUtf8());
       at = next + 1;
     }
-    QVERIFY(visited.contains(form.AddInFrontBtn) || visited.contains(form.AddAtEndBtn));
-    QVERIFY(visited.indexOf(form.AddInFrontBtn) < visited.indexOf(form.ChooseFolderBtn));
+    QVERIFY(visited.contains(Control<QRadioButton>(form, "AddInFrontBtn")) || visited.contains(Control<QRadioButton>(form, "AddAtEndBtn")));
+    QVERIFY(visited.indexOf(Control<QRadioButton>(form, "AddInFrontBtn")) < visited.indexOf(Control<QPushButton>(form, "ChooseFolderBtn")));
   }
 
   // Every control lies whole inside its parent, beside its siblings rather
@@ -583,7 +584,7 @@ class MainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     for (const int page : {0, 1}) {
-      form.PageControl->setCurrentIndex(page);
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow() || widget->parentWidget() == nullptr) continue;
         const QByteArray name = widget->objectName().toUtf8();
@@ -605,23 +606,23 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const int frameBottom = form.Bevel2->geometry().bottom();
+    const int frameBottom = Control<QGroupBox>(form, "Bevel2")->geometry().bottom();
     // Idle the hint shows, during a batch the bar, in the same place.
     for (const bool busy : {false, true}) {
-      form.Progress->setVisible(busy);
-      form.StatusLabel->setVisible(!busy);
+      Control<QProgressBar>(form, "Progress")->setVisible(busy);
+      Control<QLabel>(form, "StatusLabel")->setVisible(!busy);
       QApplication::processEvents();
-      QWidget* row[] = {busy ? static_cast<QWidget*>(form.Progress) : form.StatusLabel, form.Button1, form.OpenBtn,
-                        form.QuitBtn};
+      QWidget* row[] = {busy ? static_cast<QWidget*>(Control<QProgressBar>(form, "Progress")) : Control<QLabel>(form, "StatusLabel"), Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
+                        Control<QPushButton>(form, "QuitBtn")};
       for (QWidget* widget : row) {
         const QByteArray name = widget->objectName().toUtf8();
         QVERIFY2(widget->geometry().top() > frameBottom, name);
-        QVERIFY2(widget->geometry().bottom() < form.Button1->geometry().top() || widget->y() == form.Button1->y(),
+        QVERIFY2(widget->geometry().bottom() < Control<QPushButton>(form, "Button1")->geometry().top() || widget->y() == Control<QPushButton>(form, "Button1")->y(),
                  name);
         QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
       }
     }
-    QWidget* buttons[] = {form.Button1, form.OpenBtn, form.QuitBtn};
+    QWidget* buttons[] = {Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"), Control<QPushButton>(form, "QuitBtn")};
     for (QWidget* a : buttons)
       for (QWidget* b : buttons)
         QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
@@ -635,30 +636,30 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const std::pair<QCheckBox*, const char*> boxes[] = {{form.AutoOrientBox, "Turn upright"},
-                                                        {form.NeverEnlargeBox, "Never enlarge"},
-                                                        {form.KeepProfileBox, "Keep colour profile"},
-                                                        {form.KeepMetadataBox, "Keep photo information"},
-                                                        {form.LinearLightBox, "Resize in linear light"}};
-    QCOMPARE(form.PhotoBevel->title(), QStringLiteral(" Photo "));
-    const QRect frame = form.PhotoBevel->geometry();
-    QVERIFY(frame.top() > form.PageControl->geometry().bottom());
-    QVERIFY(frame.bottom() < form.Bevel2->geometry().top());
+    const std::pair<QCheckBox*, const char*> boxes[] = {{Control<QCheckBox>(form, "AutoOrientBox"), "Turn upright"},
+                                                        {Control<QCheckBox>(form, "NeverEnlargeBox"), "Never enlarge"},
+                                                        {Control<QCheckBox>(form, "KeepProfileBox"), "Keep colour profile"},
+                                                        {Control<QCheckBox>(form, "KeepMetadataBox"), "Keep photo information"},
+                                                        {Control<QCheckBox>(form, "LinearLightBox"), "Resize in linear light"}};
+    QCOMPARE(Control<QGroupBox>(form, "PhotoBevel")->title(), QStringLiteral(" Photo "));
+    const QRect frame = Control<QGroupBox>(form, "PhotoBevel")->geometry();
+    QVERIFY(frame.top() > Control<QTabWidget>(form, "PageControl")->geometry().bottom());
+    QVERIFY(frame.bottom() < Control<QGroupBox>(form, "Bevel2")->geometry().top());
     for (const int page : {0, 1}) {
-      form.PageControl->setCurrentIndex(page);
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (const auto& [box, text] : boxes) {
         QCOMPARE(box->text(), QLatin1String(text));
         QVERIFY2(box->isVisible(), text);
-        QVERIFY2(!form.PageControl->isAncestorOf(box), text);
-        QVERIFY2(form.PhotoBevel->isAncestorOf(box) && form.PhotoBevel->rect().contains(box->geometry()), text);
+        QVERIFY2(!Control<QTabWidget>(form, "PageControl")->isAncestorOf(box), text);
+        QVERIFY2(Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box) && Control<QGroupBox>(form, "PhotoBevel")->rect().contains(box->geometry()), text);
         QVERIFY2(box->sizeHint().width() <= box->width(), text);
         QVERIFY2(!box->toolTip().isEmpty(), text);
         for (const auto& [other, otherText] : boxes)
           QVERIFY2(other == box || !other->geometry().intersects(box->geometry()), text);
       }
     }
-    QVERIFY(form.AutoOrientBox->isChecked() && form.KeepProfileBox->isChecked());
-    QVERIFY(!form.NeverEnlargeBox->isChecked() && !form.KeepMetadataBox->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "AutoOrientBox")->isChecked() && Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked() && !Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
   }
 
   // The boxes show the settings file's [Photo] section and go back into it.
@@ -666,20 +667,20 @@ class MainFormTest : public QObject {
     WriteAll(Ini(), "[Photo]\nAutoOrient=0\nKeepMetadata=1\n");
     {
       TMainForm form(Options());
-      QVERIFY(!form.AutoOrientBox->isChecked());
-      QVERIFY(form.KeepProfileBox->isChecked());
-      QVERIFY(form.KeepMetadataBox->isChecked());
-      QVERIFY(!form.NeverEnlargeBox->isChecked());
-      form.KeepProfileBox->setChecked(false);
-      form.NeverEnlargeBox->setChecked(true);
+      QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked());
+      QVERIFY(Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+      QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
+      QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+      Control<QCheckBox>(form, "KeepProfileBox")->setChecked(false);
+      Control<QCheckBox>(form, "NeverEnlargeBox")->setChecked(true);
       form.show();
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
     QVERIFY(!s.AutoOrient && !s.KeepProfile && s.KeepMetadata && s.NeverEnlarge);
     TMainForm form(Options());
-    QVERIFY(!form.AutoOrientBox->isChecked() && !form.KeepProfileBox->isChecked());
-    QVERIFY(form.KeepMetadataBox->isChecked() && form.NeverEnlargeBox->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked() && !Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked() && Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
   }
 
   // "Keep photo information" half checked: all but the location. Its three
@@ -694,12 +695,12 @@ class MainFormTest : public QObject {
     for (const auto& c : cases) {
       WriteAll(Ini(), std::string("[Photo]\n") + c.stored);
       TMainForm form(Options());
-      QCOMPARE(form.KeepMetadataBox->checkState(), c.state);
+      QCOMPARE(Control<QCheckBox>(form, "KeepMetadataBox")->checkState(), c.state);
     }
     for (const auto& c : cases) {
       {
         TMainForm form(Options());
-        form.KeepMetadataBox->setCheckState(c.state);
+        Control<QCheckBox>(form, "KeepMetadataBox")->setCheckState(c.state);
         form.show();
         QVERIFY(form.close());
       }
@@ -716,15 +717,15 @@ class MainFormTest : public QObject {
     WriteAll(Ini(), "[Encoding]\nLimitFileSize=1\nMaxFileSize=250\nSubsampling=2\n");
     {
       TMainForm form(Options());
-      QVERIFY(form.Bevel2->isAncestorOf(form.LimitFileSizeBox) && form.Bevel2->isAncestorOf(form.SubsamplingBox));
-      QCOMPARE(form.LimitFileSizeBox->text(), QStringLiteral("At most"));
-      QVERIFY(form.LimitFileSizeBox->isChecked() && form.MaxFileSizeEdit->isEnabled());
-      QCOMPARE(form.MaxFileSizeEdit->value(), 250);
-      QCOMPARE(form.SubsamplingBox->currentText(), QStringLiteral("4:4:4 from quality 90"));
-      form.LimitFileSizeBox->setChecked(false);
-      QVERIFY(!form.MaxFileSizeEdit->isEnabled());
-      form.MaxFileSizeEdit->setValue(900);
-      form.SubsamplingBox->setCurrentIndex(1);
+      QVERIFY(Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QCheckBox>(form, "LimitFileSizeBox")) && Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QComboBox>(form, "SubsamplingBox")));
+      QCOMPARE(Control<QCheckBox>(form, "LimitFileSizeBox")->text(), QStringLiteral("At most"));
+      QVERIFY(Control<QCheckBox>(form, "LimitFileSizeBox")->isChecked() && Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
+      QCOMPARE(Control<QSpinBox>(form, "MaxFileSizeEdit")->value(), 250);
+      QCOMPARE(Control<QComboBox>(form, "SubsamplingBox")->currentText(), QStringLiteral("4:4:4 from quality 90"));
+      Control<QCheckBox>(form, "LimitFileSizeBox")->setChecked(false);
+      QVERIFY(!Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
+      Control<QSpinBox>(form, "MaxFileSizeEdit")->setValue(900);
+      Control<QComboBox>(form, "SubsamplingBox")->setCurrentIndex(1);
       form.show();
       QVERIFY(form.close());
     }
@@ -737,10 +738,10 @@ class MainFormTest : public QObject {
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
-    form.AddtoFileEdit->setFocus();
-    form.AddtoFileEdit->clear();
-    QTest::keyClicks(form.AddtoFileEdit, "ab");
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("ab"));
+    Control<QLineEdit>(form, "AddtoFileEdit")->setFocus();
+    Control<QLineEdit>(form, "AddtoFileEdit")->clear();
+    QTest::keyClicks(Control<QLineEdit>(form, "AddtoFileEdit"), "ab");
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("ab"));
     QVERIFY(form.isVisible());
   }
 
@@ -749,7 +750,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     int highest = 0;
-    connect(form.Progress, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    connect(Control<QProgressBar>(form, "Progress"), &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     Drop(form, {"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"});
@@ -758,7 +759,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Maximum(), 9);
     QCOMPARE(highest, 9);  // the skipped text counts as done too
     QCOMPARE(form.ProgressModel().Position(), 0);
-    QCOMPARE(form.Progress->value(), 0);
+    QCOMPARE(Control<QProgressBar>(form, "Progress")->value(), 0);
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
@@ -806,9 +807,9 @@ class MainFormTest : public QObject {
     Drop(form, {"/p/a.jpg", "/p/c.jpg", "/p/d.jpg"});
     // Checked below, once the job is let go.
     static_cast<void>(
-        QTest::qWaitFor([&] { return holding.load() && form.Progress->text() == QStringLiteral("1 of 3 — 33%"); }));
-    const QString text = form.Progress->text();
-    const bool visible = form.Progress->isVisible();
+        QTest::qWaitFor([&] { return holding.load() && Control<QProgressBar>(form, "Progress")->text() == QStringLiteral("1 of 3 — 33%"); }));
+    const QString text = Control<QProgressBar>(form, "Progress")->text();
+    const bool visible = Control<QProgressBar>(form, "Progress")->isVisible();
     hold = false;  // before any check, so that a failure leaves no job held
     QCOMPARE(text, QStringLiteral("1 of 3 — 33%"));
     QVERIFY(visible);
@@ -847,7 +848,7 @@ class MainFormTest : public QObject {
     Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"});
     Drop(form, {"/q/e.jpg"});  // waits behind the batch
     QTRY_COMPARE(jobs.holding.load(), 2);
-    QTest::keyClick(form.AddtoFileEdit, Qt::Key_Escape);
+    QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_Escape);
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
     Drop(form, {"/q/f.jpg"});  // after the close: never started
@@ -914,8 +915,8 @@ class MainFormTest : public QObject {
     QCOMPARE(lines[0], QStringLiteral("3 written, 1 failed, 1 skipped"));
     QVERIFY2(lines[1].startsWith(QString::fromStdString(dir_->Path("bad.jpg")) + ": failed: "), qPrintable(report));
     QCOMPARE(lines[2], QString::fromStdString(dir_->Path("notes.txt")) + ": skipped (not a .jpg or .jpeg file)");
-    QVERIFY2(form.StatusLabel->text().startsWith("3 written, 1 failed, 1 skipped — in "),
-             qPrintable(form.StatusLabel->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written, 1 failed, 1 skipped — in "),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(form.ProgressModel().Position(), 0);
   }
@@ -942,8 +943,8 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForStart(form);
-    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("web")));
-    QTest::mouseClick(form.OpenFolderBtn, Qt::LeftButton);
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("web")));
+    QTest::mouseClick(Control<QPushButton>(form, "OpenFolderBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenFolderDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
@@ -957,7 +958,7 @@ class MainFormTest : public QObject {
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
-    QVERIFY2(form.StatusLabel->text().startsWith("3 written — in 3 folders"), qPrintable(form.StatusLabel->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"), qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
   }
 
   // While no batch runs, the bar's place says what to do; during a batch
@@ -990,10 +991,10 @@ class MainFormTest : public QObject {
     TMainForm form(Options(failing));
     form.show();
     WaitForStart(form);  // a start without names keeps the hint
-    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Drop JPEG photos here"));
-    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
-    QVERIFY(form.StatusLabel->isVisible());
-    QVERIFY(!form.Progress->isVisible());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), QStringLiteral("Drop JPEG photos here"));
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->isVisible());
+    QVERIFY(!Control<QProgressBar>(form, "Progress")->isVisible());
 
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     if (result.contains("failed") || result.contains("skipped")) AnswerNextBox(QMessageBox::Ok, nullptr);
@@ -1005,16 +1006,16 @@ class MainFormTest : public QObject {
       QVERIFY(done.wait(3000));  // nothing held: no file got to a job
     } else {
       QTRY_COMPARE(jobs.holding.load(), 1);
-      QVERIFY(form.Progress->isVisible());
-      QVERIFY(!form.StatusLabel->isVisible());
+      QVERIFY(Control<QProgressBar>(form, "Progress")->isVisible());
+      QVERIFY(!Control<QLabel>(form, "StatusLabel")->isVisible());
       jobs.hold = false;
       QVERIFY(done.wait(3000));
     }
-    QCOMPARE(form.StatusLabel->text(), result);
-    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::WindowText);
-    QCOMPARE(form.StatusLabel->toolTip(), folders);
-    QVERIFY(form.StatusLabel->isVisible());
-    QVERIFY(!form.Progress->isVisible());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), result);
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(), QPalette::WindowText);
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->toolTip(), folders);
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->isVisible());
+    QVERIFY(!Control<QProgressBar>(form, "Progress")->isVisible());
   }
 
   // A folder too long for the line is shortened in the middle; the tool tip
@@ -1027,12 +1028,12 @@ class MainFormTest : public QObject {
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {(folder + "/a.jpg").toStdString()});
     QVERIFY(done.wait(3000));
-    const QString text = form.StatusLabel->text();
+    const QString text = Control<QLabel>(form, "StatusLabel")->text();
     QVERIFY2(text.startsWith("1 written — in /home/") && text.endsWith("holidays") &&
                  text.contains(QChar(0x2026)),
              qPrintable(text));
-    QVERIFY(form.StatusLabel->fontMetrics().horizontalAdvance(text) <= form.StatusLabel->contentsRect().width());
-    QCOMPARE(form.StatusLabel->toolTip(), folder);
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->fontMetrics().horizontalAdvance(text) <= Control<QLabel>(form, "StatusLabel")->contentsRect().width());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->toolTip(), folder);
   }
 
   // Ctrl+O and the Open button show the file dialog; the photos chosen
@@ -1050,11 +1051,11 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForStart(form);
-    QCOMPARE(form.OpenBtn->text(), QStringLiteral("Open ..."));
+    QCOMPARE(Control<QPushButton>(form, "OpenBtn")->text(), QStringLiteral("Open ..."));
     if (byKey)
-      QTest::keyClick(form.AddtoFileEdit, Qt::Key_O, Qt::ControlModifier);
+      QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_O, Qt::ControlModifier);
     else
-      QTest::mouseClick(form.OpenBtn, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "OpenBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
@@ -1079,29 +1080,29 @@ class MainFormTest : public QObject {
   void outputFrameShowsItsChoicesAndKeepsThem() {
     {
       TMainForm form(Options());
-      QCOMPARE(form.OutputBevel->title(), QStringLiteral(" Output "));
-      QVERIFY(form.AddInFrontBtn->isChecked() && !form.AddAtEndBtn->isChecked());
-      QCOMPARE(form.AddAtEndBtn->text(), QStringLiteral("at the end"));
-      QVERIFY(form.OutputFolderEdit->isReadOnly());
-      QCOMPARE(form.OutputFolderEdit->text(), QString());
-      QCOMPARE(form.OutputFolderEdit->placeholderText(), QStringLiteral("beside the originals"));
-      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
-      QVERIFY(form.KeepDateBox->isChecked());
-      QCOMPARE(form.KeepDateBox->text(), QStringLiteral("Keep the file's date"));
+      QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Output "));
+      QVERIFY(Control<QRadioButton>(form, "AddInFrontBtn")->isChecked() && !Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
+      QCOMPARE(Control<QRadioButton>(form, "AddAtEndBtn")->text(), QStringLiteral("at the end"));
+      QVERIFY(Control<QLineEdit>(form, "OutputFolderEdit")->isReadOnly());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->placeholderText(), QStringLiteral("beside the originals"));
+      QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QVERIFY(Control<QCheckBox>(form, "KeepDateBox")->isChecked());
+      QCOMPARE(Control<QCheckBox>(form, "KeepDateBox")->text(), QStringLiteral("Keep the file's date"));
     }
     WriteAll(Ini(), "[Output]\nAdditionAt=1\nFolder=/home/me/web\nKeepDate=0\n");
     {
       TMainForm form(Options());
-      QVERIFY(form.AddAtEndBtn->isChecked() && !form.AddInFrontBtn->isChecked());
-      QCOMPARE(form.OutputFolderEdit->text(), QStringLiteral("/home/me/web"));
-      QVERIFY(form.BesideOriginalsBtn->isEnabled());
-      QVERIFY(!form.KeepDateBox->isChecked());
+      QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked() && !Control<QRadioButton>(form, "AddInFrontBtn")->isChecked());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QStringLiteral("/home/me/web"));
+      QVERIFY(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QVERIFY(!Control<QCheckBox>(form, "KeepDateBox")->isChecked());
       form.show();
       QVERIFY(QTest::qWaitForWindowActive(&form));
-      QTest::mouseClick(form.BesideOriginalsBtn, Qt::LeftButton);
-      QCOMPARE(form.OutputFolderEdit->text(), QString());
-      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
-      QTest::mouseClick(form.AddInFrontBtn, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "BesideOriginalsBtn"), Qt::LeftButton);
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
+      QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QTest::mouseClick(Control<QRadioButton>(form, "AddInFrontBtn"), Qt::LeftButton);
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
@@ -1112,7 +1113,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.ChooseFolderBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "ChooseFolderBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("FolderDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
@@ -1122,8 +1123,8 @@ class MainFormTest : public QObject {
     QVERIFY(nameField != nullptr);
     nameField->setText("web");
     QTest::keyClick(nameField, Qt::Key_Return);
-    QTRY_COMPARE(form.OutputFolderEdit->text(), QString::fromStdString(dir_->Path("web")));
-    QVERIFY(form.BesideOriginalsBtn->isEnabled());
+    QTRY_COMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString::fromStdString(dir_->Path("web")));
+    QVERIFY(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
   }
 
   // The window's batch writes where the frame says: into the chosen
@@ -1136,16 +1137,16 @@ class MainFormTest : public QObject {
     QCOMPARE(utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
     TMainForm form(Options());
     WaitForStart(form);
-    form.AddtoFileEdit->setText("-web");
-    form.AddAtEndBtn->setChecked(true);
-    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("out/web")));
+    Control<QLineEdit>(form, "AddtoFileEdit")->setText("-web");
+    Control<QRadioButton>(form, "AddAtEndBtn")->setChecked(true);
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("out/web")));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {photo});
     QVERIFY(done.wait(5000));
     struct stat status {};
     QCOMPARE(stat(dir_->Path("out/web/photo-web.JPG").c_str(), &status), 0);
     QCOMPARE(status.st_mtim.tv_sec, times[1].tv_sec);
-    QVERIFY(form.StatusLabel->text().contains("out/web"));
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->text().contains("out/web"));
   }
 
   // The real tool job through the window, two files at once: the overwrite
@@ -1157,7 +1158,7 @@ class MainFormTest : public QObject {
     options.SearchPath = "/usr/bin";
     TMainForm form(options);
     QCOMPARE(form.ActivePageIndex(), 1);
-    QCOMPARE(form.AddtoFileEdit->text(), QString());
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QString());
     WaitForStart(form);
 
     WriteAll(dir_->Path("a.jpg"), kSample);
@@ -1171,7 +1172,7 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
     QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
     QVERIFY2(report.contains("JPEG error #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
