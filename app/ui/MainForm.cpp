@@ -28,11 +28,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,10 +48,12 @@
 #include "app/jobs/DefaultJobs.h"
 #include "app/program/ExecutableLocation.h"
 #include "app/settings/Settings.h"
+#include "app/ui/BatchFiles.h"
 #include "app/ui/BatchReport.h"
 #include "app/ui/BatchResultLine.h"
 #include "app/ui/BatchRunner.h"
 #include "app/ui/CoreText.h"
+#include "app/ui/Mnemonics.h"
 #include "app/ui/PresetBox.h"
 #include "files/PrintableText.h"
 
@@ -58,6 +65,10 @@ const QString kTitle = QStringLiteral("Skalora - Resize");
 // The names of the command line are taken this long after the window is
 // made, once its event loop runs and it has shown.
 constexpr std::chrono::milliseconds kCommandLineDelay{200};
+
+// The results the status line shows at most: the last batch's and those
+// before it in one run of queued batches.
+constexpr std::size_t kResultLinesShown = 4;
 
 // The window's width, in pixels of the 8-point font it was drawn for
 // (TFixedLayout).
@@ -92,13 +103,17 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-// A spin box over a number's range, in steps of a hundred.
-QSpinBox* MakeNumberEdit(const char* name, int Choices::*field) {
+// A spin box over a number's range, in steps of `step`, named for what it holds.
+QSpinBox* MakeNumberEdit(const char* name, int Choices::*field, const QString& accessibleName, int step = 100) {
   auto* edit = Named(new QSpinBox, name);
   edit->setRange(ChoiceRowOf(field).Min, ChoiceRowOf(field).Max);
-  edit->setSingleStep(100);
+  edit->setSingleStep(step);
+  edit->setAccessibleName(accessibleName);
   return edit;
 }
+
+// A frame's title as a name: without the blanks that set it off the line.
+QString NameOf(const QString& title) { return title.trimmed(); }
 
 // A folder dialog of the window, freed when it closes.
 QFileDialog* MakeFolderDialog(QWidget* window, const char* name, const QString& title, const QString& start) {
@@ -116,7 +131,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   BatchJobs jobs = DefaultBatchJobs(jobSetup_);
   if (options_.Jobs.StartBatch) jobs.StartBatch = options_.Jobs.StartBatch;
   if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
-  TBatchQuestions questions{[this] { return ReadChoices(); }, [this] { return AskOverwrite(); }};
+  TBatchQuestions questions{[this] { return ReadChoices(); },
+                            [this](const std::vector<std::string>& names) { return AskOverwrite(names); }};
   runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
                              std::move(questions), this);
   connect(runner_, &TBatchRunner::AdditionReplaced, this,
@@ -138,6 +154,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   presetBox_->ShowMatchingPreset();
   FindTheTools();
   UpdateControls();
+  SizeTheWindow();
   setAcceptDrops(true);
   // The command line's batch starts from the event loop, once the window
   // has shown; it runs also when there are no names.
@@ -159,7 +176,7 @@ void TMainForm::MakeWindow() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(kTitle);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   // Margins, spacings and the column's width are drawn for an 8-point font
   // and grow with the desktop's, and as the longest check box texts need
   // (the longest of the pages, the longest and the right one of the
@@ -177,26 +194,39 @@ void TMainForm::MakeWindow() {
       "QGroupBox::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
       " background-color: palette(window); }").arg(Scaled(6)));
 
-  // One column, as wide as the window was drawn, top to bottom.
-  auto* column = new QVBoxLayout(client);
-  column->setContentsMargins(Scaled(8), Scaled(2), Scaled(8), Scaled(6));
-  column->setSpacing(Scaled(8));
+  // The frames in one column, top to bottom, scrolled where the screen is
+  // too small for them; the presets first.
+  auto* column = new QWidget;
+  auto* frames = new QVBoxLayout(column);
+  frames->setContentsMargins(Scaled(8), Scaled(2), Scaled(8), 0);
+  frames->setSpacing(Scaled(8));
   for (QWidget* frame : {MakePresetBox(), MakeOutputFrame(), MakePages(), MakePhotoFrame(), MakeQualityFrame()})
-    column->addWidget(frame);
-  column->addLayout(MakeStatusRow());
-  column->addLayout(MakeButtonRow());
-  client->setMinimumWidth(Scaled(kClientWidth));
+    frames->addWidget(frame);
+  frames->addStretch();
+  column->setMinimumWidth(Scaled(kClientWidth) + frames->contentsMargins().left() + frames->contentsMargins().right());
+  frames_ = Named(new QScrollArea, "Frames");
+  frames_->setWidget(column);
+  frames_->setWidgetResizable(true);
+  frames_->setFrameShape(QFrame::NoFrame);
+  frames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The status row and the buttons stay below the frames, always reachable.
+  auto* window = new QVBoxLayout(client);
+  window->setContentsMargins(0, 0, 0, Scaled(6));
+  window->setSpacing(Scaled(8));
+  window->addWidget(frames_, 1);
+  for (QLayout* row : {MakeStatusRow(), MakeButtonRow()}) {
+    row->setContentsMargins(Scaled(8), 0, Scaled(8), 0);
+    window->addLayout(row);
+  }
 
   BindChoices();
+  NameTheFields();
   SetTabOrder();
-  // Escape closes the window whichever control has the focus.
+  // Escape stops a batch, or closes the window, whichever control has the focus.
   qApp->installEventFilter(this);
   // Line edits, the spin box and the combo boxes would take dropped files
   // as text; here they are for the window.
   for (auto* edit : findChildren<QLineEdit*>()) edit->setAcceptDrops(false);
-  // A fixed-size window, as large as its layout asks, from the start.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  layout()->activate();
   presetBox_->WatchControls(this);
 }
 
@@ -252,9 +282,10 @@ QWidget* TMainForm::MakeOutputFrame() {
   additionAtEndButton_ = Named(places[1], "AddAtEndBtn");
   saveInLabel_ = Named(new QLabel(tr("Save in:")), "SaveInLabel");
   outputFolderEdit_ = Named(new QLineEdit, "OutputFolderEdit");
-  outputFolderEdit_->setReadOnly(true);
   outputFolderEdit_->setPlaceholderText(tr("beside the originals"));
+  outputFolderEdit_->setClearButtonEnabled(true);
   connect(outputFolderEdit_, &QLineEdit::textChanged, this, &TMainForm::UpdateControls);
+  connect(outputFolderEdit_, &QLineEdit::editingFinished, this, &TMainForm::TakeTypedOutputFolder);
   chooseOutputFolderButton_ = Named(new QPushButton(tr("Choose ...")), "ChooseFolderBtn");
   chooseOutputFolderButton_->setToolTip(tr("Choose the folder that takes every output"));
   connect(chooseOutputFolderButton_, &QPushButton::clicked, this, &TMainForm::ChooseOutputFolder);
@@ -262,6 +293,11 @@ QWidget* TMainForm::MakeOutputFrame() {
   besideOriginalsButton_->setToolTip(tr("Write each output beside its original again"));
   connect(besideOriginalsButton_, &QPushButton::clicked, this, &TMainForm::WriteBesideOriginals);
   keepDateBox_ = MakeCheckBox("KeepDateBox", &Choices::KeepDate);
+  overwriteLabel_ = Named(new QLabel(tr("Originals are replaced without asking")), "OverwriteLabel");
+  overwriteLabel_->setWordWrap(true);
+  askAgainButton_ = Named(new QPushButton(tr("Ask again")), "AskAgainBtn");
+  askAgainButton_->setToolTip(tr("Ask before an output replaces its original"));
+  connect(askAgainButton_, &QPushButton::clicked, this, &TMainForm::AskAgainBeforeOverwriting);
 
   auto* grid = LayOutFrame(new QGridLayout, outputFrame_);
   grid->addWidget(additionLabel_, 0, 0);
@@ -273,6 +309,8 @@ QWidget* TMainForm::MakeOutputFrame() {
   grid->addWidget(chooseOutputFolderButton_, 3, 0);
   grid->addWidget(besideOriginalsButton_, 3, 1, 1, 2);
   grid->addWidget(keepDateBox_, 4, 0, 1, 3);
+  grid->addWidget(overwriteLabel_, 5, 0, 1, 2);
+  grid->addWidget(askAgainButton_, 5, 2);
   return outputFrame_;
 }
 
@@ -302,17 +340,22 @@ QWidget* TMainForm::MakeResamplePage() {
   connect(resizeToButtons_, &QButtonGroup::idToggled, this, &TMainForm::UpdateControls);
 
   sizeFrame_ = MakeFrame("Bevel1", tr(" Pixels "));
-  sizeEdit_ = MakeNumberEdit("SizeEdit", &Choices::Size);
+  sizeEdit_ = MakeNumberEdit("SizeEdit", &Choices::Size, tr("Pixels"));
+  boxWidthEdit_ = MakeNumberEdit("BoxWidthEdit", &Choices::BoxWidth, tr("Box width"));
+  percentEdit_ = MakeNumberEdit("PercentEdit", &Choices::Percent, tr("Percent"), 10);
+  percentEdit_->setSuffix(QStringLiteral(" %"));
+  sizeNumbers_ = Named(new QStackedWidget, "SizeNumbers");
+  for (QWidget* number : {sizeEdit_, boxWidthEdit_, percentEdit_}) sizeNumbers_->addWidget(number);
   // "Inside box" and "Fill box" take a second number, the box's height;
   // its place stays while it is hidden, so the frame keeps its size as the
   // mode changes.
-  boxHeightEdit_ = MakeNumberEdit("BoxHeightEdit", &Choices::BoxHeight);
+  boxHeightEdit_ = MakeNumberEdit("BoxHeightEdit", &Choices::BoxHeight, tr("Box height"));
   boxHeightEdit_->setPrefix(QStringLiteral("× "));
   QSizePolicy keepPlace = boxHeightEdit_->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);
   boxHeightEdit_->setSizePolicy(keepPlace);
   auto* numbers = LayOutFrame(new QVBoxLayout, sizeFrame_);
-  numbers->addWidget(sizeEdit_);
+  numbers->addWidget(sizeNumbers_);
   numbers->addWidget(boxHeightEdit_);
   numbers->addStretch();
 
@@ -384,24 +427,18 @@ QWidget* TMainForm::MakeQualityFrame() {
   qualitySlider_->setTickInterval(10);
   // Tall enough for its tick marks below the groove.
   qualitySlider_->setMinimumHeight(Scaled(33));
-
-  // The number in a sunken box beside the slider.
-  qualityNumberFrame_ = Named(new QFrame, "Bevel3");
-  qualityNumberFrame_->setFrameShape(QFrame::Panel);
-  qualityNumberFrame_->setFrameShadow(QFrame::Sunken);
-  qualityNumberFrame_->setMinimumSize(Scaled(33), Scaled(25));
-  qualityNumber_ = Named(new QLabel(QString::number(Choices{}.Quality)), "JPGQualLabel");
-  qualityNumber_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // Room for "100" whatever the number shows.
-  qualityNumber_->setMinimumWidth(qualityNumber_->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-  auto* number = new QHBoxLayout(qualityNumberFrame_);
-  number->setContentsMargins(Scaled(3), Scaled(2), Scaled(3), Scaled(2));
-  number->addWidget(qualityNumber_);
+  // The number beside the slider, to be typed; each follows the other.
+  qualityEdit_ = MakeNumberEdit("JPEGQualEdit", &Choices::Quality, NameOf(qualityFrame_->title()), 1);
+  qualityEdit_->setValue(Choices{}.Quality);
+  connect(qualityEdit_, &QSpinBox::valueChanged, qualitySlider_, &QSlider::setValue);
+  connect(qualitySlider_, &QSlider::valueChanged, qualityEdit_, &QSpinBox::setValue);
 
   // "At most [500] KB" and the chroma subsampling, below the slider.
   limitFileSizeBox_ = MakeCheckBox("LimitFileSizeBox", &Choices::LimitFileSize);
   connect(limitFileSizeBox_, &QCheckBox::toggled, this, &TMainForm::UpdateControls);
-  maxFileSizeEdit_ = MakeNumberEdit("MaxFileSizeEdit", &Choices::MaxFileSize);
+  // Named by the box before it: "At most".
+  maxFileSizeEdit_ =
+      MakeNumberEdit("MaxFileSizeEdit", &Choices::MaxFileSize, CoreText(ChoiceRowOf(&Choices::LimitFileSize).Text));
   maxFileSizeEdit_->setSuffix(tr(" KB"));
   subsamplingLabel_ = Named(new QLabel(tr("Colour")), "SubsamplingLabel");
   subsamplingBox_ = Named(new QComboBox, "SubsamplingBox");
@@ -412,7 +449,7 @@ QWidget* TMainForm::MakeQualityFrame() {
   auto* rows = LayOutFrame(new QVBoxLayout, qualityFrame_);
   auto* quality = new QHBoxLayout;
   quality->addWidget(qualitySlider_, 1);
-  quality->addWidget(qualityNumberFrame_, 0, Qt::AlignTop);
+  quality->addWidget(qualityEdit_, 0, Qt::AlignTop);
   rows->addLayout(quality);
   auto* limits = new QHBoxLayout;
   limits->addWidget(limitFileSizeBox_);
@@ -425,9 +462,10 @@ QWidget* TMainForm::MakeQualityFrame() {
 }
 
 QLayout* TMainForm::MakeStatusRow() {
-  // The bar and the hint (or the last result) share one place: the bar
+  // The bar and the hint (or the last results) share one place: the bar
   // shows only while a batch runs.
   progressBar_ = Named(new QProgressBar, "Progress");
+  progressBar_->setAccessibleName(tr("Progress"));
   // "12 of 40 — 30%" on the bar: tall enough for a line of text.
   progressBar_->setTextVisible(true);
   progressBar_->setAlignment(Qt::AlignCenter);
@@ -438,9 +476,14 @@ QLayout* TMainForm::MakeStatusRow() {
   resultLine_->setForegroundRole(QPalette::PlaceholderText);  // the quieter colour of a hint
   // A long result is shortened to the row (BatchResultLine), never widens it.
   resultLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  openOutputFolderButton_ = Named(new QPushButton(tr("Open folder")), "OpenOutputFolderBtn");
+  openOutputFolderButton_->setToolTip(tr("Show the folder of the outputs in the file manager"));
+  connect(openOutputFolderButton_, &QPushButton::clicked, this, &TMainForm::OpenOutputFolder);
   auto* row = new QGridLayout;
   row->addWidget(resultLine_, 0, 0);
-  row->addWidget(progressBar_, 0, 0, Qt::AlignVCenter);
+  row->addWidget(progressBar_, 0, 0, 1, 2, Qt::AlignVCenter);
+  row->addWidget(openOutputFolderButton_, 0, 1, Qt::AlignVCenter);
+  row->setColumnStretch(0, 1);
   return row;
 }
 
@@ -456,9 +499,13 @@ QLayout* TMainForm::MakeButtonRow() {
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &TMainForm::ChoosePhotos);
   quitButton_ = Named(new QPushButton(tr("Quit (Esc)")), "QuitBtn");
   connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
+  stopButton_ = Named(new QPushButton(tr("Stop (Esc)")), "StopBtn");
+  stopButton_->setToolTip(tr("Stop after the photos in hand"));
+  connect(stopButton_, &QPushButton::clicked, this, &TMainForm::StopBatch);
   auto* row = new QHBoxLayout;
   row->setSpacing(Scaled(4));
-  for (QWidget* button : {aboutButton_, openButton_, openFolderButton_, quitButton_}) row->addWidget(button);
+  for (QWidget* button : {aboutButton_, openButton_, openFolderButton_, quitButton_, stopButton_})
+    row->addWidget(button);
   return row;
 }
 
@@ -472,7 +519,9 @@ void TMainForm::BindChoices() {
   controls_.Bind<Page>(
       &Choices::ActivePage, [this](Page page) { SetActivePage(page); }, [this] { return ActivePage(); });
   controls_.Bind(sizeEdit_, &Choices::Size);
+  controls_.Bind(boxWidthEdit_, &Choices::BoxWidth);
   controls_.Bind(boxHeightEdit_, &Choices::BoxHeight);
+  controls_.Bind(percentEdit_, &Choices::Percent);
   controls_.Bind(filterBox_, &Choices::Filter);
   controls_.Bind(scaleBox_, &Choices::Scale);
   controls_.Bind(qualitySlider_, &Choices::Quality);
@@ -482,28 +531,86 @@ void TMainForm::BindChoices() {
   connect(qualitySlider_, &QSlider::valueChanged, this, &TMainForm::ShowQualityBand);
 }
 
+void TMainForm::NameTheFields() {
+  // A label names its field and its letter moves the focus there; a field
+  // in a frame of its own is named by the frame.
+  additionLabel_->setBuddy(additionEdit_);
+  saveInLabel_->setBuddy(outputFolderEdit_);
+  scaleLabel_->setBuddy(scaleBox_);
+  subsamplingLabel_->setBuddy(subsamplingBox_);
+  for (auto [label, field] : {std::pair<QLabel*, QWidget*>{additionLabel_, additionEdit_},
+                              {saveInLabel_, outputFolderEdit_}, {scaleLabel_, scaleBox_},
+                              {subsamplingLabel_, subsamplingBox_}})
+    field->setAccessibleName(label->text().chopped(label->text().endsWith(':') ? 1 : 0));
+  filterBox_->setAccessibleName(NameOf(filterFrame_->title()));
+  qualitySlider_->setAccessibleName(NameOf(qualityFrame_->title()));
+  // The buttons of the bottom row first, then top to bottom.
+  std::vector<QWidget*> marked = {quitButton_, stopButton_, openButton_, openFolderButton_, aboutButton_,
+                                  additionLabel_, additionInFrontButton_, additionAtEndButton_, saveInLabel_,
+                                  chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_, askAgainButton_};
+  for (QAbstractButton* button : resizeToButtons_->buttons()) marked.push_back(button);
+  for (QWidget* widget : std::initializer_list<QWidget*>{scaleLabel_, fastDctBox_, dontUpsampleBox_, onePassBox_,
+                                                         autoOrientBox_, neverEnlargeBox_, keepProfileBox_,
+                                                         keepMetadataBox_, linearLightBox_, limitFileSizeBox_,
+                                                         subsamplingLabel_, openOutputFolderButton_})
+    marked.push_back(widget);
+  GiveMnemonics(marked);
+}
+
 void TMainForm::SetTabOrder() {
   // Top to bottom, each row left to right; the pages' own controls between
   // the page control and the " Photo " frame.
-  QWidget* order[] = {additionEdit_, additionInFrontButton_, additionAtEndButton_, chooseOutputFolderButton_,
-                      besideOriginalsButton_, keepDateBox_, pages_, resizeToButtons_->button(0),
-                      resizeToButtons_->button(1), resizeToButtons_->button(2), resizeToButtons_->button(3),
-                      resizeToButtons_->button(4), resizeToButtons_->button(5), sizeEdit_, boxHeightEdit_,
-                      filterBox_, scaleBox_, fastDctBox_, dontUpsampleBox_, onePassBox_, autoOrientBox_,
-                      neverEnlargeBox_, keepProfileBox_, keepMetadataBox_, linearLightBox_, qualitySlider_,
-                      limitFileSizeBox_, maxFileSizeEdit_, subsamplingBox_, aboutButton_, openButton_,
-                      openFolderButton_, quitButton_};
+  QWidget* order[] = {additionEdit_, additionInFrontButton_, additionAtEndButton_, outputFolderEdit_,
+                      chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_, askAgainButton_, pages_,
+                      resizeToButtons_->button(0), resizeToButtons_->button(1), resizeToButtons_->button(2),
+                      resizeToButtons_->button(3), resizeToButtons_->button(4), resizeToButtons_->button(5),
+                      sizeEdit_, boxWidthEdit_,
+                      percentEdit_, boxHeightEdit_, filterBox_, scaleBox_, fastDctBox_, dontUpsampleBox_,
+                      onePassBox_, autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_,
+                      linearLightBox_, qualitySlider_, qualityEdit_, limitFileSizeBox_, maxFileSizeEdit_,
+                      subsamplingBox_, openOutputFolderButton_, aboutButton_,
+                      openButton_, openFolderButton_, quitButton_, stopButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainForm::SizeTheWindow() {
+  // The frames' whole height where the screen has room for it; the
+  // smallest window still shows the status row, the buttons and a part of
+  // the frames; no wider than twice the column, no taller than all of it.
+  layout()->activate();
+  const QSize frames = frames_->widget()->sizeHint();
+  const int rest = centralWidget()->sizeHint().height() - frames_->sizeHint().height();
+  const int scrollBar = frames_->verticalScrollBar()->sizeHint().width();
+  const QSize whole(std::max(frames.width() + scrollBar, centralWidget()->sizeHint().width()), frames.height() + rest);
+  const int leastWidth = std::max(frames_->widget()->minimumSizeHint().width() + scrollBar,
+                                  centralWidget()->minimumSizeHint().width());
+  setMinimumSize(leastWidth, rest + Scaled(120));
+  setMaximumSize(2 * whole.width(), whole.height());
+  QSize size = whole;
+  if (const QScreen* shown = screen())
+    size = size.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - geometry().size()));
+  resize(size.expandedTo(minimumSize()));
 }
 
 void TMainForm::UpdateControls() {
   const auto mode = static_cast<ResizeSide>(resizeToButtons_->checkedId());
-  boxHeightEdit_->setVisible(mode == ResizeSide::Box || mode == ResizeSide::Fill);
-  sizeEdit_->setSuffix(mode == ResizeSide::Percent ? QStringLiteral(" %") : QString());
+  // The two box modes share the box.
+  const bool box = mode == ResizeSide::Box || mode == ResizeSide::Fill;
+  sizeNumbers_->setCurrentWidget(box ? boxWidthEdit_ : mode == ResizeSide::Percent ? percentEdit_ : sizeEdit_);
+  boxHeightEdit_->setVisible(box);
+  sizeFrame_->setTitle(mode == ResizeSide::Percent ? tr(" Percent ") : tr(" Pixels "));
   besideOriginalsButton_->setEnabled(!outputFolderEdit_->text().isEmpty());
   maxFileSizeEdit_->setEnabled(limitFileSizeBox_->isChecked());
+  const bool overwriting = runner_->OverwriteConfirmed();
+  overwriteLabel_->setVisible(overwriting);
+  askAgainButton_->setVisible(overwriting);
+  askAgainButton_->setEnabled(!busy_);
   progressBar_->setVisible(busy_);
   resultLine_->setVisible(!busy_);
+  openOutputFolderButton_->setVisible(!busy_ && !results_.empty() && !results_.back().Outcome.Folders.empty());
+  quitButton_->setVisible(!busy_);
+  stopButton_->setVisible(busy_);
+  stopButton_->setEnabled(!stopRequested_);
 }
 
 // --- The window's start and end --------------------------------------------
@@ -585,10 +692,7 @@ Choices TMainForm::ReadChoices() const {
 
 // --- What the buttons do ---------------------------------------------------
 
-void TMainForm::ShowQualityBand(int quality) {
-  qualityNumber_->setText(QString::number(quality));
-  qualityFrame_->setTitle(QualityBand(quality));
-}
+void TMainForm::ShowQualityBand(int quality) { qualityFrame_->setTitle(QualityBand(quality)); }
 
 void TMainForm::ShowAbout() {
   if (infoForm_ != nullptr) {
@@ -642,15 +746,55 @@ void TMainForm::ChooseOutputFolder() {
 
 void TMainForm::WriteBesideOriginals() { outputFolderEdit_->clear(); }
 
+void TMainForm::TakeTypedOutputFolder() {
+  // Pasted text often brings a blank or a line break at its ends.
+  QString folder = outputFolderEdit_->text().trimmed();
+  if (const QUrl url(folder); url.isLocalFile()) folder = url.toLocalFile();
+  if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/"))) folder = QDir::homePath() + folder.mid(1);
+  if (!folder.isEmpty()) folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+  if (folder != outputFolderEdit_->text()) outputFolderEdit_->setText(folder);
+}
+
+void TMainForm::AskAgainBeforeOverwriting() {
+  if (runner_->Busy()) return;
+  runner_->SetOverwriteConfirmed(false);
+  UpdateControls();
+}
+
+void TMainForm::OpenOutputFolder() {
+  if (results_.empty()) return;
+  const QString folder = BatchOutputFolder(results_.back().Outcome);
+  // Whether the desktop has a file manager is not examined: without one
+  // nothing opens and the window stays as it is.
+  if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TMainForm::StopBatch() {
+  if (!runner_->Busy()) return;
+  stopRequested_ = true;
+  runner_->StopAfterFilesInProgress();
+  runner_->DropWaiting();
+  UpdateControls();
+}
+
 void TMainForm::TakeDroppedNames(const std::vector<std::string>& names) { runner_->Start(names); }
 
 void TMainForm::HoldPhotos(std::vector<std::string> names) { presetBox_->HoldPhotos(std::move(names)); }
 
 // --- What the batch runner asks and tells --------------------------------
 
-bool TMainForm::AskOverwrite() {
-  return QMessageBox::question(this, tr("Confirm"), tr("Do you want to overwrite the files?"),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool TMainForm::AskOverwrite(const std::vector<std::string>& names) {
+  const TReplacedOriginals replaced = ReplacedOriginals(names, ReadChoices());
+  QMessageBox box(QMessageBox::Question, tr("Confirm"), tr("Do you want to overwrite the files?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("OverwriteBox"));
+  const QString folder = FileNameText(PrintableText(replaced.Folder));
+  box.setInformativeText(replaced.Count == 1
+                             ? tr("1 original in %1 would be replaced by its output.").arg(folder)
+                             : tr("%1 originals in %2 would be replaced by their outputs.").arg(replaced.Count).arg(folder));
+  // Replacing originals cannot be undone: Enter keeps them.
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TMainForm::ShowProgress(const TProgress& progress) {
@@ -671,15 +815,40 @@ void TMainForm::ShowBusy(bool busy) {
   UpdateControls();
 }
 
-void TMainForm::ShowResult(const BatchOutcome& outcome) {
-  const QString line = BatchResultLine(outcome, resultLine_->fontMetrics(), resultLine_->contentsRect().width());
-  resultLine_->setText(line.isEmpty() ? DropHint() : line);
-  resultLine_->setForegroundRole(line.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
-  resultLine_->setToolTip(line.isEmpty() ? QString() : BatchResultFolders(outcome));
+void TMainForm::ShowResults() {
+  QStringList lines;
+  QStringList folders;
+  for (const TShownResult& result : results_) {
+    const auto failed = std::count_if(result.Outcome.Failures.begin(), result.Outcome.Failures.end(),
+                                      [](const FileFailure& failure) { return !failure.FileName.empty(); });
+    const QString lead = result.PhotosToResize < 0 ? QString()
+                                                   : tr("Stopped after %1 of %2")
+                                                         .arg(result.Outcome.Processed + failed)
+                                                         .arg(result.PhotosToResize);
+    const QString line =
+        BatchResultLine(result.Outcome, resultLine_->fontMetrics(), resultLine_->contentsRect().width(), lead);
+    if (line.isEmpty()) continue;
+    lines.append(line);
+    if (const QString shown = BatchResultFolders(result.Outcome); !shown.isEmpty()) folders.append(shown);
+  }
+  resultLine_->setText(lines.isEmpty() ? DropHint() : lines.join('\n'));
+  resultLine_->setForegroundRole(lines.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
+  resultLine_->setToolTip(folders.join('\n'));
 }
 
 void TMainForm::ShowBatchEnd(const BatchOutcome& outcome, const std::vector<TReportLine>& report) {
-  ShowResult(outcome);
+  // A batch that waited behind this one starts next and adds its line
+  // below this one's; any other batch starts the lines anew.
+  if (!resultsGoOn_) results_.clear();
+  TShownResult result{outcome};
+  if (outcome.Interrupted)
+    result.PhotosToResize = static_cast<long>(PhotosToResize(runner_->BatchNames(), ReadChoices()).size());
+  results_.push_back(result);
+  if (results_.size() > kResultLinesShown) results_.erase(results_.begin());
+  resultsGoOn_ = runner_->Busy() && !closeRequested_;
+  stopRequested_ = false;
+  ShowResults();
+  UpdateControls();
   ReportBatch(outcome, report);
   emit BatchCompleted();
   if (closeRequested_) {
@@ -707,13 +876,25 @@ void TMainForm::ReportBatch(const BatchOutcome& outcome, const std::vector<TRepo
 
 // --- Window events --------------------------------------------------------
 
+bool TMainForm::AskStopAndQuit() {
+  QMessageBox box(QMessageBox::Question, kTitle, tr("Photos are being resized. Stop and quit?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("StopAndQuitBox"));
+  box.setInformativeText(tr("The photos in hand are finished first; no other photo is started."));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // During a batch the window asks once; after a Yes it closes when the
+  // files in hand are done (ShowBatchEnd), nothing left half-written.
+  if (runner_->Busy() && (closeRequested_ || !AskStopAndQuit())) {
+    event->ignore();
+    return;
+  }
   if (runner_->Busy()) {
-    // The files in progress end as usual (nothing is left half-written);
-    // no further file starts, and the window closes after the batch.
     closeRequested_ = true;
-    runner_->StopAfterFilesInProgress();
-    runner_->DropWaiting();
+    StopBatch();
     event->ignore();
     return;
   }
@@ -743,10 +924,14 @@ void TMainForm::dropEvent(QDropEvent* event) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
       watched->isWidgetType()) {
-    // A popup (an open combo list) takes its own Escape first.
+    // A popup (an open combo list) takes its own Escape first. During a
+    // batch Escape stops it; only an idle window closes.
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() == this) {
-      close();
+      if (runner_->Busy())
+        StopBatch();
+      else
+        close();
       return true;
     }
   }

@@ -38,8 +38,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 
 struct MainFormOptions {
@@ -87,8 +89,9 @@ class TMainForm : public QMainWindow {
   void BatchCompleted();
 
  protected:
-  // Closing during a batch lets its files in progress end, starts no
-  // further file and drops the batches that wait; then the window closes.
+  // Closing during a batch asks whether to stop it and quit: Yes lets its
+  // files in progress end, starts no further file and drops the batches
+  // that wait; then the window closes.
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -125,6 +128,11 @@ class TMainForm : public QMainWindow {
   std::vector<QRadioButton*> MakeRadioButtons(QButtonGroup*& group, E Choices::*field);
   // Layout pixels (TFixedLayout) on the screen.
   int Scaled(int pixels) const { return scale_.Scaled(pixels); }
+  // Every field named by its label, the mnemonics given.
+  void NameTheFields();
+  // The window's first size: all of it where the screen has room, else as
+  // much as the screen holds (the frames scroll); resizable within bounds.
+  void SizeTheWindow();
 
   // Every enabled and visible state, from the choices the controls hold and
   // whether a batch runs: the one place that decides them.
@@ -156,19 +164,32 @@ class TMainForm : public QMainWindow {
   void ChooseFolderOfPhotos();
   void ChooseOutputFolder();
   void WriteBesideOriginals();
+  // A folder typed or pasted into "Save in", as the system spells it: a
+  // file URL as its path, "~" as home, a relative one from the current
+  // folder (as --output-dir takes it). Whether it can be made is checked
+  // when a batch starts.
+  void TakeTypedOutputFolder();
+  // The stored Yes to the overwrite question is taken back.
+  void AskAgainBeforeOverwriting();
+  void OpenOutputFolder();
+  // The batch ends after the files in hand; the waiting ones are dropped.
+  void StopBatch();
   // Where the open dialogs start when nothing was opened yet: the pictures
   // folder, or home.
   void StartOpenFolder();
 
   // What the batch runner asks and tells.
-  bool AskOverwrite();
+  bool AskOverwrite(const std::vector<std::string>& names);
   void ShowProgress(const TProgress& progress);
   void ShowBusy(bool busy);
   void ShowBatchEnd(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
   // The end-of-batch report: each file that failed, warned or was skipped.
   void ReportBatch(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
-  // The status line: the last batch's result, or the hint when there is none.
-  void ShowResult(const BatchOutcome& outcome);
+  // "Stop and quit?" for a close during a batch: true for Yes.
+  bool AskStopAndQuit();
+  // The status line: the results of the last batch and of those queued
+  // behind it, or the hint when there is none.
+  void ShowResults();
 
   MainFormOptions options_;
   std::string settingsPath_;
@@ -194,15 +215,24 @@ class TMainForm : public QMainWindow {
   QPushButton* chooseOutputFolderButton_ = nullptr;
   QPushButton* besideOriginalsButton_ = nullptr;
   QCheckBox* keepDateBox_ = nullptr;
+  // While the overwrite question's Yes is stored: a line saying so, and
+  // the way to take it back.
+  QLabel* overwriteLabel_ = nullptr;
+  QPushButton* askAgainButton_ = nullptr;
 
   // The pages, and their frames.
   QTabWidget* pages_ = nullptr;
   QWidget* resamplePage_ = nullptr;
   QGroupBox* resizeToFrame_ = nullptr;
   QButtonGroup* resizeToButtons_ = nullptr;
+  // The mode's own number: pixels, the box's width (and below it its
+  // height), or the percent, one at a time in one place.
   QGroupBox* sizeFrame_ = nullptr;
+  QStackedWidget* sizeNumbers_ = nullptr;
   QSpinBox* sizeEdit_ = nullptr;
+  QSpinBox* boxWidthEdit_ = nullptr;
   QSpinBox* boxHeightEdit_ = nullptr;
+  QSpinBox* percentEdit_ = nullptr;
   QGroupBox* filterFrame_ = nullptr;
   QComboBox* filterBox_ = nullptr;
   QWidget* fixedRatioPage_ = nullptr;
@@ -223,11 +253,11 @@ class TMainForm : public QMainWindow {
   QCheckBox* keepMetadataBox_ = nullptr;
   QCheckBox* linearLightBox_ = nullptr;
 
-  // " JPEG-Quality ", its title rewritten by the band of the quality.
+  // " JPEG-Quality ", its title rewritten by the band of the quality; the
+  // slider and the number move together.
   QGroupBox* qualityFrame_ = nullptr;
   QSlider* qualitySlider_ = nullptr;
-  QFrame* qualityNumberFrame_ = nullptr;
-  QLabel* qualityNumber_ = nullptr;
+  QSpinBox* qualityEdit_ = nullptr;
   // "At most [500] KB" and the chroma subsampling, below the slider.
   QCheckBox* limitFileSizeBox_ = nullptr;
   QSpinBox* maxFileSizeEdit_ = nullptr;
@@ -238,11 +268,14 @@ class TMainForm : public QMainWindow {
   // photos), or what the last batch did (BatchResultLine).
   QProgressBar* progressBar_ = nullptr;
   QLabel* resultLine_ = nullptr;
+  QPushButton* openOutputFolderButton_ = nullptr;
+  QScrollArea* frames_ = nullptr;
 
   QPushButton* aboutButton_ = nullptr;
   QPushButton* openButton_ = nullptr;
   QPushButton* openFolderButton_ = nullptr;
   QPushButton* quitButton_ = nullptr;
+  QPushButton* stopButton_ = nullptr;  // in Quit's place during a batch
 
   TChoiceControls controls_;
   // The choices as the settings file gave them; those without a control
@@ -253,5 +286,14 @@ class TMainForm : public QMainWindow {
   bool closeRequested_ = false;  // closed during a batch
   bool closed_ = false;          // the settings file has been written
   bool busy_ = false;            // a batch runs
+  bool stopRequested_ = false;   // Stop was pressed during this batch
+  // The results the status line shows: the last batch's, after those it
+  // was queued behind; `resultsGoOn_`: a queued batch follows and adds its own.
+  struct TShownResult {
+    BatchOutcome Outcome;
+    long PhotosToResize = -1;  // for a stopped batch; -1 for one that ran to its end
+  };
+  std::vector<TShownResult> results_;
+  bool resultsGoOn_ = false;
   QString openFolder_;           // where the file dialog opens
 };

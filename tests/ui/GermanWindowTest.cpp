@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "SampleJpegs.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Mnemonics.h"
 #include "FindControl.h"
 #include "app/ui/WindowLanguage.h"
 #include "files/FileErrors.h"
@@ -107,11 +109,12 @@ class GermanWindowTest : public QObject {
     TMainForm form(options);
     // The window's own texts, and the core's in it.
     QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Ausgabe "));
-    QCOMPARE(Control<QLabel>(form, "Label3")->text(), QStringLiteral("Namenszusatz:"));
+    QCOMPARE(WithoutMnemonic(Control<QLabel>(form, "Label3")->text()), QStringLiteral("Namenszusatz:"));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->accessibleName(), QStringLiteral("Namenszusatz"));
     QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Qualität "));
     QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Neuberechnung"));
     QCOMPARE(Control<QComboBox>(form, "FilterBox")->itemText(0), QStringLiteral("scharf - langsam"));
-    QCOMPARE(Control<QCheckBox>(form, "AutoOrientBox")->text(), QStringLiteral("Aufrichten"));
+    QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "AutoOrientBox")->text()), QStringLiteral("Aufrichten"));
     QVERIFY2(Control<QCheckBox>(form, "AutoOrientBox")->toolTip().startsWith(QStringLiteral("Dreht oder spiegelt")),
              qPrintable(Control<QCheckBox>(form, "AutoOrientBox")->toolTip()));
     QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), QStringLiteral("JPEG-Fotos hierher ziehen"));
@@ -124,8 +127,7 @@ class GermanWindowTest : public QObject {
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Wollen Sie die Dateien überschreiben?"));
     QVERIFY2(report.startsWith(QStringLiteral("1 geschrieben, 1 gescheitert\n")), qPrintable(report));
-    QVERIFY2(report.contains(QString::fromStdString(dir_->Path("x.txt.jpg")) + ": gescheitert: JPEG-Fehler #"),
-             qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Gescheitert: 1\n  x.txt.jpg: JPEG-Fehler #")), qPrintable(report));
     QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith(QStringLiteral("1 geschrieben, 1 gescheitert — in ")),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
 

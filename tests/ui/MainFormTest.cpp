@@ -31,11 +31,13 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/jobs/DefaultJobs.h"
 #include "app/settings/Settings.h"
 #include "app/ui/Application.h"
 #include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
 #include "FindControl.h"
+#include "app/ui/Mnemonics.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "CoreTestSupport.h"
@@ -89,9 +91,12 @@ void Drop(TMainForm& form, const std::vector<std::string>& names) {
   QApplication::sendEvent(&form, &drop);
 }
 
-// The end-of-batch report as one text: its counts, then its list.
+// The end-of-batch report as one text: its counts, the folder its names
+// are shown from ("In /p/"), then its list.
 QString ReportText(QWidget* report) {
+  auto* folder = report->findChild<QLabel*>(QStringLiteral("ReportFolder"));
   return report->findChild<QLabel*>(QStringLiteral("ReportCounts"))->text() + "\n" +
+         (folder->isVisibleTo(report) ? folder->text() + "\n" : QString()) +
          report->findChild<QPlainTextEdit*>(QStringLiteral("ReportList"))->toPlainText();
 }
 
@@ -178,7 +183,6 @@ class MainFormTest : public QObject {
     QVERIFY(!form.OverwriteConfirmed());
     QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Resample"));
     QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(Control<QProgressBar>(form, "Progress")->isTextVisible());  // "12 of 40 — 30%"
     WaitForStart(form);
     QCOMPARE(form.ProgressModel().Maximum(), 0);
@@ -269,32 +273,60 @@ class MainFormTest : public QObject {
     QCOMPARE(s.Scale, ScaleRatio::Quarter);
   }
 
-  // The size field shows what the "Resize to" mode needs: a second number
-  // for the box, a percent sign for the percent. A batch in the window
-  // resizes inside the box, and the box is kept in the settings file.
-  void sizeFieldFollowsTheResizeMode() {
+  // Each "Resize to" mode shows its own number and unit: pixels for the
+  // sides, the box's width and height, the percent (1 to 400, 50 at
+  // first). A number set in one mode survives a switch to another and back,
+  // and a restart; a batch uses the mode's own number.
+  void eachModeKeepsItsOwnNumber() {
     {
       TMainForm form(Options());
       form.show();
       WaitForStart(form);
-      QVERIFY(!Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
-      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QString());
+      auto* pixels = Control<QSpinBox>(form, "SizeEdit");
+      auto* boxWidth = Control<QSpinBox>(form, "BoxWidthEdit");
+      auto* boxHeight = Control<QSpinBox>(form, "BoxHeightEdit");
+      auto* percent = Control<QSpinBox>(form, "PercentEdit");
+      auto* frame = Control<QGroupBox>(form, "Bevel1");
+      QCOMPARE(percent->value(), 50);
+      QCOMPARE(percent->minimum(), 1);
+      QCOMPARE(percent->maximum(), 400);
+      QCOMPARE(percent->suffix(), QStringLiteral(" %"));
       auto buttons = Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>();
       QCOMPARE(buttons.size(), 6);
-      QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
-      QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
-      QCOMPARE(buttons.at(5)->text(), QStringLiteral("Fill box"));
-      buttons.at(5)->click();
-      QVERIFY(Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
+      QCOMPARE(WithoutMnemonic(buttons.at(3)->text()), QStringLiteral("Inside box"));
+      QCOMPARE(WithoutMnemonic(buttons.at(4)->text()), QStringLiteral("Percent"));
+      QCOMPARE(WithoutMnemonic(buttons.at(5)->text()), QStringLiteral("Fill box"));
+      // Which numbers show, mode by mode, and the frame's title.
+      const struct {
+        int button;
+        QSpinBox* shown;
+        bool heightShown;
+        const char* title;
+      } modes[] = {{0, pixels, false, " Pixels "}, {1, pixels, false, " Pixels "}, {2, pixels, false, " Pixels "},
+                   {3, boxWidth, true, " Pixels "},  {4, percent, false, " Percent "},
+                   {5, boxWidth, true, " Pixels "}};
+      for (const auto& mode : modes) {
+        buttons.at(mode.button)->click();
+        for (QSpinBox* number : {pixels, boxWidth, percent})
+          QVERIFY2(number->isVisible() == (number == mode.shown), qPrintable(number->objectName()));
+        QCOMPARE(boxHeight->isVisible(), mode.heightShown);
+        QCOMPARE(frame->title(), QLatin1String(mode.title));
+      }
+      buttons.at(0)->click();
+      pixels->setValue(1200);
       buttons.at(4)->click();
-      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QStringLiteral(" %"));
-      QVERIFY(!Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
+      QCOMPARE(percent->value(), 50);  // not 1200 percent
+      percent->setValue(25);
       buttons.at(3)->click();
-      QVERIFY(Control<QSpinBox>(form, "BoxHeightEdit")->isVisible());
-      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->suffix(), QString());
-      Control<QSpinBox>(form, "SizeEdit")->setValue(100);
-      Control<QSpinBox>(form, "BoxHeightEdit")->setValue(50);
+      boxWidth->setValue(100);
+      boxHeight->setValue(50);
+      buttons.at(0)->click();
+      QCOMPARE(pixels->value(), 1200);
+      buttons.at(4)->click();
+      QCOMPARE(percent->value(), 25);
+      buttons.at(3)->click();
 
+      // The box's own numbers make the output.
       jpegtest::WriteBytes(dir_->Path("wide.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       Drop(form, {dir_->Path("wide.jpg")});
@@ -302,16 +334,30 @@ class MainFormTest : public QObject {
       const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# wide.jpg")));
       QCOMPARE(out.width, 75);
       QCOMPARE(out.height, 50);
+      // And the percent's.
+      buttons.at(4)->click();
+      std::filesystem::remove(dir_->Path("# wide.jpg"));
+      Drop(form, {dir_->Path("wide.jpg")});
+      QVERIFY(done.wait(5000));
+      const auto quarter = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# wide.jpg")));
+      QCOMPARE(quarter.width, 75);
+      QCOMPARE(quarter.height, 50);
+      buttons.at(3)->click();
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
     QCOMPARE(s.ResizeTo, ResizeSide::Box);
-    QCOMPARE(s.Size, 100);
+    QCOMPARE(s.Size, 1200);
+    QCOMPARE(s.BoxWidth, 100);
     QCOMPARE(s.BoxHeight, 50);
+    QCOMPARE(s.Percent, 25);
     TMainForm again(Options());
     again.show();
-    QVERIFY(Control<QSpinBox>(again, "BoxHeightEdit")->isVisible());
+    QVERIFY(Control<QSpinBox>(again, "BoxWidthEdit")->isVisible());
+    QCOMPARE(Control<QSpinBox>(again, "BoxWidthEdit")->value(), 100);
     QCOMPARE(Control<QSpinBox>(again, "BoxHeightEdit")->value(), 50);
+    QCOMPARE(Control<QSpinBox>(again, "SizeEdit")->value(), 1200);
+    QCOMPARE(Control<QSpinBox>(again, "PercentEdit")->value(), 25);
   }
 
   // A folder or a pipe in the settings file's place: the window starts with
@@ -383,8 +429,8 @@ class MainFormTest : public QObject {
       AnswerNextBox(QMessageBox::Ok, &report);
       Drop(form, {dir_->Path("a.jpg")});
       QVERIFY(done.wait(5000));
-      QCOMPARE(report, "0 written, 1 failed\n" + QString::fromStdString(dir_->Path("a.jpg")) +
-                           ": failed: the picture is 300 × 200 pixels, more than the limit of 1000 pixels");
+      QCOMPARE(report, "0 written, 1 failed\nIn " + QString::fromStdString(dir_->Path()) +
+                           "\nFailed: 1\n  a.jpg: the picture is 300 × 200 pixels, more than the limit of 1000 pixels");
     }
     QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
   }
@@ -444,8 +490,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {dir_->Path("cut.jpg"), dir_->Path("fine.jpg")});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("2 written; 1 written with a warning\n" + QString::fromStdString(dir_->Path("cut.jpg")) +
-                               ": warning: Premature end of JPEG file"),
+    QVERIFY2(report.startsWith("2 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+                               "\nWritten with a warning: 1\n  cut.jpg: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
@@ -463,9 +509,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {cut});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("1 written; 1 written with a warning\n" +
-                               QString::fromStdString(dir_->Path("two\\nlines\\x1b[2J.jpg")) +
-                               ": warning: Premature end of JPEG file"),
+    QVERIFY2(report.startsWith("1 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+                               "\nWritten with a warning: 1\n  two\\nlines\\x1b[2J.jpg: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains(QChar(0x1b)), qPrintable(report));
   }
@@ -485,7 +530,7 @@ class MainFormTest : public QObject {
     QFETCH(QString, band);
     if (!stored.isEmpty()) WriteAll(Ini(), "[Settings]\nJpeg-Quality=" + stored.toStdString() + "\n");
     TMainForm form(Options());
-    QCOMPARE(Control<QLabel>(form, "JPGQualLabel")->text(), number);
+    QCOMPARE(Control<QSpinBox>(form, "JPEGQualEdit")->text(), number);
     QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
   }
 
@@ -507,7 +552,35 @@ class MainFormTest : public QObject {
     Control<QSlider>(form, "JPEGQualSlider")->setValue(position == 60 ? 61 : 60);
     Control<QSlider>(form, "JPEGQualSlider")->setValue(position);
     QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
-    QCOMPARE(Control<QLabel>(form, "JPGQualLabel")->text(), QString::number(position));
+    QCOMPARE(Control<QSpinBox>(form, "JPEGQualEdit")->value(), position);
+  }
+
+  // The quality can be typed: the number beside the slider takes it, the
+  // slider and its band follow, and the settings file keeps it.
+  void typedQualityMovesTheSlider() {
+    {
+      TMainForm form(Options());
+      form.show();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      auto* edit = Control<QSpinBox>(form, "JPEGQualEdit");
+      QCOMPARE(edit->minimum(), 0);
+      QCOMPARE(edit->maximum(), 100);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, "85");
+      QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 85);
+      QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Quality: best "));
+      QTest::keyClick(edit, Qt::Key_Up);
+      QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 86);
+      // Beyond the range the number stays in it.
+      edit->selectAll();
+      QTest::keyClicks(edit, "250");
+      QVERIFY(edit->value() <= 100);
+      edit->selectAll();
+      QTest::keyClicks(edit, "85");
+      QVERIFY(form.close());
+    }
+    QCOMPARE(ReadSettings(Ini()).Quality, 85);
   }
 
   void settingTheSamePositionChangesNothing() {
@@ -582,7 +655,6 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     for (const int page : {0, 1}) {
       Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (QWidget* widget : form.findChildren<QWidget*>()) {
@@ -648,7 +720,7 @@ class MainFormTest : public QObject {
     for (const int page : {0, 1}) {
       Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (const auto& [box, text] : boxes) {
-        QCOMPARE(box->text(), QLatin1String(text));
+        QCOMPARE(WithoutMnemonic(box->text()), QLatin1String(text));
         QVERIFY2(box->isVisible(), text);
         QVERIFY2(!Control<QTabWidget>(form, "PageControl")->isAncestorOf(box), text);
         QVERIFY2(Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box) && Control<QGroupBox>(form, "PhotoBevel")->rect().contains(box->geometry()), text);
@@ -718,7 +790,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QVERIFY(Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QCheckBox>(form, "LimitFileSizeBox")) && Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QComboBox>(form, "SubsamplingBox")));
-      QCOMPARE(Control<QCheckBox>(form, "LimitFileSizeBox")->text(), QStringLiteral("At most"));
+      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "LimitFileSizeBox")->text()), QStringLiteral("At most"));
       QVERIFY(Control<QCheckBox>(form, "LimitFileSizeBox")->isChecked() && Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
       QCOMPARE(Control<QSpinBox>(form, "MaxFileSizeEdit")->value(), 250);
       QCOMPARE(Control<QComboBox>(form, "SubsamplingBox")->currentText(), QStringLiteral("4:4:4 from quality 90"));
@@ -835,10 +907,81 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Maximum(), 3);
   }
 
-  // Closing during a batch lets the files in progress end (here two, on
-  // two workers), starts none of the others nor the drops that wait, and
-  // then closes and writes the settings.
-  void closingDuringABatchStopsAfterTheFilesInProgress() {
+  // Stop, by its button or by Escape, ends the batch after the files in
+  // hand (one on one worker, two on two): they are written whole, no other
+  // file is started or left behind, the drops that wait are dropped, and
+  // the result line says how far it got. The window stays open.
+  void stopEndsTheBatchAfterTheFilesInHand_data() {
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("1 worker, Stop") << 1 << false;
+    QTest::newRow("2 workers, Stop") << 2 << false;
+    QTest::newRow("1 worker, Escape") << 1 << true;
+    QTest::newRow("2 workers, Escape") << 2 << true;
+  }
+  void stopEndsTheBatchAfterTheFilesInHand() {
+    QFETCH(int, workers);
+    QFETCH(bool, byEscape);
+    // The program's own jobs, each file held until the test lets it go.
+    std::atomic<bool> hold{true};
+    std::atomic<int> holding{0};
+    BatchJobs jobs = DefaultBatchJobs(std::make_shared<JobSetup>());
+    jobs.NewWorker = [real = jobs.NewWorker, &hold, &holding](int count) -> JobWorker {
+      return [job = real(count), &hold, &holding](const TFileOrder& order, TFileWork& work) {
+        ++holding;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return job(order, work);
+      };
+    };
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) {
+      names.push_back(dir_->Path("p" + std::to_string(i) + ".jpg"));
+      jpegtest::WriteBytes(names.back(), hostile::PhotoLike({.width = 300, .height = 200}));
+    }
+    TMainForm form(Options(jobs, workers));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForStart(form);
+    auto* stop = Control<QPushButton>(form, "StopBtn");
+    QVERIFY(!stop->isVisible());
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, names);
+    Drop(form, {dir_->Path("p1.jpg")});  // waits behind the batch: dropped by the stop
+    QTRY_COMPARE(holding.load(), workers);
+    QVERIFY(stop->isVisible());
+    QVERIFY(!Control<QPushButton>(form, "QuitBtn")->isVisible());
+    if (byEscape)
+      QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_Escape);
+    else
+      QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(!stop->isEnabled());
+    hold = false;
+    QVERIFY(done.wait(5000));
+    QTest::qWait(100);
+    QCOMPARE(done.count(), 1);
+    QVERIFY(form.isVisible());
+    std::vector<std::string> expected = {"# p1.jpg", "# p2.jpg"};
+    expected.resize(workers);
+    for (int i = 1; i <= 6; ++i) expected.push_back("p" + std::to_string(i) + ".jpg");
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(dir_->Entries(), expected);
+    for (int i = 1; i <= workers; ++i) {
+      const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# p" + std::to_string(i) + ".jpg")));
+      QCOMPARE(out.width, 600);
+      QCOMPARE(out.height, 400);
+    }
+    const QString line = Control<QLabel>(form, "StatusLabel")->text();
+    QVERIFY2(line.startsWith(QStringLiteral("Stopped after %1 of 6: %1 written — in ").arg(workers)), qPrintable(line));
+    QVERIFY(Control<QPushButton>(form, "QuitBtn")->isVisible());
+    QVERIFY(!stop->isVisible());
+  }
+
+  // Closing during a batch asks, once, whether to stop and quit; No is the
+  // default and lets the batch run on. Yes lets the files in progress end
+  // (here two, on two workers), starts none of the others nor the drops
+  // that wait, and then closes and writes the settings; closing again
+  // meanwhile asks nothing.
+  void closingDuringABatchAsksWhetherToStop() {
     RecordingJobs jobs;
     TMainForm form(Options(jobs.Jobs(), 2));
     form.show();
@@ -848,9 +991,24 @@ class MainFormTest : public QObject {
     Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"});
     Drop(form, {"/q/e.jpg"});  // waits behind the batch
     QTRY_COMPARE(jobs.holding.load(), 2);
-    QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_Escape);
+    QString question;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      question = box->text();
+      defaultButton = box->standardButton(box->defaultButton());
+      box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!form.close());
+    QCOMPARE(question, QStringLiteral("Photos are being resized. Stop and quit?"));
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QVERIFY(form.isVisible());
+    AnswerNextBox(QMessageBox::Yes, &question);
+    QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
+    QVERIFY(!form.close());  // asks nothing: no box to answer
     Drop(form, {"/q/f.jpg"});  // after the close: never started
     jobs.hold = false;
     QTRY_VERIFY(!form.isVisible());
@@ -911,10 +1069,13 @@ class MainFormTest : public QObject {
                                                         "c.jpg", "d.jpg", "notes.txt"}));
     // Exactly the failed file and the skipped name, in the order of the names.
     const QStringList lines = report.split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("3 written, 1 failed, 1 skipped"));
-    QVERIFY2(lines[1].startsWith(QString::fromStdString(dir_->Path("bad.jpg")) + ": failed: "), qPrintable(report));
-    QCOMPARE(lines[2], QString::fromStdString(dir_->Path("notes.txt")) + ": skipped (not a .jpg or .jpeg file)");
+    QCOMPARE(lines[1], "In " + QString::fromStdString(dir_->Path()));
+    QCOMPARE(lines[2], QStringLiteral("Failed: 1"));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("  bad.jpg: ")), qPrintable(report));
+    QCOMPARE(lines[4], QStringLiteral("Skipped: 1"));
+    QCOMPARE(lines[5], QStringLiteral("  notes.txt: not a .jpg or .jpeg file"));
     QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written, 1 failed, 1 skipped — in "),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -1051,7 +1212,7 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForStart(form);
-    QCOMPARE(Control<QPushButton>(form, "OpenBtn")->text(), QStringLiteral("Open ..."));
+    QCOMPARE(WithoutMnemonic(Control<QPushButton>(form, "OpenBtn")->text()), QStringLiteral("Open ..."));
     if (byKey)
       QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_O, Qt::ControlModifier);
     else
@@ -1074,21 +1235,21 @@ class MainFormTest : public QObject {
     QTRY_VERIFY(form.findChild<QFileDialog*>("OpenDialog") == nullptr);  // gone with its window
   }
 
-  // The " Output " frame: the addition and where it goes, the folder (read
-  // only: chosen in the desktop's folder dialog, or back beside the
+  // The " Output " frame: the addition and where it goes, the folder
+  // (typed, chosen in the desktop's folder dialog, or back beside the
   // originals) and the date, from the settings file and back into it.
   void outputFrameShowsItsChoicesAndKeepsThem() {
     {
       TMainForm form(Options());
       QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Output "));
       QVERIFY(Control<QRadioButton>(form, "AddInFrontBtn")->isChecked() && !Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
-      QCOMPARE(Control<QRadioButton>(form, "AddAtEndBtn")->text(), QStringLiteral("at the end"));
-      QVERIFY(Control<QLineEdit>(form, "OutputFolderEdit")->isReadOnly());
+      QCOMPARE(WithoutMnemonic(Control<QRadioButton>(form, "AddAtEndBtn")->text()), QStringLiteral("at the end"));
+      QVERIFY(!Control<QLineEdit>(form, "OutputFolderEdit")->isReadOnly());
       QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
       QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->placeholderText(), QStringLiteral("beside the originals"));
       QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
       QVERIFY(Control<QCheckBox>(form, "KeepDateBox")->isChecked());
-      QCOMPARE(Control<QCheckBox>(form, "KeepDateBox")->text(), QStringLiteral("Keep the file's date"));
+      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "KeepDateBox")->text()), QStringLiteral("Keep the file's date"));
     }
     WriteAll(Ini(), "[Output]\nAdditionAt=1\nFolder=/home/me/web\nKeepDate=0\n");
     {
@@ -1149,6 +1310,70 @@ class MainFormTest : public QObject {
     QVERIFY(Control<QLabel>(form, "StatusLabel")->text().contains("out/web"));
   }
 
+  // The overwrite question keeps its text and says below it how many
+  // originals in which folder would be replaced; No is its default button.
+  // A Yes is stored: the frame says so while it holds, and "Ask again"
+  // takes it back, also in the settings file.
+  void overwriteQuestionNamesWhatHappens() {
+    WriteAll(Ini(), "[Settings]\nAdd to Filename=\"\"\n");
+    for (const char* name : {"sub/a.jpg", "sub/b.jpg", "sub/deeper/c.jpg"}) {
+      std::filesystem::create_directories(std::filesystem::path(dir_->Path(name)).parent_path());
+      WriteAll(dir_->Path(name), "");
+    }
+    RecordingJobs jobs;
+    {
+      TMainForm form(Options(jobs.Jobs()));
+      form.show();
+      WaitForStart(form);
+      auto* label = Control<QLabel>(form, "OverwriteLabel");
+      auto* askAgain = Control<QPushButton>(form, "AskAgainBtn");
+      QVERIFY(!label->isVisible() && !askAgain->isVisible());
+      QString text, details;
+      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+      auto* poll = new QTimer(&form);
+      connect(poll, &QTimer::timeout, [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        poll->stop();
+        text = box->text();
+        details = box->informativeText();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);  // the default: No
+      });
+      poll->start(10);
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      Drop(form, {dir_->Path("sub")});
+      QVERIFY(done.wait(3000));
+      QCOMPARE(text, QStringLiteral("Do you want to overwrite the files?"));
+      QCOMPARE(details, "3 originals in " + QString::fromStdString(dir_->Path("sub/")) +
+                            " would be replaced by their outputs.");
+      QCOMPARE(defaultButton, QMessageBox::No);
+      QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
+      QVERIFY(!form.OverwriteConfirmed());
+
+      Control<QLineEdit>(form, "AddtoFileEdit")->clear();
+      AnswerNextBox(QMessageBox::Yes, nullptr);
+      Drop(form, {dir_->Path("sub/a.jpg")});
+      QVERIFY(done.wait(3000));
+      QVERIFY(form.OverwriteConfirmed());
+      QVERIFY(label->isVisible() && askAgain->isVisible());
+      QVERIFY(form.close());
+    }
+    QVERIFY(ReadSettings(Ini()).Overwrite);
+    {
+      TMainForm form(Options(jobs.Jobs()));
+      form.show();
+      WaitForStart(form);
+      auto* askAgain = Control<QPushButton>(form, "AskAgainBtn");
+      QVERIFY(askAgain->isVisible());
+      QTest::mouseClick(askAgain, Qt::LeftButton);
+      QVERIFY(!form.OverwriteConfirmed());
+      QVERIFY(!askAgain->isVisible() && !Control<QLabel>(form, "OverwriteLabel")->isVisible());
+      QVERIFY(form.close());
+    }
+    QVERIFY(!ReadSettings(Ini()).Overwrite);
+  }
+
   // The real tool job through the window, two files at once: the overwrite
   // question is asked once, on the GUI thread, No puts "_" into the edit,
   // and a failing file is listed at the end while the batch goes on.
@@ -1173,7 +1398,7 @@ class MainFormTest : public QObject {
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
     QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
-    QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
+    QVERIFY2(report.contains("\n  broken.jpg: "), qPrintable(report));
     QVERIFY2(report.contains("JPEG error #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
                                                         "c.jpg"}));

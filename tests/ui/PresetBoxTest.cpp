@@ -68,7 +68,7 @@ class PresetBoxTest : public QObject {
     QCOMPARE(list->itemText(0), QStringLiteral("Current choices"));
     QCOMPARE(list->count(), 5);
     Control<TPresetBox>(form, "PresetBox")->ChoosePreset(IndexOf(list, QStringLiteral("For the web")));
-    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 2048);
+    QCOMPARE(Control<QSpinBox>(form, "BoxWidthEdit")->value(), 2048);
     QCOMPARE(Control<QSpinBox>(form, "BoxHeightEdit")->value(), 2048);
     QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 82);
     QVERIFY(!Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
