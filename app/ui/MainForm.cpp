@@ -208,6 +208,7 @@ void TMainForm::MakeWindow() {
   frames_->setWidget(column);
   frames_->setWidgetResizable(true);
   frames_->setFrameShape(QFrame::NoFrame);
+  frames_->setFocusPolicy(Qt::NoFocus);  // no stop of its own between the fields
   frames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The status row and the buttons stay below the frames, always reachable.
   auto* window = new QVBoxLayout(client);
@@ -230,7 +231,17 @@ void TMainForm::MakeWindow() {
   presetBox_->WatchControls(this);
 }
 
-QGroupBox* TMainForm::MakeFrame(const char* name, const QString& title) { return Named(new QGroupBox(title), name); }
+QGroupBox* TMainForm::MakeFrame(const char* name, const QString& title) {
+  auto* frame = Named(new QGroupBox, name);
+  SetFrameTitle(frame, title);
+  return frame;
+}
+
+void TMainForm::SetFrameTitle(QGroupBox* frame, const QString& title) {
+  frame->setTitle(title);
+  // A frame names the fields in it that have no label of their own.
+  frame->setAccessibleName(NameOf(title));
+}
 
 template <typename L>
 L* TMainForm::LayOutFrame(L* layout, QWidget* frame) {
@@ -544,17 +555,24 @@ void TMainForm::NameTheFields() {
     field->setAccessibleName(label->text().chopped(label->text().endsWith(':') ? 1 : 0));
   filterBox_->setAccessibleName(NameOf(filterFrame_->title()));
   qualitySlider_->setAccessibleName(NameOf(qualityFrame_->title()));
-  // The buttons of the bottom row first, then top to bottom.
-  std::vector<QWidget*> marked = {quitButton_, stopButton_, openButton_, openFolderButton_, aboutButton_,
-                                  additionLabel_, additionInFrontButton_, additionAtEndButton_, saveInLabel_,
-                                  chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_, askAgainButton_};
-  for (QAbstractButton* button : resizeToButtons_->buttons()) marked.push_back(button);
-  for (QWidget* widget : std::initializer_list<QWidget*>{scaleLabel_, fastDctBox_, dontUpsampleBox_, onePassBox_,
-                                                         autoOrientBox_, neverEnlargeBox_, keepProfileBox_,
-                                                         keepMetadataBox_, linearLightBox_, limitFileSizeBox_,
-                                                         subsamplingLabel_, openOutputFolderButton_})
-    marked.push_back(widget);
-  GiveMnemonics(marked);
+  // The buttons of the bottom row and the labels first, their letters their
+  // own; then top to bottom. The two pages, never shown at once, share
+  // their letters.
+  std::vector<QWidget*> first = {quitButton_,   stopButton_,   openButton_,      openFolderButton_,
+                                 aboutButton_,  additionLabel_, saveInLabel_,    subsamplingLabel_};
+  // The preset box's own ("&Preset:", "&Resize") keep theirs.
+  for (QLabel* label : presetBox_->findChildren<QLabel*>()) first.push_back(label);
+  for (QPushButton* button : presetBox_->findChildren<QPushButton*>()) first.push_back(button);
+  const QSet<QChar> firm = GiveMnemonics(first);
+  const QSet<QChar> taken = GiveMnemonics(
+      {additionInFrontButton_, additionAtEndButton_, chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_,
+       autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_, linearLightBox_, limitFileSizeBox_,
+       openOutputFolderButton_, askAgainButton_},
+      firm, firm);
+  std::vector<QWidget*> resizeModes;
+  for (QAbstractButton* button : resizeToButtons_->buttons()) resizeModes.push_back(button);
+  GiveMnemonics(resizeModes, taken, firm);
+  GiveMnemonics({scaleLabel_, fastDctBox_, dontUpsampleBox_, onePassBox_}, taken, firm);
 }
 
 void TMainForm::SetTabOrder() {
@@ -598,7 +616,7 @@ void TMainForm::UpdateControls() {
   const bool box = mode == ResizeSide::Box || mode == ResizeSide::Fill;
   sizeNumbers_->setCurrentWidget(box ? boxWidthEdit_ : mode == ResizeSide::Percent ? percentEdit_ : sizeEdit_);
   boxHeightEdit_->setVisible(box);
-  sizeFrame_->setTitle(mode == ResizeSide::Percent ? tr(" Percent ") : tr(" Pixels "));
+  SetFrameTitle(sizeFrame_, mode == ResizeSide::Percent ? tr(" Percent ") : tr(" Pixels "));
   besideOriginalsButton_->setEnabled(!outputFolderEdit_->text().isEmpty());
   maxFileSizeEdit_->setEnabled(limitFileSizeBox_->isChecked());
   const bool overwriting = runner_->OverwriteConfirmed();
@@ -692,7 +710,7 @@ Choices TMainForm::ReadChoices() const {
 
 // --- What the buttons do ---------------------------------------------------
 
-void TMainForm::ShowQualityBand(int quality) { qualityFrame_->setTitle(QualityBand(quality)); }
+void TMainForm::ShowQualityBand(int quality) { SetFrameTitle(qualityFrame_, QualityBand(quality)); }
 
 void TMainForm::ShowAbout() {
   if (infoForm_ != nullptr) {

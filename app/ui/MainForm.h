@@ -118,6 +118,8 @@ class TMainForm : public QMainWindow {
 
   // The building blocks of the frames.
   QGroupBox* MakeFrame(const char* name, const QString& title);
+  // Its title, and its name (the title without its blanks).
+  static void SetFrameTitle(QGroupBox* frame, const QString& title);
   // A frame's own layout, its content clear of the line and the title.
   template <typename L>
   L* LayOutFrame(L* layout, QWidget* frame);

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QSet>
 #include <QString>
 
 namespace {
@@ -19,16 +18,19 @@ QChar MarkedLetter(const QString& text) {
   return {};
 }
 
-// Where the mark goes: a free letter starting a word, else any free letter;
-// -1 for none.
-qsizetype FreeLetter(const QString& text, const QSet<QChar>& taken) {
+// Where the mark goes: a free letter starting a word, else any free letter,
+// else the first letter that is not firm; -1 for none.
+qsizetype FreeLetter(const QString& text, const QSet<QChar>& taken, const QSet<QChar>& firm) {
   qsizetype anywhere = -1;
+  qsizetype first = -1;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!text[i].isLetterOrNumber() || taken.contains(text[i].toLower())) continue;
+    if (!text[i].isLetterOrNumber()) continue;
+    if (first < 0 && !firm.contains(text[i].toLower())) first = i;
+    if (taken.contains(text[i].toLower())) continue;
     if (i == 0 || !text[i - 1].isLetterOrNumber()) return i;
     if (anywhere < 0) anywhere = i;
   }
-  return anywhere;
+  return anywhere >= 0 ? anywhere : first;
 }
 
 QString TextOf(QWidget* widget) {
@@ -44,20 +46,20 @@ void SetTextOf(QWidget* widget, const QString& text) {
 
 }  // namespace
 
-void GiveMnemonics(const std::vector<QWidget*>& widgets) {
-  QSet<QChar> taken;
+QSet<QChar> GiveMnemonics(const std::vector<QWidget*>& widgets, QSet<QChar> taken, const QSet<QChar>& firm) {
   for (QWidget* widget : widgets)
     if (const QChar letter = MarkedLetter(TextOf(widget)); !letter.isNull()) taken.insert(letter);
   for (QWidget* widget : widgets) {
     QString text = TextOf(widget);
     if (!MarkedLetter(text).isNull()) continue;
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const qsizetype at = FreeLetter(text, taken);
+    const qsizetype at = FreeLetter(text, taken, firm);
     if (at < 0) continue;
     taken.insert(text[at].toLower());
     text.insert(at, QLatin1Char('&'));
     SetTextOf(widget, text);
   }
+  return taken;
 }
 
 QString WithoutMnemonic(const QString& text) {

@@ -5,13 +5,17 @@
 // command line (with recording jobs, and once with the real tools).
 #include <QtTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -122,6 +128,16 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
 }
 
 }  // namespace
+
+// Takes the addresses the window hands to the desktop, so that no file
+// manager opens during the test.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls.append(url); }
+};
 
 class MainFormTest : public QObject {
   Q_OBJECT
@@ -700,6 +716,122 @@ class MainFormTest : public QObject {
         QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
   }
 
+  // Every field is announced by its label or its frame's title, without
+  // the blanks that set a title off its line; every button and label has a
+  // mnemonic of its own, and a label's leads to its field.
+  void fieldsAreNamedAndMnemonicsUnique() {
+    AddFakeTool("djpeg");
+    AddFakeTool("cjpeg");
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char*, const char*> names[] = {
+        {"AddtoFileEdit", "Add to Filename"}, {"OutputFolderEdit", "Save in"}, {"SizeEdit", "Pixels"},
+        {"BoxWidthEdit", "Box width"},        {"BoxHeightEdit", "Box height"}, {"PercentEdit", "Percent"},
+        {"FilterBox", "Filter"},              {"djpegBox", "Scale Ratio"},     {"JPEGQualSlider", "JPEG-Quality"},
+        {"JPEGQualEdit", "JPEG-Quality"}};
+    // A combo box's name is its item; its label comes from the relation.
+    const auto announced = [](QWidget* widget) {
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(widget);
+      if (qobject_cast<QComboBox*>(widget) == nullptr) return field->text(QAccessible::Name);
+      const auto labels = field->relations(QAccessible::Label);
+      return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    };
+    for (const auto& [name, label] : names) QCOMPARE(announced(Control<QWidget>(form, name)), QLatin1String(label));
+    QCOMPARE(Control<QLabel>(form, "Label3")->buddy(), Control<QWidget>(form, "AddtoFileEdit"));
+    QCOMPARE(Control<QLabel>(form, "SaveInLabel")->buddy(), Control<QWidget>(form, "OutputFolderEdit"));
+    QCOMPARE(Control<QLabel>(form, "StaticText1")->buddy(), Control<QWidget>(form, "djpegBox"));
+    // Every control that takes the focus has a name, none with a blank at an end.
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      if (!(widget->focusPolicy() & Qt::TabFocus) || widget->objectName().isEmpty() || widget->focusProxy()) continue;
+      const QString name = announced(widget);
+      QVERIFY2(!name.isEmpty() && name == name.trimmed(), qPrintable(widget->objectName() + ": '" + name + "'"));
+      for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label))
+        QVERIFY2(label->text(QAccessible::Name) == label->text(QAccessible::Name).trimmed(),
+                 qPrintable(widget->objectName()));
+    }
+    // Unique among the controls shown together, on either page, as far as
+    // the letters go.
+    for (const int page : {0, 1}) {
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
+      QList<QWidget*> marked;
+      for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&form) && button->text().contains(QRegularExpression("\\w")) &&
+            !qobject_cast<QTabBar*>(button->parent()))
+          marked.append(button);
+      for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() != nullptr && label->isVisibleTo(&form)) marked.append(label);
+      QVERIFY(marked.size() >= 20);
+      QSet<QChar> letters, shared;
+      int unmarked = 0;
+      for (QWidget* widget : marked) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        const QString text = button != nullptr ? button->text() : static_cast<QLabel*>(widget)->text();
+        const qsizetype at = text.indexOf('&');
+        if (at < 0) {  // every letter of it taken by the bottom row and the labels
+          ++unmarked;
+          continue;
+        }
+        QVERIFY2(at + 1 < text.size(), qPrintable(text));
+        if (letters.contains(text[at + 1].toLower())) shared.insert(text[at + 1].toLower());
+        letters.insert(text[at + 1].toLower());
+      }
+      // More texts than letters: a few share one, and Alt moves to each in
+      // turn; never one of the bottom row's buttons or a label's.
+      QVERIFY2(shared.size() <= 4, qPrintable(QStringList(shared.begin(), shared.end()).join(' ')));
+      QCOMPARE(unmarked, 0);
+      for (const char* name : {"Button1", "OpenBtn", "OpenFolderBtn", "QuitBtn"}) {
+        const QString text = Control<QPushButton>(form, name)->text();
+        QVERIFY2(!shared.contains(text[text.indexOf('&') + 1].toLower()), qPrintable(text));
+      }
+      for (const char* name : {"Label3", "SaveInLabel"}) {
+        const QString text = Control<QLabel>(form, name)->text();
+        QVERIFY2(!shared.contains(text[text.indexOf('&') + 1].toLower()), qPrintable(text));
+      }
+    }
+    QCOMPARE(Control<QPushButton>(form, "QuitBtn")->text(), QStringLiteral("&Quit (Esc)"));
+    // Alt and a label's letter lead to its field.
+    Control<QCheckBox>(form, "KeepDateBox")->setFocus();
+    const QString label = Control<QLabel>(form, "SaveInLabel")->text();
+    QTest::keyClick(&form, label[label.indexOf('&') + 1].toLatin1(), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(form, "OutputFolderEdit"));
+  }
+
+  // The window can be resized within bounds: never below the room the
+  // status row, the buttons and a part of the frames need, nor taller than
+  // all of it. Made small (a small screen at a large scale), the frames
+  // scroll and the buttons stay in the window, where they can be reached.
+  void smallWindowScrollsItsFramesAndKeepsItsButtons() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.minimumWidth() < form.maximumWidth());
+    QVERIFY(form.minimumHeight() < form.maximumHeight());
+    QVERIFY(form.maximumHeight() < QWIDGETSIZE_MAX);
+    auto* frames = Control<QScrollArea>(form, "Frames");
+    form.resize(form.minimumSize());
+    QTRY_COMPARE(form.size(), form.minimumSize());
+    QVERIFY(frames->verticalScrollBar()->maximum() > 0);
+    for (const char* name : {"Button1", "OpenBtn", "OpenFolderBtn", "QuitBtn"}) {
+      auto* button = Control<QPushButton>(form, name);
+      QVERIFY2(button->isVisible(), name);
+      const QRect place(button->mapTo(&form, QPoint(0, 0)), button->size());
+      QVERIFY2(form.rect().contains(place), name);
+      QVERIFY2(button->sizeHint().width() <= button->width(), name);
+    }
+    // A field reached by Tab is scrolled into view.
+    auto* quality = Control<QSlider>(form, "JPEGQualSlider");
+    Control<QCheckBox>(form, "LinearLightBox")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), quality);
+    const QRect shown(quality->mapTo(frames->viewport(), QPoint(0, 0)), quality->size());
+    QVERIFY(frames->viewport()->rect().contains(shown));
+    // At full size nothing scrolls.
+    form.resize(form.maximumSize());
+    QTRY_COMPARE(form.size(), form.maximumSize());
+    QTRY_COMPARE(frames->verticalScrollBar()->maximum(), 0);
+  }
+
   // The four boxes stand in their frame between the pages and the quality,
   // each with its text whole and a tooltip, whichever page is active.
   void photoBoxesStandBetweenThePagesAndTheQualityOnBothPages() {
@@ -905,6 +1037,81 @@ class MainFormTest : public QObject {
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg", "/q/c.jpg"}));
     QCOMPARE(jobs.batches, 3);  // start-up batch, then the two drops
     QCOMPARE(form.ProgressModel().Maximum(), 3);
+    // Each batch has its own result line, the queued one's after the first's.
+    auto* line = Control<QLabel>(form, "StatusLabel");
+    QCOMPARE(line->text(), QStringLiteral("2 written — in /p\n1 written — in /q"));
+    QCOMPARE(line->toolTip(), QStringLiteral("/p\n/q"));
+    // A batch started on its own begins the lines anew.
+    Drop(form, {"/r/d.jpg"});
+    QTRY_COMPARE(done.count(), 3);
+    QCOMPARE(line->text(), QStringLiteral("1 written — in /r"));
+  }
+
+  // "Open folder" beside the result line shows the outputs' folder in the
+  // desktop's file manager: the one folder, or the one holding them all.
+  void openFolderShowsTheOutputsFolder() {
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForStart(form);
+    auto* open = Control<QPushButton>(form, "OpenOutputFolderBtn");
+    QVERIFY(!open->isVisible());  // nothing written yet
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    for (const auto& [names, folder] : {std::pair{std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}, "/p"},
+                                        std::pair{std::vector<std::string>{"/p/x/a.jpg", "/p/y/b.jpg"}, "/p"}}) {
+      Drop(form, names);
+      QVERIFY(done.wait(3000));
+      QVERIFY(open->isVisible());
+      QTest::mouseClick(open, Qt::LeftButton);
+      QCOMPARE(catcher.urls.size(), 1);
+      QCOMPARE(catcher.urls.takeFirst(), QUrl::fromLocalFile(QLatin1String(folder)));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  }
+
+  // "Save in" takes a folder typed or pasted as the system spells it: its
+  // blanks at the ends dropped, a file URL as its path, "~" as home, a
+  // relative one from the current folder. One that cannot be made refuses
+  // the batch, as --output-dir does.
+  void typedOutputFolderIsTakenAsTheSystemSpellsIt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("pasted with a line break") << " /tmp/web\n" << "/tmp/web";
+    QTest::newRow("file URL") << "file:///tmp/my%20web" << "/tmp/my web";
+    QTest::newRow("home") << "~/web/" << QDir::homePath() + "/web";
+    QTest::newRow("relative") << "web/../out" << QDir::current().absoluteFilePath("out");
+    QTest::newRow("emptied") << "  " << "";
+  }
+  void typedOutputFolderIsTakenAsTheSystemSpellsIt() {
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* edit = Control<QLineEdit>(form, "OutputFolderEdit");
+    edit->setFocus();
+    edit->setText(typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), taken);
+    QCOMPARE(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled(), !taken.isEmpty());
+  }
+  void outputFolderThatCannotBeMadeRefusesTheBatch() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    WriteAll(dir_->Path("file"), "");
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("file/web")));
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {"/p/a.jpg"});
+    QTRY_COMPARE(done.count(), 1);
+    QVERIFY2(text.startsWith("Cannot make the output folder " + QString::fromStdString(dir_->Path("file/web"))),
+             qPrintable(text));
+    QVERIFY(jobs.Names().empty());
   }
 
   // Stop, by its button or by Escape, ends the batch after the files in
