@@ -154,7 +154,6 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   presetBox_->ShowMatchingPreset();
   FindTheTools();
   UpdateControls();
-  SizeTheWindow();
   setAcceptDrops(true);
   // The command line's batch starts from the event loop, once the window
   // has shown; it runs also when there are no names.
@@ -595,19 +594,29 @@ void TMainForm::SizeTheWindow() {
   // The frames' whole height where the screen has room for it; the
   // smallest window still shows the status row, the buttons and a part of
   // the frames; no wider than twice the column, no taller than all of it.
+  // Sizes as the style sheet makes them, without the rows hidden before
+  // the window first shows.
+  ensurePolished();
+  for (QLayout* each : findChildren<QLayout*>()) each->invalidate();
   layout()->activate();
   const QSize frames = frames_->widget()->sizeHint();
   const int rest = centralWidget()->sizeHint().height() - frames_->sizeHint().height();
   const int scrollBar = frames_->verticalScrollBar()->sizeHint().width();
   const QSize whole(std::max(frames.width() + scrollBar, centralWidget()->sizeHint().width()), frames.height() + rest);
-  const int leastWidth = std::max(frames_->widget()->minimumSizeHint().width() + scrollBar,
-                                  centralWidget()->minimumSizeHint().width());
-  setMinimumSize(leastWidth, rest + Scaled(120));
+  // The least width is the layout's, so that it follows the fonts.
+  frames_->setMinimumWidth(frames_->widget()->minimumSizeHint().width() + scrollBar);
+  setMinimumHeight(rest + Scaled(120));
   setMaximumSize(2 * whole.width(), whole.height());
-  QSize size = whole;
-  if (const QScreen* shown = screen())
-    size = size.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - geometry().size()));
-  resize(size.expandedTo(minimumSize()));
+  const QScreen* shown = screen();
+  if (shown == nullptr) return resize(whole);
+  const QRect room = shown->availableGeometry();
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  resize(whole.boundedTo(room.size() - decoration).expandedTo(minimumSize()));
+  // A stored place that would put a part of the window, and so perhaps its
+  // buttons, off the screen moves it in as far as that takes.
+  const QSize outer = size() + decoration;
+  move(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+       std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
 }
 
 void TMainForm::UpdateControls() {
@@ -901,6 +910,12 @@ bool TMainForm::AskStopAndQuit() {
   box.setInformativeText(tr("The photos in hand are finished first; no other photo is started."));
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  if (!sized_) SizeTheWindow();
+  sized_ = true;
+  QMainWindow::showEvent(event);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

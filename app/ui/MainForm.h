@@ -93,6 +93,8 @@ class TMainForm : public QMainWindow {
   // files in progress end, starts no further file and drops the batches
   // that wait; then the window closes.
   void closeEvent(QCloseEvent* event) override;
+  // The first show gives the window its size (SizeTheWindow).
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -288,6 +290,7 @@ class TMainForm : public QMainWindow {
   bool closeRequested_ = false;  // closed during a batch
   bool closed_ = false;          // the settings file has been written
   bool busy_ = false;            // a batch runs
+  bool sized_ = false;           // SizeTheWindow has run
   bool stopRequested_ = false;   // Stop was pressed during this batch
   // The results the status line shows: the last batch's, after those it
   // was queued behind; `resultsGoOn_`: a queued batch follows and adds its own.
