@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FindControl.h"
 #include "app/ui/BatchReport.h"
 #include "messages/Messages.h"
-#include "FindControl.h"
 
 namespace {
 

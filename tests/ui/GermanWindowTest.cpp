@@ -26,11 +26,11 @@
 #include <string>
 
 #include "CoreTestSupport.h"
+#include "FindControl.h"
 #include "SampleJpegs.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Mnemonics.h"
-#include "FindControl.h"
 #include "app/ui/WindowLanguage.h"
 #include "files/FileErrors.h"
 

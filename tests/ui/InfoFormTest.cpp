@@ -17,10 +17,10 @@
 
 #include <cstdint>
 
+#include "FindControl.h"
 #include "app/program/LinkTimeStamp.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/LinkDateText.h"
-#include "FindControl.h"
 
 // Takes the addresses the about window hands to the desktop, so that no
 // browser opens during the test.

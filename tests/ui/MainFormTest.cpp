@@ -37,16 +37,16 @@
 #include <filesystem>
 #include <mutex>
 
+#include "CoreTestSupport.h"
+#include "FindControl.h"
+#include "HostileJpeg.h"
+#include "JpegTestTools.h"
+#include "SampleJpegs.h"
 #include "app/jobs/DefaultJobs.h"
 #include "app/settings/Settings.h"
 #include "app/ui/Application.h"
-#include "SampleJpegs.h"
 #include "app/ui/MainForm.h"
-#include "FindControl.h"
 #include "app/ui/Mnemonics.h"
-#include "HostileJpeg.h"
-#include "JpegTestTools.h"
-#include "CoreTestSupport.h"
 
 namespace {
 
