@@ -628,9 +628,12 @@ void TMainForm::UpdateControls() {
   SetFrameTitle(sizeFrame_, mode == ResizeSide::Percent ? tr(" Percent ") : tr(" Pixels "));
   besideOriginalsButton_->setEnabled(!outputFolderEdit_->text().isEmpty());
   maxFileSizeEdit_->setEnabled(limitFileSizeBox_->isChecked());
-  const bool overwriting = runner_->OverwriteConfirmed();
-  overwriteLabel_->setVisible(overwriting);
-  askAgainButton_->setVisible(overwriting);
+  // While a batch runs, the agreement is its own and its thread may set
+  // it: the line shows it as it stood until the batch has ended.
+  if (!runner_->Busy()) {
+    overwriteLabel_->setVisible(runner_->OverwriteConfirmed());
+    askAgainButton_->setVisible(runner_->OverwriteConfirmed());
+  }
   askAgainButton_->setEnabled(!busy_);
   progressBar_->setVisible(busy_);
   resultLine_->setVisible(!busy_);
