@@ -635,11 +635,15 @@ void TMainForm::UpdateControls() {
     askAgainButton_->setVisible(runner_->OverwriteConfirmed());
   }
   askAgainButton_->setEnabled(!busy_);
-  progressBar_->setVisible(busy_);
-  resultLine_->setVisible(!busy_);
+  // Of the controls that share a place, the one going hides before the one
+  // coming shows: both at once would widen the window for good.
+  QWidget* status[] = {resultLine_, progressBar_};
+  QWidget* lastButton[] = {quitButton_, stopButton_};
+  status[!busy_]->hide();
+  lastButton[!busy_]->hide();
+  status[busy_]->show();
+  lastButton[busy_]->show();
   openOutputFolderButton_->setVisible(!busy_ && !results_.empty() && !results_.back().Outcome.Folders.empty());
-  quitButton_->setVisible(!busy_);
-  stopButton_->setVisible(busy_);
   stopButton_->setEnabled(!stopRequested_);
 }
 

@@ -1148,6 +1148,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options(jobs, workers));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QSize size = form.size();
     WaitForStart(form);
     auto* stop = Control<QPushButton>(form, "StopBtn");
     QVERIFY(!stop->isVisible());
@@ -1181,6 +1182,7 @@ class MainFormTest : public QObject {
     QVERIFY2(line.startsWith(QStringLiteral("Stopped after %1 of 6: %1 written — in ").arg(workers)), qPrintable(line));
     QVERIFY(Control<QPushButton>(form, "QuitBtn")->isVisible());
     QVERIFY(!stop->isVisible());
+    QCOMPARE(form.size(), size);  // Stop and Quit take turns in one place
   }
 
   // Closing during a batch asks, once, whether to stop and quit; No is the
