@@ -494,6 +494,8 @@ QLayout* TMainForm::MakeStatusRow() {
   row->addWidget(progressBar_, 0, 0, 1, 2, Qt::AlignVCenter);
   row->addWidget(openOutputFolderButton_, 0, 1, Qt::AlignVCenter);
   row->setColumnStretch(0, 1);
+  // As tall with the button as without it: the frames above keep their place.
+  row->setRowMinimumHeight(0, openOutputFolderButton_->sizeHint().height());
   return row;
 }
 
