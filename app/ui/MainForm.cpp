@@ -356,6 +356,8 @@ QWidget* TMainForm::MakeResamplePage() {
   percentEdit_->setSuffix(QStringLiteral(" %"));
   sizeNumbers_ = Named(new QStackedWidget, "SizeNumbers");
   for (QWidget* number : {sizeEdit_, boxWidthEdit_, percentEdit_}) sizeNumbers_->addWidget(number);
+  // As tall as one number, whatever room the frame has.
+  sizeNumbers_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   // "Inside box" and "Fill box" take a second number, the box's height;
   // its place stays while it is hidden, so the frame keeps its size as the
   // mode changes.
