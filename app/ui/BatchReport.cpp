@@ -36,9 +36,12 @@ bool IsEarlierOutput(const TReportLine& line) {
 
 QString GroupHeading(Kind kind, long files) {
   switch (kind) {
-    case Kind::Failed: return TBatchReport::tr("Failed: %1").arg(files);
-    case Kind::Warning: return TBatchReport::tr("Written with a warning: %1").arg(files);
-    case Kind::Skipped: break;
+    case Kind::Failed:
+      return TBatchReport::tr("Failed: %1").arg(files);
+    case Kind::Warning:
+      return TBatchReport::tr("Written with a warning: %1").arg(files);
+    case Kind::Skipped:
+      break;
   }
   return TBatchReport::tr("Skipped: %1").arg(files);
 }
@@ -78,9 +81,9 @@ QString BatchReportText(const std::vector<TReportLine>& lines, bool unfoldEarlie
       text.append(QStringLiteral("  %1: %2").arg(name, QString::fromStdString(PrintableText(line.Reason))));
     }
     if (earlierOutputs > 0)
-      text.append(QStringLiteral("  ") + (earlierOutputs == 1 ? TBatchReport::tr("1 output of an earlier run")
-                                                              : TBatchReport::tr("%1 outputs of an earlier run")
-                                                                    .arg(earlierOutputs)));
+      text.append(QStringLiteral("  ") + (earlierOutputs == 1
+                                              ? TBatchReport::tr("1 output of an earlier run")
+                                              : TBatchReport::tr("%1 outputs of an earlier run").arg(earlierOutputs)));
   }
   return text.join('\n');
 }

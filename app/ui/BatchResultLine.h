@@ -19,8 +19,7 @@ class QFontMetrics;
 // command line without names, a batch refused before its first file).
 // A `lead` ("Stopped after 748 of 1760") goes in front, also of a batch
 // that got to no name.
-QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width,
-                        const QString& lead = {});
+QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width, const QString& lead = {});
 
 // "3 written, 1 failed, 2 skipped" (CountsText): the line's counts and the
 // report's.

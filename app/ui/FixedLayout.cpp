@@ -25,4 +25,6 @@ void TFixedLayout::FitText(const QFont& font, const QString& text, int room, int
 
 void TFixedLayout::Fit(double needed, int room) { factor_ = std::max(factor_, needed / room); }
 
-int TFixedLayout::Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * factor_)); }
+int TFixedLayout::Scaled(int pixels) const {
+  return static_cast<int>(std::lround(pixels * factor_));
+}

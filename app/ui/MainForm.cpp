@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -37,7 +38,6 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -75,7 +75,9 @@ constexpr std::size_t kResultLinesShown = 4;
 constexpr int kClientWidth = 241;
 
 // The hint where the result line stands while no batch has run.
-QString DropHint() { return TMainForm::tr("Drop JPEG photos here"); }
+QString DropHint() {
+  return TMainForm::tr("Drop JPEG photos here");
+}
 
 // The window texts of a list's items.
 template <typename E>
@@ -113,7 +115,9 @@ QSpinBox* MakeNumberEdit(const char* name, int Choices::*field, const QString& a
 }
 
 // A frame's title as a name: without the blanks that set it off the line.
-QString NameOf(const QString& title) { return title.trimmed(); }
+QString NameOf(const QString& title) {
+  return title.trimmed();
+}
 
 // A folder dialog of the window, freed when it closes.
 QFileDialog* MakeFolderDialog(QWidget* window, const char* name, const QString& title, const QString& start) {
@@ -188,10 +192,10 @@ void TMainForm::MakeWindow() {
   auto* client = Named(new QWidget(this), "Client");
   setCentralWidget(client);
   // Every frame an etched line with its title standing on it.
-  client->setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 2px groove palette(mid); margin-top: 0.6em; }"
-      "QGroupBox::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
-      " background-color: palette(window); }").arg(Scaled(6)));
+  client->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove palette(mid); margin-top: 0.6em; }"
+                                       "QGroupBox::title { subcontrol-origin: margin; left: %1px; padding: 0px;"
+                                       " background-color: palette(window); }")
+                            .arg(Scaled(6)));
 
   // The frames in one column, top to bottom, scrolled where the screen is
   // too small for them; the presets first.
@@ -455,8 +459,9 @@ QWidget* TMainForm::MakeQualityFrame() {
   subsamplingLabel_ = Named(new QLabel(tr("Colour")), "SubsamplingLabel");
   subsamplingBox_ = Named(new QComboBox, "SubsamplingBox");
   subsamplingBox_->addItems(ItemTexts(&Choices::Subsampling));
-  subsamplingBox_->setToolTip(tr("4:2:0 keeps colour once for every 2 × 2 pixels, 4:4:4 at every pixel:\n"
-                                 "crisper colour edges in a larger file."));
+  subsamplingBox_->setToolTip(
+      tr("4:2:0 keeps colour once for every 2 × 2 pixels, 4:4:4 at every pixel:\n"
+         "crisper colour edges in a larger file."));
 
   auto* rows = LayOutFrame(new QVBoxLayout, qualityFrame_);
   auto* quality = new QHBoxLayout;
@@ -553,7 +558,8 @@ void TMainForm::NameTheFields() {
   scaleLabel_->setBuddy(scaleBox_);
   subsamplingLabel_->setBuddy(subsamplingBox_);
   for (auto [label, field] : {std::pair<QLabel*, QWidget*>{additionLabel_, additionEdit_},
-                              {saveInLabel_, outputFolderEdit_}, {scaleLabel_, scaleBox_},
+                              {saveInLabel_, outputFolderEdit_},
+                              {scaleLabel_, scaleBox_},
                               {subsamplingLabel_, subsamplingBox_}})
     field->setAccessibleName(label->text().chopped(label->text().endsWith(':') ? 1 : 0));
   filterBox_->setAccessibleName(NameOf(filterFrame_->title()));
@@ -561,17 +567,17 @@ void TMainForm::NameTheFields() {
   // The buttons of the bottom row and the labels first, their letters their
   // own; then top to bottom. The two pages, never shown at once, share
   // their letters.
-  std::vector<QWidget*> first = {quitButton_,   stopButton_,   openButton_,      openFolderButton_,
-                                 aboutButton_,  additionLabel_, saveInLabel_,    subsamplingLabel_};
+  std::vector<QWidget*> first = {quitButton_,  stopButton_,    openButton_,  openFolderButton_,
+                                 aboutButton_, additionLabel_, saveInLabel_, subsamplingLabel_};
   // The preset box's own ("&Preset:", "&Resize") keep theirs.
   for (QLabel* label : presetBox_->findChildren<QLabel*>()) first.push_back(label);
   for (QPushButton* button : presetBox_->findChildren<QPushButton*>()) first.push_back(button);
   const QSet<QChar> firm = GiveMnemonics(first);
-  const QSet<QChar> taken = GiveMnemonics(
-      {additionInFrontButton_, additionAtEndButton_, chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_,
-       autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_, linearLightBox_, limitFileSizeBox_,
-       openOutputFolderButton_, askAgainButton_},
-      firm, firm);
+  const QSet<QChar> taken =
+      GiveMnemonics({additionInFrontButton_, additionAtEndButton_, chooseOutputFolderButton_, besideOriginalsButton_,
+                     keepDateBox_, autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_, linearLightBox_,
+                     limitFileSizeBox_, openOutputFolderButton_, askAgainButton_},
+                    firm, firm);
   std::vector<QWidget*> resizeModes;
   for (QAbstractButton* button : resizeToButtons_->buttons()) resizeModes.push_back(button);
   GiveMnemonics(resizeModes, taken, firm);
@@ -581,16 +587,46 @@ void TMainForm::NameTheFields() {
 void TMainForm::SetTabOrder() {
   // Top to bottom, each row left to right; the pages' own controls between
   // the page control and the " Photo " frame.
-  QWidget* order[] = {additionEdit_, additionInFrontButton_, additionAtEndButton_, outputFolderEdit_,
-                      chooseOutputFolderButton_, besideOriginalsButton_, keepDateBox_, askAgainButton_, pages_,
-                      resizeToButtons_->button(0), resizeToButtons_->button(1), resizeToButtons_->button(2),
-                      resizeToButtons_->button(3), resizeToButtons_->button(4), resizeToButtons_->button(5),
-                      sizeEdit_, boxWidthEdit_,
-                      percentEdit_, boxHeightEdit_, filterBox_, scaleBox_, fastDctBox_, dontUpsampleBox_,
-                      onePassBox_, autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_,
-                      linearLightBox_, qualitySlider_, qualityEdit_, limitFileSizeBox_, maxFileSizeEdit_,
-                      subsamplingBox_, openOutputFolderButton_, aboutButton_,
-                      openButton_, openFolderButton_, quitButton_, stopButton_};
+  QWidget* order[] = {additionEdit_,
+                      additionInFrontButton_,
+                      additionAtEndButton_,
+                      outputFolderEdit_,
+                      chooseOutputFolderButton_,
+                      besideOriginalsButton_,
+                      keepDateBox_,
+                      askAgainButton_,
+                      pages_,
+                      resizeToButtons_->button(0),
+                      resizeToButtons_->button(1),
+                      resizeToButtons_->button(2),
+                      resizeToButtons_->button(3),
+                      resizeToButtons_->button(4),
+                      resizeToButtons_->button(5),
+                      sizeEdit_,
+                      boxWidthEdit_,
+                      percentEdit_,
+                      boxHeightEdit_,
+                      filterBox_,
+                      scaleBox_,
+                      fastDctBox_,
+                      dontUpsampleBox_,
+                      onePassBox_,
+                      autoOrientBox_,
+                      neverEnlargeBox_,
+                      keepProfileBox_,
+                      keepMetadataBox_,
+                      linearLightBox_,
+                      qualitySlider_,
+                      qualityEdit_,
+                      limitFileSizeBox_,
+                      maxFileSizeEdit_,
+                      subsamplingBox_,
+                      openOutputFolderButton_,
+                      aboutButton_,
+                      openButton_,
+                      openFolderButton_,
+                      quitButton_,
+                      stopButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -730,7 +766,9 @@ Choices TMainForm::ReadChoices() const {
 
 // --- What the buttons do ---------------------------------------------------
 
-void TMainForm::ShowQualityBand(int quality) { SetFrameTitle(qualityFrame_, QualityBand(quality)); }
+void TMainForm::ShowQualityBand(int quality) {
+  SetFrameTitle(qualityFrame_, QualityBand(quality));
+}
 
 void TMainForm::ShowAbout() {
   if (infoForm_ != nullptr) {
@@ -782,7 +820,9 @@ void TMainForm::ChooseOutputFolder() {
   dialog->open();
 }
 
-void TMainForm::WriteBesideOriginals() { outputFolderEdit_->clear(); }
+void TMainForm::WriteBesideOriginals() {
+  outputFolderEdit_->clear();
+}
 
 void TMainForm::TakeTypedOutputFolder() {
   // Pasted text often brings a blank or a line break at its ends.
@@ -815,9 +855,13 @@ void TMainForm::StopBatch() {
   UpdateControls();
 }
 
-void TMainForm::TakeDroppedNames(const std::vector<std::string>& names) { runner_->Start(names); }
+void TMainForm::TakeDroppedNames(const std::vector<std::string>& names) {
+  runner_->Start(names);
+}
 
-void TMainForm::HoldPhotos(std::vector<std::string> names) { presetBox_->HoldPhotos(std::move(names)); }
+void TMainForm::HoldPhotos(std::vector<std::string> names) {
+  presetBox_->HoldPhotos(std::move(names));
+}
 
 // --- What the batch runner asks and tells --------------------------------
 
@@ -827,9 +871,10 @@ bool TMainForm::AskOverwrite(const std::vector<std::string>& names) {
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("OverwriteBox"));
   const QString folder = FileNameText(PrintableText(replaced.Folder));
-  box.setInformativeText(replaced.Count == 1
-                             ? tr("1 original in %1 would be replaced by its output.").arg(folder)
-                             : tr("%1 originals in %2 would be replaced by their outputs.").arg(replaced.Count).arg(folder));
+  box.setInformativeText(
+      replaced.Count == 1
+          ? tr("1 original in %1 would be replaced by its output.").arg(folder)
+          : tr("%1 originals in %2 would be replaced by their outputs.").arg(replaced.Count).arg(folder));
   // Replacing originals cannot be undone: Enter keeps them.
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
@@ -859,10 +904,10 @@ void TMainForm::ShowResults() {
   for (const TShownResult& result : results_) {
     const auto failed = std::count_if(result.Outcome.Failures.begin(), result.Outcome.Failures.end(),
                                       [](const FileFailure& failure) { return !failure.FileName.empty(); });
-    const QString lead = result.PhotosToResize < 0 ? QString()
-                                                   : tr("Stopped after %1 of %2")
-                                                         .arg(result.Outcome.Processed + failed)
-                                                         .arg(result.PhotosToResize);
+    const QString lead =
+        result.PhotosToResize < 0
+            ? QString()
+            : tr("Stopped after %1 of %2").arg(result.Outcome.Processed + failed).arg(result.PhotosToResize);
     const QString line =
         BatchResultLine(result.Outcome, resultLine_->fontMetrics(), resultLine_->contentsRect().width(), lead);
     if (line.isEmpty()) continue;

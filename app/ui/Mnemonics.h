@@ -22,8 +22,7 @@ class QWidget;
 // `firm`; none at all when that leaves none. Returns `taken` and the
 // letters given. Widgets never shown at once (the pages' own) may each
 // start from the same letters.
-QSet<QChar> GiveMnemonics(const std::vector<QWidget*>& widgets, QSet<QChar> taken = {},
-                          const QSet<QChar>& firm = {});
+QSet<QChar> GiveMnemonics(const std::vector<QWidget*>& widgets, QSet<QChar> taken = {}, const QSet<QChar>& firm = {});
 
 // The text without its mnemonic marks, as it is shown and announced.
 QString WithoutMnemonic(const QString& text);

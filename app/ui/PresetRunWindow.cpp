@@ -57,8 +57,9 @@ TPresetRunWindow::TPresetRunWindow(PresetRunOptions options, QWidget* parent)
   if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
   // The preset's choices for every file; an empty addition beside the
   // originals never replaces them here: No, so "_" goes in front.
-  runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
-                             {[this] { return options_.Choices; }, [](const std::vector<std::string>&) { return false; }}, this);
+  runner_ = new TBatchRunner(
+      std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
+      {[this] { return options_.Choices; }, [](const std::vector<std::string>&) { return false; }}, this);
   connect(runner_, &TBatchRunner::ProgressChanged, this, &TPresetRunWindow::ShowProgress);
   connect(runner_, &TBatchRunner::BatchEnded, this, &TPresetRunWindow::Finish);
 

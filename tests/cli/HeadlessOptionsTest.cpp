@@ -110,8 +110,7 @@ TEST(HeadlessArgumentsTest, BoxAndPercent) {
   EXPECT_EQ(width.Choices.Size, 1200);
 
   // 600 percent is refused, 600 pixels are not.
-  EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "600", "a.jpg"}, Choices{}),
-               EHeadlessUsage);
+  EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "600", "a.jpg"}, Choices{}), EHeadlessUsage);
   EXPECT_EQ(ParseHeadlessArguments({"--resize-to", "width", "--size", "600", "a.jpg"}, Choices{}).Choices.Size, 600);
   EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "0", "a.jpg"}, Choices{}), EHeadlessUsage);
   EXPECT_EQ(ParseHeadlessArguments({"--resize-to", "percent", "--size", "1", "a.jpg"}, Choices{}).Choices.Percent, 1);

@@ -59,9 +59,14 @@ class BatchReportTest : public QObject {
                                  "  2024/cut.jpg: Corrupt JPEG data\n"
                                  "Skipped: 4\n"
                                  "  notes.txt: not a .jpg or .jpeg file\n"
-                                 "  # a.jpg: " + QString::fromStdString(kEarlier) + "\n"
-                                 "  2024/# b.jpg: " + QString::fromStdString(kEarlier) + "\n"
-                                 "  2024/# c.jpg: " + QString::fromStdString(kEarlier);
+                                 "  # a.jpg: " +
+                                     QString::fromStdString(kEarlier) +
+                                     "\n"
+                                     "  2024/# b.jpg: " +
+                                     QString::fromStdString(kEarlier) +
+                                     "\n"
+                                     "  2024/# c.jpg: " +
+                                     QString::fromStdString(kEarlier);
   }
   void failuresLeadThenWarningsThenSkipped() {
     QFETCH(bool, unfolded);

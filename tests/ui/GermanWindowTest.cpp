@@ -128,8 +128,9 @@ class GermanWindowTest : public QObject {
     QCOMPARE(question, QStringLiteral("Wollen Sie die Dateien überschreiben?"));
     QVERIFY2(report.startsWith(QStringLiteral("1 geschrieben, 1 gescheitert\n")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("Gescheitert: 1\n  x.txt.jpg: JPEG-Fehler #")), qPrintable(report));
-    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith(QStringLiteral("1 geschrieben, 1 gescheitert — in ")),
-             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
+    QVERIFY2(
+        Control<QLabel>(form, "StatusLabel")->text().startsWith(QStringLiteral("1 geschrieben, 1 gescheitert — in ")),
+        qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
 
     TInfoForm about;
     QCOMPARE(about.windowTitle(), QStringLiteral("Über ..."));

@@ -10,12 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -195,7 +195,9 @@ class MainFormTest : public QObject {
     QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentText(), QStringLiteral("sharp - slow"));
     QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/4"));
     QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 60);
-    QVERIFY(!Control<QCheckBox>(form, "FastDctBox")->isChecked() && !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() && !Control<QCheckBox>(form, "OnePassBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "FastDctBox")->isChecked() &&
+            !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() &&
+            !Control<QCheckBox>(form, "OnePassBox")->isChecked());
     QVERIFY(!form.OverwriteConfirmed());
     QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Resample"));
     QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
@@ -252,7 +254,9 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(form.ActivePageIndex(), -1);
-      QCOMPARE(Control<QTabWidget>(form, "PageControl")->currentWidget()->isAncestorOf(Control<QSpinBox>(form, "SizeEdit")), false);
+      QCOMPARE(
+          Control<QTabWidget>(form, "PageControl")->currentWidget()->isAncestorOf(Control<QSpinBox>(form, "SizeEdit")),
+          false);
     }
     QCOMPARE(ReadSettings(Ini()).ActivePage, Page::None);
   }
@@ -264,12 +268,15 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     QCOMPARE(form.pos(), QPoint(32, 16));
     QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("small "));
-    for (auto* button : Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>()) QVERIFY(!button->isChecked());
+    for (auto* button : Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>())
+      QVERIFY(!button->isChecked());
     QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 10000);
     QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentIndex(), -1);
     QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/8"));
     QVERIFY(form.OverwriteConfirmed());
-    QVERIFY(Control<QCheckBox>(form, "FastDctBox")->isChecked() && !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() && Control<QCheckBox>(form, "OnePassBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "FastDctBox")->isChecked() &&
+            !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() &&
+            Control<QCheckBox>(form, "OnePassBox")->isChecked());
   }
 
   void closingWritesTheSettings() {
@@ -318,9 +325,8 @@ class MainFormTest : public QObject {
         QSpinBox* shown;
         bool heightShown;
         const char* title;
-      } modes[] = {{0, pixels, false, " Pixels "}, {1, pixels, false, " Pixels "}, {2, pixels, false, " Pixels "},
-                   {3, boxWidth, true, " Pixels "},  {4, percent, false, " Percent "},
-                   {5, boxWidth, true, " Pixels "}};
+      } modes[] = {{0, pixels, false, " Pixels "},  {1, pixels, false, " Pixels "},   {2, pixels, false, " Pixels "},
+                   {3, boxWidth, true, " Pixels "}, {4, percent, false, " Percent "}, {5, boxWidth, true, " Pixels "}};
       for (const auto& mode : modes) {
         buttons.at(mode.button)->click();
         for (QSpinBox* number : {pixels, boxWidth, percent})
@@ -642,24 +648,31 @@ class MainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     Control<QLineEdit>(form, "AddtoFileEdit")->setFocus();
     QList<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != Control<QLineEdit>(form, "AddtoFileEdit")); ++i) {
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != Control<QLineEdit>(form, "AddtoFileEdit"));
+         ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited.append(QApplication::focusWidget());
     }
     QCOMPARE(visited.back(), Control<QLineEdit>(form, "AddtoFileEdit"));
-    QWidget* expected[] = {Control<QLineEdit>(form, "AddtoFileEdit"), Control<QPushButton>(form, "ChooseFolderBtn"), Control<QCheckBox>(form, "KeepDateBox"),
-                           Control<QTabWidget>(form, "PageControl")->findChild<QTabBar*>(),
-                           Control<QSpinBox>(form, "SizeEdit"), Control<QComboBox>(form, "FilterBox"), Control<QCheckBox>(form, "AutoOrientBox"), Control<QCheckBox>(form, "NeverEnlargeBox"),
-                           Control<QCheckBox>(form, "KeepProfileBox"), Control<QCheckBox>(form, "KeepMetadataBox"), Control<QCheckBox>(form, "LinearLightBox"), Control<QSlider>(form, "JPEGQualSlider"), Control<QPushButton>(form, "Button1"),
-                           Control<QPushButton>(form, "OpenBtn"), Control<QPushButton>(form, "QuitBtn")};
+    QWidget* expected[] = {
+        Control<QLineEdit>(form, "AddtoFileEdit"),  Control<QPushButton>(form, "ChooseFolderBtn"),
+        Control<QCheckBox>(form, "KeepDateBox"),    Control<QTabWidget>(form, "PageControl")->findChild<QTabBar*>(),
+        Control<QSpinBox>(form, "SizeEdit"),        Control<QComboBox>(form, "FilterBox"),
+        Control<QCheckBox>(form, "AutoOrientBox"),  Control<QCheckBox>(form, "NeverEnlargeBox"),
+        Control<QCheckBox>(form, "KeepProfileBox"), Control<QCheckBox>(form, "KeepMetadataBox"),
+        Control<QCheckBox>(form, "LinearLightBox"), Control<QSlider>(form, "JPEGQualSlider"),
+        Control<QPushButton>(form, "Button1"),      Control<QPushButton>(form, "OpenBtn"),
+        Control<QPushButton>(form, "QuitBtn")};
     qsizetype at = 0;
     for (QWidget* widget : expected) {
       const qsizetype next = visited.indexOf(widget, at);
       QVERIFY2(next >= at, widget->objectName().toUtf8());
       at = next + 1;
     }
-    QVERIFY(visited.contains(Control<QRadioButton>(form, "AddInFrontBtn")) || visited.contains(Control<QRadioButton>(form, "AddAtEndBtn")));
-    QVERIFY(visited.indexOf(Control<QRadioButton>(form, "AddInFrontBtn")) < visited.indexOf(Control<QPushButton>(form, "ChooseFolderBtn")));
+    QVERIFY(visited.contains(Control<QRadioButton>(form, "AddInFrontBtn")) ||
+            visited.contains(Control<QRadioButton>(form, "AddAtEndBtn")));
+    QVERIFY(visited.indexOf(Control<QRadioButton>(form, "AddInFrontBtn")) <
+            visited.indexOf(Control<QPushButton>(form, "ChooseFolderBtn")));
   }
 
   // Every control lies whole inside its parent, beside its siblings rather
@@ -700,17 +713,21 @@ class MainFormTest : public QObject {
       Control<QProgressBar>(form, "Progress")->setVisible(busy);
       Control<QLabel>(form, "StatusLabel")->setVisible(!busy);
       QApplication::processEvents();
-      QWidget* row[] = {busy ? static_cast<QWidget*>(Control<QProgressBar>(form, "Progress")) : Control<QLabel>(form, "StatusLabel"), Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
-                        Control<QPushButton>(form, "QuitBtn")};
+      QWidget* row[] = {
+          busy ? static_cast<QWidget*>(Control<QProgressBar>(form, "Progress")) : Control<QLabel>(form, "StatusLabel"),
+          Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
+          Control<QPushButton>(form, "QuitBtn")};
       for (QWidget* widget : row) {
         const QByteArray name = widget->objectName().toUtf8();
         QVERIFY2(widget->geometry().top() > frameBottom, name);
-        QVERIFY2(widget->geometry().bottom() < Control<QPushButton>(form, "Button1")->geometry().top() || widget->y() == Control<QPushButton>(form, "Button1")->y(),
+        QVERIFY2(widget->geometry().bottom() < Control<QPushButton>(form, "Button1")->geometry().top() ||
+                     widget->y() == Control<QPushButton>(form, "Button1")->y(),
                  name);
         QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
       }
     }
-    QWidget* buttons[] = {Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"), Control<QPushButton>(form, "QuitBtn")};
+    QWidget* buttons[] = {Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
+                          Control<QPushButton>(form, "QuitBtn")};
     for (QWidget* a : buttons)
       for (QWidget* b : buttons)
         QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
@@ -725,11 +742,16 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const std::pair<const char*, const char*> names[] = {
-        {"AddtoFileEdit", "Add to Filename"}, {"OutputFolderEdit", "Save in"}, {"SizeEdit", "Pixels"},
-        {"BoxWidthEdit", "Box width"},        {"BoxHeightEdit", "Box height"}, {"PercentEdit", "Percent"},
-        {"FilterBox", "Filter"},              {"djpegBox", "Scale Ratio"},     {"JPEGQualSlider", "JPEG-Quality"},
-        {"JPEGQualEdit", "JPEG-Quality"}};
+    const std::pair<const char*, const char*> names[] = {{"AddtoFileEdit", "Add to Filename"},
+                                                         {"OutputFolderEdit", "Save in"},
+                                                         {"SizeEdit", "Pixels"},
+                                                         {"BoxWidthEdit", "Box width"},
+                                                         {"BoxHeightEdit", "Box height"},
+                                                         {"PercentEdit", "Percent"},
+                                                         {"FilterBox", "Filter"},
+                                                         {"djpegBox", "Scale Ratio"},
+                                                         {"JPEGQualSlider", "JPEG-Quality"},
+                                                         {"JPEGQualEdit", "JPEG-Quality"}};
     // A combo box's name is its item; its label comes from the relation.
     const auto announced = [](QWidget* widget) {
       QAccessibleInterface* field = QAccessible::queryAccessibleInterface(widget);
@@ -840,11 +862,12 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const std::pair<QCheckBox*, const char*> boxes[] = {{Control<QCheckBox>(form, "AutoOrientBox"), "Turn upright"},
-                                                        {Control<QCheckBox>(form, "NeverEnlargeBox"), "Never enlarge"},
-                                                        {Control<QCheckBox>(form, "KeepProfileBox"), "Keep colour profile"},
-                                                        {Control<QCheckBox>(form, "KeepMetadataBox"), "Keep photo information"},
-                                                        {Control<QCheckBox>(form, "LinearLightBox"), "Resize in linear light"}};
+    const std::pair<QCheckBox*, const char*> boxes[] = {
+        {Control<QCheckBox>(form, "AutoOrientBox"), "Turn upright"},
+        {Control<QCheckBox>(form, "NeverEnlargeBox"), "Never enlarge"},
+        {Control<QCheckBox>(form, "KeepProfileBox"), "Keep colour profile"},
+        {Control<QCheckBox>(form, "KeepMetadataBox"), "Keep photo information"},
+        {Control<QCheckBox>(form, "LinearLightBox"), "Resize in linear light"}};
     QCOMPARE(Control<QGroupBox>(form, "PhotoBevel")->title(), QStringLiteral(" Photo "));
     const QRect frame = Control<QGroupBox>(form, "PhotoBevel")->geometry();
     QVERIFY(frame.top() > Control<QTabWidget>(form, "PageControl")->geometry().bottom());
@@ -855,15 +878,19 @@ class MainFormTest : public QObject {
         QCOMPARE(WithoutMnemonic(box->text()), QLatin1String(text));
         QVERIFY2(box->isVisible(), text);
         QVERIFY2(!Control<QTabWidget>(form, "PageControl")->isAncestorOf(box), text);
-        QVERIFY2(Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box) && Control<QGroupBox>(form, "PhotoBevel")->rect().contains(box->geometry()), text);
+        QVERIFY2(Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box) &&
+                     Control<QGroupBox>(form, "PhotoBevel")->rect().contains(box->geometry()),
+                 text);
         QVERIFY2(box->sizeHint().width() <= box->width(), text);
         QVERIFY2(!box->toolTip().isEmpty(), text);
         for (const auto& [other, otherText] : boxes)
           QVERIFY2(other == box || !other->geometry().intersects(box->geometry()), text);
       }
     }
-    QVERIFY(Control<QCheckBox>(form, "AutoOrientBox")->isChecked() && Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
-    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked() && !Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
+            Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked() &&
+            !Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
   }
 
   // The boxes show the settings file's [Photo] section and go back into it.
@@ -883,8 +910,10 @@ class MainFormTest : public QObject {
     const StoredSettings s = ReadSettings(Ini());
     QVERIFY(!s.AutoOrient && !s.KeepProfile && s.KeepMetadata && s.NeverEnlarge);
     TMainForm form(Options());
-    QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked() && !Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
-    QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked() && Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
+            !Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked() &&
+            Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
   }
 
   // "Keep photo information" half checked: all but the location. Its three
@@ -921,9 +950,11 @@ class MainFormTest : public QObject {
     WriteAll(Ini(), "[Encoding]\nLimitFileSize=1\nMaxFileSize=250\nSubsampling=2\n");
     {
       TMainForm form(Options());
-      QVERIFY(Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QCheckBox>(form, "LimitFileSizeBox")) && Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QComboBox>(form, "SubsamplingBox")));
+      QVERIFY(Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QCheckBox>(form, "LimitFileSizeBox")) &&
+              Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QComboBox>(form, "SubsamplingBox")));
       QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "LimitFileSizeBox")->text()), QStringLiteral("At most"));
-      QVERIFY(Control<QCheckBox>(form, "LimitFileSizeBox")->isChecked() && Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
+      QVERIFY(Control<QCheckBox>(form, "LimitFileSizeBox")->isChecked() &&
+              Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
       QCOMPARE(Control<QSpinBox>(form, "MaxFileSizeEdit")->value(), 250);
       QCOMPARE(Control<QComboBox>(form, "SubsamplingBox")->currentText(), QStringLiteral("4:4:4 from quality 90"));
       Control<QCheckBox>(form, "LimitFileSizeBox")->setChecked(false);
@@ -954,7 +985,8 @@ class MainFormTest : public QObject {
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     int highest = 0;
-    connect(Control<QProgressBar>(form, "Progress"), &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    connect(Control<QProgressBar>(form, "Progress"), &QProgressBar::valueChanged,
+            [&](int v) { highest = std::max(highest, v); });
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     Drop(form, {"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"});
@@ -1010,8 +1042,9 @@ class MainFormTest : public QObject {
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {"/p/a.jpg", "/p/c.jpg", "/p/d.jpg"});
     // Checked below, once the job is let go.
-    static_cast<void>(
-        QTest::qWaitFor([&] { return holding.load() && Control<QProgressBar>(form, "Progress")->text() == QStringLiteral("1 of 3 — 33%"); }));
+    static_cast<void>(QTest::qWaitFor([&] {
+      return holding.load() && Control<QProgressBar>(form, "Progress")->text() == QStringLiteral("1 of 3 — 33%");
+    }));
     const QString text = Control<QProgressBar>(form, "Progress")->text();
     const bool visible = Control<QProgressBar>(form, "Progress")->isVisible();
     hold = false;  // before any check, so that a failure leaves no job held
@@ -1079,11 +1112,14 @@ class MainFormTest : public QObject {
   void typedOutputFolderIsTakenAsTheSystemSpellsIt_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("taken");
-    QTest::newRow("pasted with a line break") << " /tmp/web\n" << "/tmp/web";
-    QTest::newRow("file URL") << "file:///tmp/my%20web" << "/tmp/my web";
+    QTest::newRow("pasted with a line break") << " /tmp/web\n"
+                                              << "/tmp/web";
+    QTest::newRow("file URL") << "file:///tmp/my%20web"
+                              << "/tmp/my web";
     QTest::newRow("home") << "~/web/" << QDir::homePath() + "/web";
     QTest::newRow("relative") << "web/../out" << QDir::current().absoluteFilePath("out");
-    QTest::newRow("emptied") << "  " << "";
+    QTest::newRow("emptied") << "  "
+                             << "";
   }
   void typedOutputFolderIsTakenAsTheSystemSpellsIt() {
     QFETCH(QString, typed);
@@ -1217,7 +1253,7 @@ class MainFormTest : public QObject {
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
-    QVERIFY(!form.close());  // asks nothing: no box to answer
+    QVERIFY(!form.close());    // asks nothing: no box to answer
     Drop(form, {"/q/f.jpg"});  // after the close: never started
     jobs.hold = false;
     QTRY_VERIFY(!form.isVisible());
@@ -1328,7 +1364,8 @@ class MainFormTest : public QObject {
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
-    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"), qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
   }
 
   // While no batch runs, the bar's place says what to do; during a batch
@@ -1362,7 +1399,8 @@ class MainFormTest : public QObject {
     form.show();
     WaitForStart(form);  // a start without names keeps the hint
     QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), QStringLiteral("Drop JPEG photos here"));
-    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(),
+             QPalette::PlaceholderText);  // quieter than a result
     QVERIFY(Control<QLabel>(form, "StatusLabel")->isVisible());
     QVERIFY(!Control<QProgressBar>(form, "Progress")->isVisible());
 
@@ -1402,7 +1440,8 @@ class MainFormTest : public QObject {
     QVERIFY2(text.startsWith("1 written — in /home/") && text.endsWith("holidays") &&
                  text.contains(QChar(0x2026)),
              qPrintable(text));
-    QVERIFY(Control<QLabel>(form, "StatusLabel")->fontMetrics().horizontalAdvance(text) <= Control<QLabel>(form, "StatusLabel")->contentsRect().width());
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->fontMetrics().horizontalAdvance(text) <=
+            Control<QLabel>(form, "StatusLabel")->contentsRect().width());
     QCOMPARE(Control<QLabel>(form, "StatusLabel")->toolTip(), folder);
   }
 
@@ -1451,19 +1490,22 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Output "));
-      QVERIFY(Control<QRadioButton>(form, "AddInFrontBtn")->isChecked() && !Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
+      QVERIFY(Control<QRadioButton>(form, "AddInFrontBtn")->isChecked() &&
+              !Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
       QCOMPARE(WithoutMnemonic(Control<QRadioButton>(form, "AddAtEndBtn")->text()), QStringLiteral("at the end"));
       QVERIFY(!Control<QLineEdit>(form, "OutputFolderEdit")->isReadOnly());
       QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
       QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->placeholderText(), QStringLiteral("beside the originals"));
       QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
       QVERIFY(Control<QCheckBox>(form, "KeepDateBox")->isChecked());
-      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "KeepDateBox")->text()), QStringLiteral("Keep the file's date"));
+      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "KeepDateBox")->text()),
+               QStringLiteral("Keep the file's date"));
     }
     WriteAll(Ini(), "[Output]\nAdditionAt=1\nFolder=/home/me/web\nKeepDate=0\n");
     {
       TMainForm form(Options());
-      QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked() && !Control<QRadioButton>(form, "AddInFrontBtn")->isChecked());
+      QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked() &&
+              !Control<QRadioButton>(form, "AddInFrontBtn")->isChecked());
       QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QStringLiteral("/home/me/web"));
       QVERIFY(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
       QVERIFY(!Control<QCheckBox>(form, "KeepDateBox")->isChecked());
@@ -1554,8 +1596,8 @@ class MainFormTest : public QObject {
       Drop(form, {dir_->Path("sub")});
       QVERIFY(done.wait(3000));
       QCOMPARE(text, QStringLiteral("Do you want to overwrite the files?"));
-      QCOMPARE(details, "3 originals in " + QString::fromStdString(dir_->Path("sub/")) +
-                            " would be replaced by their outputs.");
+      QCOMPARE(details,
+               "3 originals in " + QString::fromStdString(dir_->Path("sub/")) + " would be replaced by their outputs.");
       QCOMPARE(defaultButton, QMessageBox::No);
       QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
       QVERIFY(!form.OverwriteConfirmed());

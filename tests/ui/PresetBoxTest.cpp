@@ -76,7 +76,9 @@ class PresetBoxTest : public QObject {
     QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("-web"));
     QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
     QCOMPARE(list->currentText(), QStringLiteral("For the web"));
-    QVERIFY(Control<TPresetBox>(form, "PresetBox")->SummaryLabel->text().startsWith(QStringLiteral("inside 2048 × 2048, quality 82")));
+    QVERIFY(Control<TPresetBox>(form, "PresetBox")
+                ->SummaryLabel->text()
+                .startsWith(QStringLiteral("inside 2048 × 2048, quality 82")));
 
     // A control changed afterwards: the preset shows as changed, and the
     // batch takes the control's value.
@@ -153,7 +155,9 @@ class PresetBoxTest : public QObject {
     WriteSettings(Ini(), saved);
     TMainForm form(Options());
     QCOMPARE(Control<TPresetBox>(form, "PresetBox")->PresetList->currentText(), QStringLiteral("For e-mail"));
-    QVERIFY(Control<TPresetBox>(form, "PresetBox")->SummaryLabel->text().startsWith(QStringLiteral("longest side 1600 px, quality 80")));
+    QVERIFY(Control<TPresetBox>(form, "PresetBox")
+                ->SummaryLabel->text()
+                .startsWith(QStringLiteral("longest side 1600 px, quality 80")));
   }
 
   void PhotosHeldForChoosingWaitForResize() {
@@ -161,7 +165,8 @@ class PresetBoxTest : public QObject {
     WaitForStart(form);
     Control<TPresetBox>(form, "PresetBox")->HoldPhotos({Photo("held.jpg")});
     QVERIFY(Control<TPresetBox>(form, "PresetBox")->WaitingLabel->isVisibleTo(&form));
-    Control<TPresetBox>(form, "PresetBox")->ChoosePreset(IndexOf(Control<TPresetBox>(form, "PresetBox")->PresetList, QStringLiteral("Thumbnail")));
+    Control<TPresetBox>(form, "PresetBox")
+        ->ChoosePreset(IndexOf(Control<TPresetBox>(form, "PresetBox")->PresetList, QStringLiteral("Thumbnail")));
     QTest::qWait(300);
     QVERIFY(!std::filesystem::exists(dir_->Path("held-thumb.jpg")));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
