@@ -4,6 +4,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>BatchResultLine</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TBatchReport</name>
     <message>
         <source>; 1 written with a warning</source>
@@ -14,16 +21,36 @@
         <translation>; %1 mit Warnungen geschrieben</translation>
     </message>
     <message>
-        <source>%1: failed: %2</source>
-        <translation>%1: gescheitert: %2</translation>
+        <source>Failed: %1</source>
+        <translation>Gescheitert: %1</translation>
     </message>
     <message>
-        <source>%1: warning: %2</source>
-        <translation>%1: Warnung: %2</translation>
+        <source>Written with a warning: %1</source>
+        <translation>Mit Warnung geschrieben: %1</translation>
     </message>
     <message>
-        <source>%1: skipped (%2)</source>
-        <translation>%1: übersprungen (%2)</translation>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>1 output of an earlier run</source>
+        <translation>1 Ausgabe eines früheren Laufs</translation>
+    </message>
+    <message>
+        <source>%1 outputs of an earlier run</source>
+        <translation>%1 Ausgaben eines früheren Laufs</translation>
+    </message>
+    <message>
+        <source>In %1</source>
+        <translation>In %1</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>&amp;Show earlier outputs</source>
+        <translation>&amp;Frühere Ausgaben zeigen</translation>
     </message>
 </context>
 <context>
@@ -236,6 +263,78 @@ Verkleinert JPEG-Fotos stapelweise.</translation>
 crisper colour edges in a larger file.</source>
         <translation>4:2:0 hält die Farbe einmal je 2 × 2 Pixel, 4:4:4 an jedem Pixel:
 schärfere Farbkanten in einer größeren Datei.</translation>
+    </message>
+    <message>
+        <source>Originals are replaced without asking</source>
+        <translation>Originale werden ohne Nachfrage ersetzt</translation>
+    </message>
+    <message>
+        <source>Ask again</source>
+        <translation>Wieder fragen</translation>
+    </message>
+    <message>
+        <source>Ask before an output replaces its original</source>
+        <translation>Fragen, bevor eine Ausgabe ihr Original ersetzt</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Box width</source>
+        <translation>Rahmenbreite</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Box height</source>
+        <translation>Rahmenhöhe</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Show the folder of the outputs in the file manager</source>
+        <translation>Den Ordner der Ausgaben in der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Stop (Esc)</source>
+        <translation>Anhalten (Esc)</translation>
+    </message>
+    <message>
+        <source>Stop after the photos in hand</source>
+        <translation>Nach den Fotos in Arbeit anhalten</translation>
+    </message>
+    <message>
+        <source> Percent </source>
+        <translation> Prozent </translation>
+    </message>
+    <message>
+        <source>1 original in %1 would be replaced by its output.</source>
+        <translation>1 Original in %1 würde durch seine Ausgabe ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 originals in %2 would be replaced by their outputs.</source>
+        <translation>%1 Originale in %2 würden durch ihre Ausgaben ersetzt.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2</source>
+        <translation>Angehalten nach %1 von %2</translation>
+    </message>
+    <message>
+        <source>Photos are being resized. Stop and quit?</source>
+        <translation>Fotos werden verkleinert. Anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>The photos in hand are finished first; no other photo is started.</source>
+        <translation>Die Fotos in Arbeit werden noch fertig; kein weiteres Foto wird begonnen.</translation>
     </message>
 </context>
 <context>

@@ -17,12 +17,13 @@
 // sends its files to the tool job.
 enum class Page { None = -1, Resample = 0, FixedRatio = 1 };
 
-// "Resize to": the side that gets Size pixels, the box of Size × BoxHeight
-// that the picture fits inside, Size percent of the picture, or the box of
-// Size × BoxHeight that the picture fills, scaled to cover it and cropped
-// to it where Anchor says. None: no mode chosen (only a hand-edited
-// settings file gives it; the resample job then refuses to run).
-// OutputSizeFor and SourceWindowFor (OutputSize.h) decide every size.
+// "Resize to": the side that gets Size pixels, the box of BoxWidth ×
+// BoxHeight that the picture fits inside, Percent percent of the picture,
+// or the box of BoxWidth × BoxHeight that the picture fills, scaled to
+// cover it and cropped to it where Anchor says. Each mode keeps its own
+// number (the two box modes share the box). None: no mode chosen (only a
+// hand-edited settings file gives it; the resample job then refuses to
+// run). OutputSizeFor and SourceWindowFor (OutputSize.h) decide every size.
 enum class ResizeSide { None = -1, LongestSide = 0, Height = 1, Width = 2, Box = 3, Percent = 4, Fill = 5 };
 
 // Which part of the picture "Fill box" keeps of the side it crops: the
@@ -78,8 +79,10 @@ enum class AdditionPlace { Front = 0, End = 1 };
 struct Choices {
   Page ActivePage = Page::Resample;
   ResizeSide ResizeTo = ResizeSide::LongestSide;
-  int Size = 600;       // pixels of the side that ResizeTo picks, the box's width, or the percent
-  int BoxHeight = 600;  // the box's height ("Inside box", "Fill box")
+  int Size = 600;       // pixels of the side that ResizeTo picks
+  int BoxWidth = 600;   // the box's width and height ("Inside box", "Fill box")
+  int BoxHeight = 600;
+  int Percent = 50;     // of each side ("Percent")
   FillAnchor Anchor = FillAnchor::Centre;
   ResizeFilter Filter = ResizeFilter::Sharp;
   ScaleRatio Scale = ScaleRatio::Quarter;

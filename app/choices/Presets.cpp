@@ -22,8 +22,13 @@ Preset BuiltIn(const char* name, const char* word, ResizeSide side, int width, i
   v.ActivePage = Page::Resample;
   v.Filter = ResizeFilter::Sharp;
   v.ResizeTo = side;
-  v.Size = width;
-  v.BoxHeight = height;
+  // The mode's own number: a side's pixels, or the box.
+  if (side == ResizeSide::Box || side == ResizeSide::Fill) {
+    v.BoxWidth = width;
+    v.BoxHeight = height;
+  } else {
+    v.Size = width;
+  }
   v.Quality = quality;
   v.NeverEnlarge = true;
   v.Addition = suffix;
@@ -48,9 +53,9 @@ std::string SizePart(const Choices& v) {
     case ResizeSide::LongestSide: return Message(MessageId::PresetLongestSide, v.Size);
     case ResizeSide::Height: return Message(MessageId::PresetHeight, v.Size);
     case ResizeSide::Width: return Message(MessageId::PresetWidth, v.Size);
-    case ResizeSide::Box: return Message(MessageId::PresetInsideBox, v.Size, v.BoxHeight);
-    case ResizeSide::Percent: return Message(MessageId::PresetPercent, v.Size);
-    case ResizeSide::Fill: return Message(MessageId::PresetFillBox, v.Size, v.BoxHeight);
+    case ResizeSide::Box: return Message(MessageId::PresetInsideBox, v.BoxWidth, v.BoxHeight);
+    case ResizeSide::Percent: return Message(MessageId::PresetPercent, v.Percent);
+    case ResizeSide::Fill: return Message(MessageId::PresetFillBox, v.BoxWidth, v.BoxHeight);
     case ResizeSide::None: break;
   }
   return Message(MessageId::PresetNoSize);

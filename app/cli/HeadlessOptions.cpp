@@ -7,6 +7,8 @@
 #include <charconv>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/batch/WorkerCount.h"
 #include "messages/Language.h"
@@ -91,20 +93,27 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t&
   value = Number<std::uint64_t>(option.Name(), option.Value(), row.Min, row.Max);
 }
 
-// --size N, or --size WxH for "Inside box": the box's width and height,
-// each in the range of its row.
-void SetSizeFromOption(TOptionArgument& option, HeadlessRequest& request) {
-  const std::string value = option.Value();
+// --size N, or --size WxH: the box's width and height. A single number is
+// the number of the run's "Resize to" mode (known once every option is
+// read): the percent, the box's width (its height as it was), or the
+// side's pixels; each in the range of its row.
+void SetSizeFromOption(const std::string& option, const std::string& value, HeadlessRequest& request) {
   const std::size_t cross = value.find('x');
   if (cross != std::string::npos && (cross == 0 || cross + 1 == value.size()))
-    throw EHeadlessUsage(Message(MessageId::NotANumberOrBox, option.Name(), value));
-  const ChoiceRow& size = ChoiceRowOf(&Choices::Size);
-  request.Choices.Size = Number<int>(option.Name(), value.substr(0, cross), size.Min, size.Max);
-  request.Given.push_back(&Choices::Size);
-  if (cross == std::string::npos) return;
-  const ChoiceRow& height = ChoiceRowOf(&Choices::BoxHeight);
-  request.Choices.BoxHeight = Number<int>(option.Name(), value.substr(cross + 1), height.Min, height.Max);
-  request.Given.push_back(&Choices::BoxHeight);
+    throw EHeadlessUsage(Message(MessageId::NotANumberOrBox, option, value));
+  const auto set = [&](int Choices::*field, const std::string& number) {
+    const ChoiceRow& row = ChoiceRowOf(field);
+    request.Choices.*field = Number<int>(option, number, row.Min, row.Max);
+    request.Given.push_back(field);
+  };
+  const ResizeSide mode = request.Choices.ResizeTo;
+  if (cross != std::string::npos) {
+    set(&Choices::BoxWidth, value.substr(0, cross));
+    set(&Choices::BoxHeight, value.substr(cross + 1));
+  } else {
+    const bool box = mode == ResizeSide::Box || mode == ResizeSide::Fill;
+    set(mode == ResizeSide::Percent ? &Choices::Percent : box ? &Choices::BoxWidth : &Choices::Size, value);
+  }
 }
 
 // --max-file-size SIZE: the limit on (SIZE in KB of 1000 bytes, or with
@@ -349,6 +358,8 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
 
   bool optionsEnded = false;
   PageOptions pageOptions;
+  // Each --size with its spelling, taken once the mode is known.
+  std::vector<std::pair<std::string, std::string>> sizes;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -371,6 +382,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       request.ListPresets = true;
     } else if (option.Name() == kPresetOption) {
       ApplyPresetOption(option, presets, request);
+      sizes.clear();  // the preset overrides a --size before it, as every option before it
     } else if (option.Name() == "--jobs") {
       request.Jobs = Number<int>(option.Name(), option.Value(), 1, kMaxWorkers);
     } else if (option.Name() == "--files-from") {
@@ -387,7 +399,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       option.NoValue();
       request.NullSeparated = true;
     } else if (option.Name() == ChoiceRowOf(&Choices::Size).Option) {
-      SetSizeFromOption(option, request);
+      sizes.emplace_back(option.Name(), option.Value());
       NotePageOption(ChoiceRowOf(&Choices::Size), option.Name(), pageOptions);
     } else if (const ChoiceRow& limit = ChoiceRowOf(&Choices::MaxFileSize);
                option.Name() == limit.Option || option.Name() == limit.OffOption) {
@@ -407,6 +419,7 @@ HeadlessRequest ParseHeadlessArguments(const std::vector<std::string>& arguments
       throw EHeadlessUsage(Message(MessageId::UnknownOption, argument));
     }
   }
+  for (const auto& [option, value] : sizes) SetSizeFromOption(option, value, request);
   if (!request.Help && !request.Version) ChoosePage(request, pageOptions);
   if (request.NullSeparated && request.FilesFrom.empty()) throw EHeadlessUsage(Message(MessageId::NullNeedsFilesFrom));
   if (!request.Help && !request.Version && !request.ListPresets && request.Files.empty() && request.FilesFrom.empty())

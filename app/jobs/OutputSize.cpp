@@ -35,11 +35,11 @@ TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source) {
     case ResizeSide::LongestSide:
     case ResizeSide::Height:
     case ResizeSide::Width: target = *TargetSizeFor(choices.ResizeTo, source.Height, source.Width, choices.Size); break;
-    case ResizeSide::Box: target = InsideBox(source, choices.Size, choices.BoxHeight); break;
+    case ResizeSide::Box: target = InsideBox(source, choices.BoxWidth, choices.BoxHeight); break;
     case ResizeSide::Percent:
-      target = {Scaled(source.Width, choices.Size, 100), Scaled(source.Height, choices.Size, 100)};
+      target = {Scaled(source.Width, choices.Percent, 100), Scaled(source.Height, choices.Percent, 100)};
       break;
-    case ResizeSide::Fill: target = {choices.Size, choices.BoxHeight}; break;
+    case ResizeSide::Fill: target = {choices.BoxWidth, choices.BoxHeight}; break;
     default: break;  // no mode chosen: the source's size
   }
   if (choices.NeverEnlarge && (target.Width > source.Width || target.Height > source.Height)) target = source;
@@ -48,7 +48,7 @@ TPictureSize OutputSizeFor(const Choices& choices, TPictureSize source) {
 
 TSourceWindow SourceWindowFor(const Choices& choices, TPictureSize source) {
   const TSourceWindow whole = TSourceWindow::Whole(source.Width, source.Height);
-  const TPictureSize box{choices.Size, choices.BoxHeight};
+  const TPictureSize box{choices.BoxWidth, choices.BoxHeight};
   if (choices.ResizeTo != ResizeSide::Fill || source.Width < 1 || source.Height < 1 || box.Width < 1 ||
       box.Height < 1 || OutputSizeFor(choices, source) != box)
     return whole;

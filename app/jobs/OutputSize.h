@@ -12,13 +12,13 @@
 // - "Longest Side", "Height", "Width": that side gets choices.Size pixels,
 //   the other keeps the aspect ratio, rounded as SetTargetSize rounds it
 //   (TargetSize.h), so these outputs keep the sizes they always had;
-// - "Inside box": the largest size that fits choices.Size × choices.BoxHeight
+// - "Inside box": the largest size that fits choices.BoxWidth × choices.BoxHeight
 //   with the aspect ratio kept; the side that meets the box gets its number
 //   exactly, the other is rounded to nearest (ties to even) and never
 //   exceeds the box;
-// - "Percent": each side choices.Size percent of the source's, rounded to
+// - "Percent": each side choices.Percent percent of the source's, rounded to
 //   nearest (ties to even);
-// - "Fill box": choices.Size × choices.BoxHeight exactly, made of the
+// - "Fill box": choices.BoxWidth × choices.BoxHeight exactly, made of the
 //   window SourceWindowFor gives.
 // With choices.NeverEnlarge a result larger than the source on either side
 // becomes the source's size. A side that rounds to 0 (an extreme aspect

@@ -195,6 +195,18 @@ std::vector<const ChoiceRow*> PresetRows() {
   return rows;
 }
 
+// A file of a version whose modes shared one number ("Size": the pixels,
+// the box's width or the percent) keeps it for its mode when the mode's own
+// key is not there yet; a percent out of its range stays the default.
+void KeepTheModesNumber(TValueReader& reader, Choices& s) {
+  const auto missing = [&](int Choices::*field) { return reader.Text(ChoiceRowOf(field)).empty(); };
+  const bool box = s.ResizeTo == ResizeSide::Box || s.ResizeTo == ResizeSide::Fill;
+  if (box && missing(&Choices::BoxWidth)) s.BoxWidth = s.Size;
+  const ChoiceRow& percent = ChoiceRowOf(&Choices::Percent);
+  if (s.ResizeTo == ResizeSide::Percent && missing(&Choices::Percent) && s.Size >= percent.Min && s.Size <= percent.Max)
+    s.Percent = s.Size;
+}
+
 }  // namespace
 
 StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& notes) {
@@ -212,6 +224,7 @@ StoredSettings ReadSettings(const std::string& path, std::vector<std::string>& n
   }
   for (const ChoiceRow* row : StoredRows())
     std::visit([&](auto field) { ReadValue(reader, *row, s.*field); }, row->Field);
+  KeepTheModesNumber(reader, s);
   return s;
 }
 

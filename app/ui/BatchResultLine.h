@@ -17,7 +17,9 @@ class QFontMetrics;
 // The line, its folder shortened in the middle so that the whole fits
 // `width` pixels; empty for a batch that had no name to look at (the
 // command line without names, a batch refused before its first file).
-QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width);
+// A `lead` ("Stopped after 748 of 1760") goes in front, also of a batch
+// that got to no name.
+QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics, int width, const QString& lead = {});
 
 // "3 written, 1 failed, 2 skipped" (CountsText): the line's counts and the
 // report's.
@@ -25,3 +27,7 @@ QString BatchCountsText(long written, long failed, long skipped);
 
 // The folders that received outputs, in full, one per line.
 QString BatchResultFolders(const BatchOutcome& outcome);
+
+// The folder of the outputs in full: the one, or the one that holds all of
+// them; empty when there is none.
+QString BatchOutputFolder(const BatchOutcome& outcome);

@@ -28,8 +28,8 @@ class TBatchRunner::BatchThreadHost : public JobHost, private TStopView {
     return lastChoices_;
   }
   bool AskOverwrite() override {
-    return runner_->OnGuiThread(
-        [runner = runner_] { return runner->questions_.AskOverwrite(); }, false);
+    return runner_->OnGuiThread([runner = runner_] { return runner->questions_.AskOverwrite(runner->batchNames_); },
+                                false);
   }
   void SetAddition(const std::string& addition) override {
     runner_->PostToGuiThread([runner = runner_, addition] { emit runner->AdditionReplaced(addition); });
@@ -131,6 +131,7 @@ void TBatchRunner::Start(std::vector<std::string> names) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
+  batchNames_ = names;
   // An addition that would lead outputs into other folders, or an output
   // folder that is not there and cannot be made: the batch does not start,
   // and nothing is touched.
@@ -164,7 +165,7 @@ void TBatchRunner::Refuse(const std::string& refusal) {
   BatchOutcome refused;
   refused.Failures.push_back({std::string(), refusal});
   refused.Stopped = true;
-  emit BatchFinished(refused, {});
+  emit BatchEnded(refused, {});
   StartNextWaiting();
 }
 
@@ -175,7 +176,7 @@ void TBatchRunner::Finish(const BatchOutcome& outcome) {
   }
   batchThread_.Join();
   const std::vector<TReportLine> report = std::exchange(report_, {});
-  emit BatchFinished(outcome, report);
+  emit BatchEnded(outcome, report);
   StartNextWaiting();
 }
 

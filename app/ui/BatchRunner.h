@@ -30,8 +30,9 @@
 struct TBatchQuestions {
   // The choices as the controls hold them now.
   std::function<Choices()> CurrentChoices;
-  // "Do you want to overwrite the files?": true for Yes.
-  std::function<bool()> AskOverwrite;
+  // "Do you want to overwrite the files?", for the batch of these names:
+  // true for Yes.
+  std::function<bool(const std::vector<std::string>& names)> AskOverwrite;
 };
 
 class TBatchRunner : public QObject {
@@ -68,6 +69,8 @@ class TBatchRunner : public QObject {
   bool OverwriteConfirmed() const { return overwriteConfirmed_; }
   void SetOverwriteConfirmed(bool yes) { overwriteConfirmed_ = yes; }
   const TProgress& Progress() const { return progress_; }
+  // The names of the batch that runs, or that ended last (GUI thread).
+  const std::vector<std::string>& BatchNames() const { return batchNames_; }
 
  signals:
   // The name addition becomes this text (after a No: "_").
@@ -77,7 +80,7 @@ class TBatchRunner : public QObject {
   void BusyChanged(bool busy);
   // A batch has ended or was refused; `report` names each file that failed,
   // was written with a warning or was skipped, in the order of the names.
-  void BatchFinished(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
+  void BatchEnded(const BatchOutcome& outcome, const std::vector<TReportLine>& report);
 
  private:
   class BatchThreadHost;
@@ -106,6 +109,7 @@ class TBatchRunner : public QObject {
   // GUI thread only.
   TProgress progress_;
   std::vector<TReportLine> report_;
+  std::vector<std::string> batchNames_;
   bool busy_ = false;
 
   std::mutex mutex_;

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +25,6 @@ void TFixedLayout::FitText(const QFont& font, const QString& text, int room, int
 
 void TFixedLayout::Fit(double needed, int room) { factor_ = std::max(factor_, needed / room); }
 
-int TFixedLayout::Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * factor_)); }
-
-void TFixedLayout::Place(QWidget* widget, int left, int top, int width, int height) const {
-  widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
-void TFixedLayout::FixSize(QWidget* window, int width, int height) const {
-  window->setFixedSize(Scaled(width), Scaled(height));
+int TFixedLayout::Scaled(int pixels) const {
+  return static_cast<int>(std::lround(pixels * factor_));
 }

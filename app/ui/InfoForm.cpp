@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -108,20 +110,15 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
   LayOut();
 }
 
-// Places the controls in layout pixels (TFixedLayout). The factor grows
-// until every text fits its room: the title and the address their labels,
-// the maker's line with its build date the room up to the right margin, and
-// the description's lines the memo, without scrolling.
+// Lays the controls out: the icon on the left, beside it the title over its
+// rule, the maker's line, the address and the description, and the button
+// centred below. Margins and spacings are drawn in layout pixels
+// (TFixedLayout) and grow with the desktop's font; the description's box
+// is made large enough for all its lines, without scrolling. The window
+// keeps the size its layout asks, at least its layout's 253 by 190 pixels.
 void TInfoForm::LayOut() {
-  TFixedLayout layout(font());
-  const auto fit = [&layout](const QWidget* label, int width, int height) {
-    layout.Fit(label->sizeHint().width(), width);
-    layout.Fit(label->sizeHint().height(), height);
-  };
-  fit(StaticText1, 141, 17);
-  fit(Label1, 185, 13);
-  fit(TheURLText, 164, 17);
-  fit(OKButton, 75, 25);
+  const TFixedLayout scale(font());
+  const auto s = [&scale](int pixels) { return scale.Scaled(pixels); };
   const QFontMetrics metrics(InfoMemo->font());
   int textWidth = 0;
   const QStringList description = Description();
@@ -130,18 +127,30 @@ void TInfoForm::LayOut() {
   // against rounding.
   const int margins = 2 * static_cast<int>(std::ceil(InfoMemo->document()->documentMargin())) +
                       2 * InfoMemo->frameWidth() + 1;
-  layout.Fit(textWidth + margins, 185);
-  layout.Fit(static_cast<int>(description.size()) * metrics.lineSpacing() + margins, 65);
+  InfoMemo->setFixedSize(std::max(s(185), textWidth + margins),
+                         std::max(s(65), static_cast<int>(description.size()) * metrics.lineSpacing() + margins));
+  AppIcon->setFixedSize(32, 32);
+  Bevel2->setFixedHeight(2);
+  OKButton->setMinimumSize(s(75), s(25));
 
-  layout.Place(AppIcon, 8, 8, 32, 32);
-  layout.Place(StaticText1, 56, 8, 141, 17);
-  layout.Place(Bevel2, 56, 28, 185, 2);
-  layout.Place(Label1, 56, 36, 185, 13);
-  Label1->adjustSize();
-  layout.Place(TheURLText, 56, 56, 164, 17);
-  layout.Place(InfoMemo, 56, 80, 185, 65);
-  layout.Place(OKButton, 104, 156, 75, 25);
-  layout.FixSize(this, 253, 190);
+  auto* text = new QVBoxLayout;
+  text->setSpacing(s(3));
+  text->addWidget(StaticText1);
+  text->addWidget(Bevel2);
+  text->addSpacing(s(3));
+  text->addWidget(Label1);
+  text->addSpacing(s(4));
+  text->addWidget(TheURLText);
+  text->addSpacing(s(4));
+  text->addWidget(InfoMemo);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(s(8), s(8), s(12), s(9));
+  grid->setHorizontalSpacing(s(16));
+  grid->setVerticalSpacing(s(10));
+  grid->addWidget(AppIcon, 0, 0, Qt::AlignTop);
+  grid->addLayout(text, 0, 1);
+  grid->addWidget(OKButton, 1, 0, 1, 2, Qt::AlignHCenter);
+  setFixedSize(grid->sizeHint().expandedTo(QSize(s(253), s(190))));
 }
 
 // The build date is read once, when the window is made.

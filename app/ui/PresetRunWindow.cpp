@@ -57,10 +57,11 @@ TPresetRunWindow::TPresetRunWindow(PresetRunOptions options, QWidget* parent)
   if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
   // The preset's choices for every file; an empty addition beside the
   // originals never replaces them here: No, so "_" goes in front.
-  runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
-                             {[this] { return options_.Choices; }, [] { return false; }}, this);
+  runner_ = new TBatchRunner(
+      std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
+      {[this] { return options_.Choices; }, [](const std::vector<std::string>&) { return false; }}, this);
   connect(runner_, &TBatchRunner::ProgressChanged, this, &TPresetRunWindow::ShowProgress);
-  connect(runner_, &TBatchRunner::BatchFinished, this, &TPresetRunWindow::Finish);
+  connect(runner_, &TBatchRunner::BatchEnded, this, &TPresetRunWindow::Finish);
 
   TitleLabel = new QLabel(tr("Resizing with “%1”").arg(QString::fromStdString(options_.PresetName)));
   TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
@@ -157,7 +158,10 @@ void TPresetRunWindow::Finish(const BatchOutcome& outcome, const std::vector<TRe
   const QString folders = BatchResultFolders(outcome);
   if (!folders.isEmpty()) counts += QStringLiteral("\n") + tr("Written in: %1").arg(folders);
   CountsLabel->setText(counts);
-  QString text = BatchReportText(report);
+  // The report's groups, each name from the folder they share.
+  QString text = BatchReportText(report, true);
+  if (const std::string folder = BatchReportFolder(report); !folder.empty() && !text.isEmpty())
+    text = TBatchReport::tr("In %1").arg(FileNameText(PrintableText(folder))) + QStringLiteral("\n") + text;
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) +
                                           QString::fromStdString(PrintableText(failure.Message));

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> waiting;
   for (int i = choose ? 2 : 1; i < argc; ++i) (choose ? waiting : options.CommandLine).emplace_back(argv[i]);
   TMainForm mainForm(std::move(options));
-  mainForm.PresetBox->HoldPhotos(std::move(waiting));
+  mainForm.HoldPhotos(std::move(waiting));
   // Created once, hidden until "About ..."; freed with the main window.
   auto* infoForm = new TInfoForm(&mainForm);
   mainForm.SetAboutWindow(infoForm);

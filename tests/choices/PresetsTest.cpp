@@ -32,8 +32,13 @@ TEST(Presets, BuiltInsPromiseTheirSizesQualitiesAndNames) {
     EXPECT_EQ(preset.Word, promises[i].Word);
     EXPECT_TRUE(preset.BuiltIn());
     EXPECT_EQ(v.ResizeTo, promises[i].Side);
-    EXPECT_EQ(v.Size, promises[i].Width);
-    if (v.ResizeTo == ResizeSide::Box) EXPECT_EQ(v.BoxHeight, promises[i].Height);
+    // The mode's own number: the side's pixels, or the box.
+    if (v.ResizeTo == ResizeSide::Box) {
+      EXPECT_EQ(v.BoxWidth, promises[i].Width);
+      EXPECT_EQ(v.BoxHeight, promises[i].Height);
+    } else {
+      EXPECT_EQ(v.Size, promises[i].Width);
+    }
     EXPECT_EQ(v.Quality, promises[i].Quality);
     EXPECT_EQ(v.Addition, promises[i].Suffix);
     EXPECT_EQ(v.AdditionAt, AdditionPlace::End);
@@ -107,7 +112,7 @@ TEST(Presets, SummariesSayWhatEachDoes) {
             "Fixed Ratio 1/4, quality 60, photo information kept, prefix \"# \", into /srv/out");
   own.Values.ActivePage = Page::Resample;
   own.Values.ResizeTo = ResizeSide::Fill;
-  own.Values.Size = 1080;
+  own.Values.BoxWidth = 1080;
   own.Values.BoxHeight = 1350;
   own.Values.LimitFileSize = true;
   own.Values.StripLocation = true;

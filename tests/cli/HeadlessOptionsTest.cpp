@@ -80,22 +80,40 @@ TEST(HeadlessArgumentsTest, EveryOptionOverridesItsControl) {
   EXPECT_FALSE(other.Choices.Strict);
 }
 
-// "Inside box" takes the box as WxH; "Percent" takes a number. A single
-// number leaves the box's height as it was.
+// "Inside box" takes the box as WxH; a single number goes to the mode's
+// own number, wherever --resize-to stands (or the settings file's mode),
+// in that number's range: the other modes keep theirs.
 TEST(HeadlessArgumentsTest, BoxAndPercent) {
   const auto box = ParseHeadlessArguments({"--resize-to", "box", "--size", "1920x1080", "a.jpg"}, Choices{});
   EXPECT_EQ(box.Choices.ResizeTo, ResizeSide::Box);
-  EXPECT_EQ(box.Choices.Size, 1920);
+  EXPECT_EQ(box.Choices.BoxWidth, 1920);
   EXPECT_EQ(box.Choices.BoxHeight, 1080);
-  EXPECT_TRUE(box.WasGiven(&Choices::Size) && box.WasGiven(&Choices::BoxHeight));
+  EXPECT_EQ(box.Choices.Size, 600);
+  EXPECT_TRUE(box.WasGiven(&Choices::BoxWidth) && box.WasGiven(&Choices::BoxHeight));
+  EXPECT_FALSE(box.WasGiven(&Choices::Size));
 
   Choices stored;
   stored.BoxHeight = 700;
-  const auto percent = ParseHeadlessArguments({"--resize-to=percent", "--size=50", "a.jpg"}, stored);
+  stored.Size = 1200;
+  const auto percent = ParseHeadlessArguments({"--size=50", "--resize-to=percent", "a.jpg"}, stored);
   EXPECT_EQ(percent.Choices.ResizeTo, ResizeSide::Percent);
-  EXPECT_EQ(percent.Choices.Size, 50);
+  EXPECT_EQ(percent.Choices.Percent, 50);
+  EXPECT_EQ(percent.Choices.Size, 1200);
   EXPECT_EQ(percent.Choices.BoxHeight, 700);
+  EXPECT_TRUE(percent.WasGiven(&Choices::Percent));
   EXPECT_FALSE(percent.WasGiven(&Choices::BoxHeight));
+
+  stored.ResizeTo = ResizeSide::Box;
+  const auto width = ParseHeadlessArguments({"--size", "800", "a.jpg"}, stored);
+  EXPECT_EQ(width.Choices.BoxWidth, 800);
+  EXPECT_EQ(width.Choices.BoxHeight, 700);
+  EXPECT_EQ(width.Choices.Size, 1200);
+
+  // 600 percent is refused, 600 pixels are not.
+  EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "600", "a.jpg"}, Choices{}), EHeadlessUsage);
+  EXPECT_EQ(ParseHeadlessArguments({"--resize-to", "width", "--size", "600", "a.jpg"}, Choices{}).Choices.Size, 600);
+  EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "0", "a.jpg"}, Choices{}), EHeadlessUsage);
+  EXPECT_EQ(ParseHeadlessArguments({"--resize-to", "percent", "--size", "1", "a.jpg"}, Choices{}).Choices.Percent, 1);
 }
 
 // Each photo and output switch has a word for on and one for off, and the

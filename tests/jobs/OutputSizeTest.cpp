@@ -62,7 +62,9 @@ TEST(OutputSizeForTest, EveryModeRoundedLimitedAndNeverEmpty) {
   for (const SizeCase& c : cases) {
     Choices choices;
     choices.ResizeTo = c.mode;
-    choices.Size = c.size;
+    // The mode's own number: the side's pixels, the box's width, the percent.
+    const bool box = c.mode == ResizeSide::Box || c.mode == ResizeSide::Fill;
+    (box ? choices.BoxWidth : c.mode == ResizeSide::Percent ? choices.Percent : choices.Size) = c.size;
     choices.BoxHeight = c.boxHeight;
     choices.NeverEnlarge = c.neverEnlarge;
     const TPictureSize size = OutputSizeFor(choices, c.source);
@@ -78,7 +80,7 @@ TEST(OutputSizeForTest, BoxIsNeverExceeded) {
   for (const int box : {10, 17, 1080, 1920, 10000})
     for (const int side : {1, 2, 3, 7, 10, 999, 1000, 1001, 65500}) {
       for (const TPictureSize source : {TPictureSize{side, 1000}, TPictureSize{1000, side}}) {
-        choices.Size = box;
+        choices.BoxWidth = box;
         choices.BoxHeight = 1080;
         const TPictureSize size = OutputSizeFor(choices, source);
         EXPECT_LE(size.Width, box) << side;
@@ -95,7 +97,7 @@ TEST(OutputSizeForTest, ASourceWithoutRowsHasNoAspectRatio) {
   choices.ResizeTo = ResizeSide::Box;
   EXPECT_THROW(OutputSizeFor(choices, {0, 0}), std::domain_error);
   choices.ResizeTo = ResizeSide::Percent;
-  choices.Size = 50;
+  choices.Percent = 50;
   EXPECT_EQ(OutputSizeFor(choices, {5, 0}), (TPictureSize{2, 1}));
 }
 
@@ -131,7 +133,7 @@ TEST(SourceWindowForTest, TheLargestWindowOfTheBoxsShapeWhereTheAnchorSays) {
     SCOPED_TRACE(c.name);
     Choices choices;
     choices.ResizeTo = ResizeSide::Fill;
-    choices.Size = c.width;
+    choices.BoxWidth = c.width;
     choices.BoxHeight = c.height;
     choices.Anchor = c.anchor;
     EXPECT_EQ(SourceWindowFor(choices, c.source), c.expected);
@@ -139,7 +141,7 @@ TEST(SourceWindowForTest, TheLargestWindowOfTheBoxsShapeWhereTheAnchorSays) {
   }
   // Every other mode, and never enlarging where the box is larger: all of it.
   Choices choices;
-  choices.Size = choices.BoxHeight = 100;
+  choices.Size = choices.BoxWidth = choices.BoxHeight = 100;
   for (const ResizeSide mode : {ResizeSide::LongestSide, ResizeSide::Box, ResizeSide::Percent, ResizeSide::None}) {
     choices.ResizeTo = mode;
     EXPECT_EQ(SourceWindowFor(choices, {400, 300}), (TSourceWindow{0, 0, 400, 300}));

@@ -181,7 +181,7 @@ TEST_F(PhotoJobTest, EveryOrientationGivesTheBytesOfThePictureBuiltUpright) {
 TEST_F(PhotoJobTest, FillBoxOfATurnedPhotoGivesTheBytesOfThePictureBuiltUpright) {
   choices.ResizeTo = ResizeSide::Fill;
   for (const auto& [boxWidth, boxHeight] : {std::pair{31, 31}, std::pair{17, 40}, std::pair{50, 9}}) {
-    choices.Size = boxWidth;
+    choices.BoxWidth = boxWidth;
     choices.BoxHeight = boxHeight;
     for (const FillAnchor anchor :
          {FillAnchor::Centre, FillAnchor::Top, FillAnchor::Bottom, FillAnchor::Left, FillAnchor::Right}) {

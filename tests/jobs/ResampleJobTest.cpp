@@ -383,7 +383,7 @@ TEST_F(ResampleJobTest, FillBoxWritesTheBoxExactlyAndAFlatPhotoStaysFlat) {
     jpegtest::WriteBytes(dir.Path("flat.jpg"), jpegtest::ReferenceEncode(flat, {.quality = 95, .fullChroma = true}));
     const RawImage decodedFlat =
         jpegtest::ReferenceDecode(jpegtest::ReadBytes(dir.Path("flat.jpg")), JDCT_FLOAT, false, false);
-    host.Choices.Size = c.boxWidth;
+    host.Choices.BoxWidth = c.boxWidth;
     host.Choices.BoxHeight = c.boxHeight;
     for (const FillAnchor anchor : {FillAnchor::Centre, FillAnchor::Bottom, FillAnchor::Right}) {
       host.Choices.Anchor = anchor;

@@ -31,7 +31,9 @@ constexpr const char* kFirstWrite =
     "FastDct=0\n"
     "DontUpsample=0\n"
     "OnePass=0\n"
+    "Box width=600\n"
     "Box height=600\n"
+    "Percent=50\n"
     "Fill anchor=0\n"
     "[Limits]\n"
     "MaxPixels=268435456\n"
@@ -54,6 +56,42 @@ constexpr const char* kFirstWrite =
     "AdditionAt=0\n"
     "Folder=\n"
     "KeepDate=1\n";
+
+// Each "Resize to" mode keeps its own number. A file of a version whose
+// modes shared "Size" gives it to the mode it was written with, a percent
+// only within its range; the other modes get their defaults.
+TEST(Settings, EachModeKeepsItsOwnNumber) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    int size, boxWidth, boxHeight, percent;
+  } cases[] = {
+      {"Resize to=0\nSize=1200\n", 1200, 600, 600, 50},
+      {"Resize to=3\nSize=1920\nBox height=1080\n", 1920, 1920, 1080, 50},
+      {"Resize to=4\nSize=25\n", 25, 600, 600, 25},
+      {"Resize to=4\nSize=600\n", 600, 600, 600, 50},
+      {"Resize to=4\nSize=800\nBox width=1000\nPercent=75\n", 800, 1000, 600, 75},
+      {"Resize to=3\nSize=800\nBox width=1000\nPercent=75\n", 800, 1000, 600, 75},
+  };
+  for (const auto& c : cases) {
+    WriteAll(dir.Path("Skalora.ini"), std::string("[Settings]\n") + c.file);
+    StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
+    EXPECT_EQ(s.Size, c.size) << c.file;
+    EXPECT_EQ(s.BoxWidth, c.boxWidth) << c.file;
+    EXPECT_EQ(s.BoxHeight, c.boxHeight) << c.file;
+    EXPECT_EQ(s.Percent, c.percent) << c.file;
+    WriteSettings(dir.Path("Skalora.ini"), s);
+    s = ReadSettings(dir.Path("Skalora.ini"));
+    EXPECT_EQ(s.Size, c.size) << c.file;
+    EXPECT_EQ(s.BoxWidth, c.boxWidth) << c.file;
+    EXPECT_EQ(s.Percent, c.percent) << c.file;
+  }
+  std::vector<std::string> notes;
+  WriteAll(dir.Path("Skalora.ini"), "[Settings]\nPercent=600\n");
+  EXPECT_EQ(ReadSettings(dir.Path("Skalora.ini"), notes).Percent, 400);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("Percent=600 is out of range (1 to 400); 400 is used"), std::string::npos) << notes[0];
+}
 
 TEST(Settings, NoFileGivesTheDefaults) {
   TempDir dir;
@@ -154,7 +192,7 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   TempDir dir;
   std::string old = kFirstWrite;
   old.erase(old.find("[Photo]"));
-  old.erase(old.find("Box height=600\nFill anchor=0\n"), 29);
+  old.erase(old.find("Box width=600\n"), 54);  // the box's, the percent's and the fill's keys
   old.replace(old.find("=\"# \""), 5, "=x");
   WriteAll(dir.Path("Skalora.ini"), old);
   StoredSettings s = ReadSettings(dir.Path("Skalora.ini"));
@@ -165,10 +203,10 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   s.NeverEnlarge = true;
   WriteSettings(dir.Path("Skalora.ini"), s);
   const std::string written = ReadAll(dir.Path("Skalora.ini"));
-  // The box's height and the fill's anchor join their section, after the
-  // keys there.
+  // The box's, the percent's and the fill's keys join their section, after
+  // the keys there.
   std::string gained = old;
-  gained.insert(gained.find("[Limits]"), "Box height=600\nFill anchor=0\n");
+  gained.insert(gained.find("[Limits]"), "Box width=600\nBox height=600\nPercent=50\nFill anchor=0\n");
   EXPECT_EQ(written.substr(0, gained.size()), gained);
   EXPECT_EQ(written.substr(gained.size()),
             "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nLinearLight=0\n"
@@ -346,7 +384,9 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "FastDct=0\n"
             "DontUpsample=0\n"
             "OnePass=0\n"
+            "Box width=600\n"
             "Box height=600\n"
+            "Percent=50\n"
             "Fill anchor=0\n"
             "\n"
             "[Other]\n"

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,9 +26,11 @@
 #include <string>
 
 #include "CoreTestSupport.h"
+#include "FindControl.h"
 #include "SampleJpegs.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Mnemonics.h"
 #include "app/ui/WindowLanguage.h"
 #include "files/FileErrors.h"
 
@@ -85,8 +88,8 @@ class GermanWindowTest : public QObject {
   void withoutTheWindowsTranslationAllStaysEnglish() {
     QCOMPARE(UseWindowLanguage(SKALORA_LOCALE_DIR, dir_->Path("no translations")), QString());
     TMainForm form(Options());
-    QCOMPARE(form.OutputBevel->title(), QStringLiteral(" Output "));
-    QCOMPARE(form.FilterBox->itemText(0), QStringLiteral("sharp - slow"));
+    QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Output "));
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->itemText(0), QStringLiteral("sharp - slow"));
     QCOMPARE(std::string(EFOpenError("x.jpg").what()), std::string("File x.jpg cannot be opened"));
   }
 
@@ -105,15 +108,16 @@ class GermanWindowTest : public QObject {
     options.CommandLine = {dir_->Path("a.jpg"), dir_->Path("x.txt.jpg")};
     TMainForm form(options);
     // The window's own texts, and the core's in it.
-    QCOMPARE(form.OutputBevel->title(), QStringLiteral(" Ausgabe "));
-    QCOMPARE(form.Label3->text(), QStringLiteral("Namenszusatz:"));
-    QCOMPARE(form.Bevel2->title(), QStringLiteral(" JPEG-Qualität "));
-    QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Neuberechnung"));
-    QCOMPARE(form.FilterBox->itemText(0), QStringLiteral("scharf - langsam"));
-    QCOMPARE(form.AutoOrientBox->text(), QStringLiteral("Aufrichten"));
-    QVERIFY2(form.AutoOrientBox->toolTip().startsWith(QStringLiteral("Dreht oder spiegelt")),
-             qPrintable(form.AutoOrientBox->toolTip()));
-    QCOMPARE(form.StatusLabel->text(), QStringLiteral("JPEG-Fotos hierher ziehen"));
+    QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Ausgabe "));
+    QCOMPARE(WithoutMnemonic(Control<QLabel>(form, "Label3")->text()), QStringLiteral("Namenszusatz:"));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->accessibleName(), QStringLiteral("Namenszusatz"));
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Qualität "));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Neuberechnung"));
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->itemText(0), QStringLiteral("scharf - langsam"));
+    QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "AutoOrientBox")->text()), QStringLiteral("Aufrichten"));
+    QVERIFY2(Control<QCheckBox>(form, "AutoOrientBox")->toolTip().startsWith(QStringLiteral("Dreht oder spiegelt")),
+             qPrintable(Control<QCheckBox>(form, "AutoOrientBox")->toolTip()));
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), QStringLiteral("JPEG-Fotos hierher ziehen"));
 
     // The command line's batch: the overwrite question, then the report of
     // the file that failed, in the core's words.
@@ -123,10 +127,10 @@ class GermanWindowTest : public QObject {
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Wollen Sie die Dateien überschreiben?"));
     QVERIFY2(report.startsWith(QStringLiteral("1 geschrieben, 1 gescheitert\n")), qPrintable(report));
-    QVERIFY2(report.contains(QString::fromStdString(dir_->Path("x.txt.jpg")) + ": gescheitert: JPEG-Fehler #"),
-             qPrintable(report));
-    QVERIFY2(form.StatusLabel->text().startsWith(QStringLiteral("1 geschrieben, 1 gescheitert — in ")),
-             qPrintable(form.StatusLabel->text()));
+    QVERIFY2(report.contains(QStringLiteral("Gescheitert: 1\n  x.txt.jpg: JPEG-Fehler #")), qPrintable(report));
+    QVERIFY2(
+        Control<QLabel>(form, "StatusLabel")->text().startsWith(QStringLiteral("1 geschrieben, 1 gescheitert — in ")),
+        qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
 
     TInfoForm about;
     QCOMPARE(about.windowTitle(), QStringLiteral("Über ..."));

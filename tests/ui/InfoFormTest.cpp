@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "FindControl.h"
 #include "app/program/LinkTimeStamp.h"
 #include "app/ui/InfoForm.h"
 #include "app/ui/LinkDateText.h"
@@ -47,17 +48,6 @@ class TInfoFormTest : public QObject {
   void okClosesItAndTheModalCallReturns();
   void clickOnTheAddressOpensIt();
 };
-
-namespace {
-
-template <typename TWidget>
-TWidget* Control(const TInfoForm& form, const char* name) {
-  auto* widget = form.findChild<TWidget*>(QString::fromLatin1(name));
-  if (!widget) qFatal("no control %s", name);
-  return widget;
-}
-
-}  // namespace
 
 void TInfoFormTest::showsItsTexts() {
   TInfoForm form;

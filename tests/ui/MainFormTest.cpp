@@ -5,13 +5,15 @@
 // command line (with recording jobs, and once with the real tools).
 #include <QtTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +21,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -31,13 +37,16 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/settings/Settings.h"
-#include "app/ui/Application.h"
-#include "SampleJpegs.h"
-#include "app/ui/MainForm.h"
+#include "CoreTestSupport.h"
+#include "FindControl.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
-#include "CoreTestSupport.h"
+#include "SampleJpegs.h"
+#include "app/jobs/DefaultJobs.h"
+#include "app/settings/Settings.h"
+#include "app/ui/Application.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Mnemonics.h"
 
 namespace {
 
@@ -88,9 +97,12 @@ void Drop(TMainForm& form, const std::vector<std::string>& names) {
   QApplication::sendEvent(&form, &drop);
 }
 
-// The end-of-batch report as one text: its counts, then its list.
+// The end-of-batch report as one text: its counts, the folder its names
+// are shown from ("In /p/"), then its list.
 QString ReportText(QWidget* report) {
+  auto* folder = report->findChild<QLabel*>(QStringLiteral("ReportFolder"));
   return report->findChild<QLabel*>(QStringLiteral("ReportCounts"))->text() + "\n" +
+         (folder->isVisibleTo(report) ? folder->text() + "\n" : QString()) +
          report->findChild<QPlainTextEdit*>(QStringLiteral("ReportList"))->toPlainText();
 }
 
@@ -116,6 +128,16 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
 }
 
 }  // namespace
+
+// Takes the addresses the window hands to the desktop, so that no file
+// manager opens during the test.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls.append(url); }
+};
 
 class MainFormTest : public QObject {
   Q_OBJECT
@@ -164,25 +186,26 @@ class MainFormTest : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("Skalora - Resize"));
     QCOMPARE(form.pos(), QPoint(200, 200));
     QCOMPARE(form.ActivePageIndex(), 0);
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("# "));
-    QCOMPARE(form.ResizeGroup->findChildren<QRadioButton*>().at(0)->isChecked(), true);
-    QCOMPARE(form.SizeEdit->value(), 600);
-    QCOMPARE(form.SizeEdit->minimum(), 10);
-    QCOMPARE(form.SizeEdit->maximum(), 10000);
-    QCOMPARE(form.SizeEdit->singleStep(), 100);
-    QCOMPARE(form.FilterBox->currentText(), QStringLiteral("sharp - slow"));
-    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/4"));
-    QCOMPARE(form.JPEGQualSlider->value(), 60);
-    QVERIFY(!form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && !form.OnePassBox->isChecked());
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("# "));
+    QCOMPARE(Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>().at(0)->isChecked(), true);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->minimum(), 10);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->maximum(), 10000);
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->singleStep(), 100);
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentText(), QStringLiteral("sharp - slow"));
+    QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/4"));
+    QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 60);
+    QVERIFY(!Control<QCheckBox>(form, "FastDctBox")->isChecked() &&
+            !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() &&
+            !Control<QCheckBox>(form, "OnePassBox")->isChecked());
     QVERIFY(!form.OverwriteConfirmed());
-    QCOMPARE(form.PageControl->tabText(0), QStringLiteral("Resample"));
-    QCOMPARE(form.PageControl->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    QVERIFY(form.Progress->isTextVisible());  // "12 of 40 — 30%"
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(0), QStringLiteral("Resample"));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->tabText(1), QStringLiteral("Fixed Ratio (much faster)"));
+    QVERIFY(Control<QProgressBar>(form, "Progress")->isTextVisible());  // "12 of 40 — 30%"
     WaitForStart(form);
     QCOMPARE(form.ProgressModel().Maximum(), 0);
     QCOMPARE(form.ProgressModel().Position(), 0);
-    QCOMPARE(form.Progress->value(), 0);
+    QCOMPARE(Control<QProgressBar>(form, "Progress")->value(), 0);
   }
 
   void fixedRatioTabNeedsBothTools_data() {
@@ -203,8 +226,8 @@ class MainFormTest : public QObject {
     MainFormOptions options = Options();
     if (onPath) options.SearchPath = "/usr/bin";
     TMainForm form(options);
-    QCOMPARE(form.PageControl->isTabVisible(0), true);
-    QCOMPARE(form.PageControl->isTabVisible(1), shown);
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->isTabVisible(0), true);
+    QCOMPARE(Control<QTabWidget>(form, "PageControl")->isTabVisible(1), shown);
     QCOMPARE(form.Setup().DjpegPath.empty() || form.Setup().CjpegPath.empty(), !shown);
   }
 
@@ -214,7 +237,7 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(form.ActivePageIndex(), 0);
-      QCOMPARE(form.PageControl->currentWidget(), form.Free);
+      QCOMPARE(Control<QTabWidget>(form, "PageControl")->currentWidget(), Control<QWidget>(form, "Free"));
     }
     QCOMPARE(ReadSettings(Ini()).ActivePage, Page::Resample);
 
@@ -231,7 +254,9 @@ class MainFormTest : public QObject {
     {
       TMainForm form(Options());
       QCOMPARE(form.ActivePageIndex(), -1);
-      QCOMPARE(form.PageControl->currentWidget()->isAncestorOf(form.SizeEdit), false);
+      QCOMPARE(
+          Control<QTabWidget>(form, "PageControl")->currentWidget()->isAncestorOf(Control<QSpinBox>(form, "SizeEdit")),
+          false);
     }
     QCOMPARE(ReadSettings(Ini()).ActivePage, Page::None);
   }
@@ -242,21 +267,24 @@ class MainFormTest : public QObject {
              "Filter=5\nScale=2\nOverwrite=2\nFastDct=1\nOnePass=1\n");
     TMainForm form(Options());
     QCOMPARE(form.pos(), QPoint(32, 16));
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("small "));
-    for (auto* button : form.ResizeGroup->findChildren<QRadioButton*>()) QVERIFY(!button->isChecked());
-    QCOMPARE(form.SizeEdit->value(), 10000);
-    QCOMPARE(form.FilterBox->currentIndex(), -1);
-    QCOMPARE(form.djpegBox->currentText(), QStringLiteral("1/8"));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("small "));
+    for (auto* button : Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>())
+      QVERIFY(!button->isChecked());
+    QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 10000);
+    QCOMPARE(Control<QComboBox>(form, "FilterBox")->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>(form, "djpegBox")->currentText(), QStringLiteral("1/8"));
     QVERIFY(form.OverwriteConfirmed());
-    QVERIFY(form.FastDctBox->isChecked() && !form.DontUpsampleBox->isChecked() && form.OnePassBox->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "FastDctBox")->isChecked() &&
+            !Control<QCheckBox>(form, "DontUpsampleBox")->isChecked() &&
+            Control<QCheckBox>(form, "OnePassBox")->isChecked());
   }
 
   void closingWritesTheSettings() {
     {
       TMainForm form(Options());
-      form.AddtoFileEdit->setText("x ");
-      form.JPEGQualSlider->setValue(75);
-      form.SizeEdit->setValue(1200);
+      Control<QLineEdit>(form, "AddtoFileEdit")->setText("x ");
+      Control<QSlider>(form, "JPEGQualSlider")->setValue(75);
+      Control<QSpinBox>(form, "SizeEdit")->setValue(1200);
       form.show();
       QVERIFY(form.close());
     }
@@ -268,32 +296,59 @@ class MainFormTest : public QObject {
     QCOMPARE(s.Scale, ScaleRatio::Quarter);
   }
 
-  // The size field shows what the "Resize to" mode needs: a second number
-  // for the box, a percent sign for the percent. A batch in the window
-  // resizes inside the box, and the box is kept in the settings file.
-  void sizeFieldFollowsTheResizeMode() {
+  // Each "Resize to" mode shows its own number and unit: pixels for the
+  // sides, the box's width and height, the percent (1 to 400, 50 at
+  // first). A number set in one mode survives a switch to another and back,
+  // and a restart; a batch uses the mode's own number.
+  void eachModeKeepsItsOwnNumber() {
     {
       TMainForm form(Options());
       form.show();
       WaitForStart(form);
-      QVERIFY(!form.BoxHeightEdit->isVisible());
-      QCOMPARE(form.SizeEdit->suffix(), QString());
-      auto buttons = form.ResizeGroup->findChildren<QRadioButton*>();
+      auto* pixels = Control<QSpinBox>(form, "SizeEdit");
+      auto* boxWidth = Control<QSpinBox>(form, "BoxWidthEdit");
+      auto* boxHeight = Control<QSpinBox>(form, "BoxHeightEdit");
+      auto* percent = Control<QSpinBox>(form, "PercentEdit");
+      auto* frame = Control<QGroupBox>(form, "Bevel1");
+      QCOMPARE(percent->value(), 50);
+      QCOMPARE(percent->minimum(), 1);
+      QCOMPARE(percent->maximum(), 400);
+      QCOMPARE(percent->suffix(), QStringLiteral(" %"));
+      auto buttons = Control<QGroupBox>(form, "ResizeGroup")->findChildren<QRadioButton*>();
       QCOMPARE(buttons.size(), 6);
-      QCOMPARE(buttons.at(3)->text(), QStringLiteral("Inside box"));
-      QCOMPARE(buttons.at(4)->text(), QStringLiteral("Percent"));
-      QCOMPARE(buttons.at(5)->text(), QStringLiteral("Fill box"));
-      buttons.at(5)->click();
-      QVERIFY(form.BoxHeightEdit->isVisible());
+      QCOMPARE(WithoutMnemonic(buttons.at(3)->text()), QStringLiteral("Inside box"));
+      QCOMPARE(WithoutMnemonic(buttons.at(4)->text()), QStringLiteral("Percent"));
+      QCOMPARE(WithoutMnemonic(buttons.at(5)->text()), QStringLiteral("Fill box"));
+      // Which numbers show, mode by mode, and the frame's title.
+      const struct {
+        int button;
+        QSpinBox* shown;
+        bool heightShown;
+        const char* title;
+      } modes[] = {{0, pixels, false, " Pixels "},  {1, pixels, false, " Pixels "},   {2, pixels, false, " Pixels "},
+                   {3, boxWidth, true, " Pixels "}, {4, percent, false, " Percent "}, {5, boxWidth, true, " Pixels "}};
+      for (const auto& mode : modes) {
+        buttons.at(mode.button)->click();
+        for (QSpinBox* number : {pixels, boxWidth, percent})
+          QVERIFY2(number->isVisible() == (number == mode.shown), qPrintable(number->objectName()));
+        QCOMPARE(boxHeight->isVisible(), mode.heightShown);
+        QCOMPARE(frame->title(), QLatin1String(mode.title));
+      }
+      buttons.at(0)->click();
+      pixels->setValue(1200);
       buttons.at(4)->click();
-      QCOMPARE(form.SizeEdit->suffix(), QStringLiteral(" %"));
-      QVERIFY(!form.BoxHeightEdit->isVisible());
+      QCOMPARE(percent->value(), 50);  // not 1200 percent
+      percent->setValue(25);
       buttons.at(3)->click();
-      QVERIFY(form.BoxHeightEdit->isVisible());
-      QCOMPARE(form.SizeEdit->suffix(), QString());
-      form.SizeEdit->setValue(100);
-      form.BoxHeightEdit->setValue(50);
+      boxWidth->setValue(100);
+      boxHeight->setValue(50);
+      buttons.at(0)->click();
+      QCOMPARE(pixels->value(), 1200);
+      buttons.at(4)->click();
+      QCOMPARE(percent->value(), 25);
+      buttons.at(3)->click();
 
+      // The box's own numbers make the output.
       jpegtest::WriteBytes(dir_->Path("wide.jpg"), hostile::PhotoLike({.width = 300, .height = 200}));
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       Drop(form, {dir_->Path("wide.jpg")});
@@ -301,16 +356,30 @@ class MainFormTest : public QObject {
       const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# wide.jpg")));
       QCOMPARE(out.width, 75);
       QCOMPARE(out.height, 50);
+      // And the percent's.
+      buttons.at(4)->click();
+      std::filesystem::remove(dir_->Path("# wide.jpg"));
+      Drop(form, {dir_->Path("wide.jpg")});
+      QVERIFY(done.wait(5000));
+      const auto quarter = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# wide.jpg")));
+      QCOMPARE(quarter.width, 75);
+      QCOMPARE(quarter.height, 50);
+      buttons.at(3)->click();
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
     QCOMPARE(s.ResizeTo, ResizeSide::Box);
-    QCOMPARE(s.Size, 100);
+    QCOMPARE(s.Size, 1200);
+    QCOMPARE(s.BoxWidth, 100);
     QCOMPARE(s.BoxHeight, 50);
+    QCOMPARE(s.Percent, 25);
     TMainForm again(Options());
     again.show();
-    QVERIFY(again.BoxHeightEdit->isVisible());
-    QCOMPARE(again.BoxHeightEdit->value(), 50);
+    QVERIFY(Control<QSpinBox>(again, "BoxWidthEdit")->isVisible());
+    QCOMPARE(Control<QSpinBox>(again, "BoxWidthEdit")->value(), 100);
+    QCOMPARE(Control<QSpinBox>(again, "BoxHeightEdit")->value(), 50);
+    QCOMPARE(Control<QSpinBox>(again, "SizeEdit")->value(), 1200);
+    QCOMPARE(Control<QSpinBox>(again, "PercentEdit")->value(), 25);
   }
 
   // A folder or a pipe in the settings file's place: the window starts with
@@ -332,7 +401,7 @@ class MainFormTest : public QObject {
     QString text;
     {
       TMainForm form(Options());
-      QCOMPARE(form.SizeEdit->value(), 600);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
       AnswerNextBox(QMessageBox::Ok, &text);
     }
     QCOMPARE(text, QString::fromStdString("File " + Ini() + " cannot be created: ") + reason);
@@ -354,18 +423,18 @@ class MainFormTest : public QObject {
                                 "Size=20000 is out of range (10 to 10000); 10000 is used\n" + file +
                                 "MaxPixels=abc is not a number; the default 268435456 is used");
       QVERIFY(!box->isModal());
-      QCOMPARE(form.SizeEdit->value(), 10000);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 10000);
     }
     const std::string large = "[Settings]\nSize=300\n" + std::string(1 << 20, '\n');
     WriteAll(Ini(), large);
     {
       TMainForm form(Options());
       WaitForStart(form);
-      QCOMPARE(form.SizeEdit->value(), 600);
+      QCOMPARE(Control<QSpinBox>(form, "SizeEdit")->value(), 600);
       auto* box = form.findChild<QMessageBox*>(QStringLiteral("SettingsBox"));
       QVERIFY(box != nullptr);
       QVERIFY2(box->text().contains("is larger than 1 MiB: it is not read"), qPrintable(box->text()));
-      form.SizeEdit->setValue(800);
+      Control<QSpinBox>(form, "SizeEdit")->setValue(800);
       QVERIFY(form.close());
     }
     QVERIFY(ReadAll(Ini()) == large);
@@ -382,8 +451,8 @@ class MainFormTest : public QObject {
       AnswerNextBox(QMessageBox::Ok, &report);
       Drop(form, {dir_->Path("a.jpg")});
       QVERIFY(done.wait(5000));
-      QCOMPARE(report, "0 written, 1 failed\n" + QString::fromStdString(dir_->Path("a.jpg")) +
-                           ": failed: the picture is 300 × 200 pixels, more than the limit of 1000 pixels");
+      QCOMPARE(report, "0 written, 1 failed\nIn " + QString::fromStdString(dir_->Path()) +
+                           "\nFailed: 1\n  a.jpg: the picture is 300 × 200 pixels, more than the limit of 1000 pixels");
     }
     QCOMPARE(ReadSettings(Ini()).MaxPixels, std::uint64_t{1000});
   }
@@ -419,7 +488,7 @@ class MainFormTest : public QObject {
     TMainForm form(options);
     WaitForStart(form);
     if (!fromCommandLine) {
-      form.AddtoFileEdit->setText(addition);
+      Control<QLineEdit>(form, "AddtoFileEdit")->setText(addition);
       QSignalSpy done(&form, &TMainForm::BatchCompleted);
       AnswerNextBox(QMessageBox::Ok, &text);
       Drop(form, {"/p/a.jpg"});
@@ -443,8 +512,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {dir_->Path("cut.jpg"), dir_->Path("fine.jpg")});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("2 written; 1 written with a warning\n" + QString::fromStdString(dir_->Path("cut.jpg")) +
-                               ": warning: Premature end of JPEG file"),
+    QVERIFY2(report.startsWith("2 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+                               "\nWritten with a warning: 1\n  cut.jpg: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
@@ -462,9 +531,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     Drop(form, {cut});
     QVERIFY(done.wait(5000));
-    QVERIFY2(report.startsWith("1 written; 1 written with a warning\n" +
-                               QString::fromStdString(dir_->Path("two\\nlines\\x1b[2J.jpg")) +
-                               ": warning: Premature end of JPEG file"),
+    QVERIFY2(report.startsWith("1 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+                               "\nWritten with a warning: 1\n  two\\nlines\\x1b[2J.jpg: Premature end of JPEG file"),
              qPrintable(report));
     QVERIFY2(!report.contains(QChar(0x1b)), qPrintable(report));
   }
@@ -484,8 +552,8 @@ class MainFormTest : public QObject {
     QFETCH(QString, band);
     if (!stored.isEmpty()) WriteAll(Ini(), "[Settings]\nJpeg-Quality=" + stored.toStdString() + "\n");
     TMainForm form(Options());
-    QCOMPARE(form.JPGQualLabel->text(), number);
-    QCOMPARE(form.Bevel2->title(), band);
+    QCOMPARE(Control<QSpinBox>(form, "JPEGQualEdit")->text(), number);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
   }
 
   void qualityBands_data() {
@@ -503,16 +571,44 @@ class MainFormTest : public QObject {
     QFETCH(QString, band);
     TMainForm form(Options());
     // Away and back, so that 60 itself changes the position too.
-    form.JPEGQualSlider->setValue(position == 60 ? 61 : 60);
-    form.JPEGQualSlider->setValue(position);
-    QCOMPARE(form.Bevel2->title(), band);
-    QCOMPARE(form.JPGQualLabel->text(), QString::number(position));
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(position == 60 ? 61 : 60);
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(position);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), band);
+    QCOMPARE(Control<QSpinBox>(form, "JPEGQualEdit")->value(), position);
+  }
+
+  // The quality can be typed: the number beside the slider takes it, the
+  // slider and its band follow, and the settings file keeps it.
+  void typedQualityMovesTheSlider() {
+    {
+      TMainForm form(Options());
+      form.show();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      auto* edit = Control<QSpinBox>(form, "JPEGQualEdit");
+      QCOMPARE(edit->minimum(), 0);
+      QCOMPARE(edit->maximum(), 100);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, "85");
+      QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 85);
+      QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Quality: best "));
+      QTest::keyClick(edit, Qt::Key_Up);
+      QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 86);
+      // Beyond the range the number stays in it.
+      edit->selectAll();
+      QTest::keyClicks(edit, "250");
+      QVERIFY(edit->value() <= 100);
+      edit->selectAll();
+      QTest::keyClicks(edit, "85");
+      QVERIFY(form.close());
+    }
+    QCOMPARE(ReadSettings(Ini()).Quality, 85);
   }
 
   void settingTheSamePositionChangesNothing() {
     TMainForm form(Options());
-    form.JPEGQualSlider->setValue(60);
-    QCOMPARE(form.Bevel2->title(), QStringLiteral(" JPEG-Quality "));
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(60);
+    QCOMPARE(Control<QGroupBox>(form, "Bevel2")->title(), QStringLiteral(" JPEG-Quality "));
   }
 
   void escapeClosesFromAnyControl_data() {
@@ -539,7 +635,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.QuitBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "QuitBtn"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
   }
 
@@ -550,26 +646,33 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.AddtoFileEdit->setFocus();
+    Control<QLineEdit>(form, "AddtoFileEdit")->setFocus();
     QList<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != form.AddtoFileEdit); ++i) {
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.back() != Control<QLineEdit>(form, "AddtoFileEdit"));
+         ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited.append(QApplication::focusWidget());
     }
-    QCOMPARE(visited.back(), form.AddtoFileEdit);
-    QWidget* expected[] = {form.AddtoFileEdit, form.ChooseFolderBtn, form.KeepDateBox,
-                           form.PageControl->findChild<QTabBar*>(),
-                           form.SizeEdit, form.FilterBox, form.AutoOrientBox, form.NeverEnlargeBox,
-                           form.KeepProfileBox, form.KeepMetadataBox, form.LinearLightBox, form.JPEGQualSlider, form.Button1,
-                           form.OpenBtn, form.QuitBtn};
+    QCOMPARE(visited.back(), Control<QLineEdit>(form, "AddtoFileEdit"));
+    QWidget* expected[] = {
+        Control<QLineEdit>(form, "AddtoFileEdit"),  Control<QPushButton>(form, "ChooseFolderBtn"),
+        Control<QCheckBox>(form, "KeepDateBox"),    Control<QTabWidget>(form, "PageControl")->findChild<QTabBar*>(),
+        Control<QSpinBox>(form, "SizeEdit"),        Control<QComboBox>(form, "FilterBox"),
+        Control<QCheckBox>(form, "AutoOrientBox"),  Control<QCheckBox>(form, "NeverEnlargeBox"),
+        Control<QCheckBox>(form, "KeepProfileBox"), Control<QCheckBox>(form, "KeepMetadataBox"),
+        Control<QCheckBox>(form, "LinearLightBox"), Control<QSlider>(form, "JPEGQualSlider"),
+        Control<QPushButton>(form, "Button1"),      Control<QPushButton>(form, "OpenBtn"),
+        Control<QPushButton>(form, "QuitBtn")};
     qsizetype at = 0;
     for (QWidget* widget : expected) {
       const qsizetype next = visited.indexOf(widget, at);
       QVERIFY2(next >= at, widget->objectName().toUtf8());
       at = next + 1;
     }
-    QVERIFY(visited.contains(form.AddInFrontBtn) || visited.contains(form.AddAtEndBtn));
-    QVERIFY(visited.indexOf(form.AddInFrontBtn) < visited.indexOf(form.ChooseFolderBtn));
+    QVERIFY(visited.contains(Control<QRadioButton>(form, "AddInFrontBtn")) ||
+            visited.contains(Control<QRadioButton>(form, "AddAtEndBtn")));
+    QVERIFY(visited.indexOf(Control<QRadioButton>(form, "AddInFrontBtn")) <
+            visited.indexOf(Control<QPushButton>(form, "ChooseFolderBtn")));
   }
 
   // Every control lies whole inside its parent, beside its siblings rather
@@ -581,9 +684,8 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     for (const int page : {0, 1}) {
-      form.PageControl->setCurrentIndex(page);
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow() || widget->parentWidget() == nullptr) continue;
         const QByteArray name = widget->objectName().toUtf8();
@@ -605,26 +707,151 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const int frameBottom = form.Bevel2->geometry().bottom();
+    const int frameBottom = Control<QGroupBox>(form, "Bevel2")->geometry().bottom();
     // Idle the hint shows, during a batch the bar, in the same place.
     for (const bool busy : {false, true}) {
-      form.Progress->setVisible(busy);
-      form.StatusLabel->setVisible(!busy);
+      Control<QProgressBar>(form, "Progress")->setVisible(busy);
+      Control<QLabel>(form, "StatusLabel")->setVisible(!busy);
       QApplication::processEvents();
-      QWidget* row[] = {busy ? static_cast<QWidget*>(form.Progress) : form.StatusLabel, form.Button1, form.OpenBtn,
-                        form.QuitBtn};
+      QWidget* row[] = {
+          busy ? static_cast<QWidget*>(Control<QProgressBar>(form, "Progress")) : Control<QLabel>(form, "StatusLabel"),
+          Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
+          Control<QPushButton>(form, "QuitBtn")};
       for (QWidget* widget : row) {
         const QByteArray name = widget->objectName().toUtf8();
         QVERIFY2(widget->geometry().top() > frameBottom, name);
-        QVERIFY2(widget->geometry().bottom() < form.Button1->geometry().top() || widget->y() == form.Button1->y(),
+        QVERIFY2(widget->geometry().bottom() < Control<QPushButton>(form, "Button1")->geometry().top() ||
+                     widget->y() == Control<QPushButton>(form, "Button1")->y(),
                  name);
         QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), name);
       }
     }
-    QWidget* buttons[] = {form.Button1, form.OpenBtn, form.QuitBtn};
+    QWidget* buttons[] = {Control<QPushButton>(form, "Button1"), Control<QPushButton>(form, "OpenBtn"),
+                          Control<QPushButton>(form, "QuitBtn")};
     for (QWidget* a : buttons)
       for (QWidget* b : buttons)
         QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), a->objectName().toUtf8());
+  }
+
+  // Every field is announced by its label or its frame's title, without
+  // the blanks that set a title off its line; every button and label has a
+  // mnemonic of its own, and a label's leads to its field.
+  void fieldsAreNamedAndMnemonicsUnique() {
+    AddFakeTool("djpeg");
+    AddFakeTool("cjpeg");
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char*, const char*> names[] = {{"AddtoFileEdit", "Add to Filename"},
+                                                         {"OutputFolderEdit", "Save in"},
+                                                         {"SizeEdit", "Pixels"},
+                                                         {"BoxWidthEdit", "Box width"},
+                                                         {"BoxHeightEdit", "Box height"},
+                                                         {"PercentEdit", "Percent"},
+                                                         {"FilterBox", "Filter"},
+                                                         {"djpegBox", "Scale Ratio"},
+                                                         {"JPEGQualSlider", "JPEG-Quality"},
+                                                         {"JPEGQualEdit", "JPEG-Quality"}};
+    // A combo box's name is its item; its label comes from the relation.
+    const auto announced = [](QWidget* widget) {
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(widget);
+      if (qobject_cast<QComboBox*>(widget) == nullptr) return field->text(QAccessible::Name);
+      const auto labels = field->relations(QAccessible::Label);
+      return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    };
+    for (const auto& [name, label] : names) QCOMPARE(announced(Control<QWidget>(form, name)), QLatin1String(label));
+    QCOMPARE(Control<QLabel>(form, "Label3")->buddy(), Control<QWidget>(form, "AddtoFileEdit"));
+    QCOMPARE(Control<QLabel>(form, "SaveInLabel")->buddy(), Control<QWidget>(form, "OutputFolderEdit"));
+    QCOMPARE(Control<QLabel>(form, "StaticText1")->buddy(), Control<QWidget>(form, "djpegBox"));
+    // Every control that takes the focus has a name, none with a blank at an end.
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      if (!(widget->focusPolicy() & Qt::TabFocus) || widget->objectName().isEmpty() || widget->focusProxy()) continue;
+      const QString name = announced(widget);
+      QVERIFY2(!name.isEmpty() && name == name.trimmed(), qPrintable(widget->objectName() + ": '" + name + "'"));
+      for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label))
+        QVERIFY2(label->text(QAccessible::Name) == label->text(QAccessible::Name).trimmed(),
+                 qPrintable(widget->objectName()));
+    }
+    // Unique among the controls shown together, on either page, as far as
+    // the letters go.
+    for (const int page : {0, 1}) {
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
+      QList<QWidget*> marked;
+      for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&form) && button->text().contains(QRegularExpression("\\w")) &&
+            !qobject_cast<QTabBar*>(button->parent()))
+          marked.append(button);
+      for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() != nullptr && label->isVisibleTo(&form)) marked.append(label);
+      QVERIFY(marked.size() >= 20);
+      QSet<QChar> letters, shared;
+      int unmarked = 0;
+      for (QWidget* widget : marked) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        const QString text = button != nullptr ? button->text() : static_cast<QLabel*>(widget)->text();
+        const qsizetype at = text.indexOf('&');
+        if (at < 0) {  // every letter of it taken by the bottom row and the labels
+          ++unmarked;
+          continue;
+        }
+        QVERIFY2(at + 1 < text.size(), qPrintable(text));
+        if (letters.contains(text[at + 1].toLower())) shared.insert(text[at + 1].toLower());
+        letters.insert(text[at + 1].toLower());
+      }
+      // More texts than letters: a few share one, and Alt moves to each in
+      // turn; never one of the bottom row's buttons or a label's.
+      QVERIFY2(shared.size() <= 4, qPrintable(QStringList(shared.begin(), shared.end()).join(' ')));
+      QCOMPARE(unmarked, 0);
+      for (const char* name : {"Button1", "OpenBtn", "OpenFolderBtn", "QuitBtn"}) {
+        const QString text = Control<QPushButton>(form, name)->text();
+        QVERIFY2(!shared.contains(text[text.indexOf('&') + 1].toLower()), qPrintable(text));
+      }
+      for (const char* name : {"Label3", "SaveInLabel"}) {
+        const QString text = Control<QLabel>(form, name)->text();
+        QVERIFY2(!shared.contains(text[text.indexOf('&') + 1].toLower()), qPrintable(text));
+      }
+    }
+    QCOMPARE(Control<QPushButton>(form, "QuitBtn")->text(), QStringLiteral("&Quit (Esc)"));
+    // Alt and a label's letter lead to its field.
+    Control<QCheckBox>(form, "KeepDateBox")->setFocus();
+    const QString label = Control<QLabel>(form, "SaveInLabel")->text();
+    QTest::keyClick(&form, label[label.indexOf('&') + 1].toLatin1(), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(form, "OutputFolderEdit"));
+  }
+
+  // The window can be resized within bounds: never below the room the
+  // status row, the buttons and a part of the frames need, nor taller than
+  // all of it. Made small (a small screen at a large scale), the frames
+  // scroll and the buttons stay in the window, where they can be reached.
+  void smallWindowScrollsItsFramesAndKeepsItsButtons() {
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.minimumWidth() < form.maximumWidth());
+    QVERIFY(form.minimumHeight() < form.maximumHeight());
+    QVERIFY(form.maximumHeight() < QWIDGETSIZE_MAX);
+    auto* frames = Control<QScrollArea>(form, "Frames");
+    form.resize(form.minimumSize());
+    QTRY_COMPARE(form.size(), form.minimumSize());
+    QVERIFY(frames->verticalScrollBar()->maximum() > 0);
+    for (const char* name : {"Button1", "OpenBtn", "OpenFolderBtn", "QuitBtn"}) {
+      auto* button = Control<QPushButton>(form, name);
+      QVERIFY2(button->isVisible(), name);
+      const QRect place(button->mapTo(&form, QPoint(0, 0)), button->size());
+      QVERIFY2(form.rect().contains(place), name);
+      QVERIFY2(button->sizeHint().width() <= button->width(), name);
+    }
+    // A field reached by Tab is scrolled into view.
+    auto* quality = Control<QSlider>(form, "JPEGQualSlider");
+    Control<QCheckBox>(form, "LinearLightBox")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), quality);
+    const QRect shown(quality->mapTo(frames->viewport(), QPoint(0, 0)), quality->size());
+    QVERIFY(frames->viewport()->rect().contains(shown));
+    // At full size nothing scrolls.
+    form.resize(form.maximumSize());
+    QTRY_COMPARE(form.size(), form.maximumSize());
+    QTRY_COMPARE(frames->verticalScrollBar()->maximum(), 0);
   }
 
   // The four boxes stand in their frame between the pages and the quality,
@@ -635,30 +862,35 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const std::pair<QCheckBox*, const char*> boxes[] = {{form.AutoOrientBox, "Turn upright"},
-                                                        {form.NeverEnlargeBox, "Never enlarge"},
-                                                        {form.KeepProfileBox, "Keep colour profile"},
-                                                        {form.KeepMetadataBox, "Keep photo information"},
-                                                        {form.LinearLightBox, "Resize in linear light"}};
-    QCOMPARE(form.PhotoBevel->title(), QStringLiteral(" Photo "));
-    const QRect frame = form.PhotoBevel->geometry();
-    QVERIFY(frame.top() > form.PageControl->geometry().bottom());
-    QVERIFY(frame.bottom() < form.Bevel2->geometry().top());
+    const std::pair<QCheckBox*, const char*> boxes[] = {
+        {Control<QCheckBox>(form, "AutoOrientBox"), "Turn upright"},
+        {Control<QCheckBox>(form, "NeverEnlargeBox"), "Never enlarge"},
+        {Control<QCheckBox>(form, "KeepProfileBox"), "Keep colour profile"},
+        {Control<QCheckBox>(form, "KeepMetadataBox"), "Keep photo information"},
+        {Control<QCheckBox>(form, "LinearLightBox"), "Resize in linear light"}};
+    QCOMPARE(Control<QGroupBox>(form, "PhotoBevel")->title(), QStringLiteral(" Photo "));
+    const QRect frame = Control<QGroupBox>(form, "PhotoBevel")->geometry();
+    QVERIFY(frame.top() > Control<QTabWidget>(form, "PageControl")->geometry().bottom());
+    QVERIFY(frame.bottom() < Control<QGroupBox>(form, "Bevel2")->geometry().top());
     for (const int page : {0, 1}) {
-      form.PageControl->setCurrentIndex(page);
+      Control<QTabWidget>(form, "PageControl")->setCurrentIndex(page);
       for (const auto& [box, text] : boxes) {
-        QCOMPARE(box->text(), QLatin1String(text));
+        QCOMPARE(WithoutMnemonic(box->text()), QLatin1String(text));
         QVERIFY2(box->isVisible(), text);
-        QVERIFY2(!form.PageControl->isAncestorOf(box), text);
-        QVERIFY2(form.PhotoBevel->isAncestorOf(box) && form.PhotoBevel->rect().contains(box->geometry()), text);
+        QVERIFY2(!Control<QTabWidget>(form, "PageControl")->isAncestorOf(box), text);
+        QVERIFY2(Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box) &&
+                     Control<QGroupBox>(form, "PhotoBevel")->rect().contains(box->geometry()),
+                 text);
         QVERIFY2(box->sizeHint().width() <= box->width(), text);
         QVERIFY2(!box->toolTip().isEmpty(), text);
         for (const auto& [other, otherText] : boxes)
           QVERIFY2(other == box || !other->geometry().intersects(box->geometry()), text);
       }
     }
-    QVERIFY(form.AutoOrientBox->isChecked() && form.KeepProfileBox->isChecked());
-    QVERIFY(!form.NeverEnlargeBox->isChecked() && !form.KeepMetadataBox->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
+            Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked() &&
+            !Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
   }
 
   // The boxes show the settings file's [Photo] section and go back into it.
@@ -666,20 +898,22 @@ class MainFormTest : public QObject {
     WriteAll(Ini(), "[Photo]\nAutoOrient=0\nKeepMetadata=1\n");
     {
       TMainForm form(Options());
-      QVERIFY(!form.AutoOrientBox->isChecked());
-      QVERIFY(form.KeepProfileBox->isChecked());
-      QVERIFY(form.KeepMetadataBox->isChecked());
-      QVERIFY(!form.NeverEnlargeBox->isChecked());
-      form.KeepProfileBox->setChecked(false);
-      form.NeverEnlargeBox->setChecked(true);
+      QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked());
+      QVERIFY(Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+      QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
+      QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+      Control<QCheckBox>(form, "KeepProfileBox")->setChecked(false);
+      Control<QCheckBox>(form, "NeverEnlargeBox")->setChecked(true);
       form.show();
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
     QVERIFY(!s.AutoOrient && !s.KeepProfile && s.KeepMetadata && s.NeverEnlarge);
     TMainForm form(Options());
-    QVERIFY(!form.AutoOrientBox->isChecked() && !form.KeepProfileBox->isChecked());
-    QVERIFY(form.KeepMetadataBox->isChecked() && form.NeverEnlargeBox->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
+            !Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked() &&
+            Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
   }
 
   // "Keep photo information" half checked: all but the location. Its three
@@ -694,12 +928,12 @@ class MainFormTest : public QObject {
     for (const auto& c : cases) {
       WriteAll(Ini(), std::string("[Photo]\n") + c.stored);
       TMainForm form(Options());
-      QCOMPARE(form.KeepMetadataBox->checkState(), c.state);
+      QCOMPARE(Control<QCheckBox>(form, "KeepMetadataBox")->checkState(), c.state);
     }
     for (const auto& c : cases) {
       {
         TMainForm form(Options());
-        form.KeepMetadataBox->setCheckState(c.state);
+        Control<QCheckBox>(form, "KeepMetadataBox")->setCheckState(c.state);
         form.show();
         QVERIFY(form.close());
       }
@@ -716,15 +950,17 @@ class MainFormTest : public QObject {
     WriteAll(Ini(), "[Encoding]\nLimitFileSize=1\nMaxFileSize=250\nSubsampling=2\n");
     {
       TMainForm form(Options());
-      QVERIFY(form.Bevel2->isAncestorOf(form.LimitFileSizeBox) && form.Bevel2->isAncestorOf(form.SubsamplingBox));
-      QCOMPARE(form.LimitFileSizeBox->text(), QStringLiteral("At most"));
-      QVERIFY(form.LimitFileSizeBox->isChecked() && form.MaxFileSizeEdit->isEnabled());
-      QCOMPARE(form.MaxFileSizeEdit->value(), 250);
-      QCOMPARE(form.SubsamplingBox->currentText(), QStringLiteral("4:4:4 from quality 90"));
-      form.LimitFileSizeBox->setChecked(false);
-      QVERIFY(!form.MaxFileSizeEdit->isEnabled());
-      form.MaxFileSizeEdit->setValue(900);
-      form.SubsamplingBox->setCurrentIndex(1);
+      QVERIFY(Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QCheckBox>(form, "LimitFileSizeBox")) &&
+              Control<QGroupBox>(form, "Bevel2")->isAncestorOf(Control<QComboBox>(form, "SubsamplingBox")));
+      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "LimitFileSizeBox")->text()), QStringLiteral("At most"));
+      QVERIFY(Control<QCheckBox>(form, "LimitFileSizeBox")->isChecked() &&
+              Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
+      QCOMPARE(Control<QSpinBox>(form, "MaxFileSizeEdit")->value(), 250);
+      QCOMPARE(Control<QComboBox>(form, "SubsamplingBox")->currentText(), QStringLiteral("4:4:4 from quality 90"));
+      Control<QCheckBox>(form, "LimitFileSizeBox")->setChecked(false);
+      QVERIFY(!Control<QSpinBox>(form, "MaxFileSizeEdit")->isEnabled());
+      Control<QSpinBox>(form, "MaxFileSizeEdit")->setValue(900);
+      Control<QComboBox>(form, "SubsamplingBox")->setCurrentIndex(1);
       form.show();
       QVERIFY(form.close());
     }
@@ -737,10 +973,10 @@ class MainFormTest : public QObject {
   void otherKeysReachTheControl() {
     TMainForm form(Options());
     form.show();
-    form.AddtoFileEdit->setFocus();
-    form.AddtoFileEdit->clear();
-    QTest::keyClicks(form.AddtoFileEdit, "ab");
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("ab"));
+    Control<QLineEdit>(form, "AddtoFileEdit")->setFocus();
+    Control<QLineEdit>(form, "AddtoFileEdit")->clear();
+    QTest::keyClicks(Control<QLineEdit>(form, "AddtoFileEdit"), "ab");
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("ab"));
     QVERIFY(form.isVisible());
   }
 
@@ -749,7 +985,8 @@ class MainFormTest : public QObject {
     TMainForm form(Options(jobs.Jobs()));
     WaitForStart(form);
     int highest = 0;
-    connect(form.Progress, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    connect(Control<QProgressBar>(form, "Progress"), &QProgressBar::valueChanged,
+            [&](int v) { highest = std::max(highest, v); });
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     AnswerNextBox(QMessageBox::Ok, nullptr);  // the skipped name
     Drop(form, {"/p/a.jpg", "/p/notes.txt", "/p/b.JPG"});
@@ -758,7 +995,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ProgressModel().Maximum(), 9);
     QCOMPARE(highest, 9);  // the skipped text counts as done too
     QCOMPARE(form.ProgressModel().Position(), 0);
-    QCOMPARE(form.Progress->value(), 0);
+    QCOMPARE(Control<QProgressBar>(form, "Progress")->value(), 0);
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
@@ -805,10 +1042,11 @@ class MainFormTest : public QObject {
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {"/p/a.jpg", "/p/c.jpg", "/p/d.jpg"});
     // Checked below, once the job is let go.
-    static_cast<void>(
-        QTest::qWaitFor([&] { return holding.load() && form.Progress->text() == QStringLiteral("1 of 3 — 33%"); }));
-    const QString text = form.Progress->text();
-    const bool visible = form.Progress->isVisible();
+    static_cast<void>(QTest::qWaitFor([&] {
+      return holding.load() && Control<QProgressBar>(form, "Progress")->text() == QStringLiteral("1 of 3 — 33%");
+    }));
+    const QString text = Control<QProgressBar>(form, "Progress")->text();
+    const bool visible = Control<QProgressBar>(form, "Progress")->isVisible();
     hold = false;  // before any check, so that a failure leaves no job held
     QCOMPARE(text, QStringLiteral("1 of 3 — 33%"));
     QVERIFY(visible);
@@ -832,12 +1070,163 @@ class MainFormTest : public QObject {
     QCOMPARE(jobs.Names(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg", "/q/c.jpg"}));
     QCOMPARE(jobs.batches, 3);  // start-up batch, then the two drops
     QCOMPARE(form.ProgressModel().Maximum(), 3);
+    // Each batch has its own result line, the queued one's after the first's.
+    auto* line = Control<QLabel>(form, "StatusLabel");
+    QCOMPARE(line->text(), QStringLiteral("2 written — in /p\n1 written — in /q"));
+    QCOMPARE(line->toolTip(), QStringLiteral("/p\n/q"));
+    // A batch started on its own begins the lines anew.
+    Drop(form, {"/r/d.jpg"});
+    QTRY_COMPARE(done.count(), 3);
+    QCOMPARE(line->text(), QStringLiteral("1 written — in /r"));
   }
 
-  // Closing during a batch lets the files in progress end (here two, on
-  // two workers), starts none of the others nor the drops that wait, and
-  // then closes and writes the settings.
-  void closingDuringABatchStopsAfterTheFilesInProgress() {
+  // "Open folder" beside the result line shows the outputs' folder in the
+  // desktop's file manager: the one folder, or the one holding them all.
+  void openFolderShowsTheOutputsFolder() {
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForStart(form);
+    auto* open = Control<QPushButton>(form, "OpenOutputFolderBtn");
+    QVERIFY(!open->isVisible());  // nothing written yet
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    for (const auto& [names, folder] : {std::pair{std::vector<std::string>{"/p/a.jpg", "/p/b.jpg"}, "/p"},
+                                        std::pair{std::vector<std::string>{"/p/x/a.jpg", "/p/y/b.jpg"}, "/p"}}) {
+      Drop(form, names);
+      QVERIFY(done.wait(3000));
+      QVERIFY(open->isVisible());
+      QTest::mouseClick(open, Qt::LeftButton);
+      QCOMPARE(catcher.urls.size(), 1);
+      QCOMPARE(catcher.urls.takeFirst(), QUrl::fromLocalFile(QLatin1String(folder)));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  }
+
+  // "Save in" takes a folder typed or pasted as the system spells it: its
+  // blanks at the ends dropped, a file URL as its path, "~" as home, a
+  // relative one from the current folder. One that cannot be made refuses
+  // the batch, as --output-dir does.
+  void typedOutputFolderIsTakenAsTheSystemSpellsIt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("pasted with a line break") << " /tmp/web\n"
+                                              << "/tmp/web";
+    QTest::newRow("file URL") << "file:///tmp/my%20web"
+                              << "/tmp/my web";
+    QTest::newRow("home") << "~/web/" << QDir::homePath() + "/web";
+    QTest::newRow("relative") << "web/../out" << QDir::current().absoluteFilePath("out");
+    QTest::newRow("emptied") << "  "
+                             << "";
+  }
+  void typedOutputFolderIsTakenAsTheSystemSpellsIt() {
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* edit = Control<QLineEdit>(form, "OutputFolderEdit");
+    edit->setFocus();
+    edit->setText(typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), taken);
+    QCOMPARE(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled(), !taken.isEmpty());
+  }
+  void outputFolderThatCannotBeMadeRefusesTheBatch() {
+    RecordingJobs jobs;
+    TMainForm form(Options(jobs.Jobs()));
+    WaitForStart(form);
+    WriteAll(dir_->Path("file"), "");
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("file/web")));
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, {"/p/a.jpg"});
+    QTRY_COMPARE(done.count(), 1);
+    QVERIFY2(text.startsWith("Cannot make the output folder " + QString::fromStdString(dir_->Path("file/web"))),
+             qPrintable(text));
+    QVERIFY(jobs.Names().empty());
+  }
+
+  // Stop, by its button or by Escape, ends the batch after the files in
+  // hand (one on one worker, two on two): they are written whole, no other
+  // file is started or left behind, the drops that wait are dropped, and
+  // the result line says how far it got. The window stays open.
+  void stopEndsTheBatchAfterTheFilesInHand_data() {
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("1 worker, Stop") << 1 << false;
+    QTest::newRow("2 workers, Stop") << 2 << false;
+    QTest::newRow("1 worker, Escape") << 1 << true;
+    QTest::newRow("2 workers, Escape") << 2 << true;
+  }
+  void stopEndsTheBatchAfterTheFilesInHand() {
+    QFETCH(int, workers);
+    QFETCH(bool, byEscape);
+    // The program's own jobs, each file held until the test lets it go.
+    std::atomic<bool> hold{true};
+    std::atomic<int> holding{0};
+    BatchJobs jobs = DefaultBatchJobs(std::make_shared<JobSetup>());
+    jobs.NewWorker = [real = jobs.NewWorker, &hold, &holding](int count) -> JobWorker {
+      return [job = real(count), &hold, &holding](const TFileOrder& order, TFileWork& work) {
+        ++holding;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return job(order, work);
+      };
+    };
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) {
+      names.push_back(dir_->Path("p" + std::to_string(i) + ".jpg"));
+      jpegtest::WriteBytes(names.back(), hostile::PhotoLike({.width = 300, .height = 200}));
+    }
+    TMainForm form(Options(jobs, workers));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QSize size = form.size();
+    WaitForStart(form);
+    auto* stop = Control<QPushButton>(form, "StopBtn");
+    QVERIFY(!stop->isVisible());
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    Drop(form, names);
+    Drop(form, {dir_->Path("p1.jpg")});  // waits behind the batch: dropped by the stop
+    QTRY_COMPARE(holding.load(), workers);
+    QVERIFY(stop->isVisible());
+    QVERIFY(!Control<QPushButton>(form, "QuitBtn")->isVisible());
+    if (byEscape)
+      QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_Escape);
+    else
+      QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(!stop->isEnabled());
+    hold = false;
+    QVERIFY(done.wait(5000));
+    QTest::qWait(100);
+    QCOMPARE(done.count(), 1);
+    QVERIFY(form.isVisible());
+    std::vector<std::string> expected = {"# p1.jpg", "# p2.jpg"};
+    expected.resize(workers);
+    for (int i = 1; i <= 6; ++i) expected.push_back("p" + std::to_string(i) + ".jpg");
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(dir_->Entries(), expected);
+    for (int i = 1; i <= workers; ++i) {
+      const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("# p" + std::to_string(i) + ".jpg")));
+      QCOMPARE(out.width, 600);
+      QCOMPARE(out.height, 400);
+    }
+    const QString line = Control<QLabel>(form, "StatusLabel")->text();
+    QVERIFY2(line.startsWith(QStringLiteral("Stopped after %1 of 6: %1 written — in ").arg(workers)), qPrintable(line));
+    QVERIFY(Control<QPushButton>(form, "QuitBtn")->isVisible());
+    QVERIFY(!stop->isVisible());
+    QCOMPARE(form.size(), size);  // Stop and Quit take turns in one place
+  }
+
+  // Closing during a batch asks, once, whether to stop and quit; No is the
+  // default and lets the batch run on. Yes lets the files in progress end
+  // (here two, on two workers), starts none of the others nor the drops
+  // that wait, and then closes and writes the settings; closing again
+  // meanwhile asks nothing.
+  void closingDuringABatchAsksWhetherToStop() {
     RecordingJobs jobs;
     TMainForm form(Options(jobs.Jobs(), 2));
     form.show();
@@ -847,9 +1236,24 @@ class MainFormTest : public QObject {
     Drop(form, {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"});
     Drop(form, {"/q/e.jpg"});  // waits behind the batch
     QTRY_COMPARE(jobs.holding.load(), 2);
-    QTest::keyClick(form.AddtoFileEdit, Qt::Key_Escape);
+    QString question;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      question = box->text();
+      defaultButton = box->standardButton(box->defaultButton());
+      box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!form.close());
+    QCOMPARE(question, QStringLiteral("Photos are being resized. Stop and quit?"));
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QVERIFY(form.isVisible());
+    AnswerNextBox(QMessageBox::Yes, &question);
+    QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QVERIFY(!std::filesystem::exists(Ini()));
+    QVERIFY(!form.close());    // asks nothing: no box to answer
     Drop(form, {"/q/f.jpg"});  // after the close: never started
     jobs.hold = false;
     QTRY_VERIFY(!form.isVisible());
@@ -910,12 +1314,15 @@ class MainFormTest : public QObject {
                                                         "c.jpg", "d.jpg", "notes.txt"}));
     // Exactly the failed file and the skipped name, in the order of the names.
     const QStringList lines = report.split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("3 written, 1 failed, 1 skipped"));
-    QVERIFY2(lines[1].startsWith(QString::fromStdString(dir_->Path("bad.jpg")) + ": failed: "), qPrintable(report));
-    QCOMPARE(lines[2], QString::fromStdString(dir_->Path("notes.txt")) + ": skipped (not a .jpg or .jpeg file)");
-    QVERIFY2(form.StatusLabel->text().startsWith("3 written, 1 failed, 1 skipped — in "),
-             qPrintable(form.StatusLabel->text()));
+    QCOMPARE(lines[1], "In " + QString::fromStdString(dir_->Path()));
+    QCOMPARE(lines[2], QStringLiteral("Failed: 1"));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("  bad.jpg: ")), qPrintable(report));
+    QCOMPARE(lines[4], QStringLiteral("Skipped: 1"));
+    QCOMPARE(lines[5], QStringLiteral("  notes.txt: not a .jpg or .jpeg file"));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written, 1 failed, 1 skipped — in "),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(form.ProgressModel().Position(), 0);
   }
@@ -942,8 +1349,8 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForStart(form);
-    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("web")));
-    QTest::mouseClick(form.OpenFolderBtn, Qt::LeftButton);
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("web")));
+    QTest::mouseClick(Control<QPushButton>(form, "OpenFolderBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenFolderDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
@@ -957,7 +1364,8 @@ class MainFormTest : public QObject {
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
-    QVERIFY2(form.StatusLabel->text().startsWith("3 written — in 3 folders"), qPrintable(form.StatusLabel->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
   }
 
   // While no batch runs, the bar's place says what to do; during a batch
@@ -990,10 +1398,11 @@ class MainFormTest : public QObject {
     TMainForm form(Options(failing));
     form.show();
     WaitForStart(form);  // a start without names keeps the hint
-    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Drop JPEG photos here"));
-    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::PlaceholderText);  // quieter than a result
-    QVERIFY(form.StatusLabel->isVisible());
-    QVERIFY(!form.Progress->isVisible());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), QStringLiteral("Drop JPEG photos here"));
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(),
+             QPalette::PlaceholderText);  // quieter than a result
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->isVisible());
+    QVERIFY(!Control<QProgressBar>(form, "Progress")->isVisible());
 
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     if (result.contains("failed") || result.contains("skipped")) AnswerNextBox(QMessageBox::Ok, nullptr);
@@ -1005,16 +1414,16 @@ class MainFormTest : public QObject {
       QVERIFY(done.wait(3000));  // nothing held: no file got to a job
     } else {
       QTRY_COMPARE(jobs.holding.load(), 1);
-      QVERIFY(form.Progress->isVisible());
-      QVERIFY(!form.StatusLabel->isVisible());
+      QVERIFY(Control<QProgressBar>(form, "Progress")->isVisible());
+      QVERIFY(!Control<QLabel>(form, "StatusLabel")->isVisible());
       jobs.hold = false;
       QVERIFY(done.wait(3000));
     }
-    QCOMPARE(form.StatusLabel->text(), result);
-    QCOMPARE(form.StatusLabel->foregroundRole(), QPalette::WindowText);
-    QCOMPARE(form.StatusLabel->toolTip(), folders);
-    QVERIFY(form.StatusLabel->isVisible());
-    QVERIFY(!form.Progress->isVisible());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->text(), result);
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->foregroundRole(), QPalette::WindowText);
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->toolTip(), folders);
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->isVisible());
+    QVERIFY(!Control<QProgressBar>(form, "Progress")->isVisible());
   }
 
   // A folder too long for the line is shortened in the middle; the tool tip
@@ -1027,12 +1436,13 @@ class MainFormTest : public QObject {
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {(folder + "/a.jpg").toStdString()});
     QVERIFY(done.wait(3000));
-    const QString text = form.StatusLabel->text();
+    const QString text = Control<QLabel>(form, "StatusLabel")->text();
     QVERIFY2(text.startsWith("1 written — in /home/") && text.endsWith("holidays") &&
                  text.contains(QChar(0x2026)),
              qPrintable(text));
-    QVERIFY(form.StatusLabel->fontMetrics().horizontalAdvance(text) <= form.StatusLabel->contentsRect().width());
-    QCOMPARE(form.StatusLabel->toolTip(), folder);
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->fontMetrics().horizontalAdvance(text) <=
+            Control<QLabel>(form, "StatusLabel")->contentsRect().width());
+    QCOMPARE(Control<QLabel>(form, "StatusLabel")->toolTip(), folder);
   }
 
   // Ctrl+O and the Open button show the file dialog; the photos chosen
@@ -1050,11 +1460,11 @@ class MainFormTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForStart(form);
-    QCOMPARE(form.OpenBtn->text(), QStringLiteral("Open ..."));
+    QCOMPARE(WithoutMnemonic(Control<QPushButton>(form, "OpenBtn")->text()), QStringLiteral("Open ..."));
     if (byKey)
-      QTest::keyClick(form.AddtoFileEdit, Qt::Key_O, Qt::ControlModifier);
+      QTest::keyClick(Control<QLineEdit>(form, "AddtoFileEdit"), Qt::Key_O, Qt::ControlModifier);
     else
-      QTest::mouseClick(form.OpenBtn, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "OpenBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("OpenDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
@@ -1073,35 +1483,38 @@ class MainFormTest : public QObject {
     QTRY_VERIFY(form.findChild<QFileDialog*>("OpenDialog") == nullptr);  // gone with its window
   }
 
-  // The " Output " frame: the addition and where it goes, the folder (read
-  // only: chosen in the desktop's folder dialog, or back beside the
+  // The " Output " frame: the addition and where it goes, the folder
+  // (typed, chosen in the desktop's folder dialog, or back beside the
   // originals) and the date, from the settings file and back into it.
   void outputFrameShowsItsChoicesAndKeepsThem() {
     {
       TMainForm form(Options());
-      QCOMPARE(form.OutputBevel->title(), QStringLiteral(" Output "));
-      QVERIFY(form.AddInFrontBtn->isChecked() && !form.AddAtEndBtn->isChecked());
-      QCOMPARE(form.AddAtEndBtn->text(), QStringLiteral("at the end"));
-      QVERIFY(form.OutputFolderEdit->isReadOnly());
-      QCOMPARE(form.OutputFolderEdit->text(), QString());
-      QCOMPARE(form.OutputFolderEdit->placeholderText(), QStringLiteral("beside the originals"));
-      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
-      QVERIFY(form.KeepDateBox->isChecked());
-      QCOMPARE(form.KeepDateBox->text(), QStringLiteral("Keep the file's date"));
+      QCOMPARE(Control<QGroupBox>(form, "OutputBevel")->title(), QStringLiteral(" Output "));
+      QVERIFY(Control<QRadioButton>(form, "AddInFrontBtn")->isChecked() &&
+              !Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
+      QCOMPARE(WithoutMnemonic(Control<QRadioButton>(form, "AddAtEndBtn")->text()), QStringLiteral("at the end"));
+      QVERIFY(!Control<QLineEdit>(form, "OutputFolderEdit")->isReadOnly());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->placeholderText(), QStringLiteral("beside the originals"));
+      QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QVERIFY(Control<QCheckBox>(form, "KeepDateBox")->isChecked());
+      QCOMPARE(WithoutMnemonic(Control<QCheckBox>(form, "KeepDateBox")->text()),
+               QStringLiteral("Keep the file's date"));
     }
     WriteAll(Ini(), "[Output]\nAdditionAt=1\nFolder=/home/me/web\nKeepDate=0\n");
     {
       TMainForm form(Options());
-      QVERIFY(form.AddAtEndBtn->isChecked() && !form.AddInFrontBtn->isChecked());
-      QCOMPARE(form.OutputFolderEdit->text(), QStringLiteral("/home/me/web"));
-      QVERIFY(form.BesideOriginalsBtn->isEnabled());
-      QVERIFY(!form.KeepDateBox->isChecked());
+      QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked() &&
+              !Control<QRadioButton>(form, "AddInFrontBtn")->isChecked());
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QStringLiteral("/home/me/web"));
+      QVERIFY(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QVERIFY(!Control<QCheckBox>(form, "KeepDateBox")->isChecked());
       form.show();
       QVERIFY(QTest::qWaitForWindowActive(&form));
-      QTest::mouseClick(form.BesideOriginalsBtn, Qt::LeftButton);
-      QCOMPARE(form.OutputFolderEdit->text(), QString());
-      QVERIFY(!form.BesideOriginalsBtn->isEnabled());
-      QTest::mouseClick(form.AddInFrontBtn, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "BesideOriginalsBtn"), Qt::LeftButton);
+      QCOMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString());
+      QVERIFY(!Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
+      QTest::mouseClick(Control<QRadioButton>(form, "AddInFrontBtn"), Qt::LeftButton);
       QVERIFY(form.close());
     }
     const StoredSettings s = ReadSettings(Ini());
@@ -1112,7 +1525,7 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.ChooseFolderBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "ChooseFolderBtn"), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = form.findChild<QFileDialog*>("FolderDialog")) != nullptr && dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
@@ -1122,8 +1535,8 @@ class MainFormTest : public QObject {
     QVERIFY(nameField != nullptr);
     nameField->setText("web");
     QTest::keyClick(nameField, Qt::Key_Return);
-    QTRY_COMPARE(form.OutputFolderEdit->text(), QString::fromStdString(dir_->Path("web")));
-    QVERIFY(form.BesideOriginalsBtn->isEnabled());
+    QTRY_COMPARE(Control<QLineEdit>(form, "OutputFolderEdit")->text(), QString::fromStdString(dir_->Path("web")));
+    QVERIFY(Control<QPushButton>(form, "BesideOriginalsBtn")->isEnabled());
   }
 
   // The window's batch writes where the frame says: into the chosen
@@ -1136,16 +1549,80 @@ class MainFormTest : public QObject {
     QCOMPARE(utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
     TMainForm form(Options());
     WaitForStart(form);
-    form.AddtoFileEdit->setText("-web");
-    form.AddAtEndBtn->setChecked(true);
-    form.OutputFolderEdit->setText(QString::fromStdString(dir_->Path("out/web")));
+    Control<QLineEdit>(form, "AddtoFileEdit")->setText("-web");
+    Control<QRadioButton>(form, "AddAtEndBtn")->setChecked(true);
+    Control<QLineEdit>(form, "OutputFolderEdit")->setText(QString::fromStdString(dir_->Path("out/web")));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     Drop(form, {photo});
     QVERIFY(done.wait(5000));
     struct stat status {};
     QCOMPARE(stat(dir_->Path("out/web/photo-web.JPG").c_str(), &status), 0);
     QCOMPARE(status.st_mtim.tv_sec, times[1].tv_sec);
-    QVERIFY(form.StatusLabel->text().contains("out/web"));
+    QVERIFY(Control<QLabel>(form, "StatusLabel")->text().contains("out/web"));
+  }
+
+  // The overwrite question keeps its text and says below it how many
+  // originals in which folder would be replaced; No is its default button.
+  // A Yes is stored: the frame says so while it holds, and "Ask again"
+  // takes it back, also in the settings file.
+  void overwriteQuestionNamesWhatHappens() {
+    WriteAll(Ini(), "[Settings]\nAdd to Filename=\"\"\n");
+    for (const char* name : {"sub/a.jpg", "sub/b.jpg", "sub/deeper/c.jpg"}) {
+      std::filesystem::create_directories(std::filesystem::path(dir_->Path(name)).parent_path());
+      WriteAll(dir_->Path(name), "");
+    }
+    RecordingJobs jobs;
+    {
+      TMainForm form(Options(jobs.Jobs()));
+      form.show();
+      WaitForStart(form);
+      auto* label = Control<QLabel>(form, "OverwriteLabel");
+      auto* askAgain = Control<QPushButton>(form, "AskAgainBtn");
+      QVERIFY(!label->isVisible() && !askAgain->isVisible());
+      QString text, details;
+      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+      auto* poll = new QTimer(&form);
+      connect(poll, &QTimer::timeout, [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        poll->stop();
+        text = box->text();
+        details = box->informativeText();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);  // the default: No
+      });
+      poll->start(10);
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      Drop(form, {dir_->Path("sub")});
+      QVERIFY(done.wait(3000));
+      QCOMPARE(text, QStringLiteral("Do you want to overwrite the files?"));
+      QCOMPARE(details,
+               "3 originals in " + QString::fromStdString(dir_->Path("sub/")) + " would be replaced by their outputs.");
+      QCOMPARE(defaultButton, QMessageBox::No);
+      QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
+      QVERIFY(!form.OverwriteConfirmed());
+
+      Control<QLineEdit>(form, "AddtoFileEdit")->clear();
+      AnswerNextBox(QMessageBox::Yes, nullptr);
+      Drop(form, {dir_->Path("sub/a.jpg")});
+      QVERIFY(done.wait(3000));
+      QVERIFY(form.OverwriteConfirmed());
+      QVERIFY(label->isVisible() && askAgain->isVisible());
+      QVERIFY(form.close());
+    }
+    QVERIFY(ReadSettings(Ini()).Overwrite);
+    {
+      TMainForm form(Options(jobs.Jobs()));
+      form.show();
+      WaitForStart(form);
+      auto* askAgain = Control<QPushButton>(form, "AskAgainBtn");
+      QVERIFY(askAgain->isVisible());
+      QTest::mouseClick(askAgain, Qt::LeftButton);
+      QVERIFY(!form.OverwriteConfirmed());
+      QVERIFY(!askAgain->isVisible() && !Control<QLabel>(form, "OverwriteLabel")->isVisible());
+      QVERIFY(form.close());
+    }
+    QVERIFY(!ReadSettings(Ini()).Overwrite);
   }
 
   // The real tool job through the window, two files at once: the overwrite
@@ -1157,7 +1634,7 @@ class MainFormTest : public QObject {
     options.SearchPath = "/usr/bin";
     TMainForm form(options);
     QCOMPARE(form.ActivePageIndex(), 1);
-    QCOMPARE(form.AddtoFileEdit->text(), QString());
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QString());
     WaitForStart(form);
 
     WriteAll(dir_->Path("a.jpg"), kSample);
@@ -1171,8 +1648,8 @@ class MainFormTest : public QObject {
     AnswerNextBox(QMessageBox::Ok, &report);
     QVERIFY(done.wait(10000));
     QCOMPARE(question, QStringLiteral("Do you want to overwrite the files?"));
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("_"));
-    QVERIFY2(report.contains(QString::fromStdString(dir_->Path("broken.jpg"))), qPrintable(report));
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("_"));
+    QVERIFY2(report.contains("\n  broken.jpg: "), qPrintable(report));
     QVERIFY2(report.contains("JPEG error #"), qPrintable(report));  // the program's own look at the header
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"Skalora.ini", "_a.jpg", "_c.jpg", "a.jpg", "broken.jpg",
                                                         "c.jpg"}));

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "CoreTestSupport.h"
+#include "FindControl.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
 #include "app/cli/Headless.h"
@@ -63,26 +64,28 @@ class PresetBoxTest : public QObject {
   void APresetSetsTheControlsAndTheBatchWritesWhatTheyShow() {
     TMainForm form(Options());
     WaitForStart(form);
-    QComboBox* list = form.PresetBox->PresetList;
+    QComboBox* list = Control<TPresetBox>(form, "PresetBox")->PresetList;
     QCOMPARE(list->itemText(0), QStringLiteral("Current choices"));
     QCOMPARE(list->count(), 5);
-    form.PresetBox->ChoosePreset(IndexOf(list, QStringLiteral("For the web")));
-    QCOMPARE(form.SizeEdit->value(), 2048);
-    QCOMPARE(form.BoxHeightEdit->value(), 2048);
-    QCOMPARE(form.JPEGQualSlider->value(), 82);
-    QVERIFY(!form.KeepProfileBox->isChecked());
-    QVERIFY(form.NeverEnlargeBox->isChecked());
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("-web"));
-    QVERIFY(form.AddAtEndBtn->isChecked());
+    Control<TPresetBox>(form, "PresetBox")->ChoosePreset(IndexOf(list, QStringLiteral("For the web")));
+    QCOMPARE(Control<QSpinBox>(form, "BoxWidthEdit")->value(), 2048);
+    QCOMPARE(Control<QSpinBox>(form, "BoxHeightEdit")->value(), 2048);
+    QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 82);
+    QVERIFY(!Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("-web"));
+    QVERIFY(Control<QRadioButton>(form, "AddAtEndBtn")->isChecked());
     QCOMPARE(list->currentText(), QStringLiteral("For the web"));
-    QVERIFY(form.PresetBox->SummaryLabel->text().startsWith(QStringLiteral("inside 2048 × 2048, quality 82")));
+    QVERIFY(Control<TPresetBox>(form, "PresetBox")
+                ->SummaryLabel->text()
+                .startsWith(QStringLiteral("inside 2048 × 2048, quality 82")));
 
     // A control changed afterwards: the preset shows as changed, and the
     // batch takes the control's value.
-    form.JPEGQualSlider->setValue(61);
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(61);
     QCOMPARE(list->currentText(), QStringLiteral("For the web (changed)"));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
-    form.DropFileTargetDrop({Photo("a.jpg")});
+    form.TakeDroppedNames({Photo("a.jpg")});
     QVERIFY(done.wait(10000));
     std::ostringstream out, err;
     HeadlessEnvironment environment;
@@ -92,7 +95,7 @@ class PresetBoxTest : public QObject {
                          environment, out, err),
              0);
     QVERIFY(ReadAll(dir_->Path("a-web.jpg")) == ReadAll(dir_->Path("expected/a-web.jpg")));
-    form.JPEGQualSlider->setValue(82);
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(82);
     QCOMPARE(list->currentText(), QStringLiteral("For the web"));
   }
 
@@ -100,39 +103,39 @@ class PresetBoxTest : public QObject {
     {
       TMainForm form(Options());
       WaitForStart(form);
-      form.JPEGQualSlider->setValue(70);
-      form.AddtoFileEdit->setText(QStringLiteral("mine_"));
-      form.PresetBox->AnswerNextDialog(QStringLiteral("  Mine  "));
-      form.PresetBox->SaveAsPreset();
-      QCOMPARE(form.PresetBox->PresetList->currentText(), QStringLiteral("Mine"));
+      Control<QSlider>(form, "JPEGQualSlider")->setValue(70);
+      Control<QLineEdit>(form, "AddtoFileEdit")->setText(QStringLiteral("mine_"));
+      Control<TPresetBox>(form, "PresetBox")->AnswerNextDialog(QStringLiteral("  Mine  "));
+      Control<TPresetBox>(form, "PresetBox")->SaveAsPreset();
+      QCOMPARE(Control<TPresetBox>(form, "PresetBox")->PresetList->currentText(), QStringLiteral("Mine"));
       const std::vector<Preset> stored = ReadUserPresets(Ini());
       QCOMPARE(stored.size(), std::size_t{1});
       QCOMPARE(stored[0].Name, std::string("Mine"));
       QCOMPARE(stored[0].Values.Quality, 70);
       // A built-in's name is refused without a word in the file.
-      form.PresetBox->AnswerNextDialog(QStringLiteral("full hd"));
+      Control<TPresetBox>(form, "PresetBox")->AnswerNextDialog(QStringLiteral("full hd"));
       QTimer::singleShot(0, [] {
         if (QWidget* box = QApplication::activeModalWidget()) box->close();
       });
-      form.PresetBox->SaveAsPreset();
+      Control<TPresetBox>(form, "PresetBox")->SaveAsPreset();
       QCOMPARE(ReadUserPresets(Ini()).size(), std::size_t{1});
     }
     // After a restart the preset is there and sets the controls.
     TMainForm form(Options());
     WaitForStart(form);
-    QComboBox* list = form.PresetBox->PresetList;
+    QComboBox* list = Control<TPresetBox>(form, "PresetBox")->PresetList;
     QCOMPARE(list->count(), 6);
     QCOMPARE(list->currentText(), QStringLiteral("Mine"));
-    form.JPEGQualSlider->setValue(20);
+    Control<QSlider>(form, "JPEGQualSlider")->setValue(20);
     QCOMPARE(list->currentText(), QStringLiteral("Mine (changed)"));
-    form.PresetBox->ChoosePreset(IndexOf(list, QStringLiteral("Mine")));
-    QCOMPARE(form.JPEGQualSlider->value(), 70);
-    QCOMPARE(form.AddtoFileEdit->text(), QStringLiteral("mine_"));
-    form.PresetBox->AnswerNextDialog(QStringLiteral("Ours"));
-    form.PresetBox->RenameSelectedPreset();
+    Control<TPresetBox>(form, "PresetBox")->ChoosePreset(IndexOf(list, QStringLiteral("Mine")));
+    QCOMPARE(Control<QSlider>(form, "JPEGQualSlider")->value(), 70);
+    QCOMPARE(Control<QLineEdit>(form, "AddtoFileEdit")->text(), QStringLiteral("mine_"));
+    Control<TPresetBox>(form, "PresetBox")->AnswerNextDialog(QStringLiteral("Ours"));
+    Control<TPresetBox>(form, "PresetBox")->RenameSelectedPreset();
     QCOMPARE(list->currentText(), QStringLiteral("Ours"));
     QCOMPARE(ReadUserPresets(Ini()).front().Name, std::string("Ours"));
-    form.PresetBox->DeleteSelectedPreset();
+    Control<TPresetBox>(form, "PresetBox")->DeleteSelectedPreset();
     QVERIFY(ReadUserPresets(Ini()).empty());
     QCOMPARE(list->count(), 5);
   }
@@ -146,28 +149,31 @@ class PresetBoxTest : public QObject {
     WriteSettings(Ini(), saved);
     {
       TMainForm form(Options());
-      QCOMPARE(form.PresetBox->PresetList->currentText(), QStringLiteral("Current choices"));
+      QCOMPARE(Control<TPresetBox>(form, "PresetBox")->PresetList->currentText(), QStringLiteral("Current choices"));
     }
     saved.Progressive = Progression::AsInput;
     WriteSettings(Ini(), saved);
     TMainForm form(Options());
-    QCOMPARE(form.PresetBox->PresetList->currentText(), QStringLiteral("For e-mail"));
-    QVERIFY(form.PresetBox->SummaryLabel->text().startsWith(QStringLiteral("longest side 1600 px, quality 80")));
+    QCOMPARE(Control<TPresetBox>(form, "PresetBox")->PresetList->currentText(), QStringLiteral("For e-mail"));
+    QVERIFY(Control<TPresetBox>(form, "PresetBox")
+                ->SummaryLabel->text()
+                .startsWith(QStringLiteral("longest side 1600 px, quality 80")));
   }
 
   void PhotosHeldForChoosingWaitForResize() {
     TMainForm form(Options());
     WaitForStart(form);
-    form.PresetBox->HoldPhotos({Photo("held.jpg")});
-    QVERIFY(form.PresetBox->WaitingLabel->isVisibleTo(&form));
-    form.PresetBox->ChoosePreset(IndexOf(form.PresetBox->PresetList, QStringLiteral("Thumbnail")));
+    Control<TPresetBox>(form, "PresetBox")->HoldPhotos({Photo("held.jpg")});
+    QVERIFY(Control<TPresetBox>(form, "PresetBox")->WaitingLabel->isVisibleTo(&form));
+    Control<TPresetBox>(form, "PresetBox")
+        ->ChoosePreset(IndexOf(Control<TPresetBox>(form, "PresetBox")->PresetList, QStringLiteral("Thumbnail")));
     QTest::qWait(300);
     QVERIFY(!std::filesystem::exists(dir_->Path("held-thumb.jpg")));
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
-    form.PresetBox->ResizeWaitingBtn->click();
+    Control<TPresetBox>(form, "PresetBox")->ResizeWaitingBtn->click();
     QVERIFY(done.wait(10000));
     QCOMPARE(jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path("held-thumb.jpg"))).width, 320);
-    QVERIFY(!form.PresetBox->WaitingLabel->isVisibleTo(&form));
+    QVERIFY(!Control<TPresetBox>(form, "PresetBox")->WaitingLabel->isVisibleTo(&form));
   }
 };
 

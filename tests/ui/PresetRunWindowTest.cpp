@@ -75,8 +75,10 @@ class PresetRunWindowTest : public QObject {
     QVERIFY(window.CountsLabel->text().startsWith(QStringLiteral("1 written, 1 failed, 1 skipped")));
     QVERIFY(window.ReportList->isVisible());
     const QString report = window.ReportList->toPlainText();
-    QVERIFY2(report.contains(QStringLiteral("broken.jpg: failed: ")), qPrintable(report));
-    QVERIFY2(report.contains(QStringLiteral("notes.txt: skipped (")), qPrintable(report));
+    // Failures first, then the names skipped, each group counted.
+    const qsizetype failed = report.indexOf(QStringLiteral("Failed: 1\n  broken.jpg: "));
+    const qsizetype skipped = report.indexOf(QStringLiteral("Skipped: 1\n  notes.txt: "));
+    QVERIFY2(failed >= 0 && skipped > failed, qPrintable(report));
     QVERIFY(window.CloseBtn->isVisible() && !window.StopBtn->isVisible());
     QVERIFY(window.OpenFolderBtn->isVisible());
     window.CloseBtn->click();
