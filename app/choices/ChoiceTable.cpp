@@ -218,6 +218,13 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Text = N_("Never enlarge"),
        .ToolTip = N_("A photo smaller than the size asked for keeps its own size\n"
                      "instead of being enlarged.")},
+      {.Field = &Choices::Background,
+       .Section = "Photo",
+       .Key = "Background",
+       .Option = "--background",
+       .Argument = "COLOUR",
+       .Help = N_("the colour that a transparent photo (PNG, TIFF,\nWebP, HEIF) is laid on, as #RRGGBB (default\n"
+                  "#FFFFFF, white)")},
       {.Field = &Choices::LinearLight,
        .Section = "Photo",
        .Key = "LinearLight",

@@ -158,7 +158,8 @@ TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures)
   WriteAll(inputs[2], "not a photo");
   WriteAll(inputs[3], "");
   const std::string failure = inputs[2] + ": JPEG error #53: Not a JPEG file: starts with 0x6e 0x6f\n";
-  const std::string skipped = inputs[3] + ": skipped (not a .jpg or .jpeg file)\n";
+  const std::string skipped =
+      inputs[3] + ": skipped (not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp))\n";
   const std::string last = "skalora-resize: 2 written, 1 failed, 1 skipped — in " + dir.Path("photos") + "\n";
   const auto run = [&](bool terminal, Names options) {
     environment.ProgressOnTerminal = terminal;
@@ -378,7 +379,7 @@ TEST_F(HeadlessOutputsTest, FolderStandsForThePhotosInItsTree) {
   EXPECT_EQ(Entries("tree/2024/day1"), (Names{"# c.jpg", "# d.jpeg", "c.jpg", "d.jpeg"}));
   EXPECT_EQ(Entries("tree/.thumbs"), (Names{"t.jpg"}));
   EXPECT_EQ(Run({"--size", "20", dir.Path("tree/empty")}), 0);
-  EXPECT_EQ(err.str(), dir.Path("tree/empty") + ": skipped (a folder with no .jpg or .jpeg photo)\n");
+  EXPECT_EQ(err.str(), dir.Path("tree/empty") + ": skipped (a folder with no photo)\n");
 }
 
 TEST_F(HeadlessOutputsTest, OutputFolderThatCannotBeMadeIsAUsageError) {

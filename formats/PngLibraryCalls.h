@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Orvelin
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calls into libpng that can fail, each under its own setjmp: libpng
+// reports a failure by jumping back, so each is a small function with
+// nothing that needs a destructor, which returns false when the library
+// failed (its words in TPngReading::Error). Only PngReader.cpp calls them.
+#pragma once
+
+#include <png.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One file's reading: libpng's structures, the bytes it reads from memory,
+// its last error and its warnings.
+struct TPngReading {
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  const std::uint8_t* Data = nullptr;
+  std::size_t Size = 0;
+  std::size_t At = 0;
+  char Error[256] = {};
+  std::vector<std::string> Warnings;
+};
+
+// Makes the structures and hands the library the reading, its error and
+// warning functions and its limits; false when memory runs out.
+bool PngCreate(TPngReading* reading);
+void PngDestroy(TPngReading* reading);
+
+bool PngReadInfo(TPngReading* reading);
+bool PngUpdateInfo(TPngReading* reading);
+bool PngReadRow(TPngReading* reading, png_bytep row);
+bool PngReadImage(TPngReading* reading, png_bytepp rows);
+bool PngReadEnd(TPngReading* reading);
