@@ -70,6 +70,32 @@ TEST(BatchDriver, DropOfTwoJpegsAndAText) {
   EXPECT_TRUE(outcome.Failures.empty());
 }
 
+// Photos of other kinds go to the Resample page; djpeg reads JPEG only, so
+// the Fixed Ratio page skips them with that reason, counted.
+TEST(BatchDriver, OtherPhotosAreSkippedOnlyOffTheResamplePage) {
+  const std::vector<std::string> names = {"/p/a.HEIC", "/p/b.jpg", "/p/c.png", "/p/d.txt"};
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    FakeHost host;
+    host.Choices.ActivePage = page;
+    RecordingJobs jobs;
+    const auto outcome = BatchDriver(host, jobs.Jobs()).Run(names, ErrorPolicy::ContinueAfterError);
+    if (page == Page::Resample) {
+      EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.HEIC", "/p/b.jpg", "/p/c.png"}));
+      EXPECT_EQ(outcome.Skipped, 1);
+    } else {
+      EXPECT_EQ(jobs.Converted, std::vector<std::string>{"/p/b.jpg"});
+      EXPECT_EQ(outcome.Skipped, 3);
+    }
+  }
+  Choices fixedRatio;
+  fixedRatio.ActivePage = Page::FixedRatio;
+  EXPECT_EQ(SkipReason("/p/a.HEIC", fixedRatio), "the Fixed Ratio page reads JPEG files only");
+  EXPECT_EQ(SkipReason("/p/a.jpeg", fixedRatio), "");
+  EXPECT_EQ(SkipReason("/p/d.txt", fixedRatio),
+            "not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)");
+}
+
 TEST(BatchDriver, EmptyListStillPreparesAndEmptiesTheBar) {
   FakeHost host;
   host.Progress.SetPosition(40);

@@ -411,6 +411,9 @@ std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carr
     heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
     nclx->full_range_flag = 1;
     encoding->output_nclx_profile = nclx;
+    // libheif leaves the nclx box out by default, for macOS.
+    encoding->macOS_compatibility_workaround_no_nclx_profile = 0;
+    HeifCheck(heif_image_set_nclx_color_profile(image, nclx));
   }
   encoding->image_orientation = static_cast<heif_orientation>(options.Orientation);
   heif_image_handle* handle = nullptr;
