@@ -134,9 +134,11 @@ class THeifReader final : public TFormatReader {
       }
     }
     heif_color_profile_nclx* nclx = nullptr;
-    if (found.Segments.IccProfile.empty() &&
-        heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx != nullptr) {
-      const std::unique_ptr<heif_color_profile_nclx, TNclxFree> owned(nclx);
+    const bool described = found.Segments.IccProfile.empty() &&
+                           heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok;
+    // The library may hand out a description also with its error: freed either way.
+    const std::unique_ptr<heif_color_profile_nclx, TNclxFree> owned(nclx);
+    if (described && nclx != nullptr) {
       found.Colour = TColourDescription{static_cast<std::uint16_t>(nclx->color_primaries),
                                         static_cast<std::uint16_t>(nclx->transfer_characteristics),
                                         static_cast<std::uint16_t>(nclx->matrix_coefficients),

@@ -9,11 +9,13 @@
 
 namespace {
 
-// What libpng may allocate for one ancillary chunk (a compressed profile or
-// text unpacked), and how many of them it keeps: a file of endless or
-// bomb-sized chunks is refused by the library instead of filling memory.
-constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
-constexpr png_uint_32 kMaxChunks = 1000;
+// How many text chunks libpng keeps (each of at most kMaxPngChunkBytes
+// unpacked): with the profile, well under 100 MB for any file.
+constexpr png_uint_32 kMaxChunks = 16;
+
+// Text that no photo information is kept from: passed over unread, and so
+// never unpacked.
+constexpr png_byte kIgnoredChunks[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0};
 
 void ErrorFunction(png_structp png, png_const_charp message) {
   auto* reading = static_cast<TPngReading*>(png_get_error_ptr(png));
@@ -48,8 +50,9 @@ bool PngCreate(TPngReading* reading) {
   reading->Info = png_create_info_struct(reading->Png);
   if (reading->Info == nullptr) return false;
   png_set_read_fn(reading->Png, reading, ReadFunction);
-  png_set_chunk_malloc_max(reading->Png, kMaxChunkBytes);
+  png_set_chunk_malloc_max(reading->Png, kMaxPngChunkBytes);
   png_set_chunk_cache_max(reading->Png, kMaxChunks);
+  png_set_keep_unknown_chunks(reading->Png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, 2);
   // Damage the library can pass over (an ancillary chunk's checksum) is a
   // warning; damage to the picture stays an error.
   png_set_benign_errors(reading->Png, 1);
@@ -60,6 +63,18 @@ void PngDestroy(TPngReading* reading) {
   if (reading->Png != nullptr) png_destroy_read_struct(&reading->Png, reading->Info != nullptr ? &reading->Info : nullptr, nullptr);
   reading->Png = nullptr;
   reading->Info = nullptr;
+}
+
+std::size_t LongChunkAt(const std::uint8_t* data, std::size_t size) {
+  // After the 8 bytes of the signature: length, type, data, checksum.
+  for (std::size_t at = 8; at + 8 <= size;) {
+    const std::uint64_t length = (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) |
+                                 (std::uint64_t{data[at + 2]} << 8) | std::uint64_t{data[at + 3]};
+    const bool pixels = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+    if (!pixels && length > kMaxPngChunkBytes) return at;
+    at += 12 + length;
+  }
+  return 0;
 }
 
 bool PngReadInfo(TPngReading* reading) {

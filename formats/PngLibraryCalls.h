@@ -25,6 +25,16 @@ struct TPngReading {
   std::vector<std::string> Warnings;
 };
 
+// The most one chunk beside the pixels may hold, packed or unpacked: a
+// colour profile of the most carried (kMaxIccProfileBytes) and then some.
+// libpng takes a longer one as no more than a warning, after it allocated
+// and cleared room for it; the reader refuses it first (LongChunkAt).
+inline constexpr std::size_t kMaxPngChunkBytes = (std::size_t{4} << 20) + (std::size_t{64} << 10);
+
+// Where the first chunk other than pixels (IDAT) that is longer than
+// kMaxPngChunkBytes starts in the file; 0 for none.
+std::size_t LongChunkAt(const std::uint8_t* data, std::size_t size);
+
 // Makes the structures and hands the library the reading, its error and
 // warning functions and its limits; false when memory runs out.
 bool PngCreate(TPngReading* reading);

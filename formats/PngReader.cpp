@@ -32,6 +32,8 @@ class TPngReader final : public TFormatReader {
   TPngReader(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found) {
     reading_.Data = data.data();
     reading_.Size = data.size();
+    if (LongChunkAt(data.data(), data.size()) != 0)
+      throw EPhotoFormat(Message(MessageId::PngLibrarySaid, "chunk data is too large"));
     if (!PngCreate(&reading_)) throw std::bad_alloc();
     Check(PngReadInfo(&reading_));
     png_structp png = reading_.Png;

@@ -257,6 +257,17 @@ TEST_F(PhotoFileTest, HugeClaimsAreRefusedFromTheHeader) {
   EXPECT_THROW(Read(otherphotos::EncodeHeic(PhotoSamples(128, 128, 3, 8)), "a.heic", 9999), EPictureTooLarge);
 }
 
+// A chunk beside the pixels that claims 2 GB is refused before libpng
+// (which takes it as a warning) allocates and clears room for it; text
+// chunks that no information is kept from are never unpacked.
+TEST_F(PhotoFileTest, PngChunksClaimingGigabytesAreRefused) {
+  std::vector<std::uint8_t> png = otherphotos::EncodePng(PhotoSamples(8, 8, 3, 8));
+  // After IHDR (8 + 25 bytes): an iTXt chunk claiming 0x7FFFFFF0 bytes.
+  const std::vector<std::uint8_t> claim = {0x7F, 0xFF, 0xFF, 0xF0, 'i', 'T', 'X', 't', 'X', 'M', 'L', 0};
+  png.insert(png.begin() + 33, claim.begin(), claim.end());
+  EXPECT_EQ(Failure(png, "claim.png"), "the PNG library cannot read it: chunk data is too large");
+}
+
 // Cut short: a failure naming the library and what it said, never a crash
 // or a picture of garbage passed on silently.
 TEST_F(PhotoFileTest, TruncatedFilesFailWithTheirLibrarysWords) {
