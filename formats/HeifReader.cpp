@@ -27,9 +27,10 @@ void InitialiseLibheif() {
   (void)initialised;
 }
 
+// Every error is the file's, the library's "memory allocation error"
+// included: it says so of boxes that claim more than its limits allow.
 void Check(const heif_error& error) {
   if (error.code == heif_error_Ok) return;
-  if (error.code == heif_error_Memory_allocation_error) throw std::bad_alloc();
   throw EPhotoFormat(Message(MessageId::HeifLibrarySaid, error.message != nullptr ? error.message : "?"));
 }
 

@@ -382,7 +382,8 @@ TEST(HeadlessArgumentsTest, HelpNeedsNoFilesAndDocumentsEveryOption) {
                              "--strip-location, --keep-location", "--anchor center|top|bottom|left|right",
                              "--files-from", "--null", "--help",
                              "--auto-orient, --no-auto-orient", "--keep-profile, --strip-profile, --srgb",
-                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", "\".jpeg\"",
+                             "--keep-metadata, --strip-metadata", "--no-enlarge, --enlarge", "--linear, --no-linear", ".jpeg", ".heic",
+                             ".webp", "--background COLOUR",
                              "Exit status", "SIGINT", "--quiet", "--verbose"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   // A written-out control character is shown as the messages show it, with
