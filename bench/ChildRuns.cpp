@@ -113,3 +113,23 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
+
+std::string ScratchWithProgram(const std::string& program) {
+  char pattern[] = "/tmp/skalora-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a folder in /tmp");
+  fs::copy_file(program, fs::path(pattern) / "skalora-resize");
+  return pattern;
+}
+
+bool MadeInChild(const std::function<void()>& make) {
+  std::fflush(nullptr);
+  const pid_t maker = fork();
+  if (maker < 0) throw std::runtime_error("fork failed");
+  if (maker == 0) {
+    make();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  return waitpid(maker, &status, 0) == maker && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -5,6 +5,7 @@
 // turns round after round, and tools found on PATH.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,12 @@ double Median(std::vector<double> values);
 
 // The tool's full path on PATH; empty when it is not there.
 std::string FindOnPath(const std::string& name);
+
+// A fresh folder under /tmp with the program copied into it as
+// "skalora-resize", so that no settings file of a build or user applies.
+std::string ScratchWithProgram(const std::string& program);
+
+// Runs `make` (the photos, say) in a child process and waits: the
+// benchmark stays small, since a child's peak memory counts what it shared
+// with its parent. Whether the child ended well.
+bool MadeInChild(const std::function<void()>& make);

@@ -107,11 +107,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  char pattern[] = "/tmp/skalora-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchWithProgram(program);
   const fs::path binary = dir / "skalora-resize";
-  fs::copy_file(program, binary);
   const fs::path beforeBinary = dir / "before" / "skalora-resize";
   if (!before.empty()) {
     fs::create_directory(dir / "before");
@@ -124,20 +121,15 @@ int main(int argc, char** argv) {
     batch.push_back(dir / ("3mp-" + std::to_string(i) + ".jpg"));
     mixed.push_back(dir / ("mixed-" + std::to_string(i) + ".jpg"));
   }
-  const pid_t maker = fork();
-  if (maker < 0) throw std::runtime_error("fork failed");
-  if (maker == 0) {
+  const bool made = MadeInChild([&] {
     WritePhoto(dir / "12mp.jpg", 4000, 3000, 1);
     for (int i = 0; i < 20; ++i) {
       WritePhoto(batch[static_cast<std::size_t>(i)], 2000, 1500, 100 + i);
       // Landscape and portrait in turns, as a camera held either way gives them.
       WritePhoto(mixed[static_cast<std::size_t>(i)], i % 2 == 0 ? 2000 : 1500, i % 2 == 0 ? 1500 : 2000, 200 + i);
     }
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int makerStatus = 0;
-  if (waitpid(maker, &makerStatus, 0) != maker || !WIFEXITED(makerStatus) || WEXITSTATUS(makerStatus) != 0) {
+  });
+  if (!made) {
     std::cerr << "making the photos failed\n";
     return 1;
   }

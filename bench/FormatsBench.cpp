@@ -63,20 +63,10 @@ int main(int argc, char** argv) {
     std::cerr << "heif-convert (libheif-examples), pngtopnm (netpbm), dwebp (webp) and djpeg are needed on PATH\n";
     return 1;
   }
-  char pattern[] = "/tmp/skalora-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchWithProgram(program);
   const fs::path binary = dir / "skalora-resize";
-  fs::copy_file(program, binary);
   std::cout << "Making the photos in " << dir << " ...\n" << std::flush;
-  const pid_t maker = fork();
-  if (maker == 0) {
-    MakePhotos(dir);
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!MadeInChild([&] { MakePhotos(dir); })) {
     std::cerr << "making the photos failed\n";
     return 1;
   }
