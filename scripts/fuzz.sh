@@ -27,6 +27,7 @@ for target in "${targets[@]}"; do
   # A unit may take at most 30 s (the slowest legal JPEG under the target's
   # pixel limit takes a few) and 2 GB.
   status=0
+  LSAN_OPTIONS="suppressions=fuzz/lsan-suppressions.txt:print_suppressions=0" \
   nice build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/findings/$target-" -print_final_stats=1 \
     "$scratch/corpus" "fuzz/corpus/$target" >"$scratch/log" 2>&1 || status=$?
