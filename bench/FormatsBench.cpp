@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Orvelin
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the other photos: the whole program in headless mode over a
-// 12 MP photo as HEIC, PNG and WebP, to 600 px, each beside its format's
+// 12 MP photo as HEIC, AVIF, PNG, TIFF and WebP, to 600 px, each beside its format's
 // own command-line decoder in the same run (libheif's heif-convert of the
-// HEIC to a JPEG at full size; pngtopnm; dwebp to PPM), and the JPEG of the
+// HEIC to a JPEG at full size, also of an AVIF grid of 48 tiles; pngtopnm;
+// tifftopnm of a 16-bit TIFF; dwebp to PPM), and the JPEG of the
 // same picture beside djpeg's float decode for comparison. Runs are taken
 // in turns (ChildRuns); wall time, CPU time, peak memory.
 //
 //   bench_formats [--repeat N] [--program PATH]
 //
 // The photos are made at run time from the tests' photo-like scene (its
-// libraries' encoders: x265 at quality 90, libpng, libwebp at 80, libjpeg
-// at 90) by a child process, in a temporary directory.
+// libraries' encoders: x265 at quality 90, avifenc, libpng, libtiff with
+// deflate, libwebp at 80, libjpeg at 90) by a child process, in a
+// temporary directory.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +47,8 @@ void MakePhotos(const fs::path& dir) {
   Write(dir / "12mp.png", otherphotos::EncodePng(samples));
   Write(dir / "12mp.webp", otherphotos::EncodeWebp(samples, {}, false));
   Write(dir / "12mp.heic", otherphotos::EncodeHeic(samples, {}, {.Quality = 90}));
+  Write(dir / "grid.avif", otherphotos::EncodeAvif(samples, "8x6"));
+  Write(dir / "12mp16.tif", otherphotos::EncodeTiff({otherphotos::PhotoSamples(4000, 3000, 3, 16)}));
 }
 
 }  // namespace
@@ -58,9 +62,10 @@ int main(int argc, char** argv) {
     else if (option == "--program") program = argv[i + 1];
   }
   const std::string heifConvert = FindOnPath("heif-convert"), pngtopnm = FindOnPath("pngtopnm"),
-                    dwebp = FindOnPath("dwebp"), djpeg = FindOnPath("djpeg");
-  if (heifConvert.empty() || pngtopnm.empty() || dwebp.empty() || djpeg.empty()) {
-    std::cerr << "heif-convert (libheif-examples), pngtopnm (netpbm), dwebp (webp) and djpeg are needed on PATH\n";
+                    tifftopnm = FindOnPath("tifftopnm"), dwebp = FindOnPath("dwebp"), djpeg = FindOnPath("djpeg");
+  if (heifConvert.empty() || pngtopnm.empty() || tifftopnm.empty() || dwebp.empty() || djpeg.empty()) {
+    std::cerr << "heif-convert (libheif-examples), pngtopnm and tifftopnm (netpbm), dwebp (webp) and djpeg are "
+                 "needed on PATH\n";
     return 1;
   }
   const fs::path dir = ScratchWithProgram(program);
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
     std::cerr << "making the photos failed\n";
     return 1;
   }
-  for (const char* name : {"12mp.jpg", "12mp.heic", "12mp.png", "12mp.webp"})
+  for (const char* name : {"12mp.jpg", "12mp.heic", "grid.avif", "12mp.png", "12mp16.tif", "12mp.webp"})
     std::cout << "  " << name << ": " << fs::file_size(dir / name) / 1024 << " KiB\n";
 
   const auto ours = [&](const std::string& file) {
@@ -85,7 +90,11 @@ int main(int argc, char** argv) {
   } tables[] = {
       {"HEIC, 12 MP to 600 px", "12mp.heic", "heif-convert -q 90 to JPEG, full size",
        {heifConvert, "-q", "90", (dir / "12mp.heic").string(), (dir / "tool.jpg").string()}},
+      {"AVIF grid of 48 tiles, 12 MP to 600 px", "grid.avif", "heif-convert -q 90 to JPEG, full size",
+       {heifConvert, "-q", "90", (dir / "grid.avif").string(), (dir / "tool.jpg").string()}},
       {"PNG, 12 MP to 600 px", "12mp.png", "pngtopnm, full decode", {pngtopnm, (dir / "12mp.png").string()}},
+      {"TIFF of 16 bits, 12 MP to 600 px", "12mp16.tif", "tifftopnm, full decode",
+       {tifftopnm, (dir / "12mp16.tif").string()}},
       {"WebP (lossy), 12 MP to 600 px", "12mp.webp", "dwebp -ppm, full decode",
        {dwebp, "-ppm", "-o", "/dev/null", (dir / "12mp.webp").string()}},
       {"JPEG, 12 MP to 600 px", "12mp.jpg", "djpeg -dct float, full decode",
