@@ -159,10 +159,14 @@ class THeifReader final : public TFormatReader {
     Check(heif_decode_image(handle_.get(), &decoded, heif_colorspace_RGB, chroma, options.get()));
     const std::unique_ptr<heif_image, TImageFree> image(decoded);
 
-    heif_error warnings[kMaxJpegWarnings];
-    const int warned = heif_image_get_decoding_warnings(image.get(), 0, warnings, static_cast<int>(kMaxJpegWarnings));
-    for (int i = 0; i < warned; ++i)
-      AddWarning(found.Warnings, Message(MessageId::HeifLibrarySaid, warnings[i].message != nullptr ? warnings[i].message : "?"));
+    // One at a time, each text copied at once: the library keeps the text
+    // of every warning it hands out in one place, which the next overwrites.
+    for (int i = 0; i < static_cast<int>(kMaxJpegWarnings); ++i) {
+      heif_error warning{};
+      if (heif_image_get_decoding_warnings(image.get(), i, &warning, 1) != 1) break;
+      AddWarning(found.Warnings, Message(MessageId::HeifLibrarySaid,
+                                         std::string(warning.message != nullptr ? warning.message : "?")));
+    }
 
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
