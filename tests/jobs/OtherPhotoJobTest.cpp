@@ -90,7 +90,8 @@ class OtherPhotoJobTest : public testing::Test {
 
 // Each format's decoded picture, resized by the passes a JPEG's pixels go
 // through: the same bytes as the reference passes give for the library's
-// own decode (or, lossless, the samples), for each filter.
+// own decode (or, lossless, the samples), for each filter (none: the
+// nearest-pixel stretcher).
 TEST_F(OtherPhotoJobTest, EachFormatGivesTheBytesOfItsDecodedPixelsResized) {
   struct Case {
     const char* name;
@@ -114,7 +115,7 @@ TEST_F(OtherPhotoJobTest, EachFormatGivesTheBytesOfItsDecodedPixelsResized) {
       {"photo.avif", avif, Flattened(otherphotos::HeifDecode(avif))},
   };
   const std::pair<ResizeFilter, FilterKernel> filters[] = {
-      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}};
+      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
   for (const auto& [filter, kernel] : filters) {
     choices.Filter = filter;
     for (const Case& c : cases) {
