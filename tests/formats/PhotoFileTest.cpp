@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -266,6 +267,19 @@ TEST_F(PhotoFileTest, PngChunksClaimingGigabytesAreRefused) {
   const std::vector<std::uint8_t> claim = {0x7F, 0xFF, 0xFF, 0xF0, 'i', 'T', 'X', 't', 'X', 'M', 'L', 0};
   png.insert(png.begin() + 33, claim.begin(), claim.end());
   EXPECT_EQ(Failure(png, "claim.png"), "the PNG library cannot read it: chunk data is too large");
+}
+
+// Damage the library passes over (an ancillary chunk's checksum) leaves the
+// picture whole and is told as a warning.
+TEST_F(PhotoFileTest, DamageBesideThePixelsIsAWarning) {
+  const Samples picture = PhotoSamples(16, 16, 3, 8);
+  const std::vector<std::uint8_t> png = otherphotos::WithBrokenChecksum(
+      otherphotos::EncodePng(picture, otherphotos::CameraCarried(1, 16, 16, false, true)), "iTXt");
+  const TBitmap bitmap = Decoded(png, "damaged.png");
+  EXPECT_TRUE(SamePixels(Flattened(picture), bitmap));
+  ASSERT_EQ(photo.Warnings().size(), 1u);
+  EXPECT_NE(photo.Warnings().front().find("CRC"), std::string::npos) << photo.Warnings().front();
+  EXPECT_TRUE(photo.PhotoSegments().Segments.empty()) << "the damaged XMP is left out";
 }
 
 // Cut short: a failure naming the library and what it said, never a crash

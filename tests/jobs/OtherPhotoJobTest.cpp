@@ -243,6 +243,20 @@ TEST_F(OtherPhotoJobTest, TheFirstPictureIsWrittenAndTheRestAreCounted) {
   EXPECT_EQ(warnings, std::vector<std::string>{"only its first picture was written; 2 more were left out"});
 }
 
+// Damage the library passes over: written with its words as a warning, or
+// not written with --strict.
+TEST_F(OtherPhotoJobTest, DamagedButReadableIsWrittenWithAWarningOrRefused) {
+  const Bytes damaged = otherphotos::WithBrokenChecksum(
+      otherphotos::EncodePng(PhotoSamples(64, 48, 3, 8), otherphotos::CameraCarried(1, 64, 48, false, true)), "iTXt");
+  Run("d.png", damaged);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings.front().find("CRC"), std::string::npos) << warnings.front();
+  choices.Strict = true;
+  const TFileResult strict = Job("e.png", damaged);
+  EXPECT_EQ(strict.End, JobEnd::Failed);
+  EXPECT_EQ(strict.Failure, "damaged data, not written: " + warnings.front());
+}
+
 // A ".jpg" that holds another kind says so, naming both.
 TEST_F(OtherPhotoJobTest, AJpegNameHoldingAnotherKindSaysWhichItHolds) {
   const TFileResult result = Job("x.jpg", otherphotos::EncodePng(PhotoSamples(8, 8, 3, 8)));

@@ -167,6 +167,20 @@ std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carri
   return out;
 }
 
+std::vector<std::uint8_t> WithBrokenChecksum(std::vector<std::uint8_t> png, const char* chunkType) {
+  // After the signature: length, type, data, checksum.
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::memcmp(&png[at + 4], chunkType, 4) == 0) {
+      png[at + 8 + length] ^= 0xFF;
+      return png;
+    }
+    at += 12 + length;
+  }
+  Fail(std::string("no ") + chunkType + " chunk");
+}
+
 Samples PngDecode(const std::vector<std::uint8_t>& file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

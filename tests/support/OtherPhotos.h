@@ -49,6 +49,8 @@ struct PngOptions {
   bool Palette = false;          // 8-bit RGB with at most 256 colours as a palette
 };
 std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carried = {}, const PngOptions& options = {});
+// The PNG with the checksum of its first chunk of that type spoilt.
+std::vector<std::uint8_t> WithBrokenChecksum(std::vector<std::uint8_t> png, const char* chunkType);
 
 struct TiffOptions {
   int Orientation = 1;
