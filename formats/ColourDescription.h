@@ -13,11 +13,7 @@ struct TColourDescription {
   bool FullRange = true;
 };
 
-// H.273's "unspecified" (2), BT.709's and sRGB's own values all read as sRGB.
-inline bool IsSrgbPrimaries(std::uint16_t primaries) { return primaries == 1 || primaries == 2; }
-inline bool IsSrgbLikeTransfer(std::uint16_t transfer) {
-  // 13 sRGB; 2 unspecified; 1, 6, 14, 15: the BT.709 curve, which cameras
-  // and phones write for pictures meant to be shown as sRGB.
-  return transfer == 13 || transfer == 2 || transfer == 1 || transfer == 6 || transfer == 14 || transfer == 15;
-}
+// PQ (16) and HLG (18): pictures of high dynamic range. Which numbers
+// need a profile, and which profile, colour/'s ProfileOfCodedColours
+// decides.
 inline bool IsHdrTransfer(std::uint16_t transfer) { return transfer == 16 || transfer == 18; }

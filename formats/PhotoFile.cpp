@@ -71,7 +71,6 @@ void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64
   colour_.reset();
   warnings_.clear();
   inputMode_ = -1;
-  fileName_ = fileName;
   ReadWholeFile(fileName, data_, inputMode_);
   const std::span<const std::uint8_t> data(data_.Data(), data_.Size());
   const std::optional<TPhotoType> content = PhotoTypeOfContent(data);

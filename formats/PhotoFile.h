@@ -95,7 +95,6 @@ class TPhotoFile {
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
-  std::string fileName_;
   PixelBuffer data_;
   TPhotoType type_ = TPhotoType::Jpeg;
   TPhotoHeader header_;
