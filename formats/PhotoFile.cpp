@@ -22,7 +22,7 @@ class TBitmapSink final : public TSampleSink {
 
   void Start(const TSampleLayout& layout) override {
     layout_ = layout;
-    grayOut_ = layout.IsGray() && (!layout.HasAlpha() || background_.IsGray());
+    grayOut_ = DecodedComponents(header_, background_) == 1;
     const TPixelFormat format = grayOut_ ? pf8bit : pf24bit;
     try {
       if (bitmap_.PixelFormat() != format) {

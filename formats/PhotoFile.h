@@ -53,6 +53,12 @@ struct TPhotoHeader {
   std::uint64_t DecodeBytes = 0;
 };
 
+// The components of the decoded picture on that background: a gray photo
+// stays gray, unless its alpha goes onto a coloured background.
+inline int DecodedComponents(const TPhotoHeader& header, const TBackground& background) {
+  return header.Components == 1 && (!header.HasAlpha || background.IsGray()) ? 1 : 3;
+}
+
 class TPhotoFile {
  public:
   TPhotoFile();

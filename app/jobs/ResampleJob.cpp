@@ -370,8 +370,9 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
   std::optional<TMemoryReservation> memory;
   work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
   TrimAfterFile trim{state, work.MemoryTotal() != 0 && needed > kKeptBetweenFiles};
+  const TBackground onto = background.value_or(TBackground{});
   try {
-    photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, background.value_or(TBackground{}), state.ResizeThreads);
+    photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, onto, state.ResizeThreads);
     if (turn) TurnUpright(state.StoredBitmap, state.SourceBitmap, orientation.Stored);
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(static_cast<std::uint64_t>(header.Width), static_cast<std::uint64_t>(header.Height));
@@ -383,8 +384,8 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
   bool hdr = false;
   TPhotoSegments segments = CarriedSegments(photo, choices, hdr);
   const std::string leftOut = segments.IccProfileLeftOut;
-  state.JpegImage.NoteOtherPhoto(state.SourceBitmap.Width(), state.SourceBitmap.Height(), header.Components,
-                                 std::move(segments), photo.InputMode());
+  state.JpegImage.NoteOtherPhoto(state.SourceBitmap.Width(), state.SourceBitmap.Height(),
+                                 DecodedComponents(header, onto), std::move(segments), photo.InputMode());
   std::vector<std::string> warnings = ResampleAndSave(state, order, work, /*turnedUpright=*/orientation.ExifReset);
   warnings.insert(warnings.end(), damage.begin(), damage.end());
   if (header.Pictures > 1) warnings.push_back(Message(MessageId::FirstPictureOnly, header.Pictures - 1));

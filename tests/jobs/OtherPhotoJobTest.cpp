@@ -228,6 +228,15 @@ TEST_F(OtherPhotoJobTest, AlphaGoesOntoTheChosenBackground) {
   choices.Background = "#102030";
   const Bytes output = Run("a.png", otherphotos::EncodePng(rgba));
   EXPECT_TRUE(SameBytes(Expected(Flattened(rgba, 0x10, 0x20, 0x30), output), output));
+  // Gray with alpha on a colour is colour; on a gray it stays gray.
+  const Samples grayAlpha = PhotoSamples(64, 48, 2, 16);
+  const Bytes coloured = Run("g.png", otherphotos::EncodePng(grayAlpha));
+  EXPECT_EQ(jpegtest::InspectJpeg(coloured).components, 3);
+  EXPECT_TRUE(SameBytes(Expected(Flattened(grayAlpha, 0x10, 0x20, 0x30), coloured), coloured));
+  choices.Background = "#808080";
+  const Bytes gray = Run("g.png", otherphotos::EncodePng(grayAlpha));
+  EXPECT_EQ(jpegtest::InspectJpeg(gray).components, 1);
+  EXPECT_TRUE(SameBytes(Expected(Flattened(grayAlpha, 0x80, 0x80, 0x80), gray), gray));
   choices.Background = "dark";
   const TFileResult refused = Job("b.png", otherphotos::EncodePng(rgba));
   EXPECT_EQ(refused.End, JobEnd::Failed);
