@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdarg>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 

@@ -177,11 +177,11 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
   photoSegments_ = {};
   warnings_.clear();
   inputMode_ = -1;
-  FileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
+  TFileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
   // Handed over at the file's start, once the file passed every check.
   const auto handOver = [&] {
     if (descriptor == nullptr) return;
-    if (lseek(file.fd, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
+    if (lseek(file.Descriptor, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
     *descriptor = file.Release();
   };
   if (data_.Size() == 0) {

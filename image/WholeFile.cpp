@@ -16,8 +16,8 @@
 #include "image/JpegLimits.h"
 #include "messages/Messages.h"
 
-FileDescriptor::~FileDescriptor() {
-  if (fd >= 0) close(fd);
+TFileDescriptor::~TFileDescriptor() {
+  if (Descriptor >= 0) close(Descriptor);
 }
 
 namespace {
@@ -36,16 +36,16 @@ std::string TooLarge() { return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFi
 
 }  // namespace
 
-FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
+TFileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
   // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
   if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   // Without blocking: should the name have become a named pipe meanwhile,
   // opening it would wait for a writer.
-  FileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
-  if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  TFileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Descriptor < 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstat(file.Descriptor, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
   mode = static_cast<int>(status.st_mode & 0777);
@@ -61,7 +61,7 @@ FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int
         if (used > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
         data.Resize(std::min<std::size_t>(used * 2, kMaxJpegFileBytes + 1), true);
       }
-      const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
+      const ssize_t got = read(file.Descriptor, data.Data() + used, data.Size() - used);
       if (got < 0) {
         if (errno == EINTR) continue;
         throw EFOpenError(fileName, std::strerror(errno));

@@ -11,13 +11,13 @@
 #include "image/PixelBuffer.h"
 
 // An open file, closed with its owner unless released.
-struct FileDescriptor {
-  int fd;
-  explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
-  ~FileDescriptor();
-  int Release() { return std::exchange(fd, -1); }
+struct TFileDescriptor {
+  int Descriptor;
+  explicit TFileDescriptor(int descriptor) : Descriptor(descriptor) {}
+  TFileDescriptor(TFileDescriptor&& other) noexcept : Descriptor(std::exchange(other.Descriptor, -1)) {}
+  TFileDescriptor& operator=(TFileDescriptor&&) = delete;
+  ~TFileDescriptor();
+  int Release() { return std::exchange(Descriptor, -1); }
 };
 
 // The file's whole content into `data`, whose memory is used again. Only a
@@ -25,4 +25,4 @@ struct FileDescriptor {
 // it, so that a link to an endless device or a file that keeps growing can
 // never exhaust memory. Returns the file, open; `mode` gets its permission
 // bits. EFOpenError with the reason.
-FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode);
+TFileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode);
