@@ -47,9 +47,8 @@ Usage Measure(const std::vector<std::string>& command) {
   if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
   const auto end = std::chrono::steady_clock::now();
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return {std::chrono::duration<double>(end - start).count(),
-          seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
-          WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+          usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // A series of commands counted as one run (djpeg takes one file at a time):
@@ -112,7 +111,6 @@ std::string FindOnPath(const std::string& name) {
   }
   return {};
 }
-
 
 std::string ScratchWithProgram(const std::string& program) {
   char pattern[] = "/tmp/skalora-bench-XXXXXX";

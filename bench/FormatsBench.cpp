@@ -42,7 +42,8 @@ void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 void MakePhotos(const fs::path& dir) {
   const testsupport::RawImage rgb = testsupport::PhotoLike(4000, 3000, 1, 9);
-  otherphotos::Samples samples{rgb.width, rgb.height, 3, 8, std::vector<std::uint16_t>(rgb.pixels.begin(), rgb.pixels.end())};
+  otherphotos::Samples samples{rgb.width, rgb.height, 3, 8,
+                               std::vector<std::uint16_t>(rgb.pixels.begin(), rgb.pixels.end())};
   Write(dir / "12mp.jpg", testsupport::MakeJpeg(testsupport::SampleKind::Baseline, rgb, 90));
   Write(dir / "12mp.png", otherphotos::EncodePng(samples));
   Write(dir / "12mp.webp", otherphotos::EncodeWebp(samples, {}, false));
@@ -58,8 +59,10 @@ int main(int argc, char** argv) {
   std::string program = SKALORA_PROGRAM;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--program") program = argv[i + 1];
+    if (option == "--repeat")
+      repeat = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--program")
+      program = argv[i + 1];
   }
   const std::string heifConvert = FindOnPath("heif-convert"), pngtopnm = FindOnPath("pngtopnm"),
                     tifftopnm = FindOnPath("tifftopnm"), dwebp = FindOnPath("dwebp"), djpeg = FindOnPath("djpeg");
@@ -79,8 +82,8 @@ int main(int argc, char** argv) {
     std::cout << "  " << name << ": " << fs::file_size(dir / name) / 1024 << " KiB\n";
 
   const auto ours = [&](const std::string& file) {
-    return std::vector<std::vector<std::string>>{{binary, "--no-window", "--prefix", "out_", "--size", "600",
-                                                  "--quality", "60", "--", (dir / file).string()}};
+    return std::vector<std::vector<std::string>>{
+        {binary, "--no-window", "--prefix", "out_", "--size", "600", "--quality", "60", "--", (dir / file).string()}};
   };
   const struct {
     const char* title;
@@ -88,16 +91,26 @@ int main(int argc, char** argv) {
     const char* toolName;
     std::vector<std::string> tool;
   } tables[] = {
-      {"HEIC, 12 MP to 600 px", "12mp.heic", "heif-convert -q 90 to JPEG, full size",
+      {"HEIC, 12 MP to 600 px",
+       "12mp.heic",
+       "heif-convert -q 90 to JPEG, full size",
        {heifConvert, "-q", "90", (dir / "12mp.heic").string(), (dir / "tool.jpg").string()}},
-      {"AVIF grid of 48 tiles, 12 MP to 600 px", "grid.avif", "heif-convert -q 90 to JPEG, full size",
+      {"AVIF grid of 48 tiles, 12 MP to 600 px",
+       "grid.avif",
+       "heif-convert -q 90 to JPEG, full size",
        {heifConvert, "-q", "90", (dir / "grid.avif").string(), (dir / "tool.jpg").string()}},
       {"PNG, 12 MP to 600 px", "12mp.png", "pngtopnm, full decode", {pngtopnm, (dir / "12mp.png").string()}},
-      {"TIFF of 16 bits, 12 MP to 600 px", "12mp16.tif", "tifftopnm, full decode",
+      {"TIFF of 16 bits, 12 MP to 600 px",
+       "12mp16.tif",
+       "tifftopnm, full decode",
        {tifftopnm, (dir / "12mp16.tif").string()}},
-      {"WebP (lossy), 12 MP to 600 px", "12mp.webp", "dwebp -ppm, full decode",
+      {"WebP (lossy), 12 MP to 600 px",
+       "12mp.webp",
+       "dwebp -ppm, full decode",
        {dwebp, "-ppm", "-o", "/dev/null", (dir / "12mp.webp").string()}},
-      {"JPEG, 12 MP to 600 px", "12mp.jpg", "djpeg -dct float, full decode",
+      {"JPEG, 12 MP to 600 px",
+       "12mp.jpg",
+       "djpeg -dct float, full decode",
        {djpeg, "-dct", "float", "-outfile", "/dev/null", (dir / "12mp.jpg").string()}},
   };
   for (const auto& table : tables) {

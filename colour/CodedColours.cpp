@@ -20,15 +20,23 @@ std::optional<TPrimaries> PrimariesOf(std::uint16_t code) {
     return cmsCIExyYTRIPLE{{rx, ry, 1.0}, {gx, gy, 1.0}, {bx, by, 1.0}};
   };
   switch (code) {
-    case 1: return TPrimaries{kD65, triple(0.640, 0.330, 0.300, 0.600, 0.150, 0.060)};
-    case 4: return TPrimaries{{0.310, 0.316, 1.0}, triple(0.67, 0.33, 0.21, 0.71, 0.14, 0.08)};
-    case 5: return TPrimaries{kD65, triple(0.64, 0.33, 0.29, 0.60, 0.15, 0.06)};
+    case 1:
+      return TPrimaries{kD65, triple(0.640, 0.330, 0.300, 0.600, 0.150, 0.060)};
+    case 4:
+      return TPrimaries{{0.310, 0.316, 1.0}, triple(0.67, 0.33, 0.21, 0.71, 0.14, 0.08)};
+    case 5:
+      return TPrimaries{kD65, triple(0.64, 0.33, 0.29, 0.60, 0.15, 0.06)};
     case 6:
-    case 7: return TPrimaries{kD65, triple(0.630, 0.340, 0.310, 0.595, 0.155, 0.070)};
-    case 9: return TPrimaries{kD65, triple(0.708, 0.292, 0.170, 0.797, 0.131, 0.046)};
-    case 11: return TPrimaries{{0.314, 0.351, 1.0}, triple(0.680, 0.320, 0.265, 0.690, 0.150, 0.060)};
-    case 12: return TPrimaries{kD65, triple(0.680, 0.320, 0.265, 0.690, 0.150, 0.060)};
-    default: return std::nullopt;
+    case 7:
+      return TPrimaries{kD65, triple(0.630, 0.340, 0.310, 0.595, 0.155, 0.070)};
+    case 9:
+      return TPrimaries{kD65, triple(0.708, 0.292, 0.170, 0.797, 0.131, 0.046)};
+    case 11:
+      return TPrimaries{{0.314, 0.351, 1.0}, triple(0.680, 0.320, 0.265, 0.690, 0.150, 0.060)};
+    case 12:
+      return TPrimaries{kD65, triple(0.680, 0.320, 0.265, 0.690, 0.150, 0.060)};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -50,10 +58,14 @@ std::unique_ptr<cmsToneCurve, TCurveFree> CurveOf(std::uint16_t transfer) {
     return std::unique_ptr<cmsToneCurve, TCurveFree>(cmsBuildParametricToneCurve(nullptr, 4, srgb));
   }
   double gamma = 0;
-  if (transfer == 4) gamma = 2.2;
-  else if (transfer == 5) gamma = 2.8;
-  else if (transfer == 8) gamma = 1.0;
-  else return nullptr;
+  if (transfer == 4)
+    gamma = 2.2;
+  else if (transfer == 5)
+    gamma = 2.8;
+  else if (transfer == 8)
+    gamma = 1.0;
+  else
+    return nullptr;
   return std::unique_ptr<cmsToneCurve, TCurveFree>(cmsBuildGamma(nullptr, gamma));
 }
 

@@ -30,7 +30,9 @@ enum class TPhotoType { Jpeg, Heif, Png, Tiff, Webp };
 // .jpg .jpeg, .heic .heif .hif .avif, .png, .tif .tiff, .webp; none for any
 // other name. The one list of the names that are photos.
 std::optional<TPhotoType> PhotoTypeOfName(const std::string& fileName);
-inline bool IsPhotoName(const std::string& fileName) { return PhotoTypeOfName(fileName).has_value(); }
+inline bool IsPhotoName(const std::string& fileName) {
+  return PhotoTypeOfName(fileName).has_value();
+}
 
 // The extensions of PhotoTypeOfName, lower case with their dot, in the
 // list's order: for a file dialog's filter.

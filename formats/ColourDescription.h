@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct TColourDescription {
-  std::uint16_t Primaries = 1;   // 1: BT.709, sRGB's primaries
-  std::uint16_t Transfer = 13;   // 13: sRGB's transfer; 16: PQ, 18: HLG
+  std::uint16_t Primaries = 1;  // 1: BT.709, sRGB's primaries
+  std::uint16_t Transfer = 13;  // 13: sRGB's transfer; 16: PQ, 18: HLG
   std::uint16_t Matrix = 6;
   bool FullRange = true;
 };
@@ -16,4 +16,6 @@ struct TColourDescription {
 // PQ (16) and HLG (18): pictures of high dynamic range. Which numbers
 // need a profile, and which profile, colour/'s ProfileOfCodedColours
 // decides.
-inline bool IsHdrTransfer(std::uint16_t transfer) { return transfer == 16 || transfer == 18; }
+inline bool IsHdrTransfer(std::uint16_t transfer) {
+  return transfer == 16 || transfer == 18;
+}

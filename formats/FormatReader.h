@@ -43,10 +43,13 @@ class TFormatReader {
 // Each parses `data`, which outlives the reader, into `found`, and refuses
 // a picture of more than maxPixels (EPictureTooLarge) or one its library
 // cannot read (EPhotoFormat).
-std::unique_ptr<TFormatReader> OpenHeif(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found);
+std::unique_ptr<TFormatReader> OpenHeif(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found);
 std::unique_ptr<TFormatReader> OpenPng(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found);
-std::unique_ptr<TFormatReader> OpenTiff(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found);
-std::unique_ptr<TFormatReader> OpenWebp(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found);
+std::unique_ptr<TFormatReader> OpenTiff(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found);
+std::unique_ptr<TFormatReader> OpenWebp(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found);
 
 // The segments of photo information as the JPEG object keeps them: an EXIF
 // segment from the TIFF structure that EXIF is (with or without its

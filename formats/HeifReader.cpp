@@ -130,8 +130,8 @@ class THeifReader final : public TFormatReader {
         if (heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok)
           AddProfile(found.Segments, profile);
       } else if (size > 0) {
-        found.Segments.IccProfileLeftOut = Message(
-            MessageId::ColourProfileLeftOut, Message(MessageId::ProfileTooManyBytes, size, kMaxIccProfileBytes));
+        found.Segments.IccProfileLeftOut = Message(MessageId::ColourProfileLeftOut,
+                                                   Message(MessageId::ProfileTooManyBytes, size, kMaxIccProfileBytes));
       }
     }
     heif_color_profile_nclx* nclx = nullptr;
@@ -140,10 +140,9 @@ class THeifReader final : public TFormatReader {
     // The library may hand out a description also with its error: freed either way.
     const std::unique_ptr<heif_color_profile_nclx, TNclxFree> owned(nclx);
     if (described && nclx != nullptr) {
-      found.Colour = TColourDescription{static_cast<std::uint16_t>(nclx->color_primaries),
-                                        static_cast<std::uint16_t>(nclx->transfer_characteristics),
-                                        static_cast<std::uint16_t>(nclx->matrix_coefficients),
-                                        nclx->full_range_flag != 0};
+      found.Colour = TColourDescription{
+          static_cast<std::uint16_t>(nclx->color_primaries), static_cast<std::uint16_t>(nclx->transfer_characteristics),
+          static_cast<std::uint16_t>(nclx->matrix_coefficients), nclx->full_range_flag != 0};
     }
   }
 
@@ -151,9 +150,9 @@ class THeifReader final : public TFormatReader {
     const TPhotoHeader& header = found.Header;
     if (threads == 1) heif_context_set_max_decoding_threads(context_.get(), 0);
     const bool deep = header.BitsPerSample > 8;
-    const heif_chroma chroma = deep ? (header.HasAlpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                                       : heif_chroma_interleaved_RRGGBB_LE)
-                                    : (header.HasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const heif_chroma chroma =
+        deep ? (header.HasAlpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+             : (header.HasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     const std::unique_ptr<heif_decoding_options, TOptionsFree> options(heif_decoding_options_alloc());
     heif_image* decoded = nullptr;
     Check(heif_decode_image(handle_.get(), &decoded, heif_colorspace_RGB, chroma, options.get()));
@@ -164,8 +163,8 @@ class THeifReader final : public TFormatReader {
     for (int i = 0; i < static_cast<int>(kMaxJpegWarnings); ++i) {
       heif_error warning{};
       if (heif_image_get_decoding_warnings(image.get(), i, &warning, 1) != 1) break;
-      AddWarning(found.Warnings, Message(MessageId::HeifLibrarySaid,
-                                         std::string(warning.message != nullptr ? warning.message : "?")));
+      AddWarning(found.Warnings,
+                 Message(MessageId::HeifLibrarySaid, std::string(warning.message != nullptr ? warning.message : "?")));
     }
 
     int stride = 0;
@@ -173,7 +172,8 @@ class THeifReader final : public TFormatReader {
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (plane == nullptr || width != header.Width || height != header.Height)
-      throw EPhotoFormat(Message(MessageId::HeifLibrarySaid, "the decoded picture is not of the size its header gives"));
+      throw EPhotoFormat(
+          Message(MessageId::HeifLibrarySaid, "the decoded picture is not of the size its header gives"));
     TSampleLayout layout;
     layout.Channels = header.HasAlpha ? 4 : 3;
     const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
@@ -192,6 +192,7 @@ class THeifReader final : public TFormatReader {
 
 }  // namespace
 
-std::unique_ptr<TFormatReader> OpenHeif(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found) {
+std::unique_ptr<TFormatReader> OpenHeif(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found) {
   return std::make_unique<THeifReader>(data, maxPixels, found);
 }

@@ -80,11 +80,20 @@ void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64
   type_ = *content;
   TPhotoFound found;
   switch (type_) {
-    case TPhotoType::Heif: reader_ = OpenHeif(data, maxPixels, found); break;
-    case TPhotoType::Png: reader_ = OpenPng(data, maxPixels, found); break;
-    case TPhotoType::Tiff: reader_ = OpenTiff(data, maxPixels, found); break;
-    case TPhotoType::Webp: reader_ = OpenWebp(data, maxPixels, found); break;
-    case TPhotoType::Jpeg: throw std::logic_error("a JPEG file is read by the JPEG object");
+    case TPhotoType::Heif:
+      reader_ = OpenHeif(data, maxPixels, found);
+      break;
+    case TPhotoType::Png:
+      reader_ = OpenPng(data, maxPixels, found);
+      break;
+    case TPhotoType::Tiff:
+      reader_ = OpenTiff(data, maxPixels, found);
+      break;
+    case TPhotoType::Webp:
+      reader_ = OpenWebp(data, maxPixels, found);
+      break;
+    case TPhotoType::Jpeg:
+      throw std::logic_error("a JPEG file is read by the JPEG object");
   }
   header_ = found.Header;
   segments_ = std::move(found.Segments);
@@ -112,8 +121,7 @@ void TPhotoFile::Decode(TBitmap& bitmap, const TBackground& background, int thre
 }
 
 void AddExif(TPhotoSegments& segments, std::span<const std::uint8_t> tiff) {
-  if (tiff.size() >= kExifSignature.size() &&
-      std::equal(kExifSignature.begin(), kExifSignature.end(), tiff.begin()))
+  if (tiff.size() >= kExifSignature.size() && std::equal(kExifSignature.begin(), kExifSignature.end(), tiff.begin()))
     tiff = tiff.subspan(kExifSignature.size());
   if (tiff.empty()) return;
   for (const TJpegSegment& segment : segments.Segments) {

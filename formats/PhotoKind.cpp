@@ -28,10 +28,12 @@ bool IsHeifBrand(std::string_view brand) {
 
 bool IsHeif(std::span<const std::uint8_t> data) {
   if (!StartsWith(data, "ftyp", 4)) return false;
-  const std::size_t boxSize = (std::size_t{data[0]} << 24) | (std::size_t{data[1]} << 16) |
-                              (std::size_t{data[2]} << 8) | std::size_t{data[3]};
+  const std::size_t boxSize =
+      (std::size_t{data[0]} << 24) | (std::size_t{data[1]} << 16) | (std::size_t{data[2]} << 8) | std::size_t{data[3]};
   const std::size_t end = std::min(boxSize, data.size());
-  const auto brandAt = [&](std::size_t at) { return std::string_view(reinterpret_cast<const char*>(data.data()) + at, 4); };
+  const auto brandAt = [&](std::size_t at) {
+    return std::string_view(reinterpret_cast<const char*>(data.data()) + at, 4);
+  };
   if (end >= 12 && IsHeifBrand(brandAt(8))) return true;
   for (std::size_t at = 16; at + 4 <= end; at += 4) {
     if (IsHeifBrand(brandAt(at))) return true;
@@ -67,11 +69,16 @@ std::optional<TPhotoType> PhotoTypeOfFile(const std::string& fileName) {
 
 std::string PhotoTypeName(TPhotoType type) {
   switch (type) {
-    case TPhotoType::Jpeg: return "JPEG";
-    case TPhotoType::Heif: return "HEIF";
-    case TPhotoType::Png: return "PNG";
-    case TPhotoType::Tiff: return "TIFF";
-    case TPhotoType::Webp: return "WebP";
+    case TPhotoType::Jpeg:
+      return "JPEG";
+    case TPhotoType::Heif:
+      return "HEIF";
+    case TPhotoType::Png:
+      return "PNG";
+    case TPhotoType::Tiff:
+      return "TIFF";
+    case TPhotoType::Webp:
+      return "WebP";
   }
   return "?";
 }

@@ -60,7 +60,8 @@ bool PngCreate(TPngReading* reading) {
 }
 
 void PngDestroy(TPngReading* reading) {
-  if (reading->Png != nullptr) png_destroy_read_struct(&reading->Png, reading->Info != nullptr ? &reading->Info : nullptr, nullptr);
+  if (reading->Png != nullptr)
+    png_destroy_read_struct(&reading->Png, reading->Info != nullptr ? &reading->Info : nullptr, nullptr);
   reading->Png = nullptr;
   reading->Info = nullptr;
 }

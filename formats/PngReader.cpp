@@ -78,7 +78,8 @@ class TPngReader final : public TFormatReader {
     if (interlaced_) {
       std::vector<std::uint8_t> picture(rowBytes * static_cast<std::size_t>(height));
       std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-      for (int row = 0; row < height; ++row) rows[static_cast<std::size_t>(row)] = picture.data() + rowBytes * static_cast<std::size_t>(row);
+      for (int row = 0; row < height; ++row)
+        rows[static_cast<std::size_t>(row)] = picture.data() + rowBytes * static_cast<std::size_t>(row);
       Check(PngReadImage(&reading_, rows.data()));
       for (int row = 0; row < height; ++row) sink.Row(row, rows[static_cast<std::size_t>(row)]);
     } else {
@@ -122,8 +123,10 @@ class TPngReader final : public TFormatReader {
     png_get_text(png, info, &texts, &count);
     for (int i = 0; i < count; ++i) {
       if (texts[i].key == nullptr || std::strcmp(texts[i].key, kXmpKeyword) != 0 || texts[i].text == nullptr) continue;
-      const std::size_t length = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length : texts[i].text_length;
-      AddXmp(found.Segments, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(texts[i].text), length));
+      const std::size_t length =
+          texts[i].compression >= PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length : texts[i].text_length;
+      AddXmp(found.Segments,
+             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(texts[i].text), length));
       break;
     }
   }
@@ -134,6 +137,7 @@ class TPngReader final : public TFormatReader {
 
 }  // namespace
 
-std::unique_ptr<TFormatReader> OpenPng(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found) {
+std::unique_ptr<TFormatReader> OpenPng(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                       TPhotoFound& found) {
   return std::make_unique<TPngReader>(data, maxPixels, found);
 }

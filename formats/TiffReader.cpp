@@ -39,18 +39,26 @@ tsize_t ReadProc(thandle_t handle, tdata_t out, tsize_t size) {
   file->At += count;
   return static_cast<tsize_t>(count);
 }
-tsize_t WriteProc(thandle_t, tdata_t, tsize_t) { return -1; }
+tsize_t WriteProc(thandle_t, tdata_t, tsize_t) {
+  return -1;
+}
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
   auto* file = static_cast<TMemoryFile*>(handle);
   toff_t base = 0;
-  if (whence == SEEK_CUR) base = file->At;
-  else if (whence == SEEK_END) base = file->Data.size();
+  if (whence == SEEK_CUR)
+    base = file->At;
+  else if (whence == SEEK_END)
+    base = file->Data.size();
   // Offsets are unsigned: a "negative" one wraps, and lands far beyond the end.
   file->At = base + offset;
   return file->At;
 }
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<TMemoryFile*>(handle)->Data.size(); }
+int CloseProc(thandle_t) {
+  return 0;
+}
+toff_t SizeProc(thandle_t handle) {
+  return static_cast<TMemoryFile*>(handle)->Data.size();
+}
 int MapProc(thandle_t handle, tdata_t* base, toff_t* size) {
   auto* file = static_cast<TMemoryFile*>(handle);
   *base = const_cast<std::uint8_t*>(file->Data.data());
@@ -105,8 +113,8 @@ class TTiffReader final : public TFormatReader {
     // No single allocation beyond what a picture within the limit needs
     // (8 bytes a pixel) and the library's tables: a header that claims
     // more is refused, not believed.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
-                                        static_cast<tmsize_t>(std::min<std::uint64_t>(maxPixels * 8 + (64u << 20), std::uint64_t{1} << 40)));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(std::min<std::uint64_t>(
+                                                           maxPixels * 8 + (64u << 20), std::uint64_t{1} << 40)));
     tiff_.reset(TIFFClientOpenExt("photo", "rm", file_.get(), ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
                                   MapProc, UnmapProc, options.get()));
     if (!tiff_) Fail();
@@ -200,7 +208,8 @@ class TTiffReader final : public TFormatReader {
       // Each pixel as red, green, blue, alpha in the bytes of its word, the
       // lowest first (TIFFGetR..TIFFGetA) on this little-endian machine.
       static_assert(std::endian::native == std::endian::little);
-      for (int y = 0; y < height; ++y) sink.Row(y, raster.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+      for (int y = 0; y < height; ++y)
+        sink.Row(y, raster.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     }
     for (const std::string& warning : file_->Warnings) AddWarning(found.Warnings, warning);
   }
@@ -218,6 +227,7 @@ class TTiffReader final : public TFormatReader {
 
 }  // namespace
 
-std::unique_ptr<TFormatReader> OpenTiff(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found) {
+std::unique_ptr<TFormatReader> OpenTiff(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found) {
   return std::make_unique<TTiffReader>(data, maxPixels, found);
 }

@@ -18,18 +18,28 @@ namespace {
 
 std::string StatusText(VP8StatusCode status) {
   switch (status) {
-    case VP8_STATUS_OUT_OF_MEMORY: throw std::bad_alloc();
-    case VP8_STATUS_INVALID_PARAM: return "invalid parameter";
-    case VP8_STATUS_BITSTREAM_ERROR: return "bitstream error";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "unsupported feature";
-    case VP8_STATUS_SUSPENDED: return "suspended";
-    case VP8_STATUS_USER_ABORT: return "user abort";
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "the file ends early";
-    default: return "?";
+    case VP8_STATUS_OUT_OF_MEMORY:
+      throw std::bad_alloc();
+    case VP8_STATUS_INVALID_PARAM:
+      return "invalid parameter";
+    case VP8_STATUS_BITSTREAM_ERROR:
+      return "bitstream error";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      return "unsupported feature";
+    case VP8_STATUS_SUSPENDED:
+      return "suspended";
+    case VP8_STATUS_USER_ABORT:
+      return "user abort";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      return "the file ends early";
+    default:
+      return "?";
   }
 }
 
-[[noreturn]] void Fail(const std::string& text) { throw EPhotoFormat(Message(MessageId::WebpLibrarySaid, text)); }
+[[noreturn]] void Fail(const std::string& text) {
+  throw EPhotoFormat(Message(MessageId::WebpLibrarySaid, text));
+}
 
 struct TDemuxDelete {
   void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
@@ -49,8 +59,10 @@ class TWebpReader final : public TFormatReader {
     if (!demux_) Fail(StatusText(VP8_STATUS_BITSTREAM_ERROR));
     animated_ = features.has_animation != 0;
     TPhotoHeader& header = found.Header;
-    const std::uint32_t width = animated_ ? WebPDemuxGetI(demux_.get(), WEBP_FF_CANVAS_WIDTH) : static_cast<std::uint32_t>(features.width);
-    const std::uint32_t height = animated_ ? WebPDemuxGetI(demux_.get(), WEBP_FF_CANVAS_HEIGHT) : static_cast<std::uint32_t>(features.height);
+    const std::uint32_t width =
+        animated_ ? WebPDemuxGetI(demux_.get(), WEBP_FF_CANVAS_WIDTH) : static_cast<std::uint32_t>(features.width);
+    const std::uint32_t height =
+        animated_ ? WebPDemuxGetI(demux_.get(), WEBP_FF_CANVAS_HEIGHT) : static_cast<std::uint32_t>(features.height);
     CheckPictureSize(width, height, maxPixels);
     header.Width = static_cast<int>(width);
     header.Height = static_cast<int>(height);
@@ -118,6 +130,7 @@ class TWebpReader final : public TFormatReader {
 
 }  // namespace
 
-std::unique_ptr<TFormatReader> OpenWebp(std::span<const std::uint8_t> data, std::uint64_t maxPixels, TPhotoFound& found) {
+std::unique_ptr<TFormatReader> OpenWebp(std::span<const std::uint8_t> data, std::uint64_t maxPixels,
+                                        TPhotoFound& found) {
   return std::make_unique<TWebpReader>(data, maxPixels, found);
 }

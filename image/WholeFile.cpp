@@ -32,7 +32,9 @@ std::string NotARegularFile(mode_t mode) {
   return Message(MessageId::ItIsNoRegularFile);
 }
 
-std::string TooLarge() { return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFileBytes >> 30); }
+std::string TooLarge() {
+  return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFileBytes >> 30);
+}
 
 }  // namespace
 
@@ -75,4 +77,3 @@ TFileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, in
   }
   return file;
 }
-

@@ -125,8 +125,8 @@ std::optional<TJpegSegment> ExifOfTiffFile(std::span<const std::uint8_t> tiff) {
     if (order == Exiv2::invalidByteOrder || data.empty()) return std::nullopt;
     // Carried apart, or not at all; Exiv2's encoding leaves out the TIFF's
     // picture structure and its other pages itself.
-    for (const char* key : {"Exif.Image.XMLPacket", "Exif.Image.InterColorProfile", "Exif.Image.IPTCNAA",
-                            "Exif.Image.ImageResources"}) {
+    for (const char* key :
+         {"Exif.Image.XMLPacket", "Exif.Image.InterColorProfile", "Exif.Image.IPTCNAA", "Exif.Image.ImageResources"}) {
       if (const auto datum = data.findKey(Exiv2::ExifKey(key)); datum != data.end()) data.erase(datum);
     }
     Exiv2::Blob blob;

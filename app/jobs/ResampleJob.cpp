@@ -22,8 +22,9 @@
 #include "files/FileNames.h"
 #include "formats/FormatErrors.h"
 #include "formats/PhotoKind.h"
-#include "image/TurnUpright.h"
 #include "image/Errors.h"
+#include "image/TurnUpright.h"
+#include "messages/Messages.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
@@ -31,7 +32,6 @@
 #include "stream/DecodeAndResize.h"
 #include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
-#include "messages/Messages.h"
 
 namespace {
 
@@ -194,7 +194,8 @@ void ReadJpegNamedFile(TJPEGImage& jpeg, const std::string& fileName) {
     jpeg.ReadJpegFile(fileName);
   } catch (const EJPEG&) {
     if (const std::optional<TPhotoType> content = PhotoTypeOfFile(fileName); content && *content != TPhotoType::Jpeg)
-      throw EPhotoFormat(Message(MessageId::ContentIsOtherKind, PhotoTypeName(*content), PhotoTypeName(TPhotoType::Jpeg)));
+      throw EPhotoFormat(
+          Message(MessageId::ContentIsOtherKind, PhotoTypeName(*content), PhotoTypeName(TPhotoType::Jpeg)));
     throw;
   }
 }

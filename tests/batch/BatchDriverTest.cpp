@@ -10,29 +10,51 @@
 #include <set>
 #include <thread>
 
-#include "app/batch/BatchDriver.h"
-#include "files/FileNames.h"
 #include "CoreTestSupport.h"
 #include "WaitUntil.h"
+#include "app/batch/BatchDriver.h"
+#include "files/FileNames.h"
 
 namespace {
 
 TEST(IsPhotoName, LooksOnlyAtTheLastNameComponent) {
   const std::pair<const char*, bool> cases[] = {
-      {"/p/a.jpg", true},        {"/p/a.JPG", true},      {"/p/a.Jpg", true},
-      {"a.jpg", true},           {"/p/x.y.jpg", true},    {"/p/.jpg", true},
-      {"/p/a.jpeg", true},       {"/p/a.JPEG", true},     {"/p/a.jPeG", true},
-      {"/p/a.jpe", false},       {"/p/a.jpegs", false},   {"/p/a.jpeg.bak", false},
-      {"/p/a.jpg.bak", false},   {"/p/a", false},
-      {"/Pics.jpg/e", false},    {"/p/a.jpg/", false},    {"/p/a.jp", false},
-      {"/p/a.jpgx", false},      {"", false},
+      {"/p/a.jpg", true},
+      {"/p/a.JPG", true},
+      {"/p/a.Jpg", true},
+      {"a.jpg", true},
+      {"/p/x.y.jpg", true},
+      {"/p/.jpg", true},
+      {"/p/a.jpeg", true},
+      {"/p/a.JPEG", true},
+      {"/p/a.jPeG", true},
+      {"/p/a.jpe", false},
+      {"/p/a.jpegs", false},
+      {"/p/a.jpeg.bak", false},
+      {"/p/a.jpg.bak", false},
+      {"/p/a", false},
+      {"/Pics.jpg/e", false},
+      {"/p/a.jpg/", false},
+      {"/p/a.jp", false},
+      {"/p/a.jpgx", false},
+      {"", false},
       // "\" and ":" are ordinary characters of a file name here.
-      {"/p/a\\b.jpg", true},     {"/p/x.jpg\\e", false},  {"/p/c:e.jpg", true},
+      {"/p/a\\b.jpg", true},
+      {"/p/x.jpg\\e", false},
+      {"/p/c:e.jpg", true},
       // The other photos, in any letter case.
-      {"/p/IMG_0001.HEIC", true}, {"/p/a.heif", true},    {"/p/a.HiF", true},
-      {"/p/a.avif", true},       {"/p/a.PNG", true},      {"/p/a.tif", true},
-      {"/p/a.TIFF", true},       {"/p/a.WebP", true},     {"/p/a.gif", false},
-      {"/p/a.heic.bak", false},  {"/p/a.pn", false},      {"/p/a.tiff2", false},
+      {"/p/IMG_0001.HEIC", true},
+      {"/p/a.heif", true},
+      {"/p/a.HiF", true},
+      {"/p/a.avif", true},
+      {"/p/a.PNG", true},
+      {"/p/a.tif", true},
+      {"/p/a.TIFF", true},
+      {"/p/a.WebP", true},
+      {"/p/a.gif", false},
+      {"/p/a.heic.bak", false},
+      {"/p/a.pn", false},
+      {"/p/a.tiff2", false},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(IsPhotoName(name), expected) << name;
 }

@@ -93,12 +93,12 @@ TEST_F(PhotoFileTest, EachLayoutDecodesToItsSamplesOrItsLibrarysDecode) {
       {"gray16.tif", tiff, PhotoSamples(61, 37, 1, 16), own},
       {"rgba16.tif", tiff, PhotoSamples(61, 37, 4, 16), own},
       {"graya8.tif", tiff, PhotoSamples(61, 37, 2, 8), own},
-      {"associated.tif",
-       [](const Samples& s) { return otherphotos::EncodeTiff({s}, {}, {.AssociatedAlpha = true}); },
+      {"associated.tif", [](const Samples& s) { return otherphotos::EncodeTiff({s}, {}, {.AssociatedAlpha = true}); },
        [] {  // premultiplied samples: colour at most alpha
          Samples s = PhotoSamples(61, 37, 4, 8);
          for (std::size_t i = 0; i < s.Values.size(); i += 4)
-           for (int c = 0; c < 3; ++c) s.Values[i + c] = static_cast<std::uint16_t>(s.Values[i + c] * s.Values[i + 3] / 255);
+           for (int c = 0; c < 3; ++c)
+             s.Values[i + c] = static_cast<std::uint16_t>(s.Values[i + c] * s.Values[i + 3] / 255);
          return s;
        }(),
        [](const std::vector<std::uint8_t>&, const Samples& s) { return Flattened(s, 255, 255, 255, true); }},
@@ -231,7 +231,8 @@ TEST_F(PhotoFileTest, ContentOfAnotherKindIsNamedBesideTheNamesKind) {
             "it holds a JPEG picture, not the TIFF picture its name says");
   EXPECT_EQ(Failure({'h', 'e', 'l', 'l', 'o'}, "a.png"),
             "it holds no picture of a kind this program reads, not the PNG picture its name says");
-  EXPECT_EQ(Failure({}, "a.png"), "it holds no picture of a kind this program reads, not the PNG picture its name says");
+  EXPECT_EQ(Failure({}, "a.png"),
+            "it holds no picture of a kind this program reads, not the PNG picture its name says");
 }
 
 // A header that claims a huge picture is refused before any pixel is

@@ -20,8 +20,7 @@ TEST(SamplesToRow, EveryDeepValueIsRoundedToTheNearestByte) {
     std::vector<std::uint8_t> out(gray.size());
     SamplesToRow(gray.data(), {1, max, false}, static_cast<int>(gray.size()), {}, true, out.data());
     int wrong = 0;
-    for (std::uint32_t v = 0; v <= max; ++v)
-      wrong += out[v] != std::lround(v * 255.0L / max);
+    for (std::uint32_t v = 0; v <= max; ++v) wrong += out[v] != std::lround(v * 255.0L / max);
     EXPECT_EQ(wrong, 0);
   }
 }

@@ -33,7 +33,9 @@ using testsupport::RawImage;
 using testsupport::SameBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-Exiv2::ExifData ExifOf(const Bytes& jpeg) { return testsupport::ExifOfJpeg(jpeg); }
+Exiv2::ExifData ExifOf(const Bytes& jpeg) {
+  return testsupport::ExifOfJpeg(jpeg);
+}
 using testsupport::ExifText;
 
 // A red-first picture turned as a camera stored in `orientation` turns it
@@ -114,8 +116,9 @@ TEST_F(OtherPhotoJobTest, EachFormatGivesTheBytesOfItsDecodedPixelsResized) {
       {"IMG_0001.HEIC", heic, Flattened(otherphotos::HeifDecode(heic))},
       {"photo.avif", avif, Flattened(otherphotos::HeifDecode(avif))},
   };
-  const std::pair<ResizeFilter, FilterKernel> filters[] = {
-      {ResizeFilter::Sharp, Lanczos3Kernel}, {ResizeFilter::Normal, MitchellKernel}, {ResizeFilter::VerySharp, nullptr}};
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {{ResizeFilter::Sharp, Lanczos3Kernel},
+                                                           {ResizeFilter::Normal, MitchellKernel},
+                                                           {ResizeFilter::VerySharp, nullptr}};
   for (const auto& [filter, kernel] : filters) {
     choices.Filter = filter;
     for (const Case& c : cases) {
@@ -161,7 +164,7 @@ TEST_F(OtherPhotoJobTest, PicturesAreTurnedUprightOnceAndTheirExifSaysSo) {
     EXPECT_EQ(Exiv2::ExifThumbC(exif).copy().size_, 0);
     // The information changes no pixel: the same bytes as the reference with it.
     const Bytes bare = jpegtest::ReferenceOutputOfPixels(c.upright, {Lanczos3Kernel, WeightNorm::DividedBySum, 30, 40},
-                                                        {.quality = 80, .optimize = true});
+                                                         {.quality = 80, .optimize = true});
     EXPECT_EQ(jpegtest::ReferenceDecode(output, JDCT_FLOAT, false, false).pixels,
               jpegtest::ReferenceDecode(bare, JDCT_FLOAT, false, false).pixels);
   }
@@ -178,11 +181,11 @@ TEST_F(OtherPhotoJobTest, XmpIsCarriedFromEachContainer) {
   const Samples picture = PhotoSamples(64, 48, 3, 8);
   const otherphotos::Carried xmp = otherphotos::CameraCarried(1, 64, 48, false, true);
   choices.KeepMetadata = true;
-  for (const auto& [name, file] : std::vector<std::pair<std::string, Bytes>>{
-           {"x.png", otherphotos::EncodePng(picture, xmp)},
-           {"x.webp", otherphotos::EncodeWebp(picture, xmp)},
-           {"x.tif", otherphotos::EncodeTiff({picture}, xmp)},
-           {"x.heic", otherphotos::EncodeHeic(picture, xmp)}}) {
+  for (const auto& [name, file] :
+       std::vector<std::pair<std::string, Bytes>>{{"x.png", otherphotos::EncodePng(picture, xmp)},
+                                                  {"x.webp", otherphotos::EncodeWebp(picture, xmp)},
+                                                  {"x.tif", otherphotos::EncodeTiff({picture}, xmp)},
+                                                  {"x.heic", otherphotos::EncodeHeic(picture, xmp)}}) {
     SCOPED_TRACE(name);
     const Bytes output = Run(name, file);
     const std::string text(output.begin(), output.end());
@@ -220,7 +223,8 @@ TEST_F(OtherPhotoJobTest, ProfilesAndColourNumbersFollowTheJpegRule) {
   EXPECT_TRUE(warnings.empty());
 
   Run("pq.heic", otherphotos::EncodeHeic(picture, {}, {.Primaries = 9, .Transfer = 16}));
-  EXPECT_EQ(warnings, std::vector<std::string>{"its HDR colours (PQ or HLG) were written as coded, without tone mapping"});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"its HDR colours (PQ or HLG) were written as coded, without tone mapping"});
 }
 
 TEST_F(OtherPhotoJobTest, AlphaGoesOntoTheChosenBackground) {

@@ -95,7 +95,9 @@ Bytes StoredFile(int orientation, CameraFile file = {}) {
 // been given.
 Bytes UprightFile() { return CameraJpeg(UprightPicture(), {.Exif = false, .FullResolutionColour = true}); }
 
-Exiv2::ExifData ExifOf(const Bytes& jpeg) { return testsupport::ExifOfJpeg(jpeg); }
+Exiv2::ExifData ExifOf(const Bytes& jpeg) {
+  return testsupport::ExifOfJpeg(jpeg);
+}
 using testsupport::ExifText;
 
 class PhotoJobTest : public testing::Test {

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   if (kind == "tiff-camera") bytes = EncodeTiff({rgb}, camera, {.Orientation = 6});
   if (kind == "webp") bytes = EncodeWebp(rgb);
   if (kind == "webp-lossy") bytes = EncodeWebp(PhotoSamples(width, height, 4, 8), {}, false);
-  if (kind == "webp-animated") bytes = EncodeAnimatedWebp({PhotoSamples(width, height, 4, 8, 1), PhotoSamples(width, height, 4, 8, 2)});
+  if (kind == "webp-animated")
+    bytes = EncodeAnimatedWebp({PhotoSamples(width, height, 4, 8, 1), PhotoSamples(width, height, 4, 8, 2)});
   if (kind == "webp-camera") bytes = EncodeWebp(rgb, camera);
   if (kind == "heic") bytes = EncodeHeic(rgb);
   if (kind == "heic-alpha") bytes = EncodeHeic(PhotoSamples(width, height, 4, 8));

@@ -27,7 +27,9 @@ namespace otherphotos {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("test photo: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error("test photo: " + what);
+}
 
 std::vector<std::uint8_t> Strip(const std::vector<std::uint8_t>& bytes, std::size_t header) {
   return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end());
@@ -97,7 +99,9 @@ void PngWriteToVector(png_structp png, png_bytep data, png_size_t length) {
   out->insert(out->end(), data, data + length);
 }
 void PngFlush(png_structp) {}
-void PngFail(png_structp, png_const_charp message) { Fail(std::string("libpng: ") + message); }
+void PngFail(png_structp, png_const_charp message) {
+  Fail(std::string("libpng: ") + message);
+}
 
 }  // namespace
 
@@ -108,7 +112,7 @@ std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carri
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, PngWriteToVector, PngFlush);
-  const int type = options.Palette ? PNG_COLOR_TYPE_PALETTE
+  const int type = options.Palette         ? PNG_COLOR_TYPE_PALETTE
                    : picture.Channels == 1 ? PNG_COLOR_TYPE_GRAY
                    : picture.Channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA
                    : picture.Channels == 3 ? PNG_COLOR_TYPE_RGB
@@ -143,7 +147,8 @@ std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carri
     png_set_text(png, info, &xmp, 1);
   }
   std::vector<std::uint8_t> exif = carried.Exif;
-  if (!exif.empty() && !options.ExifAfterPixels) png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
+  if (!exif.empty() && !options.ExifAfterPixels)
+    png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
   png_write_info(png, info);
   if (picture.Bits == 16) png_set_swap(png);
   const std::size_t rowValues = static_cast<std::size_t>(picture.Width) * picture.Channels;
@@ -154,14 +159,17 @@ std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carri
       if (options.Palette) {
         png_write_row(png, indices.data() + static_cast<std::size_t>(y) * picture.Width);
       } else if (picture.Bits == 16) {
-        png_write_row(png, reinterpret_cast<png_bytep>(const_cast<std::uint16_t*>(picture.Values.data() + y * rowValues)));
+        png_write_row(png,
+                      reinterpret_cast<png_bytep>(const_cast<std::uint16_t*>(picture.Values.data() + y * rowValues)));
       } else {
-        for (std::size_t i = 0; i < rowValues; ++i) row8[i] = static_cast<std::uint8_t>(picture.Values[y * rowValues + i]);
+        for (std::size_t i = 0; i < rowValues; ++i)
+          row8[i] = static_cast<std::uint8_t>(picture.Values[y * rowValues + i]);
         png_write_row(png, row8.data());
       }
     }
   }
-  if (!exif.empty() && options.ExifAfterPixels) png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
+  if (!exif.empty() && options.ExifAfterPixels)
+    png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -170,8 +178,8 @@ std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carri
 std::vector<std::uint8_t> WithBrokenChecksum(std::vector<std::uint8_t> png, const char* chunkType) {
   // After the signature: length, type, data, checksum.
   for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     if (std::memcmp(&png[at + 4], chunkType, 4) == 0) {
       png[at + 8 + length] ^= 0xFF;
       return png;
@@ -188,7 +196,11 @@ Samples PngDecode(const std::vector<std::uint8_t>& file) {
   const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   const bool gray = (image.format & PNG_FORMAT_FLAG_COLOR) == 0;
   image.format = gray ? (alpha ? PNG_FORMAT_GA : PNG_FORMAT_GRAY) : (alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB);
-  Samples out{static_cast<int>(image.width), static_cast<int>(image.height), static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(image.format)), 8, {}};
+  Samples out{static_cast<int>(image.width),
+              static_cast<int>(image.height),
+              static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(image.format)),
+              8,
+              {}};
   std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) Fail(image.message);
   out.Values.assign(bytes.begin(), bytes.end());
@@ -197,7 +209,8 @@ Samples PngDecode(const std::vector<std::uint8_t>& file) {
 
 // --- TIFF --------------------------------------------------------------------
 
-std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Carried& carried, const TiffOptions& options) {
+std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Carried& carried,
+                                     const TiffOptions& options) {
   const std::string path = ScratchName(".tif");
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) Fail("cannot write " + path);
@@ -216,7 +229,8 @@ std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Ca
       TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
     if (page == 0) {
-      if (!carried.Icc.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(carried.Icc.size()), carried.Icc.data());
+      if (!carried.Icc.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(carried.Icc.size()), carried.Icc.data());
       if (!carried.Xmp.empty())
         TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<std::uint32_t>(carried.Xmp.size()), carried.Xmp.data());
       if (!carried.Exif.empty()) {
@@ -226,14 +240,17 @@ std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Ca
     }
     if (pages.size() > 1) {
       TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-      TIFFSetField(tiff, TIFFTAG_PAGENUMBER, static_cast<std::uint16_t>(page), static_cast<std::uint16_t>(pages.size()));
+      TIFFSetField(tiff, TIFFTAG_PAGENUMBER, static_cast<std::uint16_t>(page),
+                   static_cast<std::uint16_t>(pages.size()));
     }
     const std::size_t rowValues = static_cast<std::size_t>(picture.Width) * picture.Channels;
     const std::size_t sampleBytes = picture.Bits / 8;
     std::vector<std::uint8_t> bytes(rowValues * picture.Height * sampleBytes);
     for (std::size_t i = 0; i < rowValues * picture.Height; ++i) {
-      if (sampleBytes == 1) bytes[i] = static_cast<std::uint8_t>(picture.Values[i]);
-      else std::memcpy(&bytes[i * 2], &picture.Values[i], 2);
+      if (sampleBytes == 1)
+        bytes[i] = static_cast<std::uint8_t>(picture.Values[i]);
+      else
+        std::memcpy(&bytes[i * 2], &picture.Values[i], 2);
     }
     if (options.Tiled) {
       TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16u);
@@ -247,14 +264,16 @@ std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Ca
           for (int y = 0; y < 16 && ty + y < picture.Height; ++y)
             for (int x = 0; x < 16 && tx + x < picture.Width; ++x)
               std::memcpy(&tile[(static_cast<std::size_t>(y) * 16 + x) * pixelBytes],
-                          &bytes[((static_cast<std::size_t>(ty + y)) * picture.Width + tx + x) * pixelBytes], pixelBytes);
+                          &bytes[((static_cast<std::size_t>(ty + y)) * picture.Width + tx + x) * pixelBytes],
+                          pixelBytes);
           TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 0, 0);
         }
       }
     } else {
       TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8u);
       for (int y = 0; y < picture.Height; ++y)
-        TIFFWriteScanline(tiff, &bytes[static_cast<std::size_t>(y) * rowValues * sampleBytes], static_cast<std::uint32_t>(y), 0);
+        TIFFWriteScanline(tiff, &bytes[static_cast<std::size_t>(y) * rowValues * sampleBytes],
+                          static_cast<std::uint32_t>(y), 0);
     }
     TIFFWriteDirectory(tiff);
   }
@@ -266,14 +285,16 @@ std::vector<std::uint8_t> EncodeTiff(const std::vector<Samples>& pages, const Ca
 
 Samples TiffRgbaDecode(const std::vector<std::uint8_t>& file) {
   const std::string path = ScratchName(".tif");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   TIFF* tiff = TIFFOpen(path.c_str(), "r");
   if (tiff == nullptr) Fail("cannot read " + path);
   std::uint32_t width = 0, height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   std::vector<std::uint32_t> raster(std::size_t{width} * height);
-  if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 0) Fail("TIFFReadRGBAImage");
+  if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 0)
+    Fail("TIFFReadRGBAImage");
   TIFFClose(tiff);
   std::filesystem::remove(path);
   Samples out{static_cast<int>(width), static_cast<int>(height), 4, 8, {}};
@@ -434,7 +455,8 @@ std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carr
   HeifCheck(heif_context_encode_image(context, image, encoder, encoding, &handle));
   if (!carried.Exif.empty()) {
     // libheif puts the four bytes of the TIFF header's offset in front itself.
-    HeifCheck(heif_context_add_exif_metadata(context, handle, carried.Exif.data(), static_cast<int>(carried.Exif.size())));
+    HeifCheck(
+        heif_context_add_exif_metadata(context, handle, carried.Exif.data(), static_cast<int>(carried.Exif.size())));
   }
   if (!carried.Xmp.empty())
     HeifCheck(heif_context_add_XMP_metadata(context, handle, carried.Xmp.data(), static_cast<int>(carried.Xmp.size())));
@@ -453,7 +475,8 @@ std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carr
 std::vector<std::uint8_t> EncodeAvif(const Samples& picture, const std::string& grid) {
   const std::string png = ScratchName(".png"), avif = ScratchName(".avif");
   const std::vector<std::uint8_t> pngBytes = EncodePng(picture);
-  std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(pngBytes.data()), static_cast<std::streamsize>(pngBytes.size()));
+  std::ofstream(png, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pngBytes.data()), static_cast<std::streamsize>(pngBytes.size()));
   std::string command = "avifenc --jobs 1 -s 10 ";
   if (!grid.empty()) command += "--grid " + grid + " ";
   command += "'" + png + "' '" + avif + "' >/dev/null 2>&1";
@@ -475,10 +498,14 @@ Samples HeifDecode(const std::vector<std::uint8_t>& file) {
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-  Samples out{heif_image_get_width(image, heif_channel_interleaved), heif_image_get_height(image, heif_channel_interleaved),
-              alpha ? 4 : 3, 8, {}};
+  Samples out{heif_image_get_width(image, heif_channel_interleaved),
+              heif_image_get_height(image, heif_channel_interleaved),
+              alpha ? 4 : 3,
+              8,
+              {}};
   for (int y = 0; y < out.Height; ++y)
-    for (int x = 0; x < out.Width * out.Channels; ++x) out.Values.push_back(plane[static_cast<std::ptrdiff_t>(y) * stride + x]);
+    for (int x = 0; x < out.Width * out.Channels; ++x)
+      out.Values.push_back(plane[static_cast<std::ptrdiff_t>(y) * stride + x]);
   heif_image_release(image);
   heif_image_handle_release(handle);
   heif_context_free(context);
@@ -500,8 +527,8 @@ testsupport::RawImage Flattened(const Samples& picture, std::uint8_t red, std::u
       const long double a = alpha ? picture.At(x, y, picture.Channels - 1) / max : 1.0L;
       for (int c = 0; c < out.components; ++c) {
         const long double colour = picture.At(x, y, picture.Channels <= 2 ? 0 : c) / max;
-        const long double value = premultiplied ? colour + background[c] / 255.0L * (1 - a)
-                                                : colour * a + background[c] / 255.0L * (1 - a);
+        const long double value =
+            premultiplied ? colour + background[c] / 255.0L * (1 - a) : colour * a + background[c] / 255.0L * (1 - a);
         out.pixels.push_back(static_cast<std::uint8_t>(std::lround(value * 255.0L)));
       }
     }

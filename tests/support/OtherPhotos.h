@@ -48,7 +48,8 @@ struct PngOptions {
   bool ExifAfterPixels = false;  // eXIf after IDAT, as some editors write it
   bool Palette = false;          // 8-bit RGB with at most 256 colours as a palette
 };
-std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carried = {}, const PngOptions& options = {});
+std::vector<std::uint8_t> EncodePng(const Samples& picture, const Carried& carried = {},
+                                    const PngOptions& options = {});
 // The PNG with the checksum of its first chunk of that type spoilt.
 std::vector<std::uint8_t> WithBrokenChecksum(std::vector<std::uint8_t> png, const char* chunkType);
 
@@ -77,7 +78,8 @@ struct HeifOptions {
   int Transfer = 13;
 };
 // HEVC (x265) from 8-bit RGB or RGBA samples.
-std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carried = {}, const HeifOptions& options = {});
+std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carried = {},
+                                     const HeifOptions& options = {});
 
 // AVIF through avifenc from a PNG of the samples; `grid` "8x6" makes a
 // grid of that many tiles. Empty when avifenc is missing or fails.
