@@ -176,6 +176,25 @@ TEST_F(OtherPhotoJobTest, PicturesAreTurnedUprightOnceAndTheirExifSaysSo) {
   }
 }
 
+// "All but the location" holds for the other photos' EXIF as for a JPEG's.
+TEST_F(OtherPhotoJobTest, TheLocationStaysBehindWhenAskedFromEachContainer) {
+  const Samples picture = PhotoSamples(64, 48, 3, 8);
+  const otherphotos::Carried camera = otherphotos::CameraCarried(1, 64, 48, true, false);
+  choices.KeepMetadata = true;
+  for (const auto& [name, file] : std::vector<std::pair<std::string, Bytes>>{
+           {"l.png", otherphotos::EncodePng(picture, camera)},
+           {"l.webp", otherphotos::EncodeWebp(picture, camera)},
+           {"l.heic", otherphotos::EncodeHeic(picture, camera)}}) {
+    SCOPED_TRACE(name);
+    choices.StripLocation = false;
+    EXPECT_EQ(ExifText(ExifOf(Run(name, file)), "Exif.GPSInfo.GPSLatitude"), testsupport::kCameraLatitude);
+    choices.StripLocation = true;
+    const Exiv2::ExifData stripped = ExifOf(Run(name, file));
+    EXPECT_EQ(ExifText(stripped, "Exif.GPSInfo.GPSLatitude"), "(none)");
+    EXPECT_EQ(ExifText(stripped, "Exif.Image.Make"), testsupport::kCameraMake);
+  }
+}
+
 // XMP from each container under "Keep photo information", as it came.
 TEST_F(OtherPhotoJobTest, XmpIsCarriedFromEachContainer) {
   const Samples picture = PhotoSamples(64, 48, 3, 8);
