@@ -181,10 +181,10 @@ TEST_F(OtherPhotoJobTest, TheLocationStaysBehindWhenAskedFromEachContainer) {
   const Samples picture = PhotoSamples(64, 48, 3, 8);
   const otherphotos::Carried camera = otherphotos::CameraCarried(1, 64, 48, true, false);
   choices.KeepMetadata = true;
-  for (const auto& [name, file] : std::vector<std::pair<std::string, Bytes>>{
-           {"l.png", otherphotos::EncodePng(picture, camera)},
-           {"l.webp", otherphotos::EncodeWebp(picture, camera)},
-           {"l.heic", otherphotos::EncodeHeic(picture, camera)}}) {
+  for (const auto& [name, file] :
+       std::vector<std::pair<std::string, Bytes>>{{"l.png", otherphotos::EncodePng(picture, camera)},
+                                                  {"l.webp", otherphotos::EncodeWebp(picture, camera)},
+                                                  {"l.heic", otherphotos::EncodeHeic(picture, camera)}}) {
     SCOPED_TRACE(name);
     choices.StripLocation = false;
     EXPECT_EQ(ExifText(ExifOf(Run(name, file)), "Exif.GPSInfo.GPSLatitude"), testsupport::kCameraLatitude);
