@@ -1345,7 +1345,8 @@ class MainFormTest : public QObject {
     QVERIFY2(lines[3].startsWith(QStringLiteral("  bad.jpg: ")), qPrintable(report));
     QCOMPARE(lines[4], QStringLiteral("Skipped: 1"));
     QCOMPARE(lines[5],
-             QStringLiteral("  notes.txt: not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)"));
+             QStringLiteral(
+                 "  notes.txt: not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)"));
     QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written, 1 failed, 1 skipped — in "),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
