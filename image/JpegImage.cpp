@@ -40,6 +40,7 @@
 #include "image/JpegLibraryCalls.h"
 #include "image/JpegStripeEncoder.h"
 #include "image/ScanWork.h"
+#include "image/WholeFile.h"
 #include "messages/Messages.h"
 #include "threads/Cores.h"
 #include "trace/Trace.h"
@@ -78,75 +79,6 @@ void KeepPhotoSegments(j_decompress_ptr cinfo, TPhotoSegments& kept) {
     if (keep)
       kept.Segments.push_back({marker->marker, std::vector<std::uint8_t>(marker->data, marker->data + marker->data_length)});
   }
-}
-
-// An open file, closed with its owner unless released.
-struct FileDescriptor {
-  int fd;
-  explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) close(fd);
-  }
-  int Release() { return std::exchange(fd, -1); }
-};
-
-// Why a file of this type is not read as a photo; empty for a regular file.
-std::string NotARegularFile(mode_t mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return Message(MessageId::ItIsAFolder);
-  if (S_ISFIFO(mode)) return Message(MessageId::ItIsANamedPipe);
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return Message(MessageId::ItIsADevice);
-  if (S_ISSOCK(mode)) return Message(MessageId::ItIsASocket);
-  return Message(MessageId::ItIsNoRegularFile);
-}
-
-std::string TooLarge() { return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFileBytes >> 30); }
-
-// The file's whole content into `data`, whose memory is used again. Only a
-// regular file is read (links followed), and at most kMaxJpegFileBytes of
-// it, so that a link to an endless device or a file that keeps growing can
-// never exhaust memory. Returns the file, open; `mode` gets its permission
-// bits.
-FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
-  // Looked at before it is opened: opening a device can have effects of its own.
-  struct stat status;
-  if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
-  // Without blocking: should the name have become a named pipe meanwhile,
-  // opening it would wait for a writer.
-  FileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
-  if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
-  mode = static_cast<int>(status.st_mode & 0777);
-
-  try {
-    // Room for the whole file and one byte more, so that it comes in with
-    // one read and the next read confirms its end.
-    data.Resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-      if (used == data.Size()) {
-        // The file grew since fstat.
-        if (used > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
-        data.Resize(std::min<std::size_t>(used * 2, kMaxJpegFileBytes + 1), true);
-      }
-      const ssize_t got = read(file.fd, data.Data() + used, data.Size() - used);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw EFOpenError(fileName, std::strerror(errno));
-      }
-      if (got == 0) break;
-      used += static_cast<std::size_t>(got);
-    }
-    data.Resize(used);
-  } catch (const std::bad_alloc&) {
-    throw EFOpenError(fileName, Message(MessageId::NoMemoryToReadIt));
-  }
-  return file;
 }
 
 // Decodes rows first .. end - 1 of the picture in `data` (clamped to the
@@ -245,11 +177,11 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
   photoSegments_ = {};
   warnings_.clear();
   inputMode_ = -1;
-  FileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
+  TFileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
   // Handed over at the file's start, once the file passed every check.
   const auto handOver = [&] {
     if (descriptor == nullptr) return;
-    if (lseek(file.fd, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
+    if (lseek(file.Descriptor, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
     *descriptor = file.Release();
   };
   if (data_.Size() == 0) {
@@ -337,6 +269,15 @@ void TJPEGImage::AddStripeWarnings(const std::vector<std::string>& warnings) {
     if (warnings_.size() < kMaxWarnings && std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end())
       warnings_.push_back(warning);
   }
+}
+
+void TJPEGImage::NoteOtherPhoto(int width, int height, int components, TPhotoSegments segments, int inputMode) {
+  hasData_ = false;
+  hasPicture_ = false;
+  warnings_.clear();
+  header_ = {width, height, components, false, 0};
+  photoSegments_ = std::move(segments);
+  inputMode_ = inputMode;
 }
 
 void TJPEGImage::TakeBitmap(const TBitmap& bitmap) {

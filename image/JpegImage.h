@@ -91,6 +91,12 @@ class TJPEGImage {
   // says why, for the jobs that would carry it.
   const TPhotoSegments& PhotoSegments() const { return photoSegments_; }
 
+  // Takes a photo that another decoder read (formats/) as the file last
+  // read, for the encoding that follows: its header (width, height and
+  // components of the decoded picture, one scan), what it carries and its
+  // permission bits; holds no data and no warnings.
+  void NoteOtherPhoto(int width, int height, int components, TPhotoSegments segments, int inputMode);
+
   // The permission bits of the file last read; -1 before one was read.
   int InputMode() const { return inputMode_; }
 

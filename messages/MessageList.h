@@ -50,6 +50,22 @@ SKALORA_MESSAGE(NoBinaryPnm, "no binary PPM or PGM picture")
 SKALORA_MESSAGE(PnmNotEightBits, "a PNM picture of other than 8 bits a sample")
 SKALORA_MESSAGE(PnmCutShort, "a PNM picture cut short")
 
+// --- formats/: photos of other kinds than JPEG -------------------------------
+// %1 the kind of picture the file holds, %2 the kind its name says (JPEG,
+// HEIF, PNG, TIFF, WebP).
+SKALORA_MESSAGE(ContentIsOtherKind, "it holds a %1 picture, not the %2 picture its name says")
+SKALORA_MESSAGE(ContentIsNoPhoto, "it holds no picture of a kind this program reads, not the %1 picture its name says")
+// %1: the library's own words.
+SKALORA_MESSAGE(HeifLibrarySaid, "the HEIF library cannot read it: %1")
+SKALORA_MESSAGE(PngLibrarySaid, "the PNG library cannot read it: %1")
+SKALORA_MESSAGE(TiffLibrarySaid, "the TIFF library cannot read it: %1")
+SKALORA_MESSAGE(WebpLibrarySaid, "the WebP library cannot read it: %1")
+SKALORA_MESSAGE(PictureHasNoSize, "it gives its picture no size")
+// %1: how many pictures (frames, pages) of the file were not written.
+SKALORA_MESSAGE(FirstPictureOnly, "only its first picture was written; %1 more were left out")
+SKALORA_MESSAGE(HdrWrittenAsCoded, "its HDR colours (PQ or HLG) were written as coded, without tone mapping")
+SKALORA_MESSAGE(BackgroundNoColour, "The background \"%1\" is no colour: give it as #RRGGBB (for example #FFFFFF).")
+
 // --- resample/, stretch/: the resizers' refusals -----------------------------
 SKALORA_MESSAGE(SourceBitmapTooSmall, "Source bitmap too small")
 SKALORA_MESSAGE(NoSourceBitmap, "No source bitmap.")
@@ -97,10 +113,11 @@ SKALORA_MESSAGE(Stopped, "stopped")
 SKALORA_MESSAGE(UnexpectedError, "an unexpected error")
 SKALORA_MESSAGE(CannotStartBatch, "Cannot start the batch: %1")
 // Why a name is skipped.
-SKALORA_MESSAGE(NotAJpegName, "not a .jpg or .jpeg file")
+SKALORA_MESSAGE(NotAPhotoName, "not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)")
+SKALORA_MESSAGE(FixedRatioReadsJpegOnly, "the Fixed Ratio page reads JPEG files only")
 SKALORA_MESSAGE(CarriesTheAddition, "it carries the addition: an output of an earlier run")
 SKALORA_MESSAGE(CannotReadFolder, "cannot read the folder: %1")
-SKALORA_MESSAGE(FolderWithoutPhotos, "a folder with no .jpg or .jpeg photo")
+SKALORA_MESSAGE(FolderWithoutPhotos, "a folder with no photo")
 SKALORA_MESSAGE(OutputAlreadyWritten, "its output %1 is already the output of %2 in this batch; nothing was written")
 SKALORA_MESSAGE(OutputWouldReplace, "its output would replace %1, another file of this batch; nothing was written")
 // %1: the addition, control characters written out.

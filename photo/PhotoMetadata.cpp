@@ -13,6 +13,7 @@
 #include <exiv2/exif.hpp>
 #include <exiv2/iptc.hpp>
 #include <exiv2/jpgimage.hpp>
+#include <exiv2/tiffimage.hpp>
 #include <exiv2/xmp_exiv2.hpp>
 
 #include "photo/Exiv2Lock.h"
@@ -111,6 +112,27 @@ TOrientation StoredOrientation(const TPhotoSegments& photo) {
     return tag->toLong();
   });
   return value ? OrientationFromTag(*value) : TOrientation::TopLeft;
+}
+
+std::optional<TJpegSegment> ExifOfTiffFile(std::span<const std::uint8_t> tiff) {
+  if (tiff.empty() || tiff.size() > 0xFFFFFFFFu) return std::nullopt;
+  return Guarded([&]() -> std::optional<TJpegSegment> {
+    Exiv2::ExifData data;
+    Exiv2::IptcData iptc;
+    Exiv2::XmpData xmp;
+    const Exiv2::ByteOrder order =
+        Exiv2::TiffParser::decode(data, iptc, xmp, tiff.data(), static_cast<std::uint32_t>(tiff.size()));
+    if (order == Exiv2::invalidByteOrder || data.empty()) return std::nullopt;
+    // Carried apart, or not at all; Exiv2's encoding leaves out the TIFF's
+    // picture structure and its other pages itself.
+    for (const char* key :
+         {"Exif.Image.XMLPacket", "Exif.Image.InterColorProfile", "Exif.Image.IPTCNAA", "Exif.Image.ImageResources"}) {
+      if (const auto datum = data.findKey(Exiv2::ExifKey(key)); datum != data.end()) data.erase(datum);
+    }
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order, data);
+    return Segment(kApp1Marker, kExifHeader, blob);
+  });
 }
 
 std::optional<TJpegSegment> OutputExif(const TPhotoSegments& photo, const TOutputPicture& picture,

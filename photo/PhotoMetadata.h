@@ -6,7 +6,9 @@
 // called only for segments the photo has.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@
 // TopLeft when it has no EXIF, no such tag, or one that cannot be read or
 // lies outside 1 to 8.
 TOrientation StoredOrientation(const TPhotoSegments& photo);
+
+// The EXIF of a TIFF file, whose own first directory and its EXIF and GPS
+// directories are that information: as the EXIF segment a JPEG file would
+// carry, without what describes the TIFF's pixels (strips, tiles, samples,
+// compression), its other pages, its XMP, profile and IPTC (carried apart);
+// none when Exiv2 cannot read it or it does not fit a segment.
+std::optional<TJpegSegment> ExifOfTiffFile(std::span<const std::uint8_t> tiff);
 
 // The output's picture, as the information carried into it must describe it.
 struct TOutputPicture {

@@ -60,6 +60,14 @@ size_of() { djpeg "$1" | head -c 15 | tr '\n' ' '; }
 [ "$(size_of "$work/quarter photo.jpg")" = "P6 400 300 255 " ] || fail "fixed ratio: $(size_of "$work/quarter photo.jpg")"
 [ ! -e /usr/bin/Skalora.ini ] || fail "a settings file appeared in /usr/bin"
 echo "resized: \"# photo.jpg\" and \"quarter photo.jpg\", 400 x 300"
+# The other photos go through the libraries the package depends on.
+for library in libheif1 libpng16-16 libtiff6 libwebp7; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library"
+done
+pnmtopng "$work/photo.ppm" >"$work/scan.png" 2>/dev/null || fail "pnmtopng (netpbm) is missing"
+(cd "$work" && /usr/bin/skalora-resize --no-window --size 400 scan.png)
+[ "$(size_of "$work/# scan.jpg")" = "P6 400 300 255 " ] || fail "PNG: $(size_of "$work/# scan.jpg")"
+echo "resized: \"# scan.jpg\" from a PNG, 400 x 300"
 
 step "the installed program in German"
 # A German locale made for this check alone (the machine's stay as they are).

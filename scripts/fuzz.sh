@@ -5,13 +5,14 @@
 # each for SECONDS (default 15) from its seed corpus. New inputs the fuzzer
 # finds go to a scratch folder, never into the committed seeds; a crash is
 # kept as build-fuzz/findings/<target>-crash-... and fails this script.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: jpeg settings linkstamp headless names
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+#     targets: jpeg settings linkstamp headless names heif png tiff webp
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names)
+[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names heif png tiff webp)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKALORA_FUZZ=ON \
@@ -26,6 +27,7 @@ for target in "${targets[@]}"; do
   # A unit may take at most 30 s (the slowest legal JPEG under the target's
   # pixel limit takes a few) and 2 GB.
   status=0
+  LSAN_OPTIONS="suppressions=fuzz/lsan-suppressions.txt:print_suppressions=0" \
   nice build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/findings/$target-" -print_final_stats=1 \
     "$scratch/corpus" "fuzz/corpus/$target" >"$scratch/log" 2>&1 || status=$?

@@ -13,19 +13,23 @@ cd "$(dirname "$0")/.."
 only_programs=false
 [ "${1:-}" = --programs ] && only_programs=true
 
-# Building and running: the compiler and build tools, the libraries, djpeg
-# and cjpeg for the Fixed Ratio page, msgfmt and lrelease for the
-# translations.
+# Building and running: the compiler and build tools, the libraries (the
+# other photos' too: HEIF and AVIF, PNG, TIFF, WebP), djpeg and cjpeg for
+# the Fixed Ratio page, msgfmt and lrelease for the translations.
 program_packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libjpeg-turbo-progs libexiv2-dev liblcms2-dev
+  libheif-dev libpng-dev libtiff-dev libwebp-dev
   gettext qt6-l10n-tools
 )
 # Testing, measuring and checking: the test and benchmark libraries, a
 # display for the window's pictures, the manual page and the package's
 # checks, the translations' tools and a German locale, clang for the fuzz
 # targets and the naming check, GNU parallel for the many-machines recipe,
-# the exiv2 tool that reads the photo information's outputs back.
+# the exiv2 tool that reads the photo information's outputs back, and
+# the other photos' tools: avifenc for the tests' AVIF photos, and the
+# formats' own decoders that the benchmarks compare with (heif-convert,
+# dwebp, pngtopnm and tifftopnm).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -34,6 +38,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   parallel
   exiv2
+  libavif-bin libheif-examples webp netpbm
 )
 packages=("${program_packages[@]}")
 $only_programs || packages+=("${test_packages[@]}")

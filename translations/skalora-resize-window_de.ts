@@ -223,10 +223,6 @@ Verkleinert JPEG-Fotos stapelweise.</translation>
         <translation>JPEG-Fotos wählen</translation>
     </message>
     <message>
-        <source>JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)</source>
-        <translation>JPEG-Fotos (*.jpg *.JPG *.jpeg *.JPEG)</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
@@ -335,6 +331,10 @@ schärfere Farbkanten in einer größeren Datei.</translation>
     <message>
         <source>The photos in hand are finished first; no other photo is started.</source>
         <translation>Die Fotos in Arbeit werden noch fertig; kein weiteres Foto wird begonnen.</translation>
+    </message>
+    <message>
+        <source>Photos (%1)</source>
+        <translation>Fotos (%1)</translation>
     </message>
 </context>
 <context>

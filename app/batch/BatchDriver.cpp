@@ -3,6 +3,7 @@
 #include "app/batch/BatchDriver.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
@@ -17,10 +18,12 @@ std::string CannotStartBatch(const std::error_code& noThread) {
   return Message(MessageId::CannotStartBatch, noThread.message());
 }
 
-bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
-
 std::string SkipReason(const std::string& name, const Choices& choices) {
-  if (!HasJpegExtension(name)) return Message(MessageId::NotAJpegName);
+  const std::optional<TPhotoType> type = PhotoTypeOfName(name);
+  if (!type) return Message(MessageId::NotAPhotoName);
+  // djpeg reads JPEG only.
+  if (*type != TPhotoType::Jpeg && choices.ActivePage != Page::Resample)
+    return Message(MessageId::FixedRatioReadsJpegOnly);
   if (CarriesAddition(name, TOutputRule::Of(choices))) return Message(MessageId::CarriesTheAddition);
   return {};
 }

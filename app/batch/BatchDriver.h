@@ -44,14 +44,11 @@ struct BatchOutcome {
 // Why a batch did not start when the system gave no thread for it.
 std::string CannotStartBatch(const std::error_code& noThread);
 
-// True when the extension of the name's last component is ".jpg" or ".jpeg"
-// in any ASCII letter case. "/" is the only separator: "\" and ":" are
-// ordinary characters in a file name here.
-bool HasJpegExtension(const std::string& name);
-
-// Why a batch whose outputs go where `choices` say leaves `name` alone:
-// "not a .jpg or .jpeg file", or "it carries the addition: an output of an
-// earlier run" (CarriesAddition); empty for a name it resizes.
+// Why a batch whose outputs go where `choices` say leaves `name` alone: it
+// is no photo's name (IsPhotoName), a photo other than JPEG on any page but
+// "Resample" ("the Fixed Ratio page reads JPEG files only"), or "it carries
+// the addition: an output of an earlier run" (CarriesAddition); empty for a
+// name it resizes.
 std::string SkipReason(const std::string& name, const Choices& choices);
 
 class BatchDriver {

@@ -57,7 +57,7 @@ std::string AddPhotos(const std::string& folder, const std::string& subfolder, T
       const bool outputs = walk.Outputs.Known && walk.Outputs.Device == status.st_dev &&
                            walk.Outputs.Inode == status.st_ino;
       if (walk.Recurse && !outputs) folders.push_back(name);
-    } else if (!JpegExtension(name).empty() && !(S_ISLNK(status.st_mode) && IsFolder(folder + name))) {
+    } else if (IsPhotoName(name) && !(S_ISLNK(status.st_mode) && IsFolder(folder + name))) {
       files.push_back(name);  // a link to a photo stands for the photo, as a named one does
     }
   }

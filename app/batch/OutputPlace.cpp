@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "files/FileNames.h"
@@ -32,7 +33,10 @@ TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule) {
   place.Folder = rule.Folder.empty() ? DirectoryPart(input) : WithTrailingSlash(rule.Folder);
   const std::string name = FileNamePart(input);
   const std::string extension = Extension(name);
-  if (rule.Addition.empty())
+  const std::optional<TPhotoType> type = PhotoTypeOfName(name);
+  if (type && *type != TPhotoType::Jpeg)
+    place.Name = (AtTheEnd(rule) ? Stem(name) + rule.Addition : rule.Addition + Stem(name)) + ".jpg";
+  else if (rule.Addition.empty())
     place.Name = name;
   else if (AtTheEnd(rule))
     place.Name = Stem(name) + rule.Addition + extension;

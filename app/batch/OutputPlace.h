@@ -39,7 +39,9 @@ struct TOutputPlace {
 //   before the extension ("photo-web.JPG"). In front, on the "Resample"
 //   page, a ".jpg" in any letter case is written ".jpg"; ".jpeg" and every
 //   extension at the end keep their spelling. An empty addition gives the
-//   input's own name.
+//   input's own name. A photo of another kind than JPEG (".HEIC", ".png",
+//   ...) is written as a JPEG: its extension becomes ".jpg", wherever the
+//   addition goes and also without one ("IMG_0001.HEIC": "# IMG_0001.jpg").
 TOutputPlace OutputPlace(const std::string& input, const TOutputRule& rule);
 
 // The output folder of a photo found at `subfolder` ("2024/day1/") under a

@@ -34,9 +34,10 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Settings",
        .Key = "Resize to",
        .Option = "--resize-to",
-       .Help = N_("the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n"
-                  "--size percent of the picture; \"fill\": exactly\n--size WxH, the picture scaled to cover it and\n"
-                  "cropped (see --anchor)"),
+       .Help = N_(
+           "the side that gets --size pixels; \"box\": the largest\nsize inside --size WxH, aspect kept; \"percent\":\n"
+           "--size percent of the picture; \"fill\": exactly\n--size WxH, the picture scaled to cover it and\n"
+           "cropped (see --anchor)"),
        .Items = {{"longest", N_("Longest Side")},
                  {"height", N_("Height")},
                  {"width", N_("Width")},
@@ -76,8 +77,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Settings",
        .Key = "Fill anchor",
        .Option = "--anchor",
-       .Help = N_("\"fill\": the part of the picture kept where it is\ncropped: the middle (default), or the top, bottom,\n"
-                  "left or right edge"),
+       .Help =
+           N_("\"fill\": the part of the picture kept where it is\ncropped: the middle (default), or the top, bottom,\n"
+              "left or right edge"),
        .Items = {{"center", N_("centre")},
                  {"top", N_("top")},
                  {"bottom", N_("bottom")},
@@ -137,7 +139,8 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Section = "Encoding",
        .Key = "Progressive",
        .Option = "--progressive",
-       .Help = N_("progressive outputs: as the input is (default),\nalways, or never (Fixed Ratio: cjpeg -progressive)"),
+       .Help =
+           N_("progressive outputs: as the input is (default),\nalways, or never (Fixed Ratio: cjpeg -progressive)"),
        .Items = {{"as-input", N_("as the input")}, {"yes", N_("always")}, {"no", N_("never")}}},
       {.Field = &Choices::Subsampling,
        .Section = "Encoding",
@@ -218,13 +221,21 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Text = N_("Never enlarge"),
        .ToolTip = N_("A photo smaller than the size asked for keeps its own size\n"
                      "instead of being enlarged.")},
+      {.Field = &Choices::Background,
+       .Section = "Photo",
+       .Key = "Background",
+       .Option = "--background",
+       .Argument = "COLOUR",
+       .Help = N_("the colour that a transparent photo (PNG, TIFF,\nWebP, HEIF) is laid on, as #RRGGBB (default\n"
+                  "#FFFFFF, white)")},
       {.Field = &Choices::LinearLight,
        .Section = "Photo",
        .Key = "LinearLight",
        .Option = "--linear",
        .OffOption = "--no-linear",
-       .Help = N_("resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
-                  "\"fast\" is the same either way) ({default} by default)"),
+       .Help =
+           N_("resize in linear light: fine bright detail keeps\nits brightness (\"sharp\" and \"normal\" filters;\n"
+              "\"fast\" is the same either way) ({default} by default)"),
        .Text = N_("Resize in linear light"),
        .ToolTip = N_("Mixes the light of the pixels instead of their values, as the\n"
                      "eye does: fine bright detail (fabric, foliage, text) keeps its\n"
@@ -272,8 +283,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Overwrite",
        .InPresets = false,
        .Option = "--overwrite",
-       .Help = N_("with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
-                  "is put in front")},
+       .Help =
+           N_("with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
+              "is put in front")},
       {.Field = &Choices::Strict,
        .Option = "--strict",
        .Help = N_("a damaged file fails and is not written (without\nit, it is written and reported as a warning)")},

@@ -112,6 +112,9 @@ struct Choices {
   // With KeepMetadata: "all but the location", the GPS position and the
   // place names left out (TLocation, photo/PhotoMetadata.h).
   bool StripLocation = false;
+  // The colour that a photo's alpha channel (PNG, TIFF, WebP, HEIF) is
+  // flattened onto, as #RRGGBB.
+  std::string Background = "#FFFFFF";
   // Never make a picture larger than it is: a target larger than the
   // (upright) source on either side keeps the source's size.
   bool NeverEnlarge = false;

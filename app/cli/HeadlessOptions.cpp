@@ -221,17 +221,19 @@ constexpr const char* kUsageStart = N_(R"(Usage: skalora-resize --no-window [opt
   or:  skalora-resize --choose FILE...
   or:  skalora-resize --list-presets | --help | --version
 
-Resizes JPEG photos and writes each result beside its input (or into one
-folder, --output-dir), named with an addition in front ("# photo.jpg" for
-"photo.jpg") or at the end (--suffix: "photo-web.jpg"), dated as its input.
-Without --no-window the window opens and resizes the FILEs given. Only
-names ending in ".jpg" or ".jpeg" (any letter case) are resized; other
-names are skipped, and so are names that already carry the addition where
-it goes: outputs of an earlier run beside their originals. A FOLDER stands
-for the photos in it and in its subfolders (files first, then subfolders,
-each sorted by name; hidden ones, links to folders and the output folder
-left out); with --output-dir its subfolders are made under that folder as
-they stand.
+Resizes photos (JPEG, HEIC/HEIF, AVIF, PNG, TIFF, WebP) and writes each
+result as a JPEG beside its input (or into one folder, --output-dir), named
+with an addition in front ("# photo.jpg" for "photo.jpg", "# IMG_1.jpg" for
+"IMG_1.HEIC") or at the end (--suffix: "photo-web.jpg"), dated as its input.
+Without --no-window the window opens and resizes the FILEs given. Only names
+ending in .jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp
+(any letter case) are resized, all but JPEG only on the Resample page; other
+names are skipped, and so are names that already carry the addition where it
+goes: outputs of an earlier run beside their originals. A FOLDER stands for
+the photos in it and in its subfolders (files first, then subfolders, each
+sorted by name; hidden ones, links to folders and the output folder left
+out); with --output-dir its subfolders are made under that folder as they
+stand.
 
 Every choice starts from the window's settings file (Skalora.ini), where
 each value that cannot be used as it stands gets a line on stderr; these
@@ -247,10 +249,11 @@ do, the percentage and, once a few files are done, the time left ("12 of 40,
 one line "FILE: reason" on stderr, and the run goes on with the next file;
 control characters in names are written out ("\n", "\x1b").
 A damaged file that could still be read is written, with one line
-"FILE: warning: what the JPEG library said". Each name that is skipped
-(not a .jpg or .jpeg file, or an output of an earlier run) gets a line of
-its own with that reason. Files run side by side, but these lines come in
-the order of the names.
+"FILE: warning: what the JPEG library said"; so is a photo of which only
+the first picture (of an animation or of pages) was written. Each name that
+is skipped (not a photo, a photo other than JPEG on the Fixed Ratio page,
+or an output of an earlier run) gets a line of its own with that reason.
+Files run side by side, but these lines come in the order of the names.
 
 SIGINT (Ctrl-C), SIGTERM and SIGHUP stop the run: the files in hand are
 abandoned, no half-written or temporary file stays, and one line says how
@@ -261,7 +264,7 @@ decision about a file ("skalora-resize: trace: FILE: ..."): the resize's
 passes and threads, the stripes and the row where they met, the contributor
 lists built or reused, and the encoder's choices.
 
-Exit status: 0 when every JPEG file was written (warnings included), 1 when a
+Exit status: 0 when every photo was written (warnings included), 1 when a
 file failed, 2 on a usage error (the message names the option or value, or
 the list that cannot be read), a name addition holding a "/" or a control
 character, or an output folder that cannot be made, 128 + the signal's

@@ -6,6 +6,8 @@
 
 #include "app/jobs/ResampleJob.h"
 #include "app/jobs/ToolJob.h"
+#include "files/FileNames.h"
+#include "messages/Messages.h"
 #include "trace/Trace.h"
 
 BatchJobs DefaultBatchJobs(std::shared_ptr<JobSetup> setup) {
@@ -29,5 +31,9 @@ TFileResult RunJobOfPage(WorkingState& state, const TFileOrder& order, TFileWork
   // starts, are this file's.
   const TTracedFile traced(order.Input);
   if (order.FileChoices.ActivePage == Page::Resample) return ProcessResampleFile(state, order, work);
+  // The batch skips other photos on this page; one whose page changed to
+  // it while the batch ran fails with that reason, before djpeg meets it.
+  if (PhotoTypeOfName(order.Input) != TPhotoType::Jpeg)
+    return {JobEnd::FileFailed, Message(MessageId::FixedRatioReadsJpegOnly), {}};
   return ConvertWithTools(state, order, work);
 }

@@ -16,9 +16,15 @@
 #include "app/jobs/PhotoCarried.h"
 #include "app/jobs/QualitySearch.h"
 #include "app/jobs/SampledSize.h"
+#include "colour/CodedColours.h"
 #include "colour/ConvertPixels.h"
 #include "files/AtomicFile.h"
+#include "files/FileNames.h"
+#include "formats/FormatErrors.h"
+#include "formats/PhotoKind.h"
 #include "image/Errors.h"
+#include "image/TurnUpright.h"
+#include "messages/Messages.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
 #include "resample/Kernels.h"
@@ -26,7 +32,6 @@
 #include "stream/DecodeAndResize.h"
 #include "stream/DecodeUpright.h"
 #include "stretch/StretchBitmap.h"
-#include "messages/Messages.h"
 
 namespace {
 
@@ -49,6 +54,7 @@ struct TrimAfterFile {
     state.StoredBitmap = TBitmap();
     state.TargetBitmap = TBitmap();
     state.JpegImage = TJPEGImage();
+    state.OtherPhoto = TPhotoFile();
   }
 };
 
@@ -176,8 +182,59 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
 }
 
 // The job of one file: its warnings once it is written; every error is
-// thrown.
+// thrown. The same for a photo of another kind than JPEG, `type`.
 std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work);
+std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                            TPhotoType type);
+
+// A JPEG file's name and content: one that holds another kind of photo
+// says so, naming both, instead of the JPEG library's "Not a JPEG file".
+void ReadJpegNamedFile(TJPEGImage& jpeg, const std::string& fileName) {
+  try {
+    jpeg.ReadJpegFile(fileName);
+  } catch (const EJPEG&) {
+    if (const std::optional<TPhotoType> content = PhotoTypeOfFile(fileName); content && *content != TPhotoType::Jpeg)
+      throw EPhotoFormat(
+          Message(MessageId::ContentIsOtherKind, PhotoTypeName(*content), PhotoTypeName(TPhotoType::Jpeg)));
+    throw;
+  }
+}
+
+// The photo's stored orientation and whether its EXIF is to say "upright"
+// in the output. HEIF's own rotation and mirror are applied as it decodes:
+// its EXIF orientation (which HEIF leaves to them) is never applied again,
+// and reset in the output when it says otherwise. TIFF's Orientation tag is
+// its EXIF's; PNG and WebP have only the EXIF's.
+struct TOtherOrientation {
+  TOrientation Stored = TOrientation::TopLeft;
+  bool ExifReset = false;
+};
+TOtherOrientation OrientationOf(const TPhotoFile& photo, const Choices& choices) {
+  const TPhotoHeader& header = photo.Header();
+  if (header.TransformsApplied)
+    return {TOrientation::TopLeft, StoredOrientation(photo.PhotoSegments()) != TOrientation::TopLeft};
+  if (!choices.AutoOrient) return {};
+  const TOrientation stored = header.Orientation.value_or(StoredOrientation(photo.PhotoSegments()));
+  return {stored, stored != TOrientation::TopLeft};
+}
+
+// What the photo carries for the output, made for its kind: a TIFF's EXIF
+// from its own structure (only when the information is carried), an HEIF's
+// colour numbers as a profile of their own (kept or converted as every
+// profile is). `hdr`: the numbers describe HDR, written as coded.
+TPhotoSegments CarriedSegments(const TPhotoFile& photo, const Choices& choices, bool& hdr) {
+  TPhotoSegments segments = photo.PhotoSegments();
+  if (photo.Type() == TPhotoType::Tiff && choices.KeepMetadata) {
+    if (std::optional<TJpegSegment> exif = ExifOfTiffFile(photo.FileData()))
+      segments.Segments.insert(segments.Segments.begin(), std::move(*exif));
+  }
+  hdr = false;
+  if (const auto& colours = photo.ColourDescription(); colours && segments.IccProfile.empty()) {
+    hdr = IsHdrTransfer(colours->Transfer);
+    segments.IccProfile = ProfileOfCodedColours(colours->Primaries, colours->Transfer);
+  }
+  return segments;
+}
 
 }  // namespace
 
@@ -217,7 +274,9 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   state.JpegImage.MaxPixels = choices.MaxPixels;
   // Earlier versions' pixels also for gray photos: through the quantizer.
   state.JpegImage.QuantizeGray = choices.LegacyWeights;
-  state.JpegImage.ReadJpegFile(fileName);
+  if (const std::optional<TPhotoType> type = PhotoTypeOfName(fileName); type && *type != TPhotoType::Jpeg)
+    return ResampleOtherPhoto(state, order, work, *type);
+  ReadJpegNamedFile(state.JpegImage, fileName);
   state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at
@@ -280,6 +339,59 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   // A profile left out is no damage to the picture: a warning, never a failure.
   if (const std::string& leftOut = state.JpegImage.PhotoSegments().IccProfileLeftOut; choices.KeepProfile && !leftOut.empty())
     warnings.push_back(leftOut);
+  return warnings;
+}
+
+std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                            TPhotoType type) {
+  const std::string& fileName = order.Input;
+  const Choices& choices = order.FileChoices;
+  TPhotoFile& photo = state.OtherPhoto;
+  photo.Read(fileName, type, choices.MaxPixels);
+  const TPhotoHeader& header = photo.Header();
+  const std::optional<TBackground> background = ParseBackground(choices.Background);
+  if (!background && header.HasAlpha)
+    throw std::runtime_error(Message(MessageId::BackgroundNoColour, choices.Background));
+
+  // As for JPEG: the output's size from the header, refused before any
+  // pixel is decoded, and the memory the work takes waited for. The picture
+  // is decoded whole, turned upright if it is stored otherwise, and resized.
+  const TOtherOrientation orientation = OrientationOf(photo, choices);
+  const bool turn = orientation.Stored != TOrientation::TopLeft;
+  const bool swap = turn && SidesSwap(orientation.Stored);
+  const TPictureSize output =
+      OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
+  CheckOutputSize(output, choices);
+  const TJPEGImage::THeader asDecoded{header.Width, header.Height, header.Components, false, 0};
+  const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
+  // A picture turned upright is there twice.
+  const std::uint64_t needed =
+      ResampleMemory(asDecoded, photo.FileBytes() + header.DecodeBytes, /*decodedWhole=*/true, output, linear) +
+      (turn ? static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height) * 3 : 0);
+  std::optional<TMemoryReservation> memory;
+  work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
+  TrimAfterFile trim{state, work.MemoryTotal() != 0 && needed > kKeptBetweenFiles};
+  const TBackground onto = background.value_or(TBackground{});
+  try {
+    photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, onto, state.ResizeThreads);
+    if (turn) TurnUpright(state.StoredBitmap, state.SourceBitmap, orientation.Stored);
+  } catch (const std::bad_alloc&) {
+    throw ENotEnoughMemory(static_cast<std::uint64_t>(header.Width), static_cast<std::uint64_t>(header.Height));
+  }
+  const std::vector<std::string> damage = photo.Warnings();
+  if (!damage.empty() && choices.Strict) throw std::runtime_error(DamagedDataFailure(damage.front()));
+  work.ThrowIfStopRequested();
+
+  bool hdr = false;
+  TPhotoSegments segments = CarriedSegments(photo, choices, hdr);
+  const std::string leftOut = segments.IccProfileLeftOut;
+  state.JpegImage.NoteOtherPhoto(state.SourceBitmap.Width(), state.SourceBitmap.Height(),
+                                 DecodedComponents(header, onto), std::move(segments), photo.InputMode());
+  std::vector<std::string> warnings = ResampleAndSave(state, order, work, /*turnedUpright=*/orientation.ExifReset);
+  warnings.insert(warnings.end(), damage.begin(), damage.end());
+  if (header.Pictures > 1) warnings.push_back(Message(MessageId::FirstPictureOnly, header.Pictures - 1));
+  if (hdr) warnings.push_back(Message(MessageId::HdrWrittenAsCoded));
+  if (choices.KeepProfile && !leftOut.empty()) warnings.push_back(leftOut);
   return warnings;
 }
 

@@ -41,6 +41,15 @@ std::string ResampleRefusal(const JobSetup& setup, const Choices& choices);
 // choices.Strict; otherwise the decoder's warnings come back in the result
 // of the written file. Memory running out becomes ENotEnoughMemory with the
 // picture's size. Every error becomes the result's failure.
+// A photo of another kind than JPEG (HEIF, PNG, TIFF, WebP, by its name) is
+// read by TPhotoFile (its content checked against its name), its output
+// size checked and its memory waited for as for JPEG, decoded whole (an
+// alpha channel onto choices.Background), turned upright (HEIF by its own
+// transforms; others as TIFF's Orientation or the EXIF says, with
+// choices.AutoOrient) and handed to ResampleAndSave, which carries its
+// profile and information by the JPEG's rules. Its warnings: its
+// library's, the pictures left out of an animated or multi-page file, HDR
+// written as coded, a profile left out.
 TFileResult ProcessResampleFile(WorkingState& state, const TFileOrder& order, TFileWork& work);
 
 // Resizes the decoded SourceBitmap and writes it as the order's output, in

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/AtomicFile.h"
+#include "formats/PhotoFile.h"
 #include "image/Bitmap.h"
 #include "image/JpegImage.h"
 #include "resample/FilterKernel.h"
@@ -37,6 +38,8 @@ struct WorkingState : JobSetup {
   TBitmap SourceBitmap;
   TBitmap TargetBitmap;
   TJPEGImage JpegImage;
+  // The reader of photos of other kinds than JPEG (HEIF, PNG, TIFF, WebP).
+  TPhotoFile OtherPhoto;
   // Where a gray picture stored on its side is decoded before it is turned
   // upright into SourceBitmap.
   TBitmap StoredBitmap;

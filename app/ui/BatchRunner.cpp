@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/batch/OutputPlace.h"
+#include "files/FileNames.h"
 
 // The batch's host on the batch's thread: every call goes to the GUI thread,
 // the questions waiting for their answer; queued calls keep their order.
@@ -139,7 +140,7 @@ void TBatchRunner::Start(std::vector<std::string> names) {
   // A folder may hold photos: it counts as one.
   const bool mayHoldPhotos = std::any_of(names.begin(), names.end(), [](const std::string& name) {
     std::error_code error;
-    return HasJpegExtension(name) || std::filesystem::is_directory(name, error);
+    return IsPhotoName(name) || std::filesystem::is_directory(name, error);
   });
   std::string refusal = AdditionRefusal(choices.Addition);
   if (refusal.empty() && mayHoldPhotos) refusal = MakeOutputFolder(choices.OutputFolder);

@@ -55,6 +55,7 @@
 #include "app/ui/CoreText.h"
 #include "app/ui/Mnemonics.h"
 #include "app/ui/PresetBox.h"
+#include "files/FileNames.h"
 #include "files/PrintableText.h"
 
 namespace {
@@ -790,7 +791,14 @@ void TMainForm::ChoosePhotos() {
   auto* dialog = Named(new QFileDialog(this, tr("Choose JPEG photos"), openFolder_), "OpenDialog");
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFiles);
-  dialog->setNameFilters({tr("JPEG photos (*.jpg *.JPG *.jpeg *.JPEG)"), tr("All files (*)")});
+  // Every photo the program reads, its extension as written in lower case
+  // and in upper case (the dialog matches the letter case).
+  QStringList patterns;
+  for (const std::string& extension : PhotoExtensions()) {
+    patterns << QStringLiteral("*") + QString::fromStdString(extension);
+    patterns << QStringLiteral("*") + QString::fromStdString(extension).toUpper();
+  }
+  dialog->setNameFilters({tr("Photos (%1)").arg(patterns.join(QLatin1Char(' '))), tr("All files (*)")});
   connect(dialog, &QFileDialog::filesSelected, this, [this, dialog](const QStringList& files) {
     openFolder_ = dialog->directory().absolutePath();
     std::vector<std::string> names;

@@ -4,7 +4,8 @@
 # Writes the seed corpora of the fuzz targets into the folders beside this
 # script. The seeds are committed; run this only to make them again (needs
 # cjpeg and jpegtran from libjpeg-turbo-progs, a C compiler with libjpeg, and
-# the tests' make_test_photo, which scripts/setup.sh builds into build/).
+# the tests' make_test_photo and make_other_photo, which scripts/setup.sh
+# builds into build/).
 set -euo pipefail
 cd "$(dirname "$0")"
 scratch=$(mktemp -d)
@@ -131,6 +132,15 @@ printf '[Settings\nSize\n=5\n[]\n=\nOnePass=0x\nFastDct=$\n' >settings/broken.in
 } >linkstamp/fixed-stamp-resources.exe
 # No DOS header: the PE header at the very start.
 { bytes 80 69 0 0; le16 34404; le16 0; le32 4000000000; zeros 236; } >linkstamp/bare-pe.exe
+
+# ---- Other photos (the tests' make_other_photo, libheif, libwebp, libpng, libtiff, avifenc)
+other=../../build/tests/support/make_other_photo
+mkdir -p heif png tiff webp
+for kind in png png16 png-gray png-alpha png-interlaced png-camera; do "$other" "$kind" 16x16 "png/$kind.png"; done
+for kind in tiff tiff16 tiff-tiled tiff-pages tiff-camera; do "$other" "$kind" 16x16 "tiff/$kind.tif"; done
+for kind in webp webp-lossy webp-animated webp-camera; do "$other" "$kind" 16x16 "webp/$kind.webp"; done
+for kind in heic heic-alpha heic-camera; do "$other" "$kind" 16x16 "heif/$kind.heic"; done
+"$other" avif 16x16 heif/avif.avif
 
 # ---- Headless arguments (NUL between arguments) --------------------------------
 printf -- '--size\0800\0a.jpg' >headless/size.args

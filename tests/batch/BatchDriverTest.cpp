@@ -10,25 +10,53 @@
 #include <set>
 #include <thread>
 
-#include "app/batch/BatchDriver.h"
 #include "CoreTestSupport.h"
 #include "WaitUntil.h"
+#include "app/batch/BatchDriver.h"
+#include "files/FileNames.h"
 
 namespace {
 
-TEST(HasJpegExtension, LooksOnlyAtTheLastNameComponent) {
+TEST(IsPhotoName, LooksOnlyAtTheLastNameComponent) {
   const std::pair<const char*, bool> cases[] = {
-      {"/p/a.jpg", true},        {"/p/a.JPG", true},      {"/p/a.Jpg", true},
-      {"a.jpg", true},           {"/p/x.y.jpg", true},    {"/p/.jpg", true},
-      {"/p/a.jpeg", true},       {"/p/a.JPEG", true},     {"/p/a.jPeG", true},
-      {"/p/a.jpe", false},       {"/p/a.jpegs", false},   {"/p/a.jpeg.bak", false},
-      {"/p/a.jpg.bak", false},   {"/p/a", false},
-      {"/Pics.jpg/e", false},    {"/p/a.jpg/", false},    {"/p/a.jp", false},
-      {"/p/a.jpgx", false},      {"", false},
+      {"/p/a.jpg", true},
+      {"/p/a.JPG", true},
+      {"/p/a.Jpg", true},
+      {"a.jpg", true},
+      {"/p/x.y.jpg", true},
+      {"/p/.jpg", true},
+      {"/p/a.jpeg", true},
+      {"/p/a.JPEG", true},
+      {"/p/a.jPeG", true},
+      {"/p/a.jpe", false},
+      {"/p/a.jpegs", false},
+      {"/p/a.jpeg.bak", false},
+      {"/p/a.jpg.bak", false},
+      {"/p/a", false},
+      {"/Pics.jpg/e", false},
+      {"/p/a.jpg/", false},
+      {"/p/a.jp", false},
+      {"/p/a.jpgx", false},
+      {"", false},
       // "\" and ":" are ordinary characters of a file name here.
-      {"/p/a\\b.jpg", true},     {"/p/x.jpg\\e", false},  {"/p/c:e.jpg", true},
+      {"/p/a\\b.jpg", true},
+      {"/p/x.jpg\\e", false},
+      {"/p/c:e.jpg", true},
+      // The other photos, in any letter case.
+      {"/p/IMG_0001.HEIC", true},
+      {"/p/a.heif", true},
+      {"/p/a.HiF", true},
+      {"/p/a.avif", true},
+      {"/p/a.PNG", true},
+      {"/p/a.tif", true},
+      {"/p/a.TIFF", true},
+      {"/p/a.WebP", true},
+      {"/p/a.gif", false},
+      {"/p/a.heic.bak", false},
+      {"/p/a.pn", false},
+      {"/p/a.tiff2", false},
   };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(HasJpegExtension(name), expected) << name;
+  for (const auto& [name, expected] : cases) EXPECT_EQ(IsPhotoName(name), expected) << name;
 }
 
 // Jobs that record their calls, each file under the page its choices name,
@@ -62,6 +90,32 @@ TEST(BatchDriver, DropOfTwoJpegsAndAText) {
   EXPECT_EQ(host.BusyDepth, 0);
   EXPECT_EQ(outcome.Processed, 2);
   EXPECT_TRUE(outcome.Failures.empty());
+}
+
+// Photos of other kinds go to the Resample page; djpeg reads JPEG only, so
+// the Fixed Ratio page skips them with that reason, counted.
+TEST(BatchDriver, OtherPhotosAreSkippedOnlyOffTheResamplePage) {
+  const std::vector<std::string> names = {"/p/a.HEIC", "/p/b.jpg", "/p/c.png", "/p/d.txt"};
+  for (const Page page : {Page::Resample, Page::FixedRatio}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    FakeHost host;
+    host.Choices.ActivePage = page;
+    RecordingJobs jobs;
+    const auto outcome = BatchDriver(host, jobs.Jobs()).Run(names, ErrorPolicy::ContinueAfterError);
+    if (page == Page::Resample) {
+      EXPECT_EQ(jobs.Resampled, (std::vector<std::string>{"/p/a.HEIC", "/p/b.jpg", "/p/c.png"}));
+      EXPECT_EQ(outcome.Skipped, 1);
+    } else {
+      EXPECT_EQ(jobs.Converted, std::vector<std::string>{"/p/b.jpg"});
+      EXPECT_EQ(outcome.Skipped, 3);
+    }
+  }
+  Choices fixedRatio;
+  fixedRatio.ActivePage = Page::FixedRatio;
+  EXPECT_EQ(SkipReason("/p/a.HEIC", fixedRatio), "the Fixed Ratio page reads JPEG files only");
+  EXPECT_EQ(SkipReason("/p/a.jpeg", fixedRatio), "");
+  EXPECT_EQ(SkipReason("/p/d.txt", fixedRatio),
+            "not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)");
 }
 
 TEST(BatchDriver, EmptyListStillPreparesAndEmptiesTheBar) {

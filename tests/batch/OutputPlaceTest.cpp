@@ -44,6 +44,14 @@ TEST(OutputPlace, NamesEachOutputInItsFolder) {
       {"/pics/a.jpg", {"# ", kFront, "/out", true}, "/out/# a.jpg"},
       {"sub/a.JPG", {"", kFront, "/out/", true}, "/out/a.JPG"},
       {"/pics/a.jpg", {"-web", kEnd, "web", true}, "web/a-web.jpg"},
+      // Other photos are written as JPEG: ".jpg" wherever the addition goes,
+      // also without one.
+      {"/pics/IMG_0001.HEIC", {"# ", kFront, "", true}, "/pics/# IMG_0001.jpg"},
+      {"/pics/IMG_0001.heic", {"-web", kEnd, "", true}, "/pics/IMG_0001-web.jpg"},
+      {"/pics/scan.TIFF", {"", kFront, "", true}, "/pics/scan.jpg"},
+      {"/pics/a.b.png", {"", kEnd, "/out", true}, "/out/a.b.jpg"},
+      {"/pics/x.webp", {"_", kFront, "", true}, "/pics/_x.jpg"},
+      {"/pics/x.avif", {"# ", kFront, "", true}, "/pics/# x.jpg"},
   };
   for (const auto& c : cases) {
     const TOutputPlace place = OutputPlace(c.input, c.rule);

@@ -18,6 +18,7 @@
 #include "CoreTestSupport.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
+#include "OtherPhotos.h"
 #include "app/cli/Headless.h"
 #include "app/settings/Settings.h"
 #include "tests/cli/PageArguments.h"
@@ -158,7 +159,8 @@ TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures)
   WriteAll(inputs[2], "not a photo");
   WriteAll(inputs[3], "");
   const std::string failure = inputs[2] + ": JPEG error #53: Not a JPEG file: starts with 0x6e 0x6f\n";
-  const std::string skipped = inputs[3] + ": skipped (not a .jpg or .jpeg file)\n";
+  const std::string skipped =
+      inputs[3] + ": skipped (not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp))\n";
   const std::string last = "skalora-resize: 2 written, 1 failed, 1 skipped — in " + dir.Path("photos") + "\n";
   const auto run = [&](bool terminal, Names options) {
     environment.ProgressOnTerminal = terminal;
@@ -378,7 +380,7 @@ TEST_F(HeadlessOutputsTest, FolderStandsForThePhotosInItsTree) {
   EXPECT_EQ(Entries("tree/2024/day1"), (Names{"# c.jpg", "# d.jpeg", "c.jpg", "d.jpeg"}));
   EXPECT_EQ(Entries("tree/.thumbs"), (Names{"t.jpg"}));
   EXPECT_EQ(Run({"--size", "20", dir.Path("tree/empty")}), 0);
-  EXPECT_EQ(err.str(), dir.Path("tree/empty") + ": skipped (a folder with no .jpg or .jpeg photo)\n");
+  EXPECT_EQ(err.str(), dir.Path("tree/empty") + ": skipped (a folder with no photo)\n");
 }
 
 TEST_F(HeadlessOutputsTest, OutputFolderThatCannotBeMadeIsAUsageError) {
@@ -431,6 +433,46 @@ TEST_F(HeadlessOutputsTest, OutputsKeepTheirOriginalsDate) {
     EXPECT_TRUE(same(replacedModified, modified) && same(replacedAccessed, accessed));
     EXPECT_LT(Width(input), 40) << "replaced by its output";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Photos of other kinds end to end, on one worker and on two: each written
+// as a JPEG named ".jpg"; a HEIC and a JPEG of one name (as phones export
+// both) would write one output, so the later of the two is refused naming
+// both; the Fixed Ratio page skips all but the JPEG.
+TEST_F(HeadlessOutputsTest, OtherPhotosEndToEndAndTheirNamesMeet) {
+  const otherphotos::Samples picture = otherphotos::PhotoSamples(96, 64, 3, 8);
+  std::filesystem::create_directories(dir.Path("phone"));
+  jpegtest::WriteBytes(dir.Path("phone/IMG_0001.HEIC"), otherphotos::EncodeHeic(picture));
+  Photo("phone/IMG_0001.JPG", 96, 64);
+  jpegtest::WriteBytes(dir.Path("phone/scan.png"), otherphotos::EncodePng(picture));
+  jpegtest::WriteBytes(dir.Path("phone/web.webp"), otherphotos::EncodeWebp(picture));
+  jpegtest::WriteBytes(dir.Path("phone/pages.tif"), otherphotos::EncodeTiff({picture, picture}));
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    for (const std::string& name : Entries("phone"))
+      if (name.starts_with("# ")) std::filesystem::remove(dir.Path("phone/" + name));
+    EXPECT_EQ(Run({"--jobs", jobs, "--size", "48", dir.Path("phone")}), 1);
+    EXPECT_EQ(Entries("phone"), (Names{"# IMG_0001.jpg", "# pages.jpg", "# scan.jpg", "# web.jpg", "IMG_0001.HEIC",
+                                       "IMG_0001.JPG", "pages.tif", "scan.png", "web.webp"}));
+    for (const char* output : {"# IMG_0001.jpg", "# pages.jpg", "# scan.jpg", "# web.jpg"})
+      EXPECT_EQ(Width(dir.Path("phone/") + output), 48) << output;
+    EXPECT_EQ(err.str(), dir.Path("phone/IMG_0001.JPG") + ": its output " + dir.Path("phone/# IMG_0001.jpg") +
+                             " is already the output of " + dir.Path("phone/IMG_0001.HEIC") +
+                             " in this batch; nothing was written\n" + dir.Path("phone/pages.tif") +
+                             ": warning: only its first picture was written; 1 more were left out\n");
+  }
+  if (environment.DjpegPath.empty()) return;
+  for (const std::string& name : Entries("phone"))
+    if (name.starts_with("# ")) std::filesystem::remove(dir.Path("phone/" + name));
+  EXPECT_EQ(Run({"--method", "fixed", dir.Path("phone")}), 0);
+  EXPECT_EQ(Entries("phone").front(), "# IMG_0001.JPG");
+  const std::string skipped = ": skipped (the Fixed Ratio page reads JPEG files only)\n";
+  EXPECT_EQ(err.str(), dir.Path("phone/IMG_0001.HEIC") + skipped + dir.Path("phone/pages.tif") + skipped +
+                           dir.Path("phone/scan.png") + skipped + dir.Path("phone/web.webp") + skipped);
 }
 
 }  // namespace

@@ -382,8 +382,8 @@ TEST_F(HeadlessSafetyTest, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
     }
     EXPECT_EQ(run.get(), 1);
     if (holder >= 0) close(holder);
-    EXPECT_EQ(err.str(), pipe + ": File " + pipe + " cannot be opened: it is a named pipe, not a file\n" +
-                             folder + ": skipped (a folder with no .jpg or .jpeg photo)\n");
+    EXPECT_EQ(err.str(), pipe + ": File " + pipe + " cannot be opened: it is a named pipe, not a file\n" + folder +
+                             ": skipped (a folder with no photo)\n");
     EXPECT_EQ(Photos(), (Names{"# photo.jpg", "folder.jpg", "photo.jpg", "pipe.jpg"}));
     std::filesystem::remove(dir.Path("photos/# photo.jpg"));
   }
@@ -496,7 +496,8 @@ TEST_F(HeadlessSafetyTest, ListWithWindowsLineEndsNamesItsFiles) {
   EXPECT_EQ(Photos(), (Names{"# a.jpg", "# b.jpg", "a.jpg", "b.jpg"}));
   WriteAll(dir.Path("nul.txt"), a + "\r\n" + '\0');
   EXPECT_EQ(Run({"--files-from", dir.Path("nul.txt"), "--null"}), 0) << err.str();
-  EXPECT_EQ(err.str(), a + "\\r\\n: skipped (not a .jpg or .jpeg file)\n");
+  EXPECT_EQ(err.str(),
+            a + "\\r\\n: skipped (not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp))\n");
 }
 
 // A name holding a line break once broke the one-line-per-file promise on
@@ -520,8 +521,9 @@ TEST_F(HeadlessSafetyTest, NamesWithControlCharactersStayOneLineAndInert) {
       << errors;
   const std::string photos = dir.Path("photos/");
   for (const std::string& shown : {photos + "two\\nlines.jpg: ", photos + "\\x1b[2J\\x1b[Hfake.jpg: ",
-                                  photos + "bell\\x07\\x1b]0;title\\x07.jpg: warning: ",
-                                  photos + "\\r\\x1b[Kdone.txt: skipped (not a .jpg or .jpeg file)\n"})
+                                   photos + "bell\\x07\\x1b]0;title\\x07.jpg: warning: ",
+                                   photos + "\\r\\x1b[Kdone.txt: skipped (not a photo (.jpg, .jpeg, .heic, .heif, "
+                                            ".hif, .avif, .png, .tif, .tiff or .webp))\n"})
     EXPECT_NE(errors.find(shown), std::string::npos) << shown << "\n" << errors;
 }
 

@@ -76,8 +76,9 @@ def needs(path, group, keys):
 
 def takes_photos_and_folders(path, value):
     types_ = set(filter(None, value.split(";")))
-    if types_ != {"image/jpeg", "inode/directory"}:
-        fail(f"{path}: shown for {sorted(types_)}, not for JPEG files and folders")
+    photos = {"image/jpeg", "image/heic", "image/heif", "image/avif", "image/png", "image/tiff", "image/webp"}
+    if types_ != photos | {"inode/directory"}:
+        fail(f"{path}: shown for {sorted(types_)}, not for photos and folders")
 
 
 # Each action's command line (as its file manager would split it), by form.
@@ -208,8 +209,10 @@ try:
     extension = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(extension)
     provider = extension.SkaloraResizeMenu()
-    if provider.get_file_items([FileInfo("/x.png", "image/png")]):
-        fail(f"{nautilus}: a menu for a PNG file")
+    if provider.get_file_items([FileInfo("/x.txt", "text/plain")]):
+        fail(f"{nautilus}: a menu for a text file")
+    if not provider.get_file_items([FileInfo("/x.png", "image/png"), FileInfo("/y.heic", "image/heic")]):
+        fail(f"{nautilus}: no menu for a PNG and a HEIC photo")
     menus = provider.get_file_items([FileInfo("/a.jpg", "image/jpeg"), FileInfo("/d", "inode/directory")])
     started = []
     extension.subprocess = types.SimpleNamespace(run=subprocess.run, SubprocessError=subprocess.SubprocessError,

@@ -86,3 +86,20 @@ TEST(DefaultBatchJobs, EachBatchTakesItsFilterBeforeItsWorkersAreMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A photo of another kind that meets the Fixed Ratio page (its page changed
+// while the batch ran) fails with the page's reason, before djpeg runs.
+TEST(RunJobOfPage, TheFixedRatioPageRefusesOtherPhotos) {
+  Choices choices;
+  choices.ActivePage = Page::FixedRatio;
+  WorkingState state;
+  TFileWork work;
+  const TFileResult result = RunJobOfPage(state, FileOrderOf("/nowhere/IMG_0001.HEIC", choices), work);
+  EXPECT_EQ(result.End, JobEnd::FileFailed);
+  EXPECT_EQ(result.Failure, "the Fixed Ratio page reads JPEG files only");
+  EXPECT_EQ(work.Steps(), 0);
+}
+
+}  // namespace

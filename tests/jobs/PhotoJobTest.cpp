@@ -26,6 +26,7 @@
 #include "CoreTestSupport.h"
 #include "Differences.h"
 #include "HostileJpeg.h"
+#include "JpegExif.h"
 #include "JpegTestTools.h"
 #include "SampleJpegs.h"
 #include "app/jobs/DefaultJobs.h"
@@ -95,23 +96,9 @@ Bytes StoredFile(int orientation, CameraFile file = {}) {
 Bytes UprightFile() { return CameraJpeg(UprightPicture(), {.Exif = false, .FullResolutionColour = true}); }
 
 Exiv2::ExifData ExifOf(const Bytes& jpeg) {
-  // The first APP1 segment's data, after "Exif\0\0".
-  for (std::size_t at = 2; at + 4 < jpeg.size() && jpeg[at] == 0xFF;) {
-    const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
-    if (jpeg[at + 1] == 0xE1) {
-      Exiv2::ExifData exif;
-      Exiv2::ExifParser::decode(exif, jpeg.data() + at + 10, static_cast<std::uint32_t>(length - 8));
-      return exif;
-    }
-    at += 2 + length;
-  }
-  return {};
+  return testsupport::ExifOfJpeg(jpeg);
 }
-
-std::string ExifText(const Exiv2::ExifData& exif, const char* key) {
-  const auto datum = exif.findKey(Exiv2::ExifKey(key));
-  return datum == exif.end() ? "(none)" : datum->toString();
-}
+using testsupport::ExifText;
 
 class PhotoJobTest : public testing::Test {
  protected:

@@ -49,6 +49,7 @@ constexpr const char* kFirstWrite =
     "KeepMetadata=0\n"
     "StripLocation=0\n"
     "NeverEnlarge=0\n"
+    "Background=#FFFFFF\n"
     "LinearLight=0\n"
     "[Tones]\n"
     "LegacyWeights=0\n"
@@ -208,10 +209,11 @@ TEST(Settings, FileWithoutThePhotoSectionGetsItsDefaultsAndGainsItAtTheEnd) {
   std::string gained = old;
   gained.insert(gained.find("[Limits]"), "Box width=600\nBox height=600\nPercent=50\nFill anchor=0\n");
   EXPECT_EQ(written.substr(0, gained.size()), gained);
-  EXPECT_EQ(written.substr(gained.size()),
-            "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nLinearLight=0\n"
-            "[Tones]\n"
-            "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
+  EXPECT_EQ(
+      written.substr(gained.size()),
+      "[Photo]\nAutoOrient=1\nKeepProfile=1\nKeepMetadata=0\nStripLocation=0\nNeverEnlarge=1\nBackground=#FFFFFF\n"
+      "LinearLight=0\n[Tones]\n"
+      "LegacyWeights=0\n[Output]\nAdditionAt=0\nFolder=\nKeepDate=1\n");
 
   WriteAll(dir.Path("Skalora.ini"), "[Photo]\nKeepMetadata=1\nAutoOrient=0\n");
   s = ReadSettings(dir.Path("Skalora.ini"));
@@ -409,6 +411,7 @@ TEST(Settings, WriteKeepsTheUsersLinesAndReplacesValuesInPlace) {
             "KeepMetadata=0\n"
             "StripLocation=0\n"
             "NeverEnlarge=0\n"
+            "Background=#FFFFFF\n"
             "LinearLight=0\n"
             "[Tones]\n"
             "LegacyWeights=0\n"

@@ -29,7 +29,8 @@ void AddValue(Exiv2::ExifData& exif, const char* key, Exiv2::TypeId type, const 
   exif.add(Exiv2::ExifKey(key), value.get());
 }
 
-// An APP1 segment's data: "Exif\0\0" and the EXIF as Exiv2 encodes it.
+}  // namespace
+
 std::vector<std::uint8_t> CameraExif(const CameraFile& file, int width, int height) {
   Exiv2::ExifData exif;
   exif["Exif.Image.Make"] = kCameraMake;
@@ -78,6 +79,8 @@ std::vector<std::uint8_t> CameraXmp(const CameraFile& file, int width, int heigh
   if (Exiv2::XmpParser::encode(packet, xmp) != 0) throw std::runtime_error("Exiv2 could not encode the XMP");
   return WithHeader(std::string_view("http://ns.adobe.com/xap/1.0/\0", 29), packet);
 }
+
+namespace {
 
 // "Photoshop 3.0\0", a resolution resource, then the IPTC resource.
 std::vector<std::uint8_t> CameraIptc(const CameraFile& file) {

@@ -45,6 +45,11 @@ struct CameraFile {
   bool FullResolutionColour = false;
 };
 
+// An APP1 segment's data: "Exif\0\0" and the EXIF as Exiv2 encodes it, of a
+// stored picture of width × height; and the XMP's, its signature first.
+std::vector<std::uint8_t> CameraExif(const CameraFile& file, int width, int height);
+std::vector<std::uint8_t> CameraXmp(const CameraFile& file, int width, int height);
+
 // The picture (red first) encoded with the camera's information.
 std::vector<std::uint8_t> CameraJpeg(const RawImage& rgb, const CameraFile& file);
 

@@ -188,7 +188,13 @@ TBitmap BitmapOf(const RawImage& decoded) {
 std::vector<std::uint8_t> ReferenceOutput(const std::vector<std::uint8_t>& input, bool quantizeGray,
                                           const ReferenceResize& resize, const ReferenceEncoding& encoding) {
   const JpegFacts facts = InspectJpeg(input);
-  TBitmap source = BitmapOf(ReferenceDecode(input, JDCT_FLOAT, true, quantizeGray && facts.components == 1));
+  return ReferenceOutputOfPixels(ReferenceDecode(input, JDCT_FLOAT, true, quantizeGray && facts.components == 1),
+                                 resize, encoding);
+}
+
+std::vector<std::uint8_t> ReferenceOutputOfPixels(const RawImage& decoded, const ReferenceResize& resize,
+                                                  const ReferenceEncoding& encoding) {
+  TBitmap source = BitmapOf(decoded);
   TBitmap target;
   target.SetPixelFormat(pf24bit);
   target.SetSize(resize.width, resize.height);

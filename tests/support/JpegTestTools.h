@@ -101,6 +101,11 @@ struct ReferenceResize {
 std::vector<std::uint8_t> ReferenceOutput(const std::vector<std::uint8_t>& input, bool quantizeGray,
                                           const ReferenceResize& resize, const ReferenceEncoding& encoding);
 
+// The same from decoded pixels (red first, or gray levels), made by any
+// decoder: the resize and the library's encode.
+std::vector<std::uint8_t> ReferenceOutputOfPixels(const RawImage& decoded, const ReferenceResize& resize,
+                                                  const ReferenceEncoding& encoding);
+
 // Encodes pixels of any component count given in `inSpace` into a file in
 // `fileSpace`, with or without an Adobe segment, at quality 100 with 1x1
 // sampling throughout.

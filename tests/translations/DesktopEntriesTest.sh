@@ -13,9 +13,9 @@ expect() {  # FILE TEXT: the line must be there
 }
 expect "$desktop" "Name[de]=Skalora - Resize"
 expect "$desktop" "GenericName[de]=Foto-Verkleinerer"
-expect "$desktop" "Comment[de]=JPEG-Fotos stapelweise verkleinern"
-expect "$desktop" "Comment=Resize JPEG photos in batches"
-expect "$metainfo" '  <summary xml:lang="de">JPEG-Fotos stapelweise verkleinern</summary>'
+expect "$desktop" "Comment[de]=Fotos stapelweise verkleinern (JPEG, HEIC, PNG, TIFF, WebP)"
+expect "$desktop" "Comment=Resize photos in batches (JPEG, HEIC, PNG, TIFF, WebP)"
+expect "$metainfo" '  <summary xml:lang="de">Fotos stapelweise verkleinern (JPEG, HEIC, PNG, TIFF, WebP)</summary>'
 # Every paragraph and item of the description has its German twin.
 english=$(grep -c '<li>' "$metainfo")
 german=$(grep -c '<li xml:lang="de">' "$metainfo")

@@ -41,6 +41,7 @@
 #include "FindControl.h"
 #include "HostileJpeg.h"
 #include "JpegTestTools.h"
+#include "OtherPhotos.h"
 #include "SampleJpegs.h"
 #include "app/jobs/DefaultJobs.h"
 #include "app/settings/Settings.h"
@@ -517,6 +518,29 @@ class MainFormTest : public QObject {
              qPrintable(report));
     QVERIFY2(!report.contains("fine.jpg"), qPrintable(report));
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
+  }
+
+  // Photos of other kinds dropped: each written as a JPEG named ".jpg", the
+  // pages left out of a TIFF listed at the end.
+  void otherPhotosDroppedAreWrittenAsJpeg() {
+    TMainForm form(Options());
+    WaitForStart(form);
+    const otherphotos::Samples picture = otherphotos::PhotoSamples(300, 200, 3, 8);
+    jpegtest::WriteBytes(dir_->Path("IMG_0001.HEIC"), otherphotos::EncodeHeic(picture));
+    jpegtest::WriteBytes(dir_->Path("scan.png"), otherphotos::EncodePng(picture));
+    jpegtest::WriteBytes(dir_->Path("web.webp"), otherphotos::EncodeWebp(picture));
+    jpegtest::WriteBytes(dir_->Path("pages.tif"), otherphotos::EncodeTiff({picture, picture, picture}));
+    QSignalSpy done(&form, &TMainForm::BatchCompleted);
+    QString report;
+    AnswerNextBox(QMessageBox::Ok, &report);
+    Drop(form, {dir_->Path("IMG_0001.HEIC"), dir_->Path("scan.png"), dir_->Path("web.webp"), dir_->Path("pages.tif")});
+    QVERIFY(done.wait(10000));
+    QVERIFY2(report.startsWith("4 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+                               "\nWritten with a warning: 1\n  pages.tif: only its first picture was written; 2 more "
+                               "were left out"),
+             qPrintable(report));
+    for (const char* output : {"# IMG_0001.jpg", "# scan.jpg", "# web.jpg", "# pages.jpg"})
+      QCOMPARE(jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path(output))).width, 600);  // the longest side
   }
 
   // A name's line breaks and escape sequences are shown written out in the
@@ -1320,7 +1344,9 @@ class MainFormTest : public QObject {
     QCOMPARE(lines[2], QStringLiteral("Failed: 1"));
     QVERIFY2(lines[3].startsWith(QStringLiteral("  bad.jpg: ")), qPrintable(report));
     QCOMPARE(lines[4], QStringLiteral("Skipped: 1"));
-    QCOMPARE(lines[5], QStringLiteral("  notes.txt: not a .jpg or .jpeg file"));
+    QCOMPARE(lines[5],
+             QStringLiteral(
+                 "  notes.txt: not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)"));
     QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written, 1 failed, 1 skipped — in "),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
     QVERIFY(QApplication::overrideCursor() == nullptr);

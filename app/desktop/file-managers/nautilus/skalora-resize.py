@@ -22,7 +22,8 @@ BUILT_IN = [
     ("full-hd", "Full HD"),
     ("thumbnail", "Thumbnail"),
 ]
-TAKES = ("image/jpeg", "inode/directory")
+TAKES = ("image/jpeg", "image/heic", "image/heif", "image/avif", "image/png", "image/tiff", "image/webp",
+         "inode/directory")
 
 
 def _users_presets():
