@@ -19,6 +19,7 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -34,6 +35,8 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileErrors.h"
+#include "files/FileNames.h"
+#include "files/FolderDescriptors.h"
 #include "image/Errors.h"
 #include "image/JpegContext.h"
 #include "image/JpegDecodedRows.h"
@@ -107,21 +110,30 @@ std::string TooLarge() { return Message(MessageId::ItIsLargerThanGiB, kMaxJpegFi
 // The file's whole content into `data`, whose memory is used again. Only a
 // regular file is read (links followed), and at most kMaxJpegFileBytes of
 // it, so that a link to an endless device or a file that keeps growing can
-// never exhaust memory. Returns the file, open; `mode` gets its permission
-// bits.
-FileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
+// never exhaust memory. The folders of the name after its first `named`
+// bytes are entered without following a link (OpenWalkedFolder), so a
+// photo found by a folder walk is read from the folder the walk looked
+// into. `beforeReading` hears the file's size before any of it is read.
+// Returns the file, open; `mode` gets its permission bits.
+FileDescriptor ReadWholeFile(const std::string& fileName, std::size_t named, PixelBuffer& data, int& mode,
+                             const std::function<void(std::uint64_t)>& beforeReading) {
+  const TDescriptor folder = OpenWalkedFolder(DirectoryPart(fileName), named);
+  if (!folder.IsOpen()) throw EFOpenError(fileName, std::strerror(errno));
+  std::string leaf = FileNamePart(fileName);
+  if (leaf.empty()) leaf = ".";
   // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
-  if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstatat(folder.Get(), leaf.c_str(), &status, 0) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   // Without blocking: should the name have become a named pipe meanwhile,
   // opening it would wait for a writer.
-  FileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor file(openat(folder.Get(), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.fd < 0) throw EFOpenError(fileName, std::strerror(errno));
   if (fstat(file.fd, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
   mode = static_cast<int>(status.st_mode & 0777);
+  if (beforeReading) beforeReading(static_cast<std::uint64_t>(status.st_size));
 
   try {
     // Room for the whole file and one byte more, so that it comes in with
@@ -236,7 +248,7 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
 
 void TJPEGImage::ReadJpegFile(const std::string& fileName) { ReadJpegFile(fileName, nullptr); }
 
-void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
+void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor, std::size_t named) {
   // Nothing of the previous file survives a failed read.
   if (descriptor != nullptr) *descriptor = -1;
   hasData_ = false;
@@ -245,7 +257,7 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
   photoSegments_ = {};
   warnings_.clear();
   inputMode_ = -1;
-  FileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
+  FileDescriptor file = ReadWholeFile(fileName, named, data_, inputMode_, BeforeReading);
   // Handed over at the file's start, once the file passed every check.
   const auto handOver = [&] {
     if (descriptor == nullptr) return;
@@ -421,10 +433,10 @@ void TJPEGImage::EncodeKeepingPicture(std::span<const TJpegSegment> segments) {
 }
 
 void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments,
-                               const std::optional<TFileTimes>& times) {
+                               const std::optional<TFileTimes>& times, std::size_t named) {
   if (!hasData_) {
     EncodeHeldPicture(segments);
     hasData_ = true;
   }
-  WriteFileAtomically(fileName, data_.Data(), data_.Size(), {times, inputMode_});
+  WriteFileAtomically(fileName, data_.Data(), data_.Size(), {times, inputMode_, named});
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "files/AtomicFile.h"
+#include "files/FolderDescriptors.h"
 #include "image/Bitmap.h"
 #include "image/InkConversion.h"
 #include "image/JpegLimits.h"
@@ -34,7 +36,12 @@ class TJPEGImage {
   // The same, and the file stays open: *descriptor gets it, at its start,
   // for the caller to close (-1 when this throws). A tool then reads the
   // very file that was checked, whatever its name comes to mean meanwhile.
-  void ReadJpegFile(const std::string& fileName, int* descriptor);
+  // The folders of the name after its first `named` bytes (those a folder
+  // walk found) are entered without following a link (OpenWalkedFolder).
+  void ReadJpegFile(const std::string& fileName, int* descriptor, std::size_t named = kWholeNameGiven);
+  // Hears the size of each file that ReadJpegFile opens, before any of it is
+  // read (and may throw to refuse it): the memory budget counts the reading.
+  std::function<void(std::uint64_t fileBytes)> BeforeReading;
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
@@ -111,9 +118,10 @@ class TJPEGImage {
   // is written as it is. A new file takes the permission bits of the file
   // last read (InputMode) within the umask. A JpegQuality outside
   // kMinQuality to kMaxQuality is refused (std::out_of_range) before an
-  // encoding. EJPEG, ENotEnoughMemory, EFCreateError.
+  // encoding. The file's folder is entered as TAtomicFileReplacement does
+  // with `named`. EJPEG, ENotEnoughMemory, EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
-                     const std::optional<TFileTimes>& times = std::nullopt);
+                     const std::optional<TFileTimes>& times = std::nullopt, std::size_t named = kWholeNameGiven);
 
   // Encodes the held picture into the held data now, as WriteJpegFile
   // would, and keeps the picture, so that it can be encoded again with other

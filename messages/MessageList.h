@@ -101,6 +101,10 @@ SKALORA_MESSAGE(NotAJpegName, "not a .jpg or .jpeg file")
 SKALORA_MESSAGE(CarriesTheAddition, "it carries the addition: an output of an earlier run")
 SKALORA_MESSAGE(CannotReadFolder, "cannot read the folder: %1")
 SKALORA_MESSAGE(FolderWithoutPhotos, "a folder with no .jpg or .jpeg photo")
+SKALORA_MESSAGE(AlreadyInTheBatch, "already in the batch: resized once")
+// Why an entry of a walked folder fails: %1 the system's reason.
+SKALORA_MESSAGE(CannotLookAtEntry, "cannot look at it: %1")
+SKALORA_MESSAGE(FolderTooDeep, "the folder lies more than %1 folders deep in a named one: not walked")
 SKALORA_MESSAGE(OutputAlreadyWritten, "its output %1 is already the output of %2 in this batch; nothing was written")
 SKALORA_MESSAGE(OutputWouldReplace, "its output would replace %1, another file of this batch; nothing was written")
 // %1: the addition, control characters written out.
@@ -119,6 +123,7 @@ SKALORA_MESSAGE(CountSkipped, ", %1 skipped")
 // %1: the folder of the outputs; the number of folders.
 SKALORA_MESSAGE(InFolder, " — in %1")
 SKALORA_MESSAGE(InFolders, " — in %1 folders")
+SKALORA_MESSAGE(OutputSubfolderIsLink, "%1 is a link: no output is written through it")
 // The progress: files done of files to do, and the time left.
 SKALORA_MESSAGE(FilesDoneOf, "%1 of %2")
 SKALORA_MESSAGE(HoursLeft, "%1:%2:%3 left")

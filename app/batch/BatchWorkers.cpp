@@ -16,6 +16,7 @@
 #include "app/batch/FileSteps.h"
 #include "app/batch/OutputPlace.h"
 #include "app/batch/OverwriteQuestion.h"
+#include "files/FileNames.h"
 #include "messages/Messages.h"
 #include "threads/ThreadGroup.h"
 
@@ -81,8 +82,7 @@ class TBatchRun {
   // start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
-  BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                    const std::vector<std::string>& skipReasons);
+  BatchOutcome Walk(const std::vector<TBatchName>& names);
 
  private:
   // Whether another file may start now: no error ended the batch and no
@@ -157,13 +157,17 @@ void TBatchRun::StartWorkers(int count) {
   }
 }
 
-BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                             const std::vector<std::string>& skipReasons) {
+BatchOutcome TBatchRun::Walk(const std::vector<TBatchName>& names) {
   int files = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    if (!skipReasons[i].empty()) {
-      EndedAtOnce(name, FileEnd::Skipped, skipReasons[i]);
+  for (const TBatchName& batchName : names) {
+    const std::string& name = batchName.Name;
+    if (!batchName.SkipReason.empty()) {
+      EndedAtOnce(name, FileEnd::Skipped, batchName.SkipReason);
+      continue;
+    }
+    if (!batchName.Failure.empty()) {
+      EndedAtOnce(name, policy_ == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed,
+                  batchName.Failure);
       continue;
     }
     const int index = files++;
@@ -172,14 +176,20 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     // The page and every other choice as they stand now; the page may
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
+    // The output folder is named; the mirrored subfolders under it are made
+    // by the batch and entered without following a link.
+    const std::size_t outputNamed =
+        choices.OutputFolder.empty() ? kWholeNameGiven : WithTrailingSlash(choices.OutputFolder).size();
     TFileOrder order;
     try {
       // A photo from a named folder's subfolder goes into the same subfolder
       // under the output folder, made as its first photo starts.
-      choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, subfolders[i]);
-      if (const std::string refusal = MakeOutputFolder(choices.OutputFolder); !refusal.empty())
+      choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, batchName.Subfolder);
+      if (const std::string refusal = MakeOutputFolder(choices.OutputFolder, outputNamed); !refusal.empty())
         throw std::runtime_error(refusal);
       order = OrderOf(name, std::move(choices));
+      order.InputNamed = batchName.Named;
+      order.OutputNamed = outputNamed;
     } catch (...) {
       const TFileResult refused = TFileResult::OfThrown();
       EndedAtOnce(name, EndOf(refused, policy_), refused.Failure);
@@ -367,10 +377,8 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 
 }  // namespace
 
-BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
-                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
-                          int workers) {
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<TBatchName>& names, int workers) {
   TBatchRun run(batch);
   run.StartWorkers(workers);
-  return run.Walk(names, subfolders, skipReasons);
+  return run.Walk(names);
 }

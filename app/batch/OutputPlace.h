@@ -6,6 +6,7 @@
 // earlier run, the result line and the messages all ask this decision.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/choices/Choices.h"
@@ -62,8 +63,11 @@ bool CarriesAddition(const std::string& input, const TOutputRule& rule);
 
 // Makes the output folder (with its parents) when it is missing; the
 // reason, naming it, when there is none and none can be made, empty when
-// it is there. Beside the originals there is nothing to make.
-std::string MakeOutputFolder(const std::string& folder);
+// it is there. Beside the originals there is nothing to make. The folders
+// after its first `named` bytes (the subfolders mirrored under the named
+// output folder) are made and entered one by one without following a
+// link: a link among them is refused, named.
+std::string MakeOutputFolder(const std::string& folder, std::size_t named = std::string::npos);
 
 // The normalized form of a name: absolute, the directory with links, "."
 // and ".." resolved (as written, when it does not exist), the file-name part

@@ -165,11 +165,12 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
           return std::vector<std::uint8_t>(jpeg.HeldData().begin(), jpeg.HeldData().end());
         },
         estimate);
-    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), {state.InputTimes, jpeg.InputMode()});
+    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(),
+                        {state.InputTimes, jpeg.InputMode(), order.OutputNamed});
     work.NoteQuality(fitted.Quality);
     if (!fitted.Fits) lost.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
   } else {
-    jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+    jpeg.WriteJpegFile(outputName, segments, state.InputTimes, order.OutputNamed);
   }
   work.Step();
   return lost;
@@ -217,7 +218,7 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   state.JpegImage.MaxPixels = choices.MaxPixels;
   // Earlier versions' pixels also for gray photos: through the quantizer.
   state.JpegImage.QuantizeGray = choices.LegacyWeights;
-  state.JpegImage.ReadJpegFile(fileName);
+  state.JpegImage.ReadJpegFile(fileName, nullptr, order.InputNamed);
   state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at

@@ -116,7 +116,10 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     CheckedInput checked;
     try {
       state.JpegImage.MaxPixels = choices.MaxPixels;
-      state.JpegImage.ReadJpegFile(input, &checked.fd);
+      // The named part of the name stays named in its absolute form.
+      const std::size_t named =
+          order.InputNamed == kWholeNameGiven ? kWholeNameGiven : order.InputNamed + input.size() - fileName.size();
+      state.JpegImage.ReadJpegFile(input, &checked.fd, named);
     } catch (const std::bad_alloc&) {
       throw EToolFailure(Message(MessageId::NoMemoryToReadFile));
     } catch (const std::exception& error) {
@@ -174,7 +177,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     work.Step();
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
-    TAtomicFileReplacement jpeg(output);
+    TAtomicFileReplacement jpeg(output, TAtomicFileReplacement::TempKind::UnnamedWherePossible, order.OutputNamed);
     if (inputTimes) jpeg.KeepTimes(*inputTimes);
     // A private photo's copy stays private.
     if (state.JpegImage.InputMode() >= 0) jpeg.SetNewFileMode(static_cast<mode_t>(state.JpegImage.InputMode()));

@@ -134,7 +134,8 @@ TEST(BatchDriver, EToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
     const auto outcome = BatchDriver(host, FailingOnBad<std::runtime_error>(done))
                              .Run({"/bad.jpg", "/a.jpg", "/bad.jpg"}, ErrorPolicy::ContinueAfterError);
     EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
-    EXPECT_EQ(outcome.Failures.size(), 2u);
+    EXPECT_EQ(outcome.Failures.size(), 1u) << "a name given twice is one file";
+    EXPECT_EQ(outcome.Skipped, 1);
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_EQ(outcome.Processed, 1);
   }

@@ -181,12 +181,10 @@ TEST_F(HeadlessSafetyTest, FilesOfABatchNeverReplaceEachOther) {
     Photo("x.jpg", 40, 30);
     const std::string earlierOutput = Photo("# x.jpg", 30, 40);
     Photo("b.jpg", 40, 40);
-    EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 1);
-    EXPECT_EQ(err.str().rfind("# x.jpg: skipped (it carries the addition: an output of an earlier run)\nb.jpg: ", 0),
-              0u)
-        << err.str();
-    EXPECT_NE(err.str().find("# b.jpg is already the output of ./b.jpg in this batch"), std::string::npos)
-        << err.str();
+    // One file given by two names is resized once.
+    EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 0);
+    EXPECT_EQ(err.str(), "# x.jpg: skipped (it carries the addition: an output of an earlier run)\n"
+                         "b.jpg: skipped (already in the batch: resized once)\n");
     // x.jpg's new output (40 × 30 to 600 pixels, or a quarter) in its place.
     EXPECT_EQ(Size(earlierOutput), std::string(page) == "resample" ? std::make_pair(600, 450) : std::make_pair(10, 8));
     EXPECT_EQ(Photos(), (Names{"# b.jpg", "# x.jpg", "b.jpg", "x.jpg"}));
