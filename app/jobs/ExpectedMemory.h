@@ -12,12 +12,22 @@
 #include "app/jobs/TargetSize.h"
 #include "image/JpegImage.h"
 
+// How the output is encoded, as far as its memory goes.
+struct TOutputEncoding {
+  // Optimized tables or a progressive output: the encoder keeps every
+  // coefficient of the picture until its last pass.
+  bool HoldsCoefficients = false;
+  bool FullChroma = false;  // 4:4:4
+  bool Gray = false;
+};
+
 // The Resample page: the held file, the coefficients of a multi-scan file,
 // the whole decoded picture when it is decoded whole (turned upright first)
 // and the resize's work picture, as wide as the output and as high as the
-// picture (in linear light of floats), the output and its encoding.
+// picture (in linear light of floats), the output and its encoding (with
+// every coefficient, when the encoder keeps them).
 std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool decodedWhole,
-                             TPictureSize output, bool linearLight = false);
+                             TPictureSize output, bool linearLight = false, TOutputEncoding encoding = {});
 
 // The Fixed Ratio page: the held file, djpeg's coefficients of a multi-scan
 // file, djpeg's picture at the ratio, twice, when this program turns it

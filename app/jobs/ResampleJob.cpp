@@ -237,8 +237,11 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
     const TPictureSize output =
         OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
     CheckOutputSize(output, choices);
+    const TOutputEncoding encoding{choices.Optimize || WritesProgressive(choices.Progressive, header.MultipleScans),
+                                   WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality)),
+                                   header.Components == 1 && !state.JpegImage.QuantizeGray};
     const std::uint64_t needed =
-        ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight);
+        ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight, encoding);
     work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
     trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
   }

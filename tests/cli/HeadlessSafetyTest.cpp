@@ -341,9 +341,10 @@ TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
   constexpr std::uint64_t kMiB = 1 << 20;
   // Its coefficients (3 × 2048 × 2048 blocks of 128 bytes), the upright
   // picture, the work picture (600 × 16384) and the output (600 × 600,
-  // twice), the file and 64 MiB beside them.
+  // twice, and its coefficients for the optimized tables: 3 bytes a pixel
+  // at 4:2:0), the file and 64 MiB beside them.
   const std::uint64_t resample = 3 * 2048 * 2048 * 128ull + 16384 * 16383 * 3ull + 600 * 16384 * 3ull +
-                                 2 * 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
+                                 2 * 600 * 600 * 3ull + 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
   // The coefficients, djpeg's picture at half the size three times and
   // cjpeg's coefficients of it (optimized tables: two more), the file, 64 MiB.
   const std::uint64_t fixed = 3 * 2048 * 2048 * 128ull + 5 * (8192 * 8192 * 3ull) + bytes.size() + 64 * kMiB;
