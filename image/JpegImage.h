@@ -170,6 +170,11 @@ class TJPEGImage {
   // The compressed bytes of the last file read or the last encoding; none
   // after TakeBitmap or a failed read.
   bool HasHeldData() const { return hasData_; }
+  // Gives the held data's memory back: nothing is held until the next read.
+  void ReleaseHeldData() {
+    data_ = PixelBuffer();
+    hasData_ = false;
+  }
   std::span<const std::uint8_t> HeldData() const {
     return hasData_ ? std::span<const std::uint8_t>(data_.Data(), data_.Size()) : std::span<const std::uint8_t>();
   }

@@ -98,6 +98,18 @@ TMemoryReservation::TMemoryReservation(TMemoryBudget* budget, std::uint64_t byte
   budget_->held_ += bytes_;
 }
 
+bool TMemoryReservation::TryResize(std::uint64_t bytes) {
+  if (budget_ == nullptr) return true;
+  {
+    std::lock_guard lock(budget_->mutex_);
+    if (bytes > bytes_ && budget_->held_ - bytes_ + bytes > budget_->total_) return false;
+    budget_->held_ = budget_->held_ - bytes_ + bytes;
+    bytes_ = bytes;
+  }
+  budget_->released_.notify_all();
+  return true;
+}
+
 TMemoryReservation::~TMemoryReservation() {
   if (budget_ == nullptr) return;
   {

@@ -61,6 +61,14 @@ class TMemoryReservation {
   TMemoryReservation(TMemoryBudget* budget, std::uint64_t bytes, const std::function<bool()>& stopRequested,
                      const std::string& refusal);
   ~TMemoryReservation();
+
+  std::uint64_t Bytes() const { return bytes_; }
+  // Holds `bytes` from now on when they fit at once beside what the other
+  // files hold (never waiting, so that no file waits while it holds a
+  // share that another waits for); less always fits, and what is no longer
+  // held is free for the others. False, holding what it held, when more do
+  // not fit now.
+  bool TryResize(std::uint64_t bytes);
   TMemoryReservation(const TMemoryReservation&) = delete;
   TMemoryReservation& operator=(const TMemoryReservation&) = delete;
 

@@ -68,6 +68,8 @@ std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBy
   return bytes;
 }
 
+std::uint64_t ReadingMemory(std::uint64_t fileBytes) { return kBesideThePictures + fileBytes; }
+
 std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget) {
   constexpr int kMiB = 20;
   return Message(MessageId::FileNeedsMoreMemory, (needed + (std::uint64_t{1} << kMiB) - 1) >> kMiB, budget >> kMiB);

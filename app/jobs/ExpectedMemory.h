@@ -36,5 +36,9 @@ std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fi
 std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio,
                          bool cjpegHoldsPicture = false);
 
+// Reading a file before its header is known: its bytes, and the room
+// beside them that every file's work takes.
+std::uint64_t ReadingMemory(std::uint64_t fileBytes);
+
 // "the file needs about 2455 MiB, more than the run's memory budget of 1000 MiB"
 std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
@@ -218,21 +219,20 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   state.JpegImage.MaxPixels = choices.MaxPixels;
   // Earlier versions' pixels also for gray photos: through the quantizer.
   state.JpegImage.QuantizeGray = choices.LegacyWeights;
-  state.JpegImage.ReadJpegFile(fileName, nullptr, order.InputNamed);
-  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at
   // once, band by band.
-  const TOrientation stored =
-      choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
-  const bool turn = stored != TOrientation::TopLeft;
+  TOrientation stored = TOrientation::TopLeft;
+  bool turn = false;
   // The output's size is known from the header: one that cannot be made is
   // refused before any pixel is decoded, and the work waits until the
   // memory it takes is free. (An empty file has no header; its decoding
   // says so.)
-  std::optional<TMemoryReservation> memory;
-  TrimAfterFile trim{state};
-  if (const TJPEGImage::THeader& header = state.JpegImage.Header(); header.Width > 0 && header.Height > 0) {
+  const auto needed = [&]() -> std::uint64_t {
+    stored = choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
+    turn = stored != TOrientation::TopLeft;
+    const TJPEGImage::THeader& header = state.JpegImage.Header();
+    if (header.Width <= 0 || header.Height <= 0) return 0;
     const bool swap = turn && SidesSwap(stored);
     const TPictureSize output =
         OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
@@ -240,11 +240,13 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
     const TOutputEncoding encoding{choices.Optimize || WritesProgressive(choices.Progressive, header.MultipleScans),
                                    WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality)),
                                    header.Components == 1 && !state.JpegImage.QuantizeGray};
-    const std::uint64_t needed =
-        ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight, encoding);
-    work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
-    trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
-  }
+    return ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight, encoding);
+  };
+  std::optional<TMemoryReservation> memory;
+  TrimAfterFile trim{state};
+  ReadWithinBudget(state.JpegImage, fileName, order.InputNamed, nullptr, work, needed, memory);
+  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
+  trim.trim = work.MemoryTotal() != 0 && memory && memory->Bytes() > kKeptBetweenFiles;
   ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
                       choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
   // "Fill box": the resize reads only the window it keeps.

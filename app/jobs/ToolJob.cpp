@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
@@ -114,12 +115,26 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // file so checked from its standard input, never by its name: a name
     // swapped meanwhile for a pipe or another file changes nothing.
     CheckedInput checked;
+    // The tools start once the memory they and this program take is free,
+    // the file's reading counted before it is read. Optimized tables and
+    // progressive output make cjpeg hold its whole picture's coefficients.
+    bool progressive = false;
+    const auto needed = [&] {
+      const TOrientation stored =
+          choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
+      progressive = WritesProgressive(choices.Progressive, state.JpegImage.Header().MultipleScans);
+      return ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(), stored != TOrientation::TopLeft,
+                        choices.Scale, choices.Optimize || progressive);
+    };
+    std::optional<TMemoryReservation> memory;
     try {
       state.JpegImage.MaxPixels = choices.MaxPixels;
       // The named part of the name stays named in its absolute form.
       const std::size_t named =
           order.InputNamed == kWholeNameGiven ? kWholeNameGiven : order.InputNamed + input.size() - fileName.size();
-      state.JpegImage.ReadJpegFile(input, &checked.fd, named);
+      ReadWithinBudget(state.JpegImage, input, named, &checked.fd, work, needed, memory);
+    } catch (const EStopped&) {
+      throw;
     } catch (const std::bad_alloc&) {
       throw EToolFailure(Message(MessageId::NoMemoryToReadFile));
     } catch (const std::exception& error) {
@@ -139,22 +154,6 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     const TOrientation stored = choices.AutoOrient ? StoredOrientation(photo) : TOrientation::TopLeft;
     const TCarried carried = CarriedBy(choices);
     const bool addSegments = CarriesAnything(photo, carried);
-
-    // The tools start once the memory they and this program take is free.
-    // Optimized tables and progressive output make cjpeg hold its whole
-    // picture's coefficients.
-    const bool progressive = WritesProgressive(choices.Progressive, state.JpegImage.Header().MultipleScans);
-    const bool cjpegHoldsPicture = choices.Optimize || progressive;
-    const std::uint64_t needed = ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(),
-                                            stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
-    std::optional<TMemoryReservation> memory;
-    try {
-      work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
-    } catch (const EStopped&) {
-      throw;
-    } catch (const std::runtime_error& error) {
-      throw EToolFailure(error.what());
-    }
 
     std::vector<std::string> djpegArgs{state.DjpegPath};
     if (choices.FastDct) djpegArgs.insert(djpegArgs.end(), {"-dct", "int"});
