@@ -80,6 +80,9 @@ SKALORA_MESSAGE(SettingNotANumber, "settings file \"%1\": %2=%3 is not a number;
 SKALORA_MESSAGE(SettingOutOfRange, "settings file \"%1\": %2=%3 is out of range (%4 to %5); %6 is used")
 SKALORA_MESSAGE(SettingOutOfRangeDefault,
                 "settings file \"%1\": %2=%3 is out of range (%4 to %5); the default %6 is used")
+SKALORA_MESSAGE(SettingTooLong,
+                "settings file \"%1\": %2=%3 is longer than %4 characters, which is all that can be read of it; "
+                "it is not used")
 SKALORA_MESSAGE(SettingNamesNoItem, "settings file \"%1\": %2=%3 names no item (%4 to %5); %6 is used")
 SKALORA_MESSAGE(SettingNamesNoItemNoneChosen,
                 "settings file \"%1\": %2=%3 names no item (%4 to %5); no item is chosen")
