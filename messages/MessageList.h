@@ -73,6 +73,11 @@ SKALORA_MESSAGE(XmpLocationNotLeftOut,
 // size, %2 the limit, both in KB of 1000 bytes.
 SKALORA_MESSAGE(AboveFileSizeLimit, "%1 KB at the lowest quality, above %2 KB")
 
+// --- app/jobs/: the colours of an output ----------------------------------------
+SKALORA_MESSAGE(ProfileNotConverted,
+                "colours not converted to sRGB: Little CMS cannot use the photo's colour profile; they are written as "
+                "they are, without a profile")
+
 // --- app/settings/: the settings file -----------------------------------------
 // A value of the settings file not used as it stands: %1 the file, %2 the
 // key, %3 the value; the last placeholder the value used instead.

@@ -143,10 +143,12 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   // decoded pixel and keep the streaming decode from resizing rows as they
   // come. The filter then works on the photo's own values, as it does for
   // every photo that keeps its profile; the two orders differ by rounding.
-  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
-    ConvertBitmap(state.TargetBitmap, *toSrgb);
-  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   std::vector<std::string> lost;
+  std::string notConverted;
+  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr, &notConverted))
+    ConvertBitmap(state.TargetBitmap, *toSrgb);
+  if (!notConverted.empty()) lost.push_back(notConverted);
+  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   const std::vector<TJpegSegment> segments =
       OutputSegments(jpeg.PhotoSegments(), CarriedBy(choices),
                      {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3},

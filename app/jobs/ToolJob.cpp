@@ -186,12 +186,13 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
                                  (std::size_t{1} << 20);
     // "At most N KB": cjpeg's output comes back to be measured, and
     // djpeg's picture stays for cjpeg to compress again at other qualities.
+    std::string notConverted;
     const bool limited = choices.LimitFileSize;
     const TToolRoute route{stored,
                            checked.fd,
                            addSegments || limited ? -1 : jpeg.Descriptor(),
                            maxBytes,
-                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb),
+                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb, &notConverted),
                            limited};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, work.StopDescriptor());
     if (run.Stopped) throw EStopped();
@@ -208,6 +209,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     if (!warnings.empty() && choices.Strict) throw EToolFailure(DamagedDataFailure(warnings.front()));
     // A profile left out is no damage to the picture: a warning, never a failure.
     if (choices.KeepProfile && !photo.IccProfileLeftOut.empty()) warnings.push_back(photo.IccProfileLeftOut);
+    if (!notConverted.empty()) warnings.push_back(notConverted);
     work.ThrowIfStopRequested();
 
     if (addSegments || limited) {
