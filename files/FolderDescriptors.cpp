@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -87,7 +88,8 @@ TDescriptor OpenWalkedFolder(const std::string& folder, std::size_t named) {
   return current;
 }
 
-TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::string* refusedLink) {
+TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::string* refusedLink,
+                             std::vector<std::string>* made) {
   if (named >= folder.size()) return OpenNamedPart(folder, folder.size());
   TDescriptor current = OpenNamedPart(folder, named);
   if (!current.IsOpen()) return current;
@@ -96,7 +98,11 @@ TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::
       errno = EACCES;
       return false;
     }
-    if (mkdirat(current.Get(), part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (mkdirat(current.Get(), part.c_str(), 0777) == 0) {
+      if (made != nullptr) made->push_back(path);
+    } else if (errno != EEXIST) {
+      return false;
+    }
     TDescriptor next = PassInto(current.Get(), part);
     if (!next.IsOpen()) {
       if (errno == ELOOP && refusedLink != nullptr) *refusedLink = path;
@@ -107,4 +113,14 @@ TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::
   });
   if (!entered) current = TDescriptor();
   return current;
+}
+
+void RemoveFolderIfEmpty(const std::string& folder, std::size_t named) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const TDescriptor open = OpenWalkedFolder(parent, std::min(named, parent.size()));
+  // rmdir removes only an empty folder, and no link.
+  if (open.IsOpen()) unlinkat(open.Get(), path.substr(slash + 1).c_str(), AT_REMOVEDIR);
 }

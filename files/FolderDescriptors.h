@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 // An open descriptor, closed with its owner unless released.
 class TDescriptor {
@@ -53,5 +54,11 @@ TDescriptor OpenWalkedFolder(const std::string& folder, std::size_t named);
 // Like OpenWalkedFolder, also making each missing folder after the named
 // part (the named part itself must be there); a link among them is never
 // entered. `refusedLink` gets the path of a link that stood in the way
-// (errno ELOOP).
-TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::string* refusedLink = nullptr);
+// (errno ELOOP); `made` gets the path of each folder made, outermost first.
+TDescriptor MakeWalkedFolder(const std::string& folder, std::size_t named, std::string* refusedLink = nullptr,
+                             std::vector<std::string>* made = nullptr);
+
+// Removes the folder `folder` (its first `named` bytes as given, the
+// folders after them entered as OpenWalkedFolder does) when it is empty;
+// a folder that holds anything, or is a link, stays.
+void RemoveFolderIfEmpty(const std::string& folder, std::size_t named);

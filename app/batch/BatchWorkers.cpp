@@ -133,6 +133,9 @@ class TBatchRun {
   // The addition settled for the first output that would replace its input:
   // the overwrite question's answer, which every later such output takes.
   std::optional<std::string> replacingSettled_;
+  // The mirrored subfolders this batch made, in the order made, each with
+  // the named part of its path.
+  std::vector<std::pair<std::string, std::size_t>> madeFolders_;
 
   std::mutex mutex_;
   std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
@@ -185,8 +188,10 @@ BatchOutcome TBatchRun::Walk(const std::vector<TBatchName>& names) {
       // A photo from a named folder's subfolder goes into the same subfolder
       // under the output folder, made as its first photo starts.
       choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, batchName.Subfolder);
-      if (const std::string refusal = MakeOutputFolder(choices.OutputFolder, outputNamed); !refusal.empty())
-        throw std::runtime_error(refusal);
+      std::vector<std::string> made;
+      const std::string refusal = MakeOutputFolder(choices.OutputFolder, outputNamed, &made);
+      for (std::string& folder : made) madeFolders_.emplace_back(std::move(folder), outputNamed);
+      if (!refusal.empty()) throw std::runtime_error(refusal);
       order = OrderOf(name, std::move(choices));
       order.InputNamed = batchName.Named;
       order.OutputNamed = outputNamed;
@@ -198,6 +203,10 @@ BatchOutcome TBatchRun::Walk(const std::vector<TBatchName>& names) {
     Start(worker, index, std::move(order));
   }
   WaitForAll();
+  // A subfolder made for outputs that none of them reached (its photos
+  // failed, or a stop came first) goes again, the deepest first.
+  for (auto made = madeFolders_.rbegin(); made != madeFolders_.rend(); ++made)
+    RemoveFolderIfEmpty(made->first, made->second);
   return outcome_;
 }
 

@@ -69,7 +69,7 @@ bool CarriesAddition(const std::string& input, const TOutputRule& rule) {
   return AtTheEnd(rule) ? Stem(name).ends_with(rule.Addition) : name.starts_with(rule.Addition);
 }
 
-std::string MakeOutputFolder(const std::string& folder, std::size_t named) {
+std::string MakeOutputFolder(const std::string& folder, std::size_t named, std::vector<std::string>* made) {
   if (folder.empty()) return {};
   const std::string given = folder.substr(0, std::min(named, folder.size()));
   std::error_code error;
@@ -77,7 +77,7 @@ std::string MakeOutputFolder(const std::string& folder, std::size_t named) {
   if (!error && std::filesystem::is_directory(given, error)) {
     if (named >= folder.size()) return {};
     std::string link;
-    if (MakeWalkedFolder(folder, named, &link).IsOpen()) return {};
+    if (MakeWalkedFolder(folder, named, &link, made).IsOpen()) return {};
     if (!link.empty()) return Message(MessageId::OutputSubfolderIsLink, PrintableText(link));
     error = std::error_code(errno, std::generic_category());
   }

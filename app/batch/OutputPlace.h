@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/choices/Choices.h"
 
@@ -67,7 +68,9 @@ bool CarriesAddition(const std::string& input, const TOutputRule& rule);
 // after its first `named` bytes (the subfolders mirrored under the named
 // output folder) are made and entered one by one without following a
 // link: a link among them is refused, named.
-std::string MakeOutputFolder(const std::string& folder, std::size_t named = std::string::npos);
+// `made` gets each folder made after the named part, outermost first.
+std::string MakeOutputFolder(const std::string& folder, std::size_t named = std::string::npos,
+                             std::vector<std::string>* made = nullptr);
 
 // The normalized form of a name: absolute, the directory with links, "."
 // and ".." resolved (as written, when it does not exist), the file-name part

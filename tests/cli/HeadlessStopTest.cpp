@@ -88,10 +88,13 @@ class HeadlessStopTest : public ::testing::Test {
 
   // Starts the batch on `workers` workers and waits until as many files
   // hang in djpeg.
-  pid_t StartAndWaitForTheHangingFiles(int workers) {
+  // `names`: the names to resize, the photos when none are given.
+  pid_t StartAndWaitForTheHangingFiles(int workers, const Names& names = {}) {
     std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--method", "fixed",
                                   "--jobs", std::to_string(workers)};
-    for (int i = 0; i < kPhotos; ++i) args.push_back(Photo(i));
+    for (int i = 0; i < kPhotos; ++i)
+      if (names.empty()) args.push_back(Photo(i));
+    args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -171,6 +174,33 @@ TEST_F(HeadlessStopTest, StopSignalsAbandonTheFilesInHandAndSaySo) {
                 std::string("skalora-resize: stopped by ") + name + " after 2 of 5 files\n");
       EXPECT_EQ(Photos(), kAfterTwoFiles);
       for (const pid_t pid : hanging) EXPECT_NE(kill(pid, 0), 0) << "a hanging djpeg still runs";
+    }
+  }
+}
+
+// Photos in subfolders of a named folder, their outputs mirrored under an
+// output folder: the subfolders made for the files in hand, which wrote
+// nothing, go again.
+TEST_F(HeadlessStopTest, StoppedFilesLeaveNoEmptyMirroredSubfolder) {
+  for (int i = 0; i < kPhotos; ++i) {
+    std::filesystem::create_directories(work.Path("tree/s" + std::to_string(i)));
+    std::filesystem::copy_file(Photo(i), work.Path("tree/s" + std::to_string(i) + "/p" + std::to_string(i) + ".jpg"));
+  }
+  for (const int workers : {1, 2}) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::to_string(signal) + ", workers " + std::to_string(workers));
+      std::filesystem::remove_all(work.Path("out"));
+      for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
+        if (entry.path().extension() == ".pid") std::filesystem::remove(entry.path());
+      const pid_t program = StartAndWaitForTheHangingFiles(workers, {"--output-dir", work.Path("out"), work.Path("tree")});
+      ASSERT_EQ(kill(program, signal), 0);
+      const int status = WaitForEnd(program);
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      Names written;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(work.Path("out")))
+        written.push_back(entry.path().lexically_relative(work.Path("out")).string());
+      std::sort(written.begin(), written.end());
+      EXPECT_EQ(written, (Names{"s0", "s0/# p0.jpg", "s1", "s1/# p1.jpg"}));
     }
   }
 }

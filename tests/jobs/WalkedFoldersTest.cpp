@@ -99,6 +99,23 @@ TEST_P(WalkedFoldersTest, AMirroredSubfolderThatIsALinkIsRefused) {
   EXPECT_TRUE(fs::is_empty(dir.Path("elsewhere")));
 }
 
+// A subfolder made for outputs whose only photo failed goes again; one that
+// was there before stays.
+TEST_P(WalkedFoldersTest, AMirroredSubfolderLeftEmptyGoes) {
+  Photo("tree/a.jpg");
+  fs::create_directories(dir.Path("tree/bad/deeper"));
+  fs::create_directories(dir.Path("tree/old"));
+  WriteAll(dir.Path("tree/bad/deeper/broken.jpg"), "no photo");
+  WriteAll(dir.Path("tree/old/broken.jpg"), "no photo");
+  fs::create_directories(dir.Path("out/old"));
+  host.Choices.OutputFolder = dir.Path("out");
+  const BatchOutcome outcome = Run({dir.Path("tree")});
+  EXPECT_EQ(outcome.Failures.size(), 2u);
+  EXPECT_EQ(Files(), (Names{"/out/# a.jpg", "/tree/a.jpg", "/tree/bad/deeper/broken.jpg", "/tree/old/broken.jpg"}));
+  EXPECT_TRUE(fs::is_directory(dir.Path("out/old")));
+  EXPECT_FALSE(fs::exists(dir.Path("out/bad")));
+}
+
 // An entry that cannot be looked at, a folder that can be read but not
 // searched and a tree deeper than the walk goes: each fails with its reason.
 TEST_P(WalkedFoldersTest, EntriesTheWalkCannotTakeFailWithTheirReason) {
