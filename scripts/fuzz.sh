@@ -5,13 +5,13 @@
 # each for SECONDS (default 15) from its seed corpus. New inputs the fuzzer
 # finds go to a scratch folder, never into the committed seeds; a crash is
 # kept as build-fuzz/findings/<target>-crash-... and fails this script.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: jpeg settings linkstamp headless names
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: jpeg settings linkstamp headless names walk profiles
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names)
+[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names walk profiles)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKALORA_FUZZ=ON \
