@@ -16,6 +16,7 @@
 
 #include "files/FileErrors.h"
 #include "files/FileNames.h"
+#include "files/OutputRecord.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ TAtomicFileReplacement::TAtomicFileReplacement(std::string finalPath, TempKind k
   // Mode 0666, so that the umask (and a default ACL) shapes the permissions
   // as for any new file.
   if (kind == TempKind::UnnamedWherePossible) {
-    fd_ = openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0) return;
     if (!LacksUnnamedFiles(errno)) Fail(errno);
   }
   // Exclusive creation under a fresh name, like mkstemp.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string candidate = FreshHiddenName();
-    fd_ = openat(folder_.Get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    fd_ = openat(folder_.Get(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ >= 0) {
       hiddenPath_ = std::move(candidate);
       return;
@@ -154,6 +155,12 @@ void TAtomicFileReplacement::Commit() {
   } else if (newFileMode_ >= 0) {
     if (fchmod(fd_, static_cast<mode_t>(newFileMode_) & 0777 & ~ProcessUmask()) != 0) Fail(errno);
   }
+  // Read before the dates are set, which reading would change. A record
+  // that cannot be written costs the output nothing; it is then only not
+  // known as an output.
+  if (!recordAs_.empty()) {
+    if (const std::optional<TContent> content = ContentOf(fd_)) RecordOutput(folder_.Get(), finalName_, recordAs_, *content);
+  }
   if (times_) {
     const timespec times[2] = {times_->Accessed, times_->Modified};
     if (futimens(fd_, times) != 0) Fail(errno);
@@ -198,6 +205,7 @@ void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
                          const TInheritedAttributes& inherited) {
   TAtomicFileReplacement file(path, TAtomicFileReplacement::TempKind::UnnamedWherePossible, inherited.Named);
   file.MayReplace(inherited.MayReplace);
+  if (!inherited.RecordAs.empty()) file.RecordAs(inherited.RecordAs);
   if (inherited.NewFileMode >= 0) file.SetNewFileMode(static_cast<mode_t>(inherited.NewFileMode));
   file.Write(data, size);
   if (inherited.Times) file.KeepTimes(*inherited.Times);

@@ -40,6 +40,9 @@ struct TInheritedAttributes {
   std::size_t Named = kWholeNameGiven;
   // Whether an existing file of the name may be replaced (MayReplace).
   bool MayReplace = true;
+  // The photo the file is the output of, for the folder's record (RecordAs);
+  // empty: not recorded.
+  std::string RecordAs;
 };
 
 // Writes `size` bytes to `path` as described above, with what it inherits.
@@ -119,6 +122,12 @@ class TAtomicFileReplacement {
   // moment), which is left as it is. On by default.
   void MayReplace(bool mayReplace) { mayReplace_ = mayReplace; }
 
+  // Commit() notes the file in its folder's record of outputs as the output
+  // of the photo named `photo` (OutputRecord.h), before it takes its name,
+  // so that a file of this name and content is known as an output however
+  // the process ends.
+  void RecordAs(std::string photo) { recordAs_ = std::move(photo); }
+
  private:
   // Links the unnamed file under `name`; false with errno set when it fails.
   bool LinkUnnamedFileAs(const std::string& name);
@@ -134,4 +143,5 @@ class TAtomicFileReplacement {
   std::optional<TFileTimes> times_;
   int newFileMode_ = -1;  // permission bits for a new file; -1: the default
   bool mayReplace_ = true;
+  std::string recordAs_;  // the photo, when the output is to be recorded
 };

@@ -433,10 +433,11 @@ void TJPEGImage::EncodeKeepingPicture(std::span<const TJpegSegment> segments) {
 }
 
 void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments,
-                               const std::optional<TFileTimes>& times, std::size_t named) {
+                               TInheritedAttributes attributes) {
   if (!hasData_) {
     EncodeHeldPicture(segments);
     hasData_ = true;
   }
-  WriteFileAtomically(fileName, data_.Data(), data_.Size(), {times, inputMode_, named});
+  attributes.NewFileMode = inputMode_;
+  WriteFileAtomically(fileName, data_.Data(), data_.Size(), attributes);
 }

@@ -118,10 +118,11 @@ class TJPEGImage {
   // is written as it is. A new file takes the permission bits of the file
   // last read (InputMode) within the umask. A JpegQuality outside
   // kMinQuality to kMaxQuality is refused (std::out_of_range) before an
-  // encoding. The file's folder is entered as TAtomicFileReplacement does
-  // with `named`. EJPEG, ENotEnoughMemory, EFCreateError.
+  // encoding. `attributes` say the rest (WriteFileAtomically); their
+  // NewFileMode is the file last read's. EJPEG, ENotEnoughMemory,
+  // EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
-                     const std::optional<TFileTimes>& times = std::nullopt, std::size_t named = kWholeNameGiven);
+                     TInheritedAttributes attributes = {});
 
   // Encodes the held picture into the held data now, as WriteJpegFile
   // would, and keeps the picture, so that it can be encoded again with other

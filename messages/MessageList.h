@@ -106,7 +106,8 @@ SKALORA_MESSAGE(UnexpectedError, "an unexpected error")
 SKALORA_MESSAGE(CannotStartBatch, "Cannot start the batch: %1")
 // Why a name is skipped.
 SKALORA_MESSAGE(NotAJpegName, "not a .jpg or .jpeg file")
-SKALORA_MESSAGE(CarriesTheAddition, "it carries the addition: an output of an earlier run")
+// %1: the photo's file name, as the output record keeps it.
+SKALORA_MESSAGE(EarlierOutput, "an output of an earlier run, of %1")
 SKALORA_MESSAGE(CannotReadFolder, "cannot read the folder: %1")
 SKALORA_MESSAGE(FolderWithoutPhotos, "a folder with no .jpg or .jpeg photo")
 SKALORA_MESSAGE(AlreadyInTheBatch, "already in the batch: resized once")

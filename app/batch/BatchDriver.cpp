@@ -19,9 +19,8 @@ std::string CannotStartBatch(const std::error_code& noThread) {
 
 bool HasJpegExtension(const std::string& name) { return !JpegExtension(name).empty(); }
 
-std::string SkipReason(const std::string& name, const Choices& choices) {
+std::string SkipReason(const std::string& name) {
   if (!HasJpegExtension(name)) return Message(MessageId::NotAJpegName);
-  if (CarriesAddition(name, TOutputRule::Of(choices))) return Message(MessageId::CarriesTheAddition);
   return {};
 }
 
@@ -41,7 +40,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
     std::vector<TBatchName> names = PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders, atStart.OutputFolder);
     std::vector<std::string> inputs;
     for (TBatchName& name : names) {
-      if (name.SkipReason.empty() && name.Failure.empty()) name.SkipReason = SkipReason(name.Name, atStart);
+      if (name.SkipReason.empty() && name.Failure.empty()) name.SkipReason = SkipReason(name.Name);
       if (name.SkipReason.empty() && name.Failure.empty()) inputs.push_back(name.Name);
     }
     TBatchOutputs outputs(inputs);

@@ -49,10 +49,10 @@ std::string CannotStartBatch(const std::error_code& noThread);
 // ordinary characters in a file name here.
 bool HasJpegExtension(const std::string& name);
 
-// Why a batch whose outputs go where `choices` say leaves `name` alone:
-// "not a .jpg or .jpeg file", or "it carries the addition: an output of an
-// earlier run" (CarriesAddition); empty for a name it resizes.
-std::string SkipReason(const std::string& name, const Choices& choices);
+// Why a batch leaves `name` alone by its name: "not a .jpg or .jpeg file";
+// empty for a name it resizes. (Earlier outputs are known by their
+// folder's record: PhotosOfNames.)
+std::string SkipReason(const std::string& name);
 
 class BatchDriver {
  public:

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
 
 #include "files/FileNames.h"
+#include "files/OutputRecord.h"
+#include "files/PrintableText.h"
 #include "messages/Messages.h"
 
 namespace {
@@ -29,6 +32,15 @@ TObjectId IdOf(const struct stat& status) { return {status.st_dev, status.st_ino
 
 bool StatusOf(const std::string& name, struct stat& status) {
   return stat(name.empty() ? "." : name.c_str(), &status) == 0;
+}
+
+// Why the file `name` in the open folder is no photo of the batch: the
+// folder's record knows it as an earlier output of this program; empty for
+// every other file.
+std::string EarlierOutputReason(const TDescriptor& folder, const std::string& name) {
+  if (!folder.IsOpen()) return {};
+  const std::optional<std::string> photo = EarlierOutputOf(folder.Get(), name);
+  return photo ? Message(MessageId::EarlierOutput, PrintableText(*photo)) : std::string();
 }
 
 class TWalk {
@@ -54,7 +66,9 @@ class TWalk {
       SayRepeatedOnce(name, {folder.st_dev, folder.st_ino, FileNamePart(name)});
       return;
     }
-    out_.push_back({name, {}, kWholeNameGiven, {}, {}});
+    // An earlier output named, or found by a shell's "*.jpg", is no photo.
+    const TDescriptor folderDescriptor = OpenWalkedFolder(DirectoryPart(name), kWholeNameGiven);
+    out_.push_back({name, {}, kWholeNameGiven, EarlierOutputReason(folderDescriptor, FileNamePart(name)), {}});
   }
 
  private:
@@ -130,7 +144,7 @@ class TWalk {
       out_.push_back({path + name, {}, kWholeNameGiven, {}, Message(MessageId::CannotLookAtEntry, reason)});
     for (std::string& file : files) {
       if (files_.emplace(own.st_dev, own.st_ino, file).second)
-        out_.push_back({path + file, subfolder, named, {}, {}});
+        out_.push_back({path + file, subfolder, named, EarlierOutputReason(folder, file), {}});
     }
     for (const std::string& name : folders) {
       const std::string inner = path + name;
@@ -154,6 +168,12 @@ class TWalk {
 };
 
 }  // namespace
+
+bool IsEarlierOutputReason(const std::string& skipReason) {
+  // The message up to its photo's name, in the language it is given in.
+  const std::string message = Message(MessageId::EarlierOutput, std::string("\x01"));
+  return skipReason.starts_with(message.substr(0, message.find('\x01')));
+}
 
 std::vector<TBatchName> PhotosOfNames(const std::vector<std::string>& names, bool recurse,
                                       const std::string& outputFolder) {

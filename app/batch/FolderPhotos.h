@@ -26,7 +26,8 @@ struct TBatchName {
   // whole.
   std::size_t Named = kWholeNameGiven;
   // Why the name is no file of the batch, said once for it: a folder with
-  // no photo, a name already in the batch. Empty for every other name.
+  // no photo, a name already in the batch, an earlier output. Empty for
+  // every other name.
   std::string SkipReason;
   // Why an entry the walk came upon could not be taken (a folder that
   // cannot be read or searched, one too deep, an entry that cannot be
@@ -43,9 +44,18 @@ struct TBatchName {
 // to a folder is taken as the folder. The output folder, found inside a
 // named one, is left out too: it holds outputs.
 //
+// A file that its folder's record knows as an earlier output of this
+// program (EarlierOutputOf) is skipped wherever it lies, named or found:
+// outputs are never resized again, also when the output folder is among
+// the names or is the input folder itself.
+//
 // A file or folder already in the batch, however it came (named twice, or
 // named and also in a named folder), is one name once: a name given again
 // is skipped with one line, however often it is given, and a folder is
 // walked once, so the names stay as many as the files.
+// Whether a SkipReason is that of an earlier output (for the window's
+// report, which groups them).
+bool IsEarlierOutputReason(const std::string& skipReason);
+
 std::vector<TBatchName> PhotosOfNames(const std::vector<std::string>& names, bool recurse,
                                       const std::string& outputFolder = {});

@@ -63,12 +63,6 @@ std::string AdditionRefusal(const std::string& addition) {
   return {};
 }
 
-bool CarriesAddition(const std::string& input, const TOutputRule& rule) {
-  if (rule.Addition.empty() || !rule.Folder.empty()) return false;
-  const std::string name = FileNamePart(input);
-  return AtTheEnd(rule) ? Stem(name).ends_with(rule.Addition) : name.starts_with(rule.Addition);
-}
-
 std::string MakeOutputFolder(const std::string& folder, std::size_t named, std::vector<std::string>* made) {
   if (folder.empty()) return {};
   const std::string given = folder.substr(0, std::min(named, folder.size()));

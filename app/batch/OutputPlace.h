@@ -56,12 +56,6 @@ std::string MirroredOutputFolder(const std::string& outputFolder, const std::str
 // would replace other files); empty when it can.
 std::string AdditionRefusal(const std::string& addition);
 
-// Whether `input` already carries the addition where the rule puts it
-// ("# a.jpg" in front, "a-web.jpg" at the end): an output of an earlier run
-// beside its original, which a run beside the originals skips. Never with
-// an empty addition or an output folder.
-bool CarriesAddition(const std::string& input, const TOutputRule& rule);
-
 // Makes the output folder (with its parents) when it is missing; the
 // reason, naming it, when there is none and none can be made, empty when
 // it is there. Beside the originals there is nothing to make. The folders

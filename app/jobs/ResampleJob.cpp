@@ -19,6 +19,7 @@
 #include "app/jobs/SampledSize.h"
 #include "colour/ConvertPixels.h"
 #include "files/AtomicFile.h"
+#include "files/FileNames.h"
 #include "image/Errors.h"
 #include "photo/OutputSegments.h"
 #include "resample/FilteredStretch.h"
@@ -158,6 +159,10 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
       choices.LimitFileSize ? EstimatedFileSize(jpeg, state.TargetBitmap, segments) : std::nullopt;
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
+  TInheritedAttributes attributes;
+  attributes.Times = state.InputTimes;
+  attributes.Named = order.OutputNamed;
+  attributes.RecordAs = FileNamePart(order.Input);
   if (choices.LimitFileSize) {
     // Then a few encodings of the picture in hand.
     const TFittedFile fitted = FitFile(
@@ -168,12 +173,12 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
           return std::vector<std::uint8_t>(jpeg.HeldData().begin(), jpeg.HeldData().end());
         },
         estimate);
-    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(),
-                        {state.InputTimes, jpeg.InputMode(), order.OutputNamed});
+    attributes.NewFileMode = jpeg.InputMode();
+    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), attributes);
     work.NoteQuality(fitted.Quality);
     if (!fitted.Fits) lost.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
   } else {
-    jpeg.WriteJpegFile(outputName, segments, state.InputTimes, order.OutputNamed);
+    jpeg.WriteJpegFile(outputName, segments, attributes);
   }
   work.Step();
   return lost;

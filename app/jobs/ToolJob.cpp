@@ -178,6 +178,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // input itself: djpeg has read it all before cjpeg's output gets a name.
     TAtomicFileReplacement jpeg(output, TAtomicFileReplacement::TempKind::UnnamedWherePossible, order.OutputNamed);
     if (inputTimes) jpeg.KeepTimes(*inputTimes);
+    jpeg.RecordAs(FileNamePart(fileName));
     // A private photo's copy stays private.
     if (state.JpegImage.InputMode() >= 0) jpeg.SetNewFileMode(static_cast<mode_t>(state.JpegImage.InputMode()));
     // Neither tool's output comes near three bytes for each pixel of the input.

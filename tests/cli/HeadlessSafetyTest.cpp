@@ -55,14 +55,14 @@ class HeadlessSafetyTest : public ::testing::Test {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-      files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
+      if (!IsOutputRecord(entry.path())) files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
     return files;
   }
 
   Names Photos() const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path("photos")))
-      names.push_back(entry.path().filename());
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -179,11 +179,12 @@ TEST_F(HeadlessSafetyTest, FilesOfABatchNeverReplaceEachOther) {
     SCOPED_TRACE(page);
     for (const std::string& name : Photos()) std::filesystem::remove(name);
     Photo("x.jpg", 40, 30);
-    const std::string earlierOutput = Photo("# x.jpg", 30, 40);
+    const std::string earlierOutput = dir.Path("photos/# x.jpg");
+    EXPECT_EQ(Run({"--method", page, "x.jpg"}), 0);
     Photo("b.jpg", 40, 40);
     // One file given by two names is resized once.
     EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 0);
-    EXPECT_EQ(err.str(), "# x.jpg: skipped (it carries the addition: an output of an earlier run)\n"
+    EXPECT_EQ(err.str(), "# x.jpg: skipped (an output of an earlier run, of x.jpg)\n"
                          "b.jpg: skipped (already in the batch: resized once)\n");
     // x.jpg's new output (40 × 30 to 600 pixels, or a quarter) in its place.
     EXPECT_EQ(Size(earlierOutput), std::string(page) == "resample" ? std::make_pair(600, 450) : std::make_pair(10, 8));

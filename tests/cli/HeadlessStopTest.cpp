@@ -142,7 +142,7 @@ class HeadlessStopTest : public ::testing::Test {
   Names Photos() const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(work.Path("photos")))
-      names.push_back(entry.path().filename());
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -198,7 +198,7 @@ TEST_F(HeadlessStopTest, StoppedFilesLeaveNoEmptyMirroredSubfolder) {
       ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
       Names written;
       for (const auto& entry : std::filesystem::recursive_directory_iterator(work.Path("out")))
-        written.push_back(entry.path().lexically_relative(work.Path("out")).string());
+        if (!IsOutputRecord(entry.path())) written.push_back(entry.path().lexically_relative(work.Path("out")).string());
       std::sort(written.begin(), written.end());
       EXPECT_EQ(written, (Names{"s0", "s0/# p0.jpg", "s1", "s1/# p1.jpg"}));
     }

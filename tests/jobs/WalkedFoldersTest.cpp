@@ -50,7 +50,7 @@ class WalkedFoldersTest : public ::testing::TestWithParam<std::pair<Page, int>> 
   Names Files() const {
     Names names;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
-      if (!entry.is_directory() || entry.is_symlink())
+      if ((!entry.is_directory() || entry.is_symlink()) && !IsOutputRecord(entry.path()))
         names.push_back("/" + entry.path().lexically_relative(dir.Path()).string());
     std::sort(names.begin(), names.end());
     return names;

@@ -22,6 +22,11 @@
 #include "app/batch/BatchJobs.h"
 #include "app/batch/JobHost.h"
 #include "app/batch/Progress.h"
+#include "files/OutputRecord.h"
+
+// The record of outputs beside them (OutputRecord.h), which listings of
+// the files a run wrote leave out.
+inline bool IsOutputRecord(const std::filesystem::path& path) { return path.filename() == kOutputRecordName; }
 
 // A fresh directory under /tmp, removed with everything in it.
 class TempDir {
@@ -39,7 +44,8 @@ class TempDir {
   // Names of the entries, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -1360,7 +1360,7 @@ class MainFormTest : public QObject {
     QVERIFY(done.wait(10000));
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_->Path("web")))
-      written.push_back(entry.path().string().substr(dir_->Path("web").size()));
+      if (!IsOutputRecord(entry.path())) written.push_back(entry.path().string().substr(dir_->Path("web").size()));
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
