@@ -115,6 +115,17 @@ SKALORA_MESSAGE(AlreadyInTheBatch, "already in the batch: resized once")
 SKALORA_MESSAGE(CannotLookAtEntry, "cannot look at it: %1")
 SKALORA_MESSAGE(FolderTooDeep, "the folder lies more than %1 folders deep in a named one: not walked")
 SKALORA_MESSAGE(OutputAlreadyWritten, "its output %1 is already the output of %2 in this batch; nothing was written")
+SKALORA_MESSAGE(OutputInTheWay,
+                "its output %1 is already there, and this program did not write it for this photo: it is left as it "
+                "is, and nothing was written")
+// The question before a batch whose outputs would replace files already
+// there: %1 how many, %2 the folder of the first (%3 how many others).
+SKALORA_MESSAGE(ReplaceExistingQuestion,
+                "%1 files where the outputs go (in %2) were not written by this program for these photos. Replace "
+                "them?")
+SKALORA_MESSAGE(ReplaceExistingQuestionFolders,
+                "%1 files where the outputs go (in %2 and %3 other folders) were not written by this program for these "
+                "photos. Replace them?")
 SKALORA_MESSAGE(OutputWouldReplace, "its output would replace %1, another file of this batch; nothing was written")
 // %1: the addition, control characters written out.
 SKALORA_MESSAGE(AdditionHoldsSlash,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
+#include "app/batch/ExistingOutputs.h"
 #include "app/batch/FileSteps.h"
 #include "app/batch/FolderPhotos.h"
 #include "app/batch/OutputPlace.h"
@@ -44,10 +45,14 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
       if (name.SkipReason.empty() && name.Failure.empty()) inputs.push_back(name.Name);
     }
     TBatchOutputs outputs(inputs);
+    // Files in the way of the outputs: one question for the whole batch.
+    const TExistingOutputs existing = ExistingOutputsOf(names, atStart);
+    const bool replaceExisting =
+        atStart.ReplaceExisting || (existing.Count > 0 && host_.AskReplaceExisting(ReplaceExistingQuestion(existing)));
     if (jobs_.StartBatch) jobs_.StartBatch(atStart);
     TMemoryBudget memory(atStart.MaxMemory != 0 ? atStart.MaxMemory << 20 : DefaultMemoryBudget());
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
-    outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_}, names,
+    outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_, replaceExisting}, names,
                            std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});

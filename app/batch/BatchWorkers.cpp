@@ -230,6 +230,7 @@ TFileOrder TBatchRun::OrderOf(const std::string& name, Choices choices) {
     order = FileOrderOf(name, std::move(order.FileChoices));
   }
   order.OverwriteConfirmed = batch_.OverwriteConfirmed;
+  order.ReplaceExisting = batch_.ReplaceExisting;
   return order;
 }
 

@@ -21,6 +21,7 @@ struct TBatchSetUp {
   TBatchOutputs& Outputs;    // the batch's names
   TMemoryBudget& Memory;     // what its files may take at once
   bool& OverwriteConfirmed;  // the overwrite question's Yes
+  bool ReplaceExisting;      // the agreement to replace files in the way (ExistingOutputs.h)
 };
 
 // Runs `names` on `workers` workers (0 when there is no file to resize

@@ -30,6 +30,10 @@ struct TFileOrder {
   // read is the one the walk found, and the output lands where it belongs.
   std::size_t InputNamed = kWholeNameGiven;
   std::size_t OutputNamed = kWholeNameGiven;
+  // The user agreed for this batch that outputs replace files already
+  // there that this program did not write for their photos (the question
+  // of ExistingOutputs.h; headless --replace-existing).
+  bool ReplaceExisting = false;
 };
 
 // The order of `input` under `choices` as they stand (the addition taken as

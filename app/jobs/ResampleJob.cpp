@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/batch/ExistingOutputs.h"
 #include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
@@ -138,6 +139,11 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   jpeg.EncodeThreads = state.ResizeThreads;
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
+  // Looked at again as it is written: a file that came meanwhile is in the
+  // way as much as one that was there; one that comes later still stays
+  // (MayReplace).
+  const TPlaceAtWrite place = PlaceAtWrite(order);
+  if (!place.InTheWay.empty()) throw std::runtime_error(place.InTheWay);
   // The colours are converted after the resize, on the output's pixels:
   // a fraction of the input's on every ordinary reduction (a 12 MP photo
   // to 600 px: 1 pixel in 44), where converting first would touch every
@@ -163,6 +169,7 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   attributes.Times = state.InputTimes;
   attributes.Named = order.OutputNamed;
   attributes.RecordAs = FileNamePart(order.Input);
+  attributes.MayReplace = place.FileThere;
   if (choices.LimitFileSize) {
     // Then a few encodings of the picture in hand.
     const TFittedFile fitted = FitFile(
@@ -221,6 +228,7 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   const Choices& choices = order.FileChoices;
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
+  StartTurn(order, work);
   // Before the file is read, which may change its access time.
   state.InputTimes = choices.KeepDate ? FileTimesOf(fileName) : std::nullopt;
   state.JpegImage.MaxPixels = choices.MaxPixels;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/batch/ExistingOutputs.h"
 #include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
@@ -98,6 +99,13 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
     const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
     if (ratio == nullptr) throw EToolFailure(Message(MessageId::NoScaleRatio));
+    try {
+      StartTurn(order, work);
+    } catch (const EStopped&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw EToolFailure(error.what());
+    }
 
     // Absolute paths throughout: a name that starts with "-" stays a file
     // name for the tools, whatever their working directory.
@@ -140,11 +148,18 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     } catch (const std::exception& error) {
       throw EToolFailure(error.what());
     }
+    TPlaceAtWrite place;
     try {
       work.Claim(fileName, output);
+      // Looked at again: a file that came meanwhile is in the way as much
+      // as one that was there; one that comes later still stays.
+      place = PlaceAtWrite(order);
+    } catch (const EStopped&) {
+      throw;
     } catch (const std::exception& error) {
       throw EToolFailure(error.what());
     }
+    if (!place.InTheWay.empty()) throw EToolFailure(place.InTheWay);
 
     // What the photo choices ask of this file: a picture stored on its side
     // is turned upright between the tools; an output that gets segments
@@ -179,6 +194,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     TAtomicFileReplacement jpeg(output, TAtomicFileReplacement::TempKind::UnnamedWherePossible, order.OutputNamed);
     if (inputTimes) jpeg.KeepTimes(*inputTimes);
     jpeg.RecordAs(FileNamePart(fileName));
+    jpeg.MayReplace(place.FileThere);
     // A private photo's copy stays private.
     if (state.JpegImage.InputMode() >= 0) jpeg.SetNewFileMode(static_cast<mode_t>(state.JpegImage.InputMode()));
     // Neither tool's output comes near three bytes for each pixel of the input.

@@ -292,6 +292,33 @@ TEST_F(HeadlessOutputsTest, APhotoThatCarriesTheAdditionIsAPhoto) {
   }
 }
 
+// An output folder that already holds photos: with an empty addition the
+// outputs once replaced them without a word. Now each stays and its photo
+// fails with one line naming it; --replace-existing lets them go.
+TEST_F(HeadlessOutputsTest, AFileInTheWayStaysUnlessReplacingIsAgreed) {
+  for (const std::string& page : Pages()) {
+    for (const std::string jobs : {"1", "2"}) {
+      SCOPED_TRACE(page + ", " + jobs + " workers");
+      std::filesystem::remove_all(dir.Path("in"));
+      Photo("in/a.jpg", 160, 120);
+      const std::string original = Photo("in/sub/a.jpg", 200, 150);
+      const std::string bytes = ReadAll(original);
+      Names arguments = PageArguments(page, {"--size", "40"});
+      arguments.insert(arguments.end(), {"--jobs", jobs, "--prefix", "", "--output-dir", dir.Path("in/sub"),
+                                         dir.Path("in")});
+      EXPECT_EQ(Run(arguments), 1);
+      EXPECT_EQ(err.str(), dir.Path("in/a.jpg") + ": its output " + original +
+                               " is already there, and this program did not write it for this photo: it is left as "
+                               "it is, and nothing was written\n");
+      EXPECT_EQ(ReadAll(original), bytes);
+      Names agreed = arguments;
+      agreed.insert(agreed.begin(), "--replace-existing");
+      EXPECT_EQ(Run(agreed), 0);
+      EXPECT_NE(ReadAll(original), bytes);
+    }
+  }
+}
+
 // The output folder is the input folder, or is named too: the outputs of the
 // first run are known by their record and never resized again, and each
 // photo's new output replaces its earlier one.

@@ -539,7 +539,7 @@ TEST_F(HeadlessSafetyTest, OutputsTakeOnlyPermissionBits) {
     const std::string replaced = dir.Path("photos/# shared.jpg");
     WriteAll(replaced, "old");
     ASSERT_EQ(chmod(replaced.c_str(), 06755), 0);
-    EXPECT_EQ(Run({"--method", page, privatePhoto, shared}), 0) << err.str();
+    EXPECT_EQ(Run({"--method", page, "--replace-existing", privatePhoto, shared}), 0) << err.str();
     struct stat status {};
     ASSERT_EQ(stat(dir.Path("photos/# private.jpg").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);

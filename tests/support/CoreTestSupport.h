@@ -95,6 +95,13 @@ class FakeHost : public JobHost, public TStopView {
     if (OnChoicesRead) OnChoicesRead(*this);
     return Choices;
   }
+  // The questions about files in the way of the outputs, and the answer.
+  std::vector<std::string> ReplaceQuestions;
+  bool ReplaceAnswer = false;
+  bool AskReplaceExisting(const std::string& question) override {
+    ReplaceQuestions.push_back(question);
+    return ReplaceAnswer;
+  }
   bool AskOverwrite() override {
     ++Questions;
     return OverwriteAnswer;
