@@ -178,6 +178,43 @@ TEST_F(HeadlessStopTest, StopSignalsAbandonTheFilesInHandAndSaySo) {
   }
 }
 
+// Two photos with one output (x.jpg in two named folders, one output
+// folder) under a budget that holds one file at a time: the later file
+// once reserved its memory and waited for the earlier one's claim, which
+// waited for that memory, for ever. A file now waits for the earlier
+// one holding nothing, and the run ends.
+TEST_F(HeadlessStopTest, OutputClaimsAndTheMemoryBudgetNeverWaitOnEachOther) {
+  const auto photo = hostile::PhotoLike({.width = 64, .height = 48});
+  for (const char* folder : {"one", "two"}) {
+    std::filesystem::create_directories(work.Path(folder));
+    jpegtest::WriteBytes(work.Path(std::string(folder) + "/x.jpg"), photo);
+  }
+  for (const char* workers : {"1", "2"}) {
+    for (int run = 0; run < 4; ++run) {
+      SCOPED_TRACE(std::string(workers) + " workers, run " + std::to_string(run));
+      std::filesystem::remove_all(work.Path("out"));
+      std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--jobs", workers,
+                                    "--max-memory", "100", "--output-dir", work.Path("out"),
+                                    work.Path("one"), work.Path("two")};
+      std::vector<char*> argv;
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, work.Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      pid_t pid = -1;
+      ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+      const int status = WaitForEnd(pid);
+      ASSERT_TRUE(WIFEXITED(status)) << "hung (killed after 30 s)";
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(ReadAll(work.Path("err")), work.Path("two/x.jpg") + ": its output " + work.Path("out/# x.jpg") +
+                                               " is already the output of " + work.Path("one/x.jpg") +
+                                               " in this batch; nothing was written\n");
+    }
+  }
+}
+
 // Photos in subfolders of a named folder, their outputs mirrored under an
 // output folder: the subfolders made for the files in hand, which wrote
 // nothing, go again.
