@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <optional>
-#include <filesystem>
 #include <stdexcept>
 
 #include "CoreTestSupport.h"

@@ -5,8 +5,8 @@
 // folder and a line cut short, and is never written through a link.
 #include "files/OutputRecord.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
