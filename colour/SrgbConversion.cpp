@@ -93,14 +93,21 @@ bool DescribesSrgb(std::span<const std::uint8_t> profile) {
   return opened.Get() != nullptr && cmsGetColorSpace(opened.Get()) == cmsSigRgbData && IsSrgb(opened.Get());
 }
 
-std::optional<TColourTransform> RgbToSrgb(std::span<const std::uint8_t> profile, TRgbOrder order) {
+std::optional<TColourTransform> RgbToSrgb(std::span<const std::uint8_t> profile, TRgbOrder order, bool* unusable) {
+  bool ignored = false;
+  bool& cannotUse = unusable != nullptr ? *unusable : ignored;
+  cannotUse = !profile.empty();
   const TProfile opened = OpenProfile(profile);
-  if (opened.Get() == nullptr || cmsGetColorSpace(opened.Get()) != cmsSigRgbData || IsSrgb(opened.Get()))
+  if (opened.Get() == nullptr || cmsGetColorSpace(opened.Get()) != cmsSigRgbData) return std::nullopt;
+  if (IsSrgb(opened.Get())) {
+    cannotUse = false;
     return std::nullopt;
+  }
   const cmsUInt32Number format = order == TRgbOrder::Bgr ? TYPE_BGR_8 : TYPE_RGB_8;
   const TProfile srgb = SrgbProfile();
   cmsHTRANSFORM transform = cmsCreateTransform(opened.Get(), format, srgb.Get(), format, kIntent, kFlags);
   if (transform == nullptr) return std::nullopt;
+  cannotUse = false;
   return TColourTransform(transform);
 }
 

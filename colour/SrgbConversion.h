@@ -21,8 +21,12 @@ enum class TRgbOrder { Bgr, Rgb };
 // The transform from the profile's RGB to sRGB for pixels in `order`; none
 // when no conversion is to be made: the profile is no RGB profile that
 // Little CMS reads, or it describes sRGB already (DescribesSrgb), whose
-// pixels stay exactly as they are.
-std::optional<TColourTransform> RgbToSrgb(std::span<const std::uint8_t> profile, TRgbOrder order);
+// pixels stay exactly as they are. `unusable`, when given, says whether a
+// profile was there that gives no conversion for any other reason than
+// describing sRGB (Little CMS cannot read it or make a transform of it, or
+// it is no RGB profile): the pixels then stay as they are unconverted.
+std::optional<TColourTransform> RgbToSrgb(std::span<const std::uint8_t> profile, TRgbOrder order,
+                                          bool* unusable = nullptr);
 
 // Whether an RGB profile describes sRGB: a matrix and curves profile whose
 // primaries and tone curves are sRGB's, to well within what 8 bits can

@@ -16,6 +16,7 @@
 
 #include "files/FileErrors.h"
 #include "files/FileNames.h"
+#include "files/OutputRecord.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ std::uint64_t RandomBits() {
 
 // A hidden name in `directory` that is not likely to be taken:
 // ".skalora-" and twelve characters of [0-9A-Za-z] from 64 random bits.
-std::string FreshHiddenName(const std::string& directory) {
+std::string FreshHiddenName() {
   static const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::uint64_t bits = RandomBits();
-  std::string name = directory + ".skalora-";
+  std::string name = ".skalora-";
   for (int i = 0; i < 12; ++i) {
     name += kAlphabet[bits % 62];
     bits /= 62;
@@ -65,19 +66,22 @@ mode_t ProcessUmask() {
 
 }  // namespace
 
-TAtomicFileReplacement::TAtomicFileReplacement(std::string finalPath, TempKind kind)
-    : finalPath_(std::move(finalPath)), directory_(DirectoryPart(finalPath_)) {
+TAtomicFileReplacement::TAtomicFileReplacement(std::string finalPath, TempKind kind, std::size_t named)
+    : finalPath_(std::move(finalPath)), finalName_(FileNamePart(finalPath_)) {
+  // Every later step works in this folder, whatever its name comes to mean.
+  folder_ = OpenWalkedFolder(DirectoryPart(finalPath_), named);
+  if (!folder_.IsOpen()) Fail(errno);
   // Mode 0666, so that the umask (and a default ACL) shapes the permissions
   // as for any new file.
   if (kind == TempKind::UnnamedWherePossible) {
-    fd_ = open(directory_.empty() ? "." : directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0) return;
     if (!LacksUnnamedFiles(errno)) Fail(errno);
   }
   // Exclusive creation under a fresh name, like mkstemp.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = FreshHiddenName(directory_);
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string candidate = FreshHiddenName();
+    fd_ = openat(folder_.Get(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ >= 0) {
       hiddenPath_ = std::move(candidate);
       return;
@@ -93,7 +97,7 @@ void TAtomicFileReplacement::Discard() noexcept {
   // An unnamed file vanishes with its last descriptor.
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!hiddenPath_.empty()) unlink(hiddenPath_.c_str());
+  if (!hiddenPath_.empty() && folder_.IsOpen()) unlinkat(folder_.Get(), hiddenPath_.c_str(), 0);
   hiddenPath_.clear();
 }
 
@@ -118,14 +122,14 @@ void TAtomicFileReplacement::Write(const std::uint8_t* data, std::size_t size) {
 
 bool TAtomicFileReplacement::LinkUnnamedFileAs(const std::string& name) {
   const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd_);
-  return linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+  return linkat(AT_FDCWD, byDescriptor.c_str(), folder_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
          // Without /proc the descriptor itself can be linked (privileged callers only).
-         (errno == ENOENT && linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+         (errno == ENOENT && linkat(fd_, "", folder_.Get(), name.c_str(), AT_EMPTY_PATH) == 0);
 }
 
 void TAtomicFileReplacement::LinkUnderHiddenName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = FreshHiddenName(directory_);
+    std::string candidate = FreshHiddenName();
     if (LinkUnnamedFileAs(candidate)) {
       hiddenPath_ = std::move(candidate);
       return;
@@ -144,11 +148,18 @@ void TAtomicFileReplacement::Commit() {
   // input's permission bits within the umask, so a private photo's copy
   // stays private.
   struct stat existing;
-  const bool nameTaken = lstat(finalPath_.c_str(), &existing) == 0;
+  const bool nameTaken = fstatat(folder_.Get(), finalName_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (nameTaken && !mayReplace_) Fail(EEXIST);
   if (nameTaken && S_ISREG(existing.st_mode)) {
     if (fchmod(fd_, existing.st_mode & 0777) != 0) Fail(errno);
   } else if (newFileMode_ >= 0) {
     if (fchmod(fd_, static_cast<mode_t>(newFileMode_) & 0777 & ~ProcessUmask()) != 0) Fail(errno);
+  }
+  // Read before the dates are set, which reading would change. A record
+  // that cannot be written costs the output nothing; it is then only not
+  // known as an output.
+  if (!recordAs_.empty()) {
+    if (const std::optional<TContent> content = ContentOf(fd_)) RecordOutput(folder_.Get(), finalName_, recordAs_, *content);
   }
   if (times_) {
     const timespec times[2] = {times_->Accessed, times_->Modified};
@@ -161,16 +172,16 @@ void TAtomicFileReplacement::Commit() {
   // a name, so nothing is lost should one appear meanwhile (EEXIST: the
   // way below), and no other name ever exists.
   if (hiddenPath_.empty() && !nameTaken) {
-    if (LinkUnnamedFileAs(finalPath_)) {
+    if (LinkUnnamedFileAs(finalName_)) {
       const int fd = std::exchange(fd_, -1);
       if (close(fd) != 0) {
         const int error = errno;
-        unlink(finalPath_.c_str());  // the name just made, for content that may be short
+        unlinkat(folder_.Get(), finalName_.c_str(), 0);  // the name just made, for content that may be short
         Fail(error);
       }
       return;
     }
-    if (errno != EEXIST) Fail(errno);
+    if (errno != EEXIST || !mayReplace_) Fail(errno);
   }
   // Replacing takes a name of the file's own, renamed over the final one: no
   // call links a file over an existing name. The hidden name exists only
@@ -180,7 +191,7 @@ void TAtomicFileReplacement::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
-  if (std::rename(hiddenPath_.c_str(), finalPath_.c_str()) != 0) Fail(errno);
+  if (renameat(folder_.Get(), hiddenPath_.c_str(), folder_.Get(), finalName_.c_str()) != 0) Fail(errno);
   hiddenPath_.clear();
 }
 
@@ -192,7 +203,9 @@ std::optional<TFileTimes> FileTimesOf(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                          const TInheritedAttributes& inherited) {
-  TAtomicFileReplacement file(path);
+  TAtomicFileReplacement file(path, TAtomicFileReplacement::TempKind::UnnamedWherePossible, inherited.Named);
+  file.MayReplace(inherited.MayReplace);
+  if (!inherited.RecordAs.empty()) file.RecordAs(inherited.RecordAs);
   if (inherited.NewFileMode >= 0) file.SetNewFileMode(static_cast<mode_t>(inherited.NewFileMode));
   file.Write(data, size);
   if (inherited.Times) file.KeepTimes(*inherited.Times);

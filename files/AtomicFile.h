@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "files/FolderDescriptors.h"
+
 // A file's dates: when it was last read and last changed.
 struct TFileTimes {
   timespec Accessed;
@@ -34,6 +36,13 @@ std::optional<TFileTimes> FileTimesOf(const std::string& path);
 struct TInheritedAttributes {
   std::optional<TFileTimes> Times;
   int NewFileMode = -1;
+  // How far the path is named (TAtomicFileReplacement's `named`).
+  std::size_t Named = kWholeNameGiven;
+  // Whether an existing file of the name may be replaced (MayReplace).
+  bool MayReplace = true;
+  // The photo the file is the output of, for the folder's record (RecordAs);
+  // empty: not recorded.
+  std::string RecordAs;
 };
 
 // Writes `size` bytes to `path` as described above, with what it inherits.
@@ -74,7 +83,11 @@ class TAtomicFileReplacement {
   // or always under a hidden name (what file systems without O_TMPFILE get).
   enum class TempKind { UnnamedWherePossible, HiddenName };
 
-  explicit TAtomicFileReplacement(std::string finalPath, TempKind kind = TempKind::UnnamedWherePossible);
+  // The final path's folder is entered as OpenWalkedFolder does, its first
+  // `named` bytes as given and each folder after them without following a
+  // link, and every later step works in that open folder.
+  explicit TAtomicFileReplacement(std::string finalPath, TempKind kind = TempKind::UnnamedWherePossible,
+                                  std::size_t named = kWholeNameGiven);
   ~TAtomicFileReplacement();
   TAtomicFileReplacement(const TAtomicFileReplacement&) = delete;
   TAtomicFileReplacement& operator=(const TAtomicFileReplacement&) = delete;
@@ -104,6 +117,17 @@ class TAtomicFileReplacement {
   // input's, so that a private photo's copy stays private).
   void SetNewFileMode(mode_t mode) { newFileMode_ = static_cast<int>(mode & 0777); }
 
+  // Off: Commit() only ever makes a new name, and fails with EEXIST when a
+  // file has the final name by then (also one that appears at the last
+  // moment), which is left as it is. On by default.
+  void MayReplace(bool mayReplace) { mayReplace_ = mayReplace; }
+
+  // Commit() notes the file in its folder's record of outputs as the output
+  // of the photo named `photo` (OutputRecord.h), before it takes its name,
+  // so that a file of this name and content is known as an output however
+  // the process ends.
+  void RecordAs(std::string photo) { recordAs_ = std::move(photo); }
+
  private:
   // Links the unnamed file under `name`; false with errno set when it fails.
   bool LinkUnnamedFileAs(const std::string& name);
@@ -112,9 +136,12 @@ class TAtomicFileReplacement {
   [[noreturn]] void Fail(int errorNumber);
 
   std::string finalPath_;
-  std::string directory_;   // the final path's directory part, "" for the current one
-  std::string hiddenPath_;  // the temporary file's name, once it has one
+  std::string finalName_;   // the final path's file name, in folder_
+  TFileDescriptor folder_;      // the final path's folder
+  std::string hiddenPath_;  // the temporary file's name in folder_, once it has one
   int fd_ = -1;
   std::optional<TFileTimes> times_;
   int newFileMode_ = -1;  // permission bits for a new file; -1: the default
+  bool mayReplace_ = true;
+  std::string recordAs_;  // the photo, when the output is to be recorded
 };

@@ -63,7 +63,7 @@ TPhotoFile::~TPhotoFile() = default;
 TPhotoFile::TPhotoFile(TPhotoFile&&) noexcept = default;
 TPhotoFile& TPhotoFile::operator=(TPhotoFile&&) noexcept = default;
 
-void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64_t maxPixels) {
+void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64_t maxPixels, std::size_t namedPart) {
   // Nothing of the previous file survives a failed read.
   reader_.reset();
   header_ = {};
@@ -71,7 +71,7 @@ void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64
   colour_.reset();
   warnings_.clear();
   inputMode_ = -1;
-  ReadWholeFile(fileName, data_, inputMode_);
+  ReadWholeFile(fileName, namedPart, data_, inputMode_, BeforeReading);
   const std::span<const std::uint8_t> data(data_.Data(), data_.Size());
   const std::optional<TPhotoType> content = PhotoTypeOfContent(data);
   if (!content) throw EPhotoFormat(Message(MessageId::ContentIsNoPhoto, PhotoTypeName(named)));
@@ -99,6 +99,12 @@ void TPhotoFile::Read(const std::string& fileName, TPhotoType named, std::uint64
   segments_ = std::move(found.Segments);
   colour_ = found.Colour;
   warnings_ = std::move(found.Warnings);
+}
+
+void TPhotoFile::ReleaseHeldData() {
+  // The reader looks into the file's bytes: it goes first.
+  reader_.reset();
+  data_ = PixelBuffer();
 }
 
 void TPhotoFile::Decode(TBitmap& bitmap, const TBackground& background, int threads) {

@@ -12,6 +12,7 @@
 // is refused, naming both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "image/JpegSegment.h"
 #include "image/Orientation.h"
 #include "image/PixelBuffer.h"
+#include "image/WholeFile.h"
 
 class TFormatReader;
 
@@ -66,12 +68,20 @@ class TPhotoFile {
   TPhotoFile(TPhotoFile&&) noexcept;
   TPhotoFile& operator=(TPhotoFile&&) noexcept;
 
-  // Reads the file whole (a regular file of at most kMaxJpegFileBytes, as
-  // the JPEG object reads), finds the kind of its content and parses its
-  // header, which must give a size within `maxPixels`. EFOpenError,
-  // EPhotoFormat (a content of another kind than `named`, or one its
-  // library cannot read), EPictureTooLarge.
-  void Read(const std::string& fileName, TPhotoType named, std::uint64_t maxPixels = kDefaultMaxPixels);
+  // Reads the file whole (ReadWholeFile, as the JPEG object reads: a
+  // regular file of at most kMaxJpegFileBytes, the folders after its first
+  // `namedPart` bytes entered without following a link), finds the kind of
+  // its content and parses its header, which must give a size within
+  // `maxPixels`. EFOpenError, EPhotoFormat (a content of another kind than
+  // `named`, or one its library cannot read), EPictureTooLarge.
+  void Read(const std::string& fileName, TPhotoType named, std::uint64_t maxPixels = kDefaultMaxPixels,
+            std::size_t namedPart = kWholeNameGiven);
+  // Hears the size of each file that Read opens, before any of it is read
+  // (and may throw to refuse it): the memory budget counts the reading.
+  TBeforeReading BeforeReading;
+  // Gives the file's bytes and what its library made of them back: nothing
+  // is held until the next Read, and Decode needs one.
+  void ReleaseHeldData();
 
   const TPhotoHeader& Header() const { return header_; }
   // The kind of the content read.

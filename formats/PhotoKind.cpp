@@ -54,15 +54,17 @@ std::optional<TPhotoType> PhotoTypeOfContent(std::span<const std::uint8_t> data)
   return std::nullopt;
 }
 
-std::optional<TPhotoType> PhotoTypeOfFile(const std::string& fileName) {
+std::optional<TPhotoType> PhotoTypeOfFile(const std::string& fileName, std::size_t named) {
+  const TFileDescriptor folder = OpenWalkedFolder(DirectoryPart(fileName), named);
+  if (!folder.IsOpen()) return std::nullopt;
   // Without waiting (a named pipe) and without reading anything but a file.
-  const int file = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (file < 0) return std::nullopt;
+  const TFileDescriptor file(
+      openat(folder.Get(), FileNamePart(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.IsOpen()) return std::nullopt;
   std::array<std::uint8_t, 64> head{};
   struct stat status {};
   ssize_t got = -1;
-  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) got = read(file, head.data(), head.size());
-  close(file);
+  if (fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode)) got = read(file.Get(), head.data(), head.size());
   if (got <= 0) return std::nullopt;
   return PhotoTypeOfContent(std::span<const std::uint8_t>(head.data(), static_cast<std::size_t>(got)));
 }

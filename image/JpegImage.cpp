@@ -168,7 +168,7 @@ void DecodeRowRange(const std::uint8_t* data, std::size_t size, std::uint64_t ma
 
 void TJPEGImage::ReadJpegFile(const std::string& fileName) { ReadJpegFile(fileName, nullptr); }
 
-void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
+void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor, std::size_t named) {
   // Nothing of the previous file survives a failed read.
   if (descriptor != nullptr) *descriptor = -1;
   hasData_ = false;
@@ -177,11 +177,11 @@ void TJPEGImage::ReadJpegFile(const std::string& fileName, int* descriptor) {
   photoSegments_ = {};
   warnings_.clear();
   inputMode_ = -1;
-  TFileDescriptor file = ReadWholeFile(fileName, data_, inputMode_);
+  TFileDescriptor file = ReadWholeFile(fileName, named, data_, inputMode_, BeforeReading);
   // Handed over at the file's start, once the file passed every check.
   const auto handOver = [&] {
     if (descriptor == nullptr) return;
-    if (lseek(file.Descriptor, 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
+    if (lseek(file.Get(), 0, SEEK_SET) != 0) throw EFOpenError(fileName, std::strerror(errno));
     *descriptor = file.Release();
   };
   if (data_.Size() == 0) {
@@ -362,10 +362,11 @@ void TJPEGImage::EncodeKeepingPicture(std::span<const TJpegSegment> segments) {
 }
 
 void TJPEGImage::WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments,
-                               const std::optional<TFileTimes>& times) {
+                               TInheritedAttributes attributes) {
   if (!hasData_) {
     EncodeHeldPicture(segments);
     hasData_ = true;
   }
-  WriteFileAtomically(fileName, data_.Data(), data_.Size(), {times, inputMode_});
+  attributes.NewFileMode = inputMode_;
+  WriteFileAtomically(fileName, data_.Data(), data_.Size(), attributes);
 }

@@ -19,6 +19,7 @@
 #include "image/JpegSegment.h"
 #include "image/PixelBuffer.h"
 #include "image/RowReceiver.h"
+#include "image/WholeFile.h"
 
 class TJPEGImage {
  public:
@@ -34,7 +35,12 @@ class TJPEGImage {
   // The same, and the file stays open: *descriptor gets it, at its start,
   // for the caller to close (-1 when this throws). A tool then reads the
   // very file that was checked, whatever its name comes to mean meanwhile.
-  void ReadJpegFile(const std::string& fileName, int* descriptor);
+  // The folders of the name after its first `named` bytes (those a folder
+  // walk found) are entered without following a link (OpenWalkedFolder).
+  void ReadJpegFile(const std::string& fileName, int* descriptor, std::size_t named = kWholeNameGiven);
+  // Hears the size of each file that ReadJpegFile opens, before any of it is
+  // read (and may throw to refuse it): the memory budget counts the reading.
+  TBeforeReading BeforeReading;
 
   // The bitmap takes size, format, palette and pixels of the held data's
   // picture: pf24bit for colour files (YCbCr, RGB, and CMYK or YCCK converted
@@ -117,9 +123,11 @@ class TJPEGImage {
   // is written as it is. A new file takes the permission bits of the file
   // last read (InputMode) within the umask. A JpegQuality outside
   // kMinQuality to kMaxQuality is refused (std::out_of_range) before an
-  // encoding. EJPEG, ENotEnoughMemory, EFCreateError.
+  // encoding. `attributes` say the rest (WriteFileAtomically); their
+  // NewFileMode is the file last read's. EJPEG, ENotEnoughMemory,
+  // EFCreateError.
   void WriteJpegFile(const std::string& fileName, std::span<const TJpegSegment> segments = {},
-                     const std::optional<TFileTimes>& times = std::nullopt);
+                     TInheritedAttributes attributes = {});
 
   // Encodes the held picture into the held data now, as WriteJpegFile
   // would, and keeps the picture, so that it can be encoded again with other
@@ -168,6 +176,11 @@ class TJPEGImage {
   // The compressed bytes of the last file read or the last encoding; none
   // after TakeBitmap or a failed read.
   bool HasHeldData() const { return hasData_; }
+  // Gives the held data's memory back: nothing is held until the next read.
+  void ReleaseHeldData() {
+    data_ = PixelBuffer();
+    hasData_ = false;
+  }
   std::span<const std::uint8_t> HeldData() const {
     return hasData_ ? std::span<const std::uint8_t>(data_.Data(), data_.Size()) : std::span<const std::uint8_t>();
   }

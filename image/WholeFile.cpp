@@ -13,12 +13,9 @@
 #include <new>
 
 #include "files/FileErrors.h"
+#include "files/FileNames.h"
 #include "image/JpegLimits.h"
 #include "messages/Messages.h"
-
-TFileDescriptor::~TFileDescriptor() {
-  if (Descriptor >= 0) close(Descriptor);
-}
 
 namespace {
 
@@ -38,19 +35,25 @@ std::string TooLarge() {
 
 }  // namespace
 
-TFileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, int& mode) {
+TFileDescriptor ReadWholeFile(const std::string& fileName, std::size_t named, PixelBuffer& data, int& mode,
+                              const TBeforeReading& beforeReading) {
+  const TFileDescriptor folder = OpenWalkedFolder(DirectoryPart(fileName), named);
+  if (!folder.IsOpen()) throw EFOpenError(fileName, std::strerror(errno));
+  const std::string name = FileNamePart(fileName);
+  const std::string leaf = name.empty() ? std::string(".") : name;
   // Looked at before it is opened: opening a device can have effects of its own.
   struct stat status;
-  if (stat(fileName.c_str(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstatat(folder.Get(), leaf.c_str(), &status, 0) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   // Without blocking: should the name have become a named pipe meanwhile,
   // opening it would wait for a writer.
-  TFileDescriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.Descriptor < 0) throw EFOpenError(fileName, std::strerror(errno));
-  if (fstat(file.Descriptor, &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
+  TFileDescriptor file(openat(folder.Get(), leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.IsOpen()) throw EFOpenError(fileName, std::strerror(errno));
+  if (fstat(file.Get(), &status) != 0) throw EFOpenError(fileName, std::strerror(errno));
   if (!S_ISREG(status.st_mode)) throw EFOpenError(fileName, NotARegularFile(status.st_mode));
   if (static_cast<std::uint64_t>(status.st_size) > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
   mode = static_cast<int>(status.st_mode & 0777);
+  if (beforeReading) beforeReading(static_cast<std::uint64_t>(status.st_size));
 
   try {
     // Room for the whole file and one byte more, so that it comes in with
@@ -63,7 +66,7 @@ TFileDescriptor ReadWholeFile(const std::string& fileName, PixelBuffer& data, in
         if (used > kMaxJpegFileBytes) throw EFOpenError(fileName, TooLarge());
         data.Resize(std::min<std::size_t>(used * 2, kMaxJpegFileBytes + 1), true);
       }
-      const ssize_t got = read(file.Descriptor, data.Data() + used, data.Size() - used);
+      const ssize_t got = read(file.Get(), data.Data() + used, data.Size() - used);
       if (got < 0) {
         if (errno == EINTR) continue;
         throw EFOpenError(fileName, std::strerror(errno));

@@ -89,6 +89,11 @@ SKALORA_MESSAGE(XmpLocationNotLeftOut,
 // size, %2 the limit, both in KB of 1000 bytes.
 SKALORA_MESSAGE(AboveFileSizeLimit, "%1 KB at the lowest quality, above %2 KB")
 
+// --- app/jobs/: the colours of an output ----------------------------------------
+SKALORA_MESSAGE(ProfileNotConverted,
+                "colours not converted to sRGB: Little CMS cannot use the photo's colour profile; they are written as "
+                "they are, without a profile")
+
 // --- app/settings/: the settings file -----------------------------------------
 // A value of the settings file not used as it stands: %1 the file, %2 the
 // key, %3 the value; the last placeholder the value used instead.
@@ -96,6 +101,9 @@ SKALORA_MESSAGE(SettingNotANumber, "settings file \"%1\": %2=%3 is not a number;
 SKALORA_MESSAGE(SettingOutOfRange, "settings file \"%1\": %2=%3 is out of range (%4 to %5); %6 is used")
 SKALORA_MESSAGE(SettingOutOfRangeDefault,
                 "settings file \"%1\": %2=%3 is out of range (%4 to %5); the default %6 is used")
+SKALORA_MESSAGE(SettingTooLong,
+                "settings file \"%1\": %2=%3 is longer than %4 characters, which is all that can be read of it; "
+                "it is not used")
 SKALORA_MESSAGE(SettingNamesNoItem, "settings file \"%1\": %2=%3 names no item (%4 to %5); %6 is used")
 SKALORA_MESSAGE(SettingNamesNoItemNoneChosen,
                 "settings file \"%1\": %2=%3 names no item (%4 to %5); no item is chosen")
@@ -115,10 +123,26 @@ SKALORA_MESSAGE(CannotStartBatch, "Cannot start the batch: %1")
 // Why a name is skipped.
 SKALORA_MESSAGE(NotAPhotoName, "not a photo (.jpg, .jpeg, .heic, .heif, .hif, .avif, .png, .tif, .tiff or .webp)")
 SKALORA_MESSAGE(FixedRatioReadsJpegOnly, "the Fixed Ratio page reads JPEG files only")
-SKALORA_MESSAGE(CarriesTheAddition, "it carries the addition: an output of an earlier run")
+// %1: the photo's file name, as the output record keeps it.
+SKALORA_MESSAGE(EarlierOutput, "an output of an earlier run, of %1")
 SKALORA_MESSAGE(CannotReadFolder, "cannot read the folder: %1")
 SKALORA_MESSAGE(FolderWithoutPhotos, "a folder with no photo")
+SKALORA_MESSAGE(AlreadyInTheBatch, "already in the batch: resized once")
+// Why an entry of a walked folder fails: %1 the system's reason.
+SKALORA_MESSAGE(CannotLookAtEntry, "cannot look at it: %1")
+SKALORA_MESSAGE(FolderTooDeep, "the folder lies more than %1 folders deep in a named one: not walked")
 SKALORA_MESSAGE(OutputAlreadyWritten, "its output %1 is already the output of %2 in this batch; nothing was written")
+SKALORA_MESSAGE(OutputInTheWay,
+                "its output %1 is already there, and this program did not write it for this photo: it is left as it "
+                "is, and nothing was written")
+// The question before a batch whose outputs would replace files already
+// there: %1 how many, %2 the folder of the first (%3 how many others).
+SKALORA_MESSAGE(ReplaceExistingQuestion,
+                "%1 files where the outputs go (in %2) were not written by this program for these photos. Replace "
+                "them?")
+SKALORA_MESSAGE(ReplaceExistingQuestionFolders,
+                "%1 files where the outputs go (in %2 and %3 other folders) were not written by this program for these "
+                "photos. Replace them?")
 SKALORA_MESSAGE(OutputWouldReplace, "its output would replace %1, another file of this batch; nothing was written")
 // %1: the addition, control characters written out.
 SKALORA_MESSAGE(AdditionHoldsSlash,
@@ -136,6 +160,7 @@ SKALORA_MESSAGE(CountSkipped, ", %1 skipped")
 // %1: the folder of the outputs; the number of folders.
 SKALORA_MESSAGE(InFolder, " — in %1")
 SKALORA_MESSAGE(InFolders, " — in %1 folders")
+SKALORA_MESSAGE(OutputSubfolderIsLink, "%1 is a link: no output is written through it")
 // The progress: files done of files to do, and the time left.
 SKALORA_MESSAGE(FilesDoneOf, "%1 of %2")
 SKALORA_MESSAGE(HoursLeft, "%1:%2:%3 left")

@@ -6,13 +6,13 @@
 # finds go to a scratch folder, never into the committed seeds; a crash is
 # kept as build-fuzz/findings/<target>-crash-... and fails this script.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-#     targets: jpeg settings linkstamp headless names heif png tiff webp
+#     targets: jpeg settings linkstamp headless names heif png tiff webp walk profiles
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names heif png tiff webp)
+[ ${#targets[@]} -gt 0 ] || targets=(jpeg settings linkstamp headless names heif png tiff webp walk profiles)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKALORA_FUZZ=ON \

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/batch/BatchWorkers.h"
+#include "app/batch/ExistingOutputs.h"
 #include "app/batch/FileSteps.h"
 #include "app/batch/FolderPhotos.h"
 #include "app/batch/OutputPlace.h"
@@ -24,7 +25,6 @@ std::string SkipReason(const std::string& name, const Choices& choices) {
   // djpeg reads JPEG only.
   if (*type != TPhotoType::Jpeg && choices.ActivePage != Page::Resample)
     return Message(MessageId::FixedRatioReadsJpegOnly);
-  if (CarriesAddition(name, TOutputRule::Of(choices))) return Message(MessageId::CarriesTheAddition);
   return {};
 }
 
@@ -41,19 +41,22 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
     // The skipped names, what the jobs take for the whole batch and the
     // memory budget, once for the batch.
     const Choices atStart = host_.CurrentChoices();
-    std::vector<std::string> names, subfolders, skipReasons, inputs;
-    for (TBatchName& name : PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders, atStart.OutputFolder)) {
-      skipReasons.push_back(name.SkipReason.empty() ? SkipReason(name.Name, atStart) : name.SkipReason);
-      if (skipReasons.back().empty()) inputs.push_back(name.Name);
-      names.push_back(std::move(name.Name));
-      subfolders.push_back(std::move(name.Subfolder));
+    std::vector<TBatchName> names = PhotosOfNames(givenNames, walk == FolderWalk::WithSubfolders, atStart.OutputFolder);
+    std::vector<std::string> inputs;
+    for (TBatchName& name : names) {
+      if (name.SkipReason.empty() && name.Failure.empty()) name.SkipReason = SkipReason(name.Name, atStart);
+      if (name.SkipReason.empty() && name.Failure.empty()) inputs.push_back(name.Name);
     }
     TBatchOutputs outputs(inputs);
+    // Files in the way of the outputs: one question for the whole batch.
+    const TExistingOutputs existing = ExistingOutputsOf(names, atStart);
+    const bool replaceExisting =
+        atStart.ReplaceExisting || (existing.Count > 0 && host_.AskReplaceExisting(ReplaceExistingQuestion(existing)));
     if (jobs_.StartBatch) jobs_.StartBatch(atStart);
     TMemoryBudget memory(atStart.MaxMemory != 0 ? atStart.MaxMemory << 20 : DefaultMemoryBudget());
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
-    outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_}, names, subfolders,
-                           skipReasons, std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
+    outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_, replaceExisting}, names,
+                           std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;

@@ -44,11 +44,11 @@ struct BatchOutcome {
 // Why a batch did not start when the system gave no thread for it.
 std::string CannotStartBatch(const std::error_code& noThread);
 
-// Why a batch whose outputs go where `choices` say leaves `name` alone: it
-// is no photo's name (IsPhotoName), a photo other than JPEG on any page but
-// "Resample" ("the Fixed Ratio page reads JPEG files only"), or "it carries
-// the addition: an output of an earlier run" (CarriesAddition); empty for a
-// name it resizes.
+// Why a batch whose outputs go where `choices` say leaves `name` alone by
+// its name: it is no photo's name (IsPhotoName), or a photo other than JPEG
+// on any page but "Resample" ("the Fixed Ratio page reads JPEG files
+// only"); empty for a name it resizes. (Earlier outputs are known by their
+// folder's record: PhotosOfNames.)
 std::string SkipReason(const std::string& name, const Choices& choices);
 
 class BatchDriver {

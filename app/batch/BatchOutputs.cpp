@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/batch/BatchOutputs.h"
 
+#include <chrono>
 #include <map>
+
+#include "app/batch/FileResult.h"
 
 #include "app/batch/OutputPlace.h"
 #include "messages/Messages.h"
@@ -37,11 +40,17 @@ void TBatchOutputs::EndFile() {
   names_->claimed.notify_all();
 }
 
-void TBatchOutputs::Claim(const std::string& input, const std::string& output) {
-  const std::string ownInput = NormalizedFileName(input);
-  const std::string normalized = NormalizedFileName(output);
+namespace {
+
+// How often a waiting file looks for a stop request.
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
+
+}  // namespace
+
+void TBatchOutputs::WaitForEarlierLocked(std::unique_lock<std::mutex>& lock, const std::string& normalized,
+                                         const std::function<bool()>& stopRequested) {
+  if (file_ < 0) return;
   Names& names = *names_;
-  std::unique_lock lock(names.mutex);
   const auto earlierMayClaimIt = [&] {
     for (const auto& [earlier, output] : names.pending) {
       if (earlier >= file_) break;
@@ -49,7 +58,35 @@ void TBatchOutputs::Claim(const std::string& input, const std::string& output) {
     }
     return false;
   };
-  if (file_ >= 0) names.claimed.wait(lock, [&] { return !earlierMayClaimIt(); });
+  while (earlierMayClaimIt()) {
+    names.claimed.wait_for(lock, kStopCheckInterval);
+    if (stopRequested && stopRequested()) throw EStopped();
+  }
+}
+
+void TBatchOutputs::CheckLocked(const std::string& input, const std::string& output, const std::string& normalized) const {
+  const Names& names = *names_;
+  if (const auto written = names.outputs.find(normalized); written != names.outputs.end())
+    throw EOutputConflict(Message(MessageId::OutputAlreadyWritten, output, written->second));
+  if (const auto other = names.inputs.find(normalized);
+      other != names.inputs.end() && normalized != NormalizedFileName(input))
+    throw EOutputConflict(Message(MessageId::OutputWouldReplace, other->second));
+}
+
+void TBatchOutputs::AwaitTurn(const std::string& input, const std::string& output,
+                              const std::function<bool()>& stopRequested) {
+  const std::string normalized = NormalizedFileName(output);
+  std::unique_lock lock(names_->mutex);
+  WaitForEarlierLocked(lock, normalized, stopRequested);
+  CheckLocked(input, output, normalized);
+}
+
+void TBatchOutputs::Claim(const std::string& input, const std::string& output,
+                          const std::function<bool()>& stopRequested) {
+  const std::string normalized = NormalizedFileName(output);
+  Names& names = *names_;
+  std::unique_lock lock(names.mutex);
+  WaitForEarlierLocked(lock, normalized, stopRequested);
   // Claimed, taken or refused: later files need not wait for it any more.
   struct Done {
     TBatchOutputs& view;
@@ -58,10 +95,6 @@ void TBatchOutputs::Claim(const std::string& input, const std::string& output) {
       view.names_->claimed.notify_all();
     }
   } done{*this};
-
-  if (const auto written = names.outputs.find(normalized); written != names.outputs.end())
-    throw EOutputConflict(Message(MessageId::OutputAlreadyWritten, output, written->second));
-  if (const auto other = names.inputs.find(normalized); other != names.inputs.end() && normalized != ownInput)
-    throw EOutputConflict(Message(MessageId::OutputWouldReplace, other->second));
+  CheckLocked(input, output, normalized);
   names.outputs.emplace(normalized, input);
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -41,7 +42,16 @@ class TBatchOutputs {
   // once. Safe to call from several threads. Through a worker's view, it
   // first waits while a file before the worker's own that has started and
   // neither claimed nor ended is to write the same output.
-  void Claim(const std::string& input, const std::string& output);
+  // A wait sees `stopRequested` (EStopped).
+  void Claim(const std::string& input, const std::string& output, const std::function<bool()>& stopRequested = {});
+
+  // Before the work on `input` starts, holding nothing yet: waits while a
+  // file before the worker's own that has started and neither claimed nor
+  // ended is to write the same `output` (its Claim then never waits), then
+  // throws EOutputConflict where Claim would, without claiming. A file that
+  // waits here holds no memory that another waits for; the wait sees
+  // `stopRequested` (EStopped).
+  void AwaitTurn(const std::string& input, const std::string& output, const std::function<bool()>& stopRequested);
 
   // A view for one worker, on the same names.
   TBatchOutputs ForWorker() const;
@@ -54,6 +64,10 @@ class TBatchOutputs {
  private:
   struct Names;
   explicit TBatchOutputs(std::shared_ptr<Names> names) : names_(std::move(names)) {}
+  // The waits and checks of Claim, with the names' mutex held.
+  void WaitForEarlierLocked(std::unique_lock<std::mutex>& lock, const std::string& normalized,
+                            const std::function<bool()>& stopRequested);
+  void CheckLocked(const std::string& input, const std::string& output, const std::string& normalized) const;
 
   std::shared_ptr<Names> names_;
   int file_ = -1;  // the worker's file in hand; -1: claims in any order

@@ -16,6 +16,7 @@
 #include "app/batch/FileSteps.h"
 #include "app/batch/OutputPlace.h"
 #include "app/batch/OverwriteQuestion.h"
+#include "files/FileNames.h"
 #include "messages/Messages.h"
 #include "threads/ThreadGroup.h"
 
@@ -81,8 +82,7 @@ class TBatchRun {
   // start.
   void StartWorkers(int count);
   // The walk; the outcome once every file has ended and is reported.
-  BatchOutcome Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                    const std::vector<std::string>& skipReasons);
+  BatchOutcome Walk(const std::vector<TBatchName>& names);
 
  private:
   // Whether another file may start now: no error ended the batch and no
@@ -133,6 +133,9 @@ class TBatchRun {
   // The addition settled for the first output that would replace its input:
   // the overwrite question's answer, which every later such output takes.
   std::optional<std::string> replacingSettled_;
+  // The mirrored subfolders this batch made, in the order made, each with
+  // the named part of its path.
+  std::vector<std::pair<std::string, std::size_t>> madeFolders_;
 
   std::mutex mutex_;
   std::condition_variable changed_;   // to the batch's thread: a call held, a file ended
@@ -157,13 +160,17 @@ void TBatchRun::StartWorkers(int count) {
   }
 }
 
-BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::vector<std::string>& subfolders,
-                             const std::vector<std::string>& skipReasons) {
+BatchOutcome TBatchRun::Walk(const std::vector<TBatchName>& names) {
   int files = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    if (!skipReasons[i].empty()) {
-      EndedAtOnce(name, FileEnd::Skipped, skipReasons[i]);
+  for (const TBatchName& batchName : names) {
+    const std::string& name = batchName.Name;
+    if (!batchName.SkipReason.empty()) {
+      EndedAtOnce(name, FileEnd::Skipped, batchName.SkipReason);
+      continue;
+    }
+    if (!batchName.Failure.empty()) {
+      EndedAtOnce(name, policy_ == ErrorPolicy::StopAtError ? FileEnd::FailedAndEnded : FileEnd::Failed,
+                  batchName.Failure);
       continue;
     }
     const int index = files++;
@@ -172,14 +179,22 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     // The page and every other choice as they stand now; the page may
     // change during a batch, and the next file follows it.
     Choices choices = host_.CurrentChoices();
+    // The output folder is named; the mirrored subfolders under it are made
+    // by the batch and entered without following a link.
+    const std::size_t outputNamed =
+        choices.OutputFolder.empty() ? kWholeNameGiven : WithTrailingSlash(choices.OutputFolder).size();
     TFileOrder order;
     try {
       // A photo from a named folder's subfolder goes into the same subfolder
       // under the output folder, made as its first photo starts.
-      choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, subfolders[i]);
-      if (const std::string refusal = MakeOutputFolder(choices.OutputFolder); !refusal.empty())
-        throw std::runtime_error(refusal);
+      choices.OutputFolder = MirroredOutputFolder(choices.OutputFolder, batchName.Subfolder);
+      std::vector<std::string> made;
+      const std::string refusal = MakeOutputFolder(choices.OutputFolder, outputNamed, &made);
+      for (std::string& folder : made) madeFolders_.emplace_back(std::move(folder), outputNamed);
+      if (!refusal.empty()) throw std::runtime_error(refusal);
       order = OrderOf(name, std::move(choices));
+      order.InputNamed = batchName.Named;
+      order.OutputNamed = outputNamed;
     } catch (...) {
       const TFileResult refused = TFileResult::OfThrown();
       EndedAtOnce(name, EndOf(refused, policy_), refused.Failure);
@@ -188,6 +203,10 @@ BatchOutcome TBatchRun::Walk(const std::vector<std::string>& names, const std::v
     Start(worker, index, std::move(order));
   }
   WaitForAll();
+  // A subfolder made for outputs that none of them reached (its photos
+  // failed, or a stop came first) goes again, the deepest first.
+  for (auto made = madeFolders_.rbegin(); made != madeFolders_.rend(); ++made)
+    RemoveFolderIfEmpty(made->first, made->second);
   return outcome_;
 }
 
@@ -211,6 +230,7 @@ TFileOrder TBatchRun::OrderOf(const std::string& name, Choices choices) {
     order = FileOrderOf(name, std::move(order.FileChoices));
   }
   order.OverwriteConfirmed = batch_.OverwriteConfirmed;
+  order.ReplaceExisting = batch_.ReplaceExisting;
   return order;
 }
 
@@ -367,10 +387,8 @@ void TBatchRun::RunFile(TWorker& worker, TFileRun& run) {
 
 }  // namespace
 
-BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
-                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
-                          int workers) {
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<TBatchName>& names, int workers) {
   TBatchRun run(batch);
   run.StartWorkers(workers);
-  return run.Walk(names, subfolders, skipReasons);
+  return run.Walk(names);
 }

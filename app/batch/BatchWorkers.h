@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/batch/BatchDriver.h"
+#include "app/batch/FolderPhotos.h"
 
 // What the walk works with, as BatchDriver::Run has set the batch up.
 struct TBatchSetUp {
@@ -20,14 +21,13 @@ struct TBatchSetUp {
   TBatchOutputs& Outputs;    // the batch's names
   TMemoryBudget& Memory;     // what its files may take at once
   bool& OverwriteConfirmed;  // the overwrite question's Yes
+  bool ReplaceExisting;      // the agreement to replace files in the way (ExistingOutputs.h)
 };
 
 // Runs `names` on `workers` workers (0 when there is no file to resize
-// among them), each made by batch.Jobs.NewWorker. A name with a reason in
-// `skipReasons` (one for each name) is skipped with it. `subfolders` (one
-// for each name) are the names' places under a named folder, which an
-// output folder mirrors (made as needed). Throws std::runtime_error when
+// among them), each made by batch.Jobs.NewWorker. A name with a SkipReason
+// is skipped with it, one with a Failure fails with it. The names'
+// Subfolders, their places under a named folder, an output folder mirrors
+// (made as needed, never through a link). Throws std::runtime_error when
 // not even one worker's thread can start.
-BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<std::string>& names,
-                          const std::vector<std::string>& subfolders, const std::vector<std::string>& skipReasons,
-                          int workers);
+BatchOutcome RunOnWorkers(const TBatchSetUp& batch, const std::vector<TBatchName>& names, int workers);

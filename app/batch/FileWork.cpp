@@ -20,7 +20,11 @@ void TFileWork::ThrowIfStopRequested() const {
 }
 
 void TFileWork::Claim(const std::string& input, const std::string& output) {
-  if (outputs_ != nullptr) outputs_->Claim(input, output);
+  if (outputs_ != nullptr) outputs_->Claim(input, output, [this] { return StopRequested(); });
+}
+
+void TFileWork::AwaitTurn(const std::string& input, const std::string& output) {
+  if (outputs_ != nullptr) outputs_->AwaitTurn(input, output, [this] { return StopRequested(); });
 }
 
 void TFileWork::Reserve(std::optional<TMemoryReservation>& held, std::uint64_t bytes, const std::string& refusal) {

@@ -51,6 +51,10 @@ class TFileWork {
   // (TBatchOutputs::Claim; EOutputConflict when another file of the batch
   // has it). Nothing to claim on its own.
   void Claim(const std::string& input, const std::string& output);
+  // As the work starts, before anything is reserved: waits for the files
+  // before this one that write the same output, and throws EOutputConflict
+  // where Claim would (TBatchOutputs::AwaitTurn). Both waits see a stop.
+  void AwaitTurn(const std::string& input, const std::string& output);
 
   // Holds `bytes` of the budget in `held` until it is reset, waiting until
   // they fit beside the other files' (TMemoryReservation). `refusal` is the

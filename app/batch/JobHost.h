@@ -25,6 +25,10 @@ class JobHost {
   // "Do you want to overwrite the files?" (title "Confirm", Yes/No).
   // True for Yes; No or closing the box give false.
   virtual bool AskOverwrite() = 0;
+  // The question of ExistingOutputs.h, its text as the core words it
+  // (ReplaceExistingQuestion), asked once a batch before anything is
+  // written: true for Yes. No by default.
+  virtual bool AskReplaceExisting(const std::string& /*question*/) { return false; }
   // Puts a new text into the name-addition field (after No: "_").
   virtual void SetAddition(const std::string& addition) = 0;
 

@@ -14,10 +14,24 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // A share of the machine's memory: half of what it has (or what its
-// control group allows this program, when less).
+// control groups allow this program, when less).
 std::uint64_t DefaultMemoryBudget();
+
+// Where the control groups' files are: the unified hierarchy (cgroup v2,
+// on its own or beside v1) and v1's memory controller.
+struct TControlGroupRoots {
+  std::vector<std::string> Unified{"/sys/fs/cgroup", "/sys/fs/cgroup/unified"};
+  std::string Memory = "/sys/fs/cgroup/memory";
+};
+
+// The smallest memory limit that applies to the process whose groups
+// /proc/self/cgroup lists as `selfGroups`: v2's memory.max and v1's
+// memory.limit_in_bytes of its group and of each group above it (a systemd
+// slice, a container); none (0) without a limit.
+std::uint64_t ControlGroupLimit(const std::string& selfGroups, const TControlGroupRoots& roots = {});
 
 class TMemoryBudget {
  public:
@@ -47,6 +61,14 @@ class TMemoryReservation {
   TMemoryReservation(TMemoryBudget* budget, std::uint64_t bytes, const std::function<bool()>& stopRequested,
                      const std::string& refusal);
   ~TMemoryReservation();
+
+  std::uint64_t Bytes() const { return bytes_; }
+  // Holds `bytes` from now on when they fit at once beside what the other
+  // files hold (never waiting, so that no file waits while it holds a
+  // share that another waits for); less always fits, and what is no longer
+  // held is free for the others. False, holding what it held, when more do
+  // not fit now.
+  bool TryResize(std::uint64_t bytes);
   TMemoryReservation(const TMemoryReservation&) = delete;
   TMemoryReservation& operator=(const TMemoryReservation&) = delete;
 

@@ -5,11 +5,14 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "files/FileNames.h"
+#include "files/FolderDescriptors.h"
 #include "files/PrintableText.h"
 #include "messages/Messages.h"
 
@@ -64,17 +67,18 @@ std::string AdditionRefusal(const std::string& addition) {
   return {};
 }
 
-bool CarriesAddition(const std::string& input, const TOutputRule& rule) {
-  if (rule.Addition.empty() || !rule.Folder.empty()) return false;
-  const std::string name = FileNamePart(input);
-  return AtTheEnd(rule) ? Stem(name).ends_with(rule.Addition) : name.starts_with(rule.Addition);
-}
-
-std::string MakeOutputFolder(const std::string& folder) {
+std::string MakeOutputFolder(const std::string& folder, std::size_t named, std::vector<std::string>* made) {
   if (folder.empty()) return {};
+  const std::string given = folder.substr(0, std::min(named, folder.size()));
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error && std::filesystem::is_directory(folder, error)) return {};
+  std::filesystem::create_directories(given, error);
+  if (!error && std::filesystem::is_directory(given, error)) {
+    if (named >= folder.size()) return {};
+    std::string link;
+    if (MakeWalkedFolder(folder, named, &link, made).IsOpen()) return {};
+    if (!link.empty()) return Message(MessageId::OutputSubfolderIsLink, PrintableText(link));
+    error = std::error_code(errno, std::generic_category());
+  }
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
   return Message(MessageId::CannotMakeOutputFolder, folder, error.message());
 }

@@ -6,7 +6,9 @@
 // earlier run, the result line and the messages all ask this decision.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/choices/Choices.h"
 
@@ -56,16 +58,15 @@ std::string MirroredOutputFolder(const std::string& outputFolder, const std::str
 // would replace other files); empty when it can.
 std::string AdditionRefusal(const std::string& addition);
 
-// Whether `input` already carries the addition where the rule puts it
-// ("# a.jpg" in front, "a-web.jpg" at the end): an output of an earlier run
-// beside its original, which a run beside the originals skips. Never with
-// an empty addition or an output folder.
-bool CarriesAddition(const std::string& input, const TOutputRule& rule);
-
 // Makes the output folder (with its parents) when it is missing; the
 // reason, naming it, when there is none and none can be made, empty when
-// it is there. Beside the originals there is nothing to make.
-std::string MakeOutputFolder(const std::string& folder);
+// it is there. Beside the originals there is nothing to make. The folders
+// after its first `named` bytes (the subfolders mirrored under the named
+// output folder) are made and entered one by one without following a
+// link: a link among them is refused, named.
+// `made` gets each folder made after the named part, outermost first.
+std::string MakeOutputFolder(const std::string& folder, std::size_t named = std::string::npos,
+                             std::vector<std::string>* made = nullptr);
 
 // The normalized form of a name: absolute, the directory with links, "."
 // and ".." resolved (as written, when it does not exist), the file-name part

@@ -286,6 +286,10 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Help =
            N_("with an empty addition beside the originals, let\nthe outputs replace their inputs; without it \"_\"\n"
               "is put in front")},
+      {.Field = &Choices::ReplaceExisting,
+       .Option = "--replace-existing",
+       .Help = N_("let outputs replace files already where they go\nthat this program did not write for their\n"
+                  "photos (without it such a file stays, and its\nphoto fails)")},
       {.Field = &Choices::Strict,
        .Option = "--strict",
        .Help = N_("a damaged file fails and is not written (without\nit, it is written and reported as a warning)")},

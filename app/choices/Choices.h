@@ -137,6 +137,10 @@ struct Choices {
   // window's stored Yes to the overwrite question (the batch runner's
   // OverwriteConfirmed while the window runs), headless mode's --overwrite.
   bool Overwrite = false;
+  // Outputs may replace files already where they go that this program did
+  // not write for their photos (headless mode's --replace-existing; the
+  // window asks once a batch).
+  bool ReplaceExisting = false;
   // A file whose data is damaged fails instead of being written with a
   // warning (headless mode only).
   bool Strict = false;

@@ -147,7 +147,7 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
     // The files the batch was to resize: neither skipped names nor earlier outputs.
     const std::vector<TBatchName> names = PhotosOfNames(request.Files, request.Recurse, choices.OutputFolder);
     const auto jpegFiles = std::count_if(names.begin(), names.end(), [&](const TBatchName& name) {
-      return name.SkipReason.empty() && SkipReason(name.Name, choices).empty();
+      return name.SkipReason.empty() && name.Failure.empty() && SkipReason(name.Name, choices).empty();
     });
     const auto failed = std::count_if(outcome.Failures.begin(), outcome.Failures.end(),
                                       [](const FileFailure& failure) { return !failure.FileName.empty(); });

@@ -22,6 +22,7 @@ class THeadlessHost : public JobHost, private TStopView {
 
   Choices CurrentChoices() override { return choices_; }
   bool AskOverwrite() override;
+  bool AskReplaceExisting(const std::string&) override { return choices_.ReplaceExisting; }
   void SetAddition(const std::string& addition) override { choices_.Addition = addition; }
 
   void SetProgressMaximum(int maximum) override;

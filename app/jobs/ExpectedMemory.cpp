@@ -33,7 +33,7 @@ int Denominator(ScaleRatio ratio) {
 }  // namespace
 
 std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool decodedWhole,
-                             TPictureSize output, bool linearLight) {
+                             TPictureSize output, bool linearLight, TOutputEncoding encoding) {
   const auto width = static_cast<std::uint64_t>(header.Width), height = static_cast<std::uint64_t>(header.Height);
   const auto outWidth = static_cast<std::uint64_t>(output.Width), outHeight = static_cast<std::uint64_t>(output.Height);
   std::uint64_t bytes = kBesideThePictures + fileBytes + Coefficients(header);
@@ -45,7 +45,13 @@ std::uint64_t ResampleMemory(const TJPEGImage::THeader& header, std::uint64_t fi
     bytes += Pixels(outWidth, std::max(width, height)) * kBytesPerPixel * (linearLight ? sizeof(float) : 1);
   }
   // The output and its encoding (never near its pixels' bytes).
-  return bytes + 2 * Pixels(outWidth, outHeight) * kBytesPerPixel;
+  const std::uint64_t outputPixels = Pixels(outWidth, outHeight);
+  bytes += 2 * outputPixels * kBytesPerPixel;
+  // A coefficient of two bytes for each sample: three samples a pixel at
+  // 4:4:4, one and a half at 4:2:0, one in gray.
+  if (encoding.HoldsCoefficients)
+    bytes += encoding.Gray ? 2 * outputPixels : encoding.FullChroma ? 6 * outputPixels : 3 * outputPixels;
+  return bytes;
 }
 
 std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBytes, bool turned, ScaleRatio ratio,
@@ -61,6 +67,8 @@ std::uint64_t ToolMemory(const TJPEGImage::THeader& header, std::uint64_t fileBy
   if (cjpegHoldsPicture) bytes += 2 * scaled;
   return bytes;
 }
+
+std::uint64_t ReadingMemory(std::uint64_t fileBytes) { return kBesideThePictures + fileBytes; }
 
 std::string MemoryRefusal(std::uint64_t needed, std::uint64_t budget) {
   constexpr int kMiB = 20;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/choices/Choices.h"
 #include "colour/SrgbConversion.h"
@@ -17,8 +18,12 @@
 
 // The conversion the colour picture of the file `image` read last needs
 // before it is encoded; none for other pictures, for photos without a
-// profile or with an sRGB one, and with the profile kept.
-std::optional<TColourTransform> ConversionToSrgb(const TJPEGImage& image, const Choices& choices, TRgbOrder order);
+// profile or with an sRGB one, and with the profile kept. A profile that
+// was to convert the colours but cannot (Little CMS cannot use it, or it
+// was left out as damaged) leaves them as they are: `notConverted`, when
+// given, then gets the warning that says so.
+std::optional<TColourTransform> ConversionToSrgb(const TJPEGImage& image, const Choices& choices, TRgbOrder order,
+                                                 std::string* notConverted = nullptr);
 
 // The decoder's way from the inks of the CMYK file `image` read last to
 // blue, green, red: through its CMYK profile when it has one; none

@@ -3,12 +3,16 @@
 #include "app/jobs/ResampleJob.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "app/batch/ExistingOutputs.h"
 #include "app/choices/ChoiceTable.h"
+#include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
@@ -142,16 +146,23 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
   jpeg.EncodeThreads = state.ResizeThreads;
   work.ThrowIfStopRequested();
   work.Claim(order.Input, outputName);
+  // Looked at again as it is written: a file that came meanwhile is in the
+  // way as much as one that was there; one that comes later still stays
+  // (MayReplace).
+  const TPlaceAtWrite place = PlaceAtWrite(order);
+  if (!place.InTheWay.empty()) throw std::runtime_error(place.InTheWay);
   // The colours are converted after the resize, on the output's pixels:
   // a fraction of the input's on every ordinary reduction (a 12 MP photo
   // to 600 px: 1 pixel in 44), where converting first would touch every
   // decoded pixel and keep the streaming decode from resizing rows as they
   // come. The filter then works on the photo's own values, as it does for
   // every photo that keeps its profile; the two orders differ by rounding.
-  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr))
-    ConvertBitmap(state.TargetBitmap, *toSrgb);
-  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   std::vector<std::string> lost;
+  std::string notConverted;
+  if (const auto toSrgb = ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Bgr, &notConverted))
+    ConvertBitmap(state.TargetBitmap, *toSrgb);
+  if (!notConverted.empty()) lost.push_back(notConverted);
+  jpeg.GrayOutput = WritesGray(jpeg, state.TargetBitmap, choices);
   const std::vector<TJpegSegment> segments =
       OutputSegments(jpeg.PhotoSegments(), CarriedBy(choices),
                      {state.TargetBitmap.Width(), state.TargetBitmap.Height(), turnedUpright, jpeg.GrayOutput ? 1 : 3},
@@ -161,6 +172,11 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
       choices.LimitFileSize ? EstimatedFileSize(jpeg, state.TargetBitmap, segments) : std::nullopt;
   // Without a copy: TargetBitmap is sized anew for every file.
   jpeg.TakeBitmapByExchange(state.TargetBitmap);
+  TInheritedAttributes attributes;
+  attributes.Times = state.InputTimes;
+  attributes.Named = order.OutputNamed;
+  attributes.RecordAs = FileNamePart(order.Input);
+  attributes.MayReplace = place.FileThere;
   if (choices.LimitFileSize) {
     // Then a few encodings of the picture in hand.
     const TFittedFile fitted = FitFile(
@@ -171,11 +187,12 @@ std::vector<std::string> WriteTarget(WorkingState& state, const TFileOrder& orde
           return std::vector<std::uint8_t>(jpeg.HeldData().begin(), jpeg.HeldData().end());
         },
         estimate);
-    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), {state.InputTimes, jpeg.InputMode()});
+    attributes.NewFileMode = jpeg.InputMode();
+    WriteFileAtomically(outputName, fitted.Bytes.data(), fitted.Bytes.size(), attributes);
     work.NoteQuality(fitted.Quality);
     if (!fitted.Fits) lost.push_back(AboveLimitWarning(fitted.Bytes.size(), choices.MaxFileSize));
   } else {
-    jpeg.WriteJpegFile(outputName, segments, state.InputTimes);
+    jpeg.WriteJpegFile(outputName, segments, attributes);
   }
   work.Step();
   return lost;
@@ -187,13 +204,16 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
 std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrder& order, TFileWork& work,
                                             TPhotoType type);
 
-// A JPEG file's name and content: one that holds another kind of photo
-// says so, naming both, instead of the JPEG library's "Not a JPEG file".
-void ReadJpegNamedFile(TJPEGImage& jpeg, const std::string& fileName) {
+// A JPEG file's name and content, read within the budget
+// (ReadWithinBudget): one that holds another kind of photo says so, naming
+// both, instead of the JPEG library's "Not a JPEG file".
+void ReadJpegNamedFile(TJPEGImage& jpeg, const TFileOrder& order, TFileWork& work,
+                       const std::function<std::uint64_t()>& needed, std::optional<TMemoryReservation>& memory) {
   try {
-    jpeg.ReadJpegFile(fileName);
+    ReadWithinBudget(jpeg, order.Input, order.InputNamed, nullptr, work, needed, memory);
   } catch (const EJPEG&) {
-    if (const std::optional<TPhotoType> content = PhotoTypeOfFile(fileName); content && *content != TPhotoType::Jpeg)
+    if (const std::optional<TPhotoType> content = PhotoTypeOfFile(order.Input, order.InputNamed);
+        content && *content != TPhotoType::Jpeg)
       throw EPhotoFormat(
           Message(MessageId::ContentIsOtherKind, PhotoTypeName(*content), PhotoTypeName(TPhotoType::Jpeg)));
     throw;
@@ -269,6 +289,7 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   const Choices& choices = order.FileChoices;
   if (const std::string refusal = ResampleRefusal(state, choices); !refusal.empty())
     throw std::runtime_error(refusal);
+  StartTurn(order, work);
   // Before the file is read, which may change its access time.
   state.InputTimes = choices.KeepDate ? FileTimesOf(fileName) : std::nullopt;
   state.JpegImage.MaxPixels = choices.MaxPixels;
@@ -276,30 +297,34 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   state.JpegImage.QuantizeGray = choices.LegacyWeights;
   if (const std::optional<TPhotoType> type = PhotoTypeOfName(fileName); type && *type != TPhotoType::Jpeg)
     return ResampleOtherPhoto(state, order, work, *type);
-  ReadJpegNamedFile(state.JpegImage, fileName);
-  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
   // A picture stored on its side or mirrored is decoded whole and turned
   // upright before anything else; an upright one is decoded and resized at
   // once, band by band.
-  const TOrientation stored =
-      choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
-  const bool turn = stored != TOrientation::TopLeft;
+  TOrientation stored = TOrientation::TopLeft;
+  bool turn = false;
   // The output's size is known from the header: one that cannot be made is
   // refused before any pixel is decoded, and the work waits until the
   // memory it takes is free. (An empty file has no header; its decoding
   // says so.)
-  std::optional<TMemoryReservation> memory;
-  TrimAfterFile trim{state};
-  if (const TJPEGImage::THeader& header = state.JpegImage.Header(); header.Width > 0 && header.Height > 0) {
+  const auto needed = [&]() -> std::uint64_t {
+    stored = choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
+    turn = stored != TOrientation::TopLeft;
+    const TJPEGImage::THeader& header = state.JpegImage.Header();
+    if (header.Width <= 0 || header.Height <= 0) return 0;
     const bool swap = turn && SidesSwap(stored);
     const TPictureSize output =
         OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
     CheckOutputSize(output, choices);
-    const std::uint64_t needed =
-        ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight);
-    work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
-    trim.trim = work.MemoryTotal() != 0 && needed > kKeptBetweenFiles;
-  }
+    const TOutputEncoding encoding{choices.Optimize || WritesProgressive(choices.Progressive, header.MultipleScans),
+                                   WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality)),
+                                   header.Components == 1 && !state.JpegImage.QuantizeGray};
+    return ResampleMemory(header, state.JpegImage.HeldData().size(), turn, output, choices.LinearLight, encoding);
+  };
+  std::optional<TMemoryReservation> memory;
+  TrimAfterFile trim{state};
+  ReadJpegNamedFile(state.JpegImage, order, work, needed, memory);
+  state.JpegImage.InkConversion = InkConversionFor(state.JpegImage);
+  trim.trim = work.MemoryTotal() != 0 && memory && memory->Bytes() > kKeptBetweenFiles;
   ResizeMethod method{state.UsePlaneStretcher, state.SelectedKernel, kStretchRadius, WeightsOf(choices),
                       choices.LinearLight ? StretchLight::Linear : StretchLight::SrgbValues};
   // "Fill box": the resize reads only the window it keeps.
@@ -347,31 +372,40 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
   const std::string& fileName = order.Input;
   const Choices& choices = order.FileChoices;
   TPhotoFile& photo = state.OtherPhoto;
-  photo.Read(fileName, type, choices.MaxPixels);
-  const TPhotoHeader& header = photo.Header();
   const std::optional<TBackground> background = ParseBackground(choices.Background);
-  if (!background && header.HasAlpha)
-    throw std::runtime_error(Message(MessageId::BackgroundNoColour, choices.Background));
-
-  // As for JPEG: the output's size from the header, refused before any
-  // pixel is decoded, and the memory the work takes waited for. The picture
-  // is decoded whole, turned upright if it is stored otherwise, and resized.
-  const TOtherOrientation orientation = OrientationOf(photo, choices);
-  const bool turn = orientation.Stored != TOrientation::TopLeft;
-  const bool swap = turn && SidesSwap(orientation.Stored);
-  const TPictureSize output =
-      OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
-  CheckOutputSize(output, choices);
-  const TJPEGImage::THeader asDecoded{header.Width, header.Height, header.Components, false, 0};
-  const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
-  // A picture turned upright is there twice.
-  const std::uint64_t needed =
-      ResampleMemory(asDecoded, photo.FileBytes() + header.DecodeBytes, /*decodedWhole=*/true, output, linear) +
-      (turn ? static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height) * 3 : 0);
-  std::optional<TMemoryReservation> memory;
-  work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
-  TrimAfterFile trim{state, work.MemoryTotal() != 0 && needed > kKeptBetweenFiles};
   const TBackground onto = background.value_or(TBackground{});
+
+  // As for JPEG: the file's reading counted before it is read, the output's
+  // size from the header, refused before any pixel is decoded, and the
+  // memory the work takes waited for with nothing held. The picture is
+  // decoded whole, turned upright if it is stored otherwise, and resized.
+  TOtherOrientation orientation;
+  bool turn = false;
+  const auto needed = [&]() -> std::uint64_t {
+    const TPhotoHeader& header = photo.Header();
+    if (!background && header.HasAlpha)
+      throw std::runtime_error(Message(MessageId::BackgroundNoColour, choices.Background));
+    orientation = OrientationOf(photo, choices);
+    turn = orientation.Stored != TOrientation::TopLeft;
+    const bool swap = turn && SidesSwap(orientation.Stored);
+    const TPictureSize output =
+        OutputSizeFor(choices, {swap ? header.Height : header.Width, swap ? header.Width : header.Height});
+    CheckOutputSize(output, choices);
+    const TJPEGImage::THeader asDecoded{header.Width, header.Height, header.Components, false, 0};
+    const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
+    const TOutputEncoding encoding{choices.Optimize || WritesProgressive(choices.Progressive, false),
+                                   WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality)),
+                                   DecodedComponents(header, onto) == 1};
+    // A picture turned upright is there twice.
+    return ResampleMemory(asDecoded, photo.FileBytes() + header.DecodeBytes, /*decodedWhole=*/true, output, linear,
+                          encoding) +
+           (turn ? static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height) * 3 : 0);
+  };
+  std::optional<TMemoryReservation> memory;
+  TrimAfterFile trim{state};
+  ReadWithinBudget(photo, fileName, type, choices.MaxPixels, order.InputNamed, work, needed, memory);
+  trim.trim = work.MemoryTotal() != 0 && memory && memory->Bytes() > kKeptBetweenFiles;
+  const TPhotoHeader& header = photo.Header();
   try {
     photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, onto, state.ResizeThreads);
     if (turn) TurnUpright(state.StoredBitmap, state.SourceBitmap, orientation.Stored);

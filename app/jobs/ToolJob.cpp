@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/choices/ChoiceTable.h"
+#include "app/batch/ExistingOutputs.h"
+#include "app/jobs/BudgetedRead.h"
 #include "app/jobs/DamagedData.h"
 #include "app/jobs/ExpectedMemory.h"
 #include "app/jobs/OutputColour.h"
@@ -97,6 +99,13 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // djpeg takes the ratio as the window shows it: "1/2", "1/4", "1/8".
     const ChoiceItem* ratio = ChosenItem(&Choices::Scale, choices.Scale);
     if (ratio == nullptr) throw EToolFailure(Message(MessageId::NoScaleRatio));
+    try {
+      StartTurn(order, work);
+    } catch (const EStopped&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw EToolFailure(error.what());
+    }
 
     // Absolute paths throughout: a name that starts with "-" stays a file
     // name for the tools, whatever their working directory.
@@ -114,19 +123,43 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     // file so checked from its standard input, never by its name: a name
     // swapped meanwhile for a pipe or another file changes nothing.
     CheckedInput checked;
+    // The tools start once the memory they and this program take is free,
+    // the file's reading counted before it is read. Optimized tables and
+    // progressive output make cjpeg hold its whole picture's coefficients.
+    bool progressive = false;
+    const auto needed = [&] {
+      const TOrientation stored =
+          choices.AutoOrient ? StoredOrientation(state.JpegImage.PhotoSegments()) : TOrientation::TopLeft;
+      progressive = WritesProgressive(choices.Progressive, state.JpegImage.Header().MultipleScans);
+      return ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(), stored != TOrientation::TopLeft,
+                        choices.Scale, choices.Optimize || progressive);
+    };
+    std::optional<TMemoryReservation> memory;
     try {
       state.JpegImage.MaxPixels = choices.MaxPixels;
-      state.JpegImage.ReadJpegFile(input, &checked.fd);
+      // The named part of the name stays named in its absolute form.
+      const std::size_t named =
+          order.InputNamed == kWholeNameGiven ? kWholeNameGiven : order.InputNamed + input.size() - fileName.size();
+      ReadWithinBudget(state.JpegImage, input, named, &checked.fd, work, needed, memory);
+    } catch (const EStopped&) {
+      throw;
     } catch (const std::bad_alloc&) {
       throw EToolFailure(Message(MessageId::NoMemoryToReadFile));
     } catch (const std::exception& error) {
       throw EToolFailure(error.what());
     }
+    TPlaceAtWrite place;
     try {
       work.Claim(fileName, output);
+      // Looked at again: a file that came meanwhile is in the way as much
+      // as one that was there; one that comes later still stays.
+      place = PlaceAtWrite(order);
+    } catch (const EStopped&) {
+      throw;
     } catch (const std::exception& error) {
       throw EToolFailure(error.what());
     }
+    if (!place.InTheWay.empty()) throw EToolFailure(place.InTheWay);
 
     // What the photo choices ask of this file: a picture stored on its side
     // is turned upright between the tools; an output that gets segments
@@ -136,22 +169,6 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     const TOrientation stored = choices.AutoOrient ? StoredOrientation(photo) : TOrientation::TopLeft;
     const TCarried carried = CarriedBy(choices);
     const bool addSegments = CarriesAnything(photo, carried);
-
-    // The tools start once the memory they and this program take is free.
-    // Optimized tables and progressive output make cjpeg hold its whole
-    // picture's coefficients.
-    const bool progressive = WritesProgressive(choices.Progressive, state.JpegImage.Header().MultipleScans);
-    const bool cjpegHoldsPicture = choices.Optimize || progressive;
-    const std::uint64_t needed = ToolMemory(state.JpegImage.Header(), state.JpegImage.HeldData().size(),
-                                            stored != TOrientation::TopLeft, choices.Scale, cjpegHoldsPicture);
-    std::optional<TMemoryReservation> memory;
-    try {
-      work.Reserve(memory, needed, MemoryRefusal(needed, work.MemoryTotal()));
-    } catch (const EStopped&) {
-      throw;
-    } catch (const std::runtime_error& error) {
-      throw EToolFailure(error.what());
-    }
 
     std::vector<std::string> djpegArgs{state.DjpegPath};
     if (choices.FastDct) djpegArgs.insert(djpegArgs.end(), {"-dct", "int"});
@@ -174,8 +191,10 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     work.Step();
     // Only a complete output replaces an existing file, which may be the
     // input itself: djpeg has read it all before cjpeg's output gets a name.
-    TAtomicFileReplacement jpeg(output);
+    TAtomicFileReplacement jpeg(output, TAtomicFileReplacement::TempKind::UnnamedWherePossible, order.OutputNamed);
     if (inputTimes) jpeg.KeepTimes(*inputTimes);
+    jpeg.RecordAs(FileNamePart(fileName));
+    jpeg.MayReplace(place.FileThere);
     // A private photo's copy stays private.
     if (state.JpegImage.InputMode() >= 0) jpeg.SetNewFileMode(static_cast<mode_t>(state.JpegImage.InputMode()));
     // Neither tool's output comes near three bytes for each pixel of the input.
@@ -184,12 +203,13 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
                                  (std::size_t{1} << 20);
     // "At most N KB": cjpeg's output comes back to be measured, and
     // djpeg's picture stays for cjpeg to compress again at other qualities.
+    std::string notConverted;
     const bool limited = choices.LimitFileSize;
     const TToolRoute route{stored,
                            checked.fd,
                            addSegments || limited ? -1 : jpeg.Descriptor(),
                            maxBytes,
-                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb),
+                           ConversionToSrgb(state.JpegImage, choices, TRgbOrder::Rgb, &notConverted),
                            limited};
     const TToolRun run = RunTools(djpegArgs, cjpegArgs, inputDir, route, work.StopDescriptor());
     if (run.Stopped) throw EStopped();
@@ -206,6 +226,7 @@ std::vector<std::string> ConvertFile(WorkingState& state, const TFileOrder& orde
     if (!warnings.empty() && choices.Strict) throw EToolFailure(DamagedDataFailure(warnings.front()));
     // A profile left out is no damage to the picture: a warning, never a failure.
     if (choices.KeepProfile && !photo.IccProfileLeftOut.empty()) warnings.push_back(photo.IccProfileLeftOut);
+    if (!notConverted.empty()) warnings.push_back(notConverted);
     work.ThrowIfStopRequested();
 
     if (addSegments || limited) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The profile functions hand values over in a buffer of 2048 characters.
-constexpr std::size_t kMaxValueLength = 2047;
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -196,6 +194,16 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return value;
 }
 
+bool TIniFile::ReadsWhole(const std::string& section, const std::string& key) const {
+  const std::size_t at = FindKey(section, key);
+  if (at == std::string::npos) return true;
+  std::string name, value;
+  KeyLine(lines_[at], name, value);
+  const bool quoted =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  return value.size() - (quoted ? 2 : 0) <= kMaxValueLength;
+}
+
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const {
   int value;
   return ParseProfileInteger(ReadString(section, key, std::string()), value) ? value : defaultValue;
@@ -205,19 +213,20 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
   const std::string line = key + "=" + AsWritten(value);
   const std::size_t header = FindSection(section);
   if (header == std::string::npos) {
     lines_.push_back("[" + section + "]");
     lines_.push_back(line);
     IndexLines();
-    return;
+    return true;
   }
   const std::size_t at = FindKey(section, key);
   if (at != std::string::npos) {
     lines_[at] = line;
-    return;
+    return true;
   }
   // After the section's last non-blank line, so blank lines that part it
   // from the next section stay where they are.
@@ -227,6 +236,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   while (end > header + 1 && Trim(lines_[end - 1]).empty()) --end;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), line);
   IndexLines();
+  return true;
 }
 
 void TIniFile::EraseSection(const std::string& section) {

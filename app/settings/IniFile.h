@@ -31,14 +31,21 @@ class TIniFile {
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
+  // Whether the key's value arrives whole through ReadString: it is at most
+  // kMaxValueLength characters long (a missing key does).
+  bool ReadsWhole(const std::string& section, const std::string& key) const;
+  // The profile functions hand values over in a buffer of 2048 characters.
+  static constexpr std::size_t kMaxValueLength = 2047;
   // A decimal number with an optional sign, or hexadecimal after 0x, 0X or
   // $; anything else gives the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
   // Read as an integer; any non-zero number is true.
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
-  // Changes the text in memory; UpdateFile puts it on disk.
-  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  // Changes the text in memory; UpdateFile puts it on disk. A value holding
+  // a line break (or a NUL) cannot be written so that it reads back: such a
+  // value is refused (false), and the text stays as it was.
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
   // Removes the section: the first header of that name and its lines up to

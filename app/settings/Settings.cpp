@@ -62,6 +62,7 @@ class TValueReader {
   std::string Text(const ChoiceRow& row, const std::string& fallback = {}) const {
     return Text(SectionOf(row), row.Key, fallback);
   }
+  bool ReadsWhole(const ChoiceRow& row) const { return ini_.ReadsWhole(SectionOf(row), row.Key); }
 
   // A number in the profile's forms. Empty or missing: false, no note.
   bool Integer(const char* section, const char* key, int& number, int fallback) {
@@ -129,6 +130,11 @@ void ReadValue(TValueReader& reader, const ChoiceRow& row, bool& value) {
 }
 
 void ReadValue(TValueReader& reader, const ChoiceRow& row, std::string& value) {
+  // A value cut short would be another one (a folder under the cut path).
+  if (!reader.ReadsWhole(row)) {
+    reader.Note(row, reader.Text(row), MessageId::SettingTooLong, TIniFile::kMaxValueLength);
+    return;
+  }
   value = reader.Text(row, value);
 }
 
@@ -171,6 +177,8 @@ void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, bool v
 }
 
 void WriteValue(TIniFile& ini, const char* section, const ChoiceRow& row, const std::string& value) {
+  // A text with a line break (a folder so named) cannot be read back whole:
+  // the file keeps what it held, and the value holds for this session only.
   ini.WriteString(section, row.Key, value);
 }
 

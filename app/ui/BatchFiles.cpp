@@ -12,7 +12,8 @@
 std::vector<std::string> PhotosToResize(const std::vector<std::string>& names, const Choices& choices) {
   std::vector<std::string> photos;
   for (const TBatchName& name : PhotosOfNames(names, true, choices.OutputFolder))
-    if (name.SkipReason.empty() && SkipReason(name.Name, choices).empty()) photos.push_back(name.Name);
+    if (name.SkipReason.empty() && name.Failure.empty() && SkipReason(name.Name, choices).empty())
+      photos.push_back(name.Name);
   return photos;
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/batch/FolderPhotos.h"
 #include "app/ui/BatchFiles.h"
 #include "app/ui/BatchResultLine.h"
 #include "app/ui/ChoiceControls.h"
@@ -31,7 +32,7 @@ long Count(const std::vector<TReportLine>& lines, Kind kind) {
 }
 
 bool IsEarlierOutput(const TReportLine& line) {
-  return line.What == Kind::Skipped && line.Reason == Message(MessageId::CarriesTheAddition);
+  return line.What == Kind::Skipped && IsEarlierOutputReason(line.Reason);
 }
 
 QString GroupHeading(Kind kind, long files) {

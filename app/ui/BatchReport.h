@@ -31,7 +31,7 @@ std::string BatchReportFolder(const std::vector<TReportLine>& lines);
 //   Written with a warning: 1
 //     cut.jpg: REASON
 //   Skipped: 12
-//     notes.txt: not a .jpg or .jpeg file
+//     notes.txt: not a photo (.jpg, .jpeg, ...)
 //     10 outputs of an earlier run
 // The last line only while `unfoldEarlierOutputs` is false; otherwise each
 // of them on its own line.

@@ -32,6 +32,13 @@ class TBatchRunner::BatchThreadHost : public JobHost, private TStopView {
     return runner_->OnGuiThread([runner = runner_] { return runner->questions_.AskOverwrite(runner->batchNames_); },
                                 false);
   }
+  bool AskReplaceExisting(const std::string& question) override {
+    return runner_->OnGuiThread(
+        [runner = runner_, question] {
+          return runner->questions_.AskReplaceExisting && runner->questions_.AskReplaceExisting(question);
+        },
+        false);
+  }
   void SetAddition(const std::string& addition) override {
     runner_->PostToGuiThread([runner = runner_, addition] { emit runner->AdditionReplaced(addition); });
   }

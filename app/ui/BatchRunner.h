@@ -33,6 +33,9 @@ struct TBatchQuestions {
   // "Do you want to overwrite the files?", for the batch of these names:
   // true for Yes.
   std::function<bool(const std::vector<std::string>& names)> AskOverwrite;
+  // The question before a batch whose outputs would replace files this
+  // program did not write, in the core's words: true for Yes. Unset: No.
+  std::function<bool(const std::string& question)> AskReplaceExisting;
 };
 
 class TBatchRunner : public QObject {

@@ -137,7 +137,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   if (options_.Jobs.StartBatch) jobs.StartBatch = options_.Jobs.StartBatch;
   if (options_.Jobs.NewWorker) jobs.NewWorker = options_.Jobs.NewWorker;
   TBatchQuestions questions{[this] { return ReadChoices(); },
-                            [this](const std::vector<std::string>& names) { return AskOverwrite(names); }};
+                            [this](const std::vector<std::string>& names) { return AskOverwrite(names); },
+                            [this](const std::string& question) { return AskReplaceExisting(question); }};
   runner_ = new TBatchRunner(std::move(jobs), options_.Workers > 0 ? options_.Workers : DefaultWorkerCount(),
                              std::move(questions), this);
   connect(runner_, &TBatchRunner::AdditionReplaced, this,
@@ -886,6 +887,11 @@ bool TMainForm::AskOverwrite(const std::vector<std::string>& names) {
   // Replacing originals cannot be undone: Enter keeps them.
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
+}
+
+bool TMainForm::AskReplaceExisting(const std::string& question) {
+  return QMessageBox::question(this, tr("Confirm"), QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TMainForm::ShowProgress(const TProgress& progress) {

@@ -184,6 +184,8 @@ class TMainForm : public QMainWindow {
 
   // What the batch runner asks and tells.
   bool AskOverwrite(const std::vector<std::string>& names);
+  // The batch's question about files in the way of its outputs.
+  bool AskReplaceExisting(const std::string& question);
   void ShowProgress(const TProgress& progress);
   void ShowBusy(bool busy);
   void ShowBatchEnd(const BatchOutcome& outcome, const std::vector<TReportLine>& report);

@@ -160,3 +160,22 @@ printf '\0a.jpg\r\nb.jpg\r\n\r\nc.jpg\r' >names/crlf.list
 printf '\0a.jpg\n\rb.jpg\n\r\r\nc.jpg\r' >names/cr-runs.list
 printf '\001a.jpg\0line\nbreak.jpg\0\0cr.jpg\r\0last' >names/nul-ended.list
 { printf '\0'; head -c 5000 /dev/zero | tr '\0' n; printf '.jpg\n'; } >names/long-name.list
+
+# ---- Folder walks (first byte: 1 recurse, 2 output folder in the tree; then
+# steps of two bytes: what, which folder and name) ----------------------------
+mkdir -p walk
+# Folders a and b, photos in each, a link to the folder outside, the tree named.
+printf '\001\000\000\000\001\001\002\001\020\001\022\002\007\005\000' >walk/tree.walk
+# A photo, a link to the photo outside, a link up, the tree and a photo named twice.
+printf '\003\000\000\001\002\003\005\004\001\005\002\015\000\006\002' >walk/repeated.walk
+# A folder deep in folders, named by its folder and without its "/".
+printf '\001\000\007\000\027\000\047\001\051\016\020\005\040' >walk/deep.walk
+
+# ---- Colour profiles (first byte even: the profile as it stands; odd: one of
+# Little CMS's, picked by the next byte, each three bytes after it a change) --
+mkdir -p profiles
+for base in 0 1 2 3 4; do bytes 1 "$base" >"profiles/base-$base.icc"; done
+# Adobe RGB-like with its tag count and a curve's bytes changed.
+bytes 1 1 128 0 255 200 0 7 201 0 0 >profiles/changed-tags.icc
+# No profile at all.
+bytes 0 >profiles/empty.icc

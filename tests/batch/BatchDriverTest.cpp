@@ -188,7 +188,8 @@ TEST(BatchDriver, EToolFailuresAndHeadlessErrorsLetTheBatchGoOn) {
     const auto outcome = BatchDriver(host, FailingOnBad<std::runtime_error>(done))
                              .Run({"/bad.jpg", "/a.jpg", "/bad.jpg"}, ErrorPolicy::ContinueAfterError);
     EXPECT_EQ(done, std::vector<std::string>{"/a.jpg"});
-    EXPECT_EQ(outcome.Failures.size(), 2u);
+    EXPECT_EQ(outcome.Failures.size(), 1u) << "a name given twice is one file";
+    EXPECT_EQ(outcome.Skipped, 1);
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_EQ(outcome.Processed, 1);
   }
@@ -252,7 +253,11 @@ TEST(BatchDriver, EachFileGetsItsOrder) {
   host.Choices.OutputFolder = dir.Path("out");
   host.Choices.Quality = 42;
   std::vector<TFileOrder> orders;
-  auto job = [&](const TFileOrder& order, TFileWork&) { orders.push_back(order); };
+  bool folderMade = false;
+  auto job = [&](const TFileOrder& order, TFileWork&) {
+    orders.push_back(order);
+    folderMade = folderMade || std::filesystem::is_directory(dir.Path("out/sub"));
+  };
   BatchDriver(host, JobsRunning(job)).Run({dir.Path("in")}, ErrorPolicy::StopAtError);
   ASSERT_EQ(orders.size(), 2u);
   EXPECT_EQ(orders[0].Input, dir.Path("in/a.jpg"));
@@ -260,7 +265,8 @@ TEST(BatchDriver, EachFileGetsItsOrder) {
   EXPECT_EQ(orders[1].Input, dir.Path("in/sub/b.JPG"));
   EXPECT_EQ(orders[1].FileChoices.OutputFolder, dir.Path("out/sub/"));
   EXPECT_EQ(orders[1].Output.Path(), dir.Path("out/sub/# b.jpg"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("out/sub")));
+  EXPECT_TRUE(folderMade) << "made as its photo started";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out/sub"))) << "no output reached it";
   for (const TFileOrder& order : orders) {
     EXPECT_EQ(order.FileChoices.Quality, 42);
     EXPECT_FALSE(order.Output.ReplacesInput);

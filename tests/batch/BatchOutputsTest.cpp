@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 
 #include "CoreTestSupport.h"
 #include "app/batch/BatchOutputs.h"
+#include "app/batch/FileResult.h"
 
 namespace {
 
@@ -72,6 +74,40 @@ TEST(BatchOutputs, WorkersClaimInTheOrderOfTheFiles) {
     else
       EXPECT_NO_THROW(later.get());
   }
+}
+
+// The wait for an earlier file with the same output, as a file's work
+// starts (AwaitTurn) or as it claims, ends with EStopped once a stop is
+// requested; a file that waited at its start then claims without waiting.
+TEST(BatchOutputs, EveryWaitForAnEarlierFileSeesAStop) {
+  using namespace std::chrono_literals;
+  std::atomic<bool> stop{false};
+  const auto stopRequested = [&] { return stop.load(); };
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "as the work starts" : "as it claims");
+    stop = false;
+    TBatchOutputs outputs({"/p/a.jpg", "/q/a.jpg"});
+    TBatchOutputs first = outputs.ForWorker(), second = outputs.ForWorker();
+    first.StartFile(0, "/out/a.jpg");
+    second.StartFile(1, "/out/a.jpg");
+    auto later = std::async(std::launch::async, [&] {
+      if (atStart)
+        second.AwaitTurn("/q/a.jpg", "/out/a.jpg", stopRequested);
+      else
+        second.Claim("/q/a.jpg", "/out/a.jpg", stopRequested);
+    });
+    EXPECT_EQ(later.wait_for(100ms), std::future_status::timeout) << "did not wait";
+    stop = true;
+    ASSERT_EQ(later.wait_for(5s), std::future_status::ready);
+    EXPECT_THROW(later.get(), EStopped);
+  }
+  TBatchOutputs outputs({"/p/a.jpg", "/q/a.jpg"});
+  TBatchOutputs first = outputs.ForWorker(), second = outputs.ForWorker();
+  first.StartFile(0, "/out/a.jpg");
+  second.StartFile(1, "/out/a.jpg");
+  first.EndFile();  // failed before it claimed
+  second.AwaitTurn("/q/a.jpg", "/out/a.jpg", nullptr);
+  second.Claim("/q/a.jpg", "/out/a.jpg");
 }
 
 }  // namespace

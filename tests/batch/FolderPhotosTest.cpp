@@ -21,6 +21,7 @@ Names Shown(const std::vector<TBatchName>& names, const std::string& base) {
     std::string line = name.Name.starts_with(base) ? name.Name.substr(base.size()) : name.Name;
     if (!name.Subfolder.empty()) line += " in " + name.Subfolder;
     if (!name.SkipReason.empty()) line += " (" + name.SkipReason + ")";
+    if (!name.Failure.empty()) line += " [" + name.Failure + "]";
     shown.push_back(line);
   }
   return shown;
@@ -38,7 +39,8 @@ TEST(FolderPhotos, FilesBeforeSubfoldersEachByNameBytes) {
 
   EXPECT_EQ(Shown(PhotosOfNames({dir.Path("x.jpg"), dir.Path("t"), dir.Path("t/only-raw")}, true), dir.Path()),
             (Names{"x.jpg", "t/B.JPG", "t/a.jpeg", "t/b.jpg", "t/linked.jpg", "t/Z/z.jpg in Z/", "t/a/d.jpg in a/",
-                   "t/a/day1/c.jpg in a/day1/", "t/only-raw (a folder with no photo)"}));
+                   "t/a/day1/c.jpg in a/day1/",
+                   "t/only-raw (already in the batch: resized once)"}));
   // The output folder inside the tree holds outputs, named in any way.
   EXPECT_EQ(Shown(PhotosOfNames({dir.Path("t/a")}, true, dir.Path("t/link/day1/../day1")), dir.Path()),
             (Names{"t/a/d.jpg"}));

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <stdexcept>
 
+#include "CoreTestSupport.h"
 #include "app/batch/FileResult.h"
 #include "app/batch/MemoryBudget.h"
 
@@ -64,6 +66,33 @@ TEST(MemoryBudgetTest, AStopEndsTheWait) {
   stop = true;
   EXPECT_THROW(waiting.get(), EStopped);
   EXPECT_EQ(budget.Held(), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+// The limit that applies to the process: the smallest of its group's and
+// of every group above it, in cgroup v2 and v1 alike; a group the process
+// cannot see (a container's, shown as the root) does not hide the others.
+TEST(MemoryBudgetTest, TheDefaultBudgetReadsEveryControlGroupAboveTheProcess) {
+  TempDir dir;
+  const auto limit = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(dir.Path(file)).parent_path());
+    WriteAll(dir.Path(file), text + "\n");
+  };
+  limit("v2/memory.max", "max");
+  limit("v2/user.slice/memory.max", "8000000000");
+  limit("v2/user.slice/app.scope/memory.max", "max");
+  limit("v1/memory.limit_in_bytes", "9223372036854771712");
+  limit("v1/docker/memory.limit_in_bytes", "6000000000");
+  const TControlGroupRoots roots{{dir.Path("v2"), dir.Path("none")}, dir.Path("v1")};
+  EXPECT_EQ(ControlGroupLimit("0::/user.slice/app.scope\n", roots), 8000000000u) << "a nested v2 limit";
+  EXPECT_EQ(ControlGroupLimit("0::/\n", roots), 0u) << "no limit";
+  EXPECT_EQ(ControlGroupLimit("4:memory:/docker/ab12\n3:cpuset:/\n", roots), 6000000000u) << "a v1 limit above";
+  EXPECT_EQ(ControlGroupLimit("4:cpuacct,memory:/gone/deeper\n", roots), 9223372036854771712u)
+      << "a container's root only";
+  EXPECT_EQ(ControlGroupLimit("4:memory:/docker\n0::/user.slice\n", roots), 6000000000u) << "both: the smaller";
 }
 
 }  // namespace

@@ -86,30 +86,6 @@ TEST(OutputPlace, ReplacesItsInputOnlyWhenItIsThatFile) {
         << '"' << c.rule.Addition << "\" into \"" << c.rule.Folder << '"';
 }
 
-// A name that already carries the addition where this run puts it is an
-// output of an earlier run beside its original; never with an empty
-// addition or an output folder.
-TEST(OutputPlace, NamesThatCarryTheAdditionAreOutputsOfAnEarlierRun) {
-  const struct {
-    const char* input;
-    TOutputRule rule;
-    bool carries;
-  } cases[] = {
-      {"/p/# a.jpg", {"# ", kFront, "", true}, true},
-      {"/p/a.jpg", {"# ", kFront, "", true}, false},
-      {"/p/#a.jpg", {"# ", kFront, "", true}, false},
-      {"/p/a# .jpg", {"# ", kFront, "", true}, false},  // at the end, where this run does not put it
-      {"/p/a-web.jpg", {"-web", kEnd, "", true}, true},
-      {"/p/a-web.JPEG", {"-web", kEnd, "", false}, true},
-      {"/p/-web a.jpg", {"-web", kEnd, "", true}, false},
-      {"/p/a-web.jpg", {"-web", kFront, "", true}, false},
-      {"/# p/a.jpg", {"# ", kFront, "", true}, false},  // the folder's name is no part of it
-      {"/p/a.jpg", {"", kFront, "", true}, false},
-      {"/p/# a.jpg", {"# ", kFront, "/out", true}, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CarriesAddition(c.input, c.rule), c.carries) << c.input;
-}
-
 TEST(OutputPlace, OutputFolderIsMadeWithItsParentsOrRefusedByName) {
   TempDir dir;
   EXPECT_EQ(MakeOutputFolder(""), "") << "beside the originals";

@@ -21,6 +21,7 @@
 #include "OtherPhotos.h"
 #include "app/cli/Headless.h"
 #include "app/settings/Settings.h"
+#include "files/FileNames.h"
 #include "tests/cli/PageArguments.h"
 
 namespace {
@@ -64,7 +65,7 @@ class HeadlessOutputsTest : public ::testing::Test {
   Names Entries(const std::string& folder) const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path(folder)))
-      names.push_back(entry.path().filename());
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -73,7 +74,7 @@ class HeadlessOutputsTest : public ::testing::Test {
   std::map<std::string, std::string> Snapshot(const std::string& folder) const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path(folder)))
-      files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
+      if (!IsOutputRecord(entry.path())) files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
     return files;
   }
 
@@ -249,7 +250,9 @@ TEST_F(HeadlessOutputsTest, SecondRunOverTheSameFolderResizesEveryOriginalAgain)
         std::string skipped;
         for (const std::string& name : Jpegs("photos")) {
           arguments.push_back(name);
-          if (isOutput(name)) skipped += name + ": skipped (it carries the addition: an output of an earlier run)\n";
+          // The record beside the outputs knows each one's photo.
+          const std::string photo = FileNamePart(name).find('a') != std::string::npos ? "a.jpg" : "b.JPG";
+          if (isOutput(name)) skipped += name + ": skipped (an output of an earlier run, of " + photo + ")\n";
         }
         EXPECT_EQ(Run(arguments), 0);
         EXPECT_EQ(err.str(), skipped);
@@ -265,6 +268,78 @@ TEST_F(HeadlessOutputsTest, SecondRunOverTheSameFolderResizesEveryOriginalAgain)
           EXPECT_EQ(ReadAll(name), content) << "an original changed: " << name;
       }
     }
+  }
+}
+
+// A name that merely carries the addition is a photo: cameras and phones
+// name bursts "IMG_..._1.jpg". With --suffix _1 it was skipped and then
+// replaced by its neighbour's output; with --prefix IMG every photo was
+// skipped. Now each is resized, and none replaces another.
+TEST_F(HeadlessOutputsTest, APhotoThatCarriesTheAdditionIsAPhoto) {
+  for (const std::string jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs + " workers");
+    std::filesystem::remove_all(dir.Path("burst"));
+    const std::string first = Photo("burst/IMG_20240101_120000.jpg", 160, 120);
+    const std::string second = Photo("burst/IMG_20240101_120000_1.jpg", 120, 160);
+    const std::string secondBytes = ReadAll(second);
+    EXPECT_EQ(Run({"--jobs", jobs, "--size", "40", "--suffix", "_1", first, second}), 1);
+    EXPECT_EQ(err.str(), first + ": its output would replace " + second +
+                             ", another file of this batch; nothing was written\n");
+    EXPECT_EQ(ReadAll(second), secondBytes);
+    EXPECT_EQ(Entries("burst"), (Names{"IMG_20240101_120000.jpg", "IMG_20240101_120000_1.jpg",
+                                       "IMG_20240101_120000_1_1.jpg"}));
+    EXPECT_EQ(Run({"--jobs", jobs, "--size", "40", "--prefix", "IMG", first, second}), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(Entries("burst").size(), 5u) << "IMGIMG_... of both";
+  }
+}
+
+// An output folder that already holds photos: with an empty addition the
+// outputs once replaced them without a word. Now each stays and its photo
+// fails with one line naming it; --replace-existing lets them go.
+TEST_F(HeadlessOutputsTest, AFileInTheWayStaysUnlessReplacingIsAgreed) {
+  for (const std::string& page : Pages()) {
+    for (const std::string jobs : {"1", "2"}) {
+      SCOPED_TRACE(page + ", " + jobs + " workers");
+      std::filesystem::remove_all(dir.Path("in"));
+      Photo("in/a.jpg", 160, 120);
+      const std::string original = Photo("in/sub/a.jpg", 200, 150);
+      const std::string bytes = ReadAll(original);
+      Names arguments = PageArguments(page, {"--size", "40"});
+      arguments.insert(arguments.end(), {"--jobs", jobs, "--prefix", "", "--output-dir", dir.Path("in/sub"),
+                                         dir.Path("in")});
+      EXPECT_EQ(Run(arguments), 1);
+      EXPECT_EQ(err.str(), dir.Path("in/a.jpg") + ": its output " + original +
+                               " is already there, and this program did not write it for this photo: it is left as "
+                               "it is, and nothing was written\n");
+      EXPECT_EQ(ReadAll(original), bytes);
+      Names agreed = arguments;
+      agreed.insert(agreed.begin(), "--replace-existing");
+      EXPECT_EQ(Run(agreed), 0);
+      EXPECT_NE(ReadAll(original), bytes);
+    }
+  }
+}
+
+// The output folder is the input folder, or is named too: the outputs of the
+// first run are known by their record and never resized again, and each
+// photo's new output replaces its earlier one.
+TEST_F(HeadlessOutputsTest, OutputsAreNeverInputsWhereverTheyLie) {
+  for (const std::string jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs + " workers");
+    std::filesystem::remove_all(dir.Path("in"));
+    std::filesystem::remove_all(dir.Path("out"));
+    Photo("in/a.jpg", 160, 120);
+    Photo("in/b.jpg", 120, 160);
+    Photo("src/c.jpg", 120, 160);
+    for (const std::string size : {"40", "60"}) {
+      EXPECT_EQ(Run({"--jobs", jobs, "--size", size, "--output-dir", dir.Path("in"), dir.Path("in")}), 0);
+      EXPECT_EQ(Run({"--jobs", jobs, "--size", size, "--output-dir", dir.Path("out"), dir.Path("src"), dir.Path("out")}), 0);
+    }
+    EXPECT_EQ(Entries("in"), (Names{"# a.jpg", "# b.jpg", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(Width(dir.Path("in/# a.jpg")), 60) << "the second run's output";
+    EXPECT_EQ(Entries("out"), (Names{"# c.jpg"}));
+    EXPECT_EQ(err.str(), dir.Path("out/") + "# c.jpg: skipped (an output of an earlier run, of c.jpg)\n");
   }
 }
 
@@ -473,6 +548,30 @@ TEST_F(HeadlessOutputsTest, OtherPhotosEndToEndAndTheirNamesMeet) {
   const std::string skipped = ": skipped (the Fixed Ratio page reads JPEG files only)\n";
   EXPECT_EQ(err.str(), dir.Path("phone/IMG_0001.HEIC") + skipped + dir.Path("phone/pages.tif") + skipped +
                            dir.Path("phone/scan.png") + skipped + dir.Path("phone/web.webp") + skipped);
+}
+
+// The outputs of other photos are recorded as a JPEG's are ("# IMG_0001.jpg"
+// as the output of IMG_0001.HEIC): a second run skips them as earlier
+// outputs and replaces each with its photo's new output, on one worker and
+// on two.
+TEST_F(HeadlessOutputsTest, OtherPhotosOutputsAreKnownAsEarlierOutputs) {
+  const otherphotos::Samples picture = otherphotos::PhotoSamples(96, 64, 3, 8);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    std::filesystem::remove_all(dir.Path("phone"));
+    std::filesystem::create_directories(dir.Path("phone"));
+    jpegtest::WriteBytes(dir.Path("phone/IMG_0001.HEIC"), otherphotos::EncodeHeic(picture));
+    jpegtest::WriteBytes(dir.Path("phone/scan.png"), otherphotos::EncodePng(picture));
+    for (const std::string size : {"40", "60"}) {
+      EXPECT_EQ(Run({"--jobs", jobs, "--size", size, dir.Path("phone")}), 0);
+    }
+    EXPECT_EQ(Entries("phone"), (Names{"# IMG_0001.jpg", "# scan.jpg", "IMG_0001.HEIC", "scan.png"}));
+    EXPECT_EQ(Width(dir.Path("phone/# IMG_0001.jpg")), 60) << "the second run's output";
+    EXPECT_EQ(Width(dir.Path("phone/# scan.jpg")), 60) << "the second run's output";
+    EXPECT_EQ(err.str(), dir.Path("phone/") +
+                             "# IMG_0001.jpg: skipped (an output of an earlier run, of IMG_0001.HEIC)\n" +
+                             dir.Path("phone/") + "# scan.jpg: skipped (an output of an earlier run, of scan.png)\n");
+  }
 }
 
 }  // namespace

@@ -55,14 +55,14 @@ class HeadlessSafetyTest : public ::testing::Test {
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-      files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
+      if (!IsOutputRecord(entry.path())) files[entry.path().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
     return files;
   }
 
   Names Photos() const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path("photos")))
-      names.push_back(entry.path().filename());
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -179,14 +179,13 @@ TEST_F(HeadlessSafetyTest, FilesOfABatchNeverReplaceEachOther) {
     SCOPED_TRACE(page);
     for (const std::string& name : Photos()) std::filesystem::remove(name);
     Photo("x.jpg", 40, 30);
-    const std::string earlierOutput = Photo("# x.jpg", 30, 40);
+    const std::string earlierOutput = dir.Path("photos/# x.jpg");
+    EXPECT_EQ(Run({"--method", page, "x.jpg"}), 0);
     Photo("b.jpg", 40, 40);
-    EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 1);
-    EXPECT_EQ(err.str().rfind("# x.jpg: skipped (it carries the addition: an output of an earlier run)\nb.jpg: ", 0),
-              0u)
-        << err.str();
-    EXPECT_NE(err.str().find("# b.jpg is already the output of ./b.jpg in this batch"), std::string::npos)
-        << err.str();
+    // One file given by two names is resized once.
+    EXPECT_EQ(Run({"--method", page, "x.jpg", "# x.jpg", "./b.jpg", "b.jpg"}), 0);
+    EXPECT_EQ(err.str(), "# x.jpg: skipped (an output of an earlier run, of x.jpg)\n"
+                         "b.jpg: skipped (already in the batch: resized once)\n");
     // x.jpg's new output (40 × 30 to 600 pixels, or a quarter) in its place.
     EXPECT_EQ(Size(earlierOutput), std::string(page) == "resample" ? std::make_pair(600, 450) : std::make_pair(10, 8));
     EXPECT_EQ(Photos(), (Names{"# b.jpg", "# x.jpg", "b.jpg", "x.jpg"}));
@@ -343,9 +342,10 @@ TEST_F(HeadlessSafetyTest, AFileNeedingMoreThanTheMemoryBudgetIsRefused) {
   constexpr std::uint64_t kMiB = 1 << 20;
   // Its coefficients (3 × 2048 × 2048 blocks of 128 bytes), the upright
   // picture, the work picture (600 × 16384) and the output (600 × 600,
-  // twice), the file and 64 MiB beside them.
+  // twice, and its coefficients for the optimized tables: 3 bytes a pixel
+  // at 4:2:0), the file and 64 MiB beside them.
   const std::uint64_t resample = 3 * 2048 * 2048 * 128ull + 16384 * 16383 * 3ull + 600 * 16384 * 3ull +
-                                 2 * 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
+                                 2 * 600 * 600 * 3ull + 600 * 600 * 3ull + bytes.size() + 64 * kMiB;
   // The coefficients, djpeg's picture at half the size three times and
   // cjpeg's coefficients of it (optimized tables: two more), the file, 64 MiB.
   const std::uint64_t fixed = 3 * 2048 * 2048 * 128ull + 5 * (8192 * 8192 * 3ull) + bytes.size() + 64 * kMiB;
@@ -541,7 +541,7 @@ TEST_F(HeadlessSafetyTest, OutputsTakeOnlyPermissionBits) {
     const std::string replaced = dir.Path("photos/# shared.jpg");
     WriteAll(replaced, "old");
     ASSERT_EQ(chmod(replaced.c_str(), 06755), 0);
-    EXPECT_EQ(Run({"--method", page, privatePhoto, shared}), 0) << err.str();
+    EXPECT_EQ(Run({"--method", page, "--replace-existing", privatePhoto, shared}), 0) << err.str();
     struct stat status {};
     ASSERT_EQ(stat(dir.Path("photos/# private.jpg").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);

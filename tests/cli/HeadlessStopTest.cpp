@@ -88,10 +88,13 @@ class HeadlessStopTest : public ::testing::Test {
 
   // Starts the batch on `workers` workers and waits until as many files
   // hang in djpeg.
-  pid_t StartAndWaitForTheHangingFiles(int workers) {
+  // `names`: the names to resize, the photos when none are given.
+  pid_t StartAndWaitForTheHangingFiles(int workers, const Names& names = {}) {
     std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--method", "fixed",
                                   "--jobs", std::to_string(workers)};
-    for (int i = 0; i < kPhotos; ++i) args.push_back(Photo(i));
+    for (int i = 0; i < kPhotos; ++i)
+      if (names.empty()) args.push_back(Photo(i));
+    args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -139,7 +142,7 @@ class HeadlessStopTest : public ::testing::Test {
   Names Photos() const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(work.Path("photos")))
-      names.push_back(entry.path().filename());
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -171,6 +174,70 @@ TEST_F(HeadlessStopTest, StopSignalsAbandonTheFilesInHandAndSaySo) {
                 std::string("skalora-resize: stopped by ") + name + " after 2 of 5 files\n");
       EXPECT_EQ(Photos(), kAfterTwoFiles);
       for (const pid_t pid : hanging) EXPECT_NE(kill(pid, 0), 0) << "a hanging djpeg still runs";
+    }
+  }
+}
+
+// Two photos with one output (x.jpg in two named folders, one output
+// folder) under a budget that holds one file at a time: the later file
+// once reserved its memory and waited for the earlier one's claim, which
+// waited for that memory, for ever. A file now waits for the earlier
+// one holding nothing, and the run ends.
+TEST_F(HeadlessStopTest, OutputClaimsAndTheMemoryBudgetNeverWaitOnEachOther) {
+  const auto photo = hostile::PhotoLike({.width = 64, .height = 48});
+  for (const char* folder : {"one", "two"}) {
+    std::filesystem::create_directories(work.Path(folder));
+    jpegtest::WriteBytes(work.Path(std::string(folder) + "/x.jpg"), photo);
+  }
+  for (const char* workers : {"1", "2"}) {
+    for (int run = 0; run < 4; ++run) {
+      SCOPED_TRACE(std::string(workers) + " workers, run " + std::to_string(run));
+      std::filesystem::remove_all(work.Path("out"));
+      std::vector<std::string> args{work.Path("bin/skalora-resize"), "--no-window", "--jobs", workers,
+                                    "--max-memory", "100", "--output-dir", work.Path("out"),
+                                    work.Path("one"), work.Path("two")};
+      std::vector<char*> argv;
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, work.Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      pid_t pid = -1;
+      ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+      const int status = WaitForEnd(pid);
+      ASSERT_TRUE(WIFEXITED(status)) << "hung (killed after 30 s)";
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(ReadAll(work.Path("err")), work.Path("two/x.jpg") + ": its output " + work.Path("out/# x.jpg") +
+                                               " is already the output of " + work.Path("one/x.jpg") +
+                                               " in this batch; nothing was written\n");
+    }
+  }
+}
+
+// Photos in subfolders of a named folder, their outputs mirrored under an
+// output folder: the subfolders made for the files in hand, which wrote
+// nothing, go again.
+TEST_F(HeadlessStopTest, StoppedFilesLeaveNoEmptyMirroredSubfolder) {
+  for (int i = 0; i < kPhotos; ++i) {
+    std::filesystem::create_directories(work.Path("tree/s" + std::to_string(i)));
+    std::filesystem::copy_file(Photo(i), work.Path("tree/s" + std::to_string(i) + "/p" + std::to_string(i) + ".jpg"));
+  }
+  for (const int workers : {1, 2}) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::to_string(signal) + ", workers " + std::to_string(workers));
+      std::filesystem::remove_all(work.Path("out"));
+      for (const auto& entry : std::filesystem::directory_iterator(work.Path("bin")))
+        if (entry.path().extension() == ".pid") std::filesystem::remove(entry.path());
+      const pid_t program = StartAndWaitForTheHangingFiles(workers, {"--output-dir", work.Path("out"), work.Path("tree")});
+      ASSERT_EQ(kill(program, signal), 0);
+      const int status = WaitForEnd(program);
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      Names written;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(work.Path("out")))
+        if (!IsOutputRecord(entry.path())) written.push_back(entry.path().lexically_relative(work.Path("out")).string());
+      std::sort(written.begin(), written.end());
+      EXPECT_EQ(written, (Names{"s0", "s0/# p0.jpg", "s1", "s1/# p1.jpg"}));
     }
   }
 }

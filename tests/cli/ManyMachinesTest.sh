@@ -53,10 +53,10 @@ check_statuses() {  # RECIPE STATUS LOG ERRORS
   grep -q "broken.jpg: JPEG error" "$4" || fail "$1: no line names the broken photo"
 }
 # Every photo has its output in TREE (under its own folder there), and
-# TREE holds nothing else.
+# TREE holds nothing else (but the record of the outputs in each folder).
 check_tree() {  # RECIPE TREE PREFIX
   local written
-  written=$(find "$2" -type f -name "$3*" -print0 | tr -cd '\0' | wc -c)
+  written=$(find "$2" -type f -name "$3*" ! -name .skalora-outputs -print0 | tr -cd '\0' | wc -c)
   [ "$written" -eq "$expected" ] || fail "$1: $written outputs for $expected photos"
   while IFS= read -r -d '' photo; do
     [ -f "$2/$(dirname "$photo")/$(output_name "$3" "$(basename "$photo")")" ] || fail "$1: no output of $photo"

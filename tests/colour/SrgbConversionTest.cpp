@@ -80,19 +80,22 @@ TEST(SrgbConversion, OnlyRgbProfilesOtherThanSrgbConvert) {
     Bytes profile;
     bool srgb;
     bool converts;
+    bool unusable;  // a profile there that leaves the colours unconverted
   } cases[] = {
-      {"Little CMS's sRGB", testsupport::SrgbProfile(), true, false},
-      {"sRGB with a tabulated curve", testsupport::TabulatedSrgbProfile(), true, false},
-      {"Adobe RGB", testsupport::AdobeRgbProfile(), false, true},
-      {"Lab", LabProfile(), false, false},
-      {"CMYK", testsupport::CmykProfile(), false, false},
-      {"unreadable", testsupport::TestIccProfile(600), false, false},
-      {"none", {}, false, false},
+      {"Little CMS's sRGB", testsupport::SrgbProfile(), true, false, false},
+      {"sRGB with a tabulated curve", testsupport::TabulatedSrgbProfile(), true, false, false},
+      {"Adobe RGB", testsupport::AdobeRgbProfile(), false, true, false},
+      {"Lab", LabProfile(), false, false, true},
+      {"CMYK", testsupport::CmykProfile(), false, false, true},
+      {"unreadable", testsupport::TestIccProfile(600), false, false, true},
+      {"none", {}, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DescribesSrgb(c.profile), c.srgb);
-    EXPECT_EQ(RgbToSrgb(c.profile, TRgbOrder::Bgr).has_value(), c.converts);
+    bool unusable = !c.unusable;
+    EXPECT_EQ(RgbToSrgb(c.profile, TRgbOrder::Bgr, &unusable).has_value(), c.converts);
+    EXPECT_EQ(unusable, c.unusable);
     EXPECT_EQ(RgbToSrgb(c.profile, TRgbOrder::Rgb).has_value(), c.converts);
   }
   EXPECT_NE(InksThroughProfile(testsupport::CmykProfile()), nullptr);

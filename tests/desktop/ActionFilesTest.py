@@ -282,7 +282,9 @@ try:
                 fail(f"{label}: no {output}")
             elif jpeg_size(path) != size:
                 fail(f"{label}: {output} is {jpeg_size(path)}, not {size}")
-        written = sorted(os.path.relpath(os.path.join(d, f), photos) for d, _, fs in os.walk(photos) for f in fs)
+        # Besides the outputs, only the record of them in each folder.
+        written = sorted(os.path.relpath(os.path.join(d, f), photos) for d, _, fs in os.walk(photos) for f in fs
+                         if f != ".skalora-outputs")
         if len(written) != 6:
             fail(f"{label}: wrote {written}")
         print(f"ok: {label}")

@@ -7,6 +7,8 @@
 // out of a multi-page file told.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,7 +66,12 @@ class OtherPhotoJobTest : public testing::Test {
     jpegtest::WriteBytes(dir.Path(name), bytes);
     PrepareResampleBatch(state, choices.Filter);
     TFileWork work;
-    return ProcessResampleFile(state, FileOrderOf(dir.Path(name), choices), work);
+    const TFileOrder order = FileOrderOf(dir.Path(name), choices);
+    // Each case's output is new: one that a case of another kind left
+    // ("x.png" and "x.webp" both write "# x.jpg") is no output of this
+    // photo, and would stay in its way.
+    std::filesystem::remove(order.Output.Path());
+    return ProcessResampleFile(state, order, work);
   }
   // The same, written: the output's bytes ("# " and the name with ".jpg"
   // for its extension); its warnings are kept.

@@ -210,9 +210,16 @@ TEST_F(PhotoJobTest, ResizeToHeightMeansTheUprightHeight) {
   EXPECT_EQ(asStored.height, 24);
 }
 
+// The warning of an output whose colours were to be converted to sRGB
+// through a profile that cannot be used.
+const std::string kNotConverted =
+    "colours not converted to sRGB: Little CMS cannot use the photo's colour profile; they are written as they are, "
+    "without a profile";
+
 // The colour profile goes into the output as it came, whatever number of
 // chunks carries it, on both pages; left out, or broken in the input, the
-// output has none, and the file is resized without a word.
+// output has none, and the file is resized without a word (kept: a broken
+// profile is no profile to keep).
 TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
   for (const Page page : {Page::Resample, Page::FixedRatio}) {
     for (const std::size_t size : {std::size_t{560}, std::size_t{150000}}) {
@@ -237,7 +244,9 @@ TEST_F(PhotoJobTest, TheColourProfileIsCarriedByteForByte) {
     EXPECT_TRUE(jpegtest::InspectJpeg(output).savedMarkers.empty());
     EXPECT_TRUE(SameBytes(Run("upright.jpg", UprightFile(), page), output));
   }
-  EXPECT_EQ(warnings, std::vector<std::string>{});
+  // The test's profiles hold no colour space that Little CMS can use: the
+  // outputs that were to be converted say so, each once.
+  EXPECT_EQ(warnings, std::vector<std::string>(4, kNotConverted));
 }
 
 // A profile of other pixels than the output's stays behind: a CMYK photo's
@@ -447,7 +456,7 @@ TEST_F(PhotoJobTest, AProfileIsCarriedOnlyWhenItsHeaderAgreesAndItsSizeIsSane) {
       warnings.clear();
       choices.KeepProfile = false;
       EXPECT_TRUE(SameBytes(without, Run("p.jpg", input, page)));
-      EXPECT_EQ(warnings, std::vector<std::string>{});
+      EXPECT_EQ(warnings, std::vector<std::string>{kNotConverted});
     }
   }
   // At the largest size carried, the profile goes.

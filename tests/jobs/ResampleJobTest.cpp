@@ -132,7 +132,7 @@ TEST_F(ResampleJobTest, SavingThatFailsStillCountsAllThreeSteps) {
   const TFileResult alone = Process(a);
   EXPECT_EQ(alone.End, JobEnd::Failed);
   EXPECT_FALSE(alone.Failure.empty());
-  EXPECT_EQ(steps, 2) << "written: none";
+  EXPECT_EQ(steps, 0) << "the name in the way is seen before the work";
   const BatchOutcome outcome = RunThroughBatch(ResizeFilter::Sharp, {a});
   EXPECT_EQ(outcome.Failures.size(), 1u);
   EXPECT_EQ(host.PositionsSeen, (std::vector<int>{1, 2, 3}));

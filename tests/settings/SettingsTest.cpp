@@ -326,6 +326,34 @@ TEST(Settings, ValuesNotUsedAreNamedWithTheirKey) {
   EXPECT_EQ(notes, std::vector<std::string>{});
 }
 
+// A value longer than can be read whole (an output folder of 2234
+// characters once sent outputs into a folder under the cut path) is noted
+// and not used; a folder name with a line break, which no line of the file
+// can hold, is not written: the file keeps the value it had.
+TEST(Settings, AValueThatCannotBeReadOrWrittenWholeIsNotUsed) {
+  TempDir dir;
+  const std::string file = dir.Path("Skalora.ini");
+  const std::string folder = "/" + std::string(2233, 'f');
+  WriteAll(file, "[Output]\nFolder=" + folder + "\n");
+  std::vector<std::string> notes;
+  EXPECT_EQ(ReadSettings(file, notes).OutputFolder, "");
+  EXPECT_EQ(notes, std::vector<std::string>{"settings file \"" + file + "\": Folder=/" + std::string(39, 'f') +
+                                            "... is longer than 2047 characters, which is all that can be read of it; "
+                                            "it is not used"});
+  WriteAll(file, "[Output]\nFolder=\"" + folder.substr(0, 2047) + "\"\n");
+  EXPECT_EQ(ReadSettings(file).OutputFolder, folder.substr(0, 2047)) << "2047 characters in quotes read whole";
+
+  StoredSettings s;
+  s.OutputFolder = "/photos/web";
+  WriteSettings(file, s);
+  s.OutputFolder = "/photos/a\nb";
+  s.Quality = 77;
+  WriteSettings(file, s);
+  const StoredSettings read = ReadSettings(file);
+  EXPECT_EQ(read.OutputFolder, "/photos/web");
+  EXPECT_EQ(read.Quality, 77) << "the other values are written";
+}
+
 // 20 MB of blank lines once cost seconds and a gigabyte before the first
 // photo, each key found by a walk over every line. A file above 1 MiB is not
 // read: the defaults are used, one note says so, and it is never written.

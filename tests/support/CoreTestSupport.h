@@ -22,6 +22,11 @@
 #include "app/batch/BatchJobs.h"
 #include "app/batch/JobHost.h"
 #include "app/batch/Progress.h"
+#include "files/OutputRecord.h"
+
+// The record of outputs beside them (OutputRecord.h), which listings of
+// the files a run wrote leave out.
+inline bool IsOutputRecord(const std::filesystem::path& path) { return path.filename() == kOutputRecordName; }
 
 // A fresh directory under /tmp, removed with everything in it.
 class TempDir {
@@ -39,7 +44,8 @@ class TempDir {
   // Names of the entries, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      if (!IsOutputRecord(entry.path())) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -88,6 +94,13 @@ class FakeHost : public JobHost, public TStopView {
   ::Choices CurrentChoices() override {
     if (OnChoicesRead) OnChoicesRead(*this);
     return Choices;
+  }
+  // The questions about files in the way of the outputs, and the answer.
+  std::vector<std::string> ReplaceQuestions;
+  bool ReplaceAnswer = false;
+  bool AskReplaceExisting(const std::string& question) override {
+    ReplaceQuestions.push_back(question);
+    return ReplaceAnswer;
   }
   bool AskOverwrite() override {
     ++Questions;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegTestTools.h"
 
+#include "files/OutputRecord.h"
 #include "resample/FilteredStretch.h"
 #include "stretch/StretchBitmap.h"
 
@@ -50,6 +51,8 @@ TempDir::~TempDir() {
 std::vector<std::string> TempDir::Names() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    // The record of outputs beside them (files/OutputRecord.h).
+    if (entry.path().filename() == kOutputRecordName) continue;
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());

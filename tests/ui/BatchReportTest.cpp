@@ -16,7 +16,9 @@ namespace {
 
 using Kind = TReportLine::Kind;
 
-const std::string kEarlier = Message(MessageId::CarriesTheAddition);
+// One photo's name for every earlier output: the report groups them by the
+// reason's start.
+const std::string kEarlier = Message(MessageId::EarlierOutput, "a.jpg");
 
 // A second run's report, in the order of the names: skipped names and
 // earlier outputs come first, the failures last.

@@ -1386,7 +1386,7 @@ class MainFormTest : public QObject {
     QVERIFY(done.wait(10000));
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_->Path("web")))
-      written.push_back(entry.path().string().substr(dir_->Path("web").size()));
+      if (!IsOutputRecord(entry.path())) written.push_back(entry.path().string().substr(dir_->Path("web").size()));
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
@@ -1649,6 +1649,45 @@ class MainFormTest : public QObject {
       QVERIFY(form.close());
     }
     QVERIFY(!ReadSettings(Ini()).Overwrite);
+  }
+
+  // A file in the way of an output that this program did not write: one
+  // question for the batch, in the core's words; No leaves it and names the
+  // photo in the report, Yes replaces it.
+  void aFileInTheWayIsReplacedOnlyAfterTheQuestion() {
+    TMainForm form(Options({}));
+    WaitForStart(form);
+    WriteAll(dir_->Path("a.jpg"), kSample);
+    WriteAll(dir_->Path("# a.jpg"), "someone's file");
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      QSignalSpy done(&form, &TMainForm::BatchCompleted);
+      QString question, report;
+      // The question, then (after No) the report, each answered as it comes.
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->objectName() == QStringLiteral("BatchReport")) {
+          report = ReportText(modal);
+          modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && question.isEmpty()) {
+          question = box->text();
+          box->button(answer)->click();
+        }
+      });
+      poll.start(10);
+      Drop(form, {dir_->Path("a.jpg")});
+      QVERIFY(done.wait(10000));
+      QTRY_VERIFY(answer == QMessageBox::Yes || !report.isEmpty());
+      poll.stop();
+      QCOMPARE(question, QString::fromStdString("1 files where the outputs go (in " + dir_->Path() +
+                                                ") were not written by this program for these photos. Replace them?"));
+      if (answer == QMessageBox::No) {
+        QVERIFY2(report.contains("is already there"), qPrintable(report));
+        QCOMPARE(ReadAll(dir_->Path("# a.jpg")), std::string("someone's file"));
+      } else {
+        QVERIFY(ReadAll(dir_->Path("# a.jpg")) != "someone's file");
+      }
+    }
   }
 
   // The real tool job through the window, two files at once: the overwrite
