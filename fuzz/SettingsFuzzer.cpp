@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto within = [](auto value, int low, int high) {
     return static_cast<int>(value) >= low && static_cast<int>(value) <= high;
   };
-  const bool inRange = within(settings.ActivePage, -1, 1) && within(settings.ResizeTo, -1, 4) &&
-                       within(settings.Size, 10, 10000) && within(settings.BoxHeight, 10, 10000) &&
-                       within(settings.Filter, -1, 2) &&
-                       within(settings.Scale, -1, 2) && within(settings.Quality, 0, 100);
+  const bool inRange = within(settings.ActivePage, -1, 1) &&
+                       within(settings.ResizeTo, static_cast<int>(ResizeSide::None), static_cast<int>(ResizeSide::Fill)) &&
+                       within(settings.Size, 10, 10000) && within(settings.BoxWidth, 10, 10000) &&
+                       within(settings.BoxHeight, 10, 10000) && within(settings.Percent, 1, 400) &&
+                       within(settings.Filter, -1, 2) && within(settings.Scale, -1, 2) &&
+                       within(settings.Quality, 0, 100) && within(settings.MaxFileSize, 1, 1000000);
   if (!inRange) std::abort();
   return 0;
 }
