@@ -51,7 +51,7 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Size",
        .Option = "--size",
        .Argument = "N|WxH",
-       .Help = N_("pixels, {min} to {max}; WxH: the box (width and\nheight, each {min} to {max}); with --resize-to\npercent: the percent of each side"),
+       .Help = N_("pixels, {min} to {max}; WxH: the box (width and\nheight, each {min} to {max}), N alone a square box\nN×N; with --resize-to percent: the percent of each\nside"),
        .Min = 10,
        .Max = 10000,
        .OnPage = Page::Resample},

@@ -95,8 +95,9 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t&
 
 // --size N, or --size WxH: the box's width and height. A single number is
 // the number of the run's "Resize to" mode (known once every option is
-// read): the percent, the box's width (its height as it was), or the
-// side's pixels; each in the range of its row.
+// read): the percent, a square box N×N (the settings file's box height
+// would be a size nobody typed), or the side's pixels; each in the range
+// of its row.
 void SetSizeFromOption(const std::string& option, const std::string& value, HeadlessRequest& request) {
   const std::size_t cross = value.find('x');
   if (cross != std::string::npos && (cross == 0 || cross + 1 == value.size()))
@@ -112,7 +113,12 @@ void SetSizeFromOption(const std::string& option, const std::string& value, Head
     set(&Choices::BoxHeight, value.substr(cross + 1));
   } else {
     const bool box = mode == ResizeSide::Box || mode == ResizeSide::Fill;
-    set(mode == ResizeSide::Percent ? &Choices::Percent : box ? &Choices::BoxWidth : &Choices::Size, value);
+    if (box) {
+      set(&Choices::BoxWidth, value);
+      set(&Choices::BoxHeight, value);
+    } else {
+      set(mode == ResizeSide::Percent ? &Choices::Percent : &Choices::Size, value);
+    }
   }
 }
 

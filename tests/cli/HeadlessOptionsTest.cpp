@@ -103,11 +103,15 @@ TEST(HeadlessArgumentsTest, BoxAndPercent) {
   EXPECT_TRUE(percent.WasGiven(&Choices::Percent));
   EXPECT_FALSE(percent.WasGiven(&Choices::BoxHeight));
 
-  stored.ResizeTo = ResizeSide::Box;
-  const auto width = ParseHeadlessArguments({"--size", "800", "a.jpg"}, stored);
-  EXPECT_EQ(width.Choices.BoxWidth, 800);
-  EXPECT_EQ(width.Choices.BoxHeight, 700);
-  EXPECT_EQ(width.Choices.Size, 1200);
+  // One number for a box is a square box, whatever box height is stored.
+  for (const ResizeSide mode : {ResizeSide::Box, ResizeSide::Fill}) {
+    stored.ResizeTo = mode;
+    const auto square = ParseHeadlessArguments({"--size", "800", "a.jpg"}, stored);
+    EXPECT_EQ(square.Choices.BoxWidth, 800);
+    EXPECT_EQ(square.Choices.BoxHeight, 800);
+    EXPECT_EQ(square.Choices.Size, 1200);
+    EXPECT_TRUE(square.WasGiven(&Choices::BoxWidth) && square.WasGiven(&Choices::BoxHeight));
+  }
 
   // 600 percent is refused, 600 pixels are not.
   EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "600", "a.jpg"}, Choices{}), EHeadlessUsage);
