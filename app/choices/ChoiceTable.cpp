@@ -199,11 +199,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .OffOption = "--strip-metadata",
        .Help = N_("carry EXIF, XMP and IPTC (camera, date, GPS\nposition, captions) into the outputs, without\n"
                   "the thumbnail ({default} by default)"),
-       .Text = N_("Keep photo information"),
        .ToolTip = N_("Carries the camera, the date, the GPS position and captions\n"
-                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.\n"
-                     "Half checked: all but the location (no GPS position, no place\n"
-                     "names).")},
+                     "(EXIF, XMP, IPTC) into each output, or all but the location\n"
+                     "(no GPS position, no place names), or none of them.")},
       {.Field = &Choices::StripLocation,
        .Section = "Photo",
        .Key = "StripLocation",
