@@ -200,6 +200,12 @@ TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures)
   environment.ProgressOnTerminal = false;
   EXPECT_EQ(Run({"--verbose", inputs[0], other}), 0);
   EXPECT_EQ(err.str(), "skalora-resize: 2 written — in 2 folders\n");
+  // Several folders under a chosen output folder: that folder is named.
+  Photo("tree/c.jpg", 40, 30);
+  Photo("tree/day1/d.jpg", 40, 30);
+  EXPECT_EQ(Run({"--verbose", "--output-dir", dir.Path("web"), dir.Path("tree")}), 0);
+  EXPECT_EQ(Snapshot("web").size(), 3u);
+  EXPECT_EQ(err.str(), "skalora-resize: 2 written — in " + dir.Path("web") + "\n");
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path(""));
   EXPECT_EQ(Run({"--verbose", "--output-dir", "web/./small/", inputs[0]}), 0);

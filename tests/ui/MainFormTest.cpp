@@ -1402,7 +1402,10 @@ class MainFormTest : public QObject {
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
-    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"),
+    // Three folders, all under the output folder chosen: that one is named.
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in /"),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().endsWith("/web"),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
   }
 
