@@ -164,8 +164,8 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Argument = "SIZE",
        .Help = N_("each output at the highest quality, up to\n--quality, whose whole file (photo information\n"
                   "and profile included) has at most SIZE: KB of\n1000 bytes (\"500\", \"500K\") or MB of 1000 KB\n"
-                  "(\"2M\"), {min} KB to {max} KB; one above it even at\nquality 1 is written at quality 1 with a "
-                  "warning;\n--no-max-file-size: no limit (the default)"),
+                  "(\"2M\", \"1.5M\"), {min} KB to {max} KB; one above\nit even at quality 1 is written at quality 1 with\n"
+                  "a warning; --no-max-file-size: no limit (the\ndefault)"),
        .Min = 1,
        .Max = 1000000},
       {.Field = &Choices::AutoOrient,

@@ -123,7 +123,9 @@ void SetSizeFromOption(const std::string& option, const std::string& value, Head
 }
 
 // --max-file-size SIZE: the limit on (SIZE in KB of 1000 bytes, or with
-// a K or M suffix), --no-max-file-size: off.
+// a K or M suffix; a decimal point with digits after it, "1.5M" being
+// 1500 KB, rounded down to whole KB so that the limit is never raised),
+// --no-max-file-size: off.
 void SetFileSizeLimitFromOption(TOptionArgument& option, HeadlessRequest& request) {
   const ChoiceRow& row = ChoiceRowOf(&Choices::MaxFileSize);
   request.Given.push_back(&Choices::LimitFileSize);
@@ -144,14 +146,31 @@ void SetFileSizeLimitFromOption(TOptionArgument& option, HeadlessRequest& reques
   } else if (digits.size() != value.size()) {
     digits = value;  // a "B" alone is no unit
   }
+  std::string fraction;
+  if (const std::size_t point = digits.find('.'); point != std::string::npos) {
+    fraction = digits.substr(point + 1);
+    digits.resize(point);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos)
+      throw EHeadlessUsage(Message(MessageId::NotANumber, option.Name(), value));
+  }
   std::int64_t number = 0;
   const char* end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, number);
   if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) || stop != end)
     throw EHeadlessUsage(Message(MessageId::NotANumber, option.Name(), value));
-  if (error != std::errc() || number < row.Min || number > row.Max / unit)
-    throw EHeadlessUsage(Message(MessageId::NumberOutOfRange, option.Name(), value, row.Min, row.Max));
-  request.Choices.MaxFileSize = static_cast<int>(number * unit);
+  const auto outOfRange = [&] {
+    return EHeadlessUsage(Message(MessageId::NumberOutOfRange, option.Name(), value, row.Min, row.Max));
+  };
+  if (error != std::errc() || number < 0 || number > row.Max / unit) throw outOfRange();
+  // The fraction's KB: past three digits none changes a whole KB.
+  std::int64_t fractionKilobytes = 0, scale = 1;
+  for (std::size_t i = 0; i < std::min<std::size_t>(fraction.size(), 3); ++i) {
+    fractionKilobytes = fractionKilobytes * 10 + (fraction[i] - '0');
+    scale *= 10;
+  }
+  const std::int64_t kilobytes = number * unit + fractionKilobytes * unit / scale;
+  if (kilobytes < row.Min || kilobytes > row.Max) throw outOfRange();
+  request.Choices.MaxFileSize = static_cast<int>(kilobytes);
   request.Choices.LimitFileSize = true;
   request.Given.push_back(&Choices::MaxFileSize);
 }
