@@ -28,13 +28,13 @@ void TChoiceControls::Bind(QCheckBox* box, bool Choices::*field) {
 }
 
 void TChoiceControls::BindPhotoInformation(QComboBox* box, bool Choices::*keep, bool Choices::*stripLocation) {
-  enum : int { kStripAll, kAllButTheLocation, kKeepAll };
+  enum : int { StripAll, AllButTheLocation, KeepAll };
   show_.push_back([=](const Choices& choices) {
-    box->setCurrentIndex(!(choices.*keep) ? kStripAll : choices.*stripLocation ? kAllButTheLocation : kKeepAll);
+    box->setCurrentIndex(!(choices.*keep) ? StripAll : choices.*stripLocation ? AllButTheLocation : KeepAll);
   });
   read_.push_back([=](Choices& choices) {
-    choices.*keep = box->currentIndex() != kStripAll;
-    choices.*stripLocation = box->currentIndex() == kAllButTheLocation;
+    choices.*keep = box->currentIndex() != StripAll;
+    choices.*stripLocation = box->currentIndex() == AllButTheLocation;
   });
 }
 
