@@ -198,6 +198,9 @@ SKALORA_MESSAGE(PresetIntoFolder, "into %1")
 SKALORA_MESSAGE(PresetNameEmpty, "a preset needs a name")
 SKALORA_MESSAGE(PresetNameTooLong, "a preset's name has at most %1 characters")
 SKALORA_MESSAGE(PresetNameControl, "a preset's name cannot hold a control character")
+// The preset list (--list-presets, the file managers' menus) quotes a name
+// with blanks in double quotes.
+SKALORA_MESSAGE(PresetNameQuote, "a preset's name cannot hold a double quote (\")")
 SKALORA_MESSAGE(PresetNameBuiltIn, "\"%1\" is the name of a built-in preset")
 
 // --- app/jobs/: the resample job and the Fixed Ratio tools -------------------------

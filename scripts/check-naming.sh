@@ -116,6 +116,24 @@ for file in $files; do
   ' "$file" >&2 || failed=1
 done
 
+# Known names that are gone: a line of scripts/naming-outliers.txt for a
+# file that no longer exists, a name no longer in its file, or includes
+# sorted by now, is stale and goes.
+includes_sorted() { LC_ALL=C awk '/^#include / { if (p != "" && $2 < p) bad = 1; p = $2; next } { p = "" } END { exit bad }' "$1"; }
+while IFS= read -r line; do
+  [[ -z $line || $line == '#'* ]] && continue
+  file=${line%%: *}
+  what=${line#*: }
+  $all || grep -qxF "$file" <<<"$files" || continue
+  if [ ! -f "$file" ]; then
+    report "scripts/naming-outliers.txt: $line: stale, $file is gone"
+  elif [[ $what == "includes not sorted" ]]; then
+    includes_sorted "$file" && report "scripts/naming-outliers.txt: $line: stale, its includes are sorted"
+  elif [[ $what =~ \'([A-Za-z0-9_]+)\'$ ]]; then
+    grep -qw -- "${BASH_REMATCH[1]}" "$file" || report "scripts/naming-outliers.txt: $line: stale, the name is gone"
+  fi
+done <scripts/naming-outliers.txt
+
 if [ $failed -eq 0 ]; then
   echo "check-naming: $(wc -w <<<"$files") files checked: no name against docs/conventions.md beyond the known ones, includes sorted"
 fi

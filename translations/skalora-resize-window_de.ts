@@ -336,6 +336,22 @@ schärfere Farbkanten in einer größeren Datei.</translation>
         <source>Photos (%1)</source>
         <translation>Fotos (%1)</translation>
     </message>
+    <message>
+        <source>Photo information:</source>
+        <translation>Fotoinformationen:</translation>
+    </message>
+    <message>
+        <source>strip all</source>
+        <translation>alle entfernen</translation>
+    </message>
+    <message>
+        <source>keep all but the location</source>
+        <translation>alle außer dem Ort behalten</translation>
+    </message>
+    <message>
+        <source>keep all</source>
+        <translation>alle behalten</translation>
+    </message>
 </context>
 <context>
     <name>TPresetBox</name>

@@ -57,6 +57,7 @@ BatchOutcome BatchDriver::Run(const std::vector<std::string>& givenNames, ErrorP
     host_.SetProgressMaximum(kStepsPerFile * static_cast<int>(names.size()));
     outcome = RunOnWorkers({host_, jobs_, policy, outputs, memory, overwriteConfirmed_, replaceExisting}, names,
                            std::min({std::max(workers, 1), static_cast<int>(inputs.size()), kMaxWorkers}));
+    outcome.OutputFolder = atStart.OutputFolder;
   } catch (const std::exception& e) {
     outcome.Failures.push_back({std::string(), e.what()});
     outcome.Stopped = true;

@@ -39,6 +39,10 @@ struct BatchOutcome {
   // The folders of the processed files' outputs (OutputPlace), each once,
   // in list order.
   std::vector<std::string> Folders;
+  // The output folder chosen for the batch, under which every output lies
+  // (its subfolders mirroring the named folders'); empty: beside the
+  // originals.
+  std::string OutputFolder;
 };
 
 // Why a batch did not start when the system gave no thread for it.

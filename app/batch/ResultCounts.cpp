@@ -18,9 +18,15 @@ std::string CountsText(long written, long failed, long skipped) {
   return counts;
 }
 
+std::string HoldingFolder(const BatchOutcome& outcome) {
+  if (outcome.Folders.empty()) return {};
+  if (outcome.Folders.size() == 1) return outcome.Folders.front();
+  return outcome.OutputFolder;
+}
+
 std::string ResultText(const BatchOutcome& outcome, const std::string& shownFolder) {
   const std::string counts = CountsText(outcome.Processed, FailedFiles(outcome), outcome.Skipped);
   if (outcome.Folders.empty()) return counts;
-  if (outcome.Folders.size() > 1) return counts + Message(MessageId::InFolders, outcome.Folders.size());
+  if (HoldingFolder(outcome).empty()) return counts + Message(MessageId::InFolders, outcome.Folders.size());
   return counts + Message(MessageId::InFolder, shownFolder);
 }

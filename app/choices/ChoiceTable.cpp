@@ -51,7 +51,7 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Key = "Size",
        .Option = "--size",
        .Argument = "N|WxH",
-       .Help = N_("pixels, {min} to {max}; WxH: the box (width and\nheight, each {min} to {max}); with --resize-to\npercent: the percent of each side"),
+       .Help = N_("pixels, {min} to {max}; WxH: the box (width and\nheight, each {min} to {max}), N alone a square box\nN×N; with --resize-to percent: the percent of each\nside"),
        .Min = 10,
        .Max = 10000,
        .OnPage = Page::Resample},
@@ -164,8 +164,8 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .Argument = "SIZE",
        .Help = N_("each output at the highest quality, up to\n--quality, whose whole file (photo information\n"
                   "and profile included) has at most SIZE: KB of\n1000 bytes (\"500\", \"500K\") or MB of 1000 KB\n"
-                  "(\"2M\"), {min} KB to {max} KB; one above it even at\nquality 1 is written at quality 1 with a "
-                  "warning;\n--no-max-file-size: no limit (the default)"),
+                  "(\"2M\", \"1.5M\"), {min} KB to {max} KB; one above\nit even at quality 1 is written at quality 1 with\n"
+                  "a warning; --no-max-file-size: no limit (the\ndefault)"),
        .Min = 1,
        .Max = 1000000},
       {.Field = &Choices::AutoOrient,
@@ -199,11 +199,9 @@ const std::vector<ChoiceRow>& ChoiceTable() {
        .OffOption = "--strip-metadata",
        .Help = N_("carry EXIF, XMP and IPTC (camera, date, GPS\nposition, captions) into the outputs, without\n"
                   "the thumbnail ({default} by default)"),
-       .Text = N_("Keep photo information"),
        .ToolTip = N_("Carries the camera, the date, the GPS position and captions\n"
-                     "(EXIF, XMP, IPTC) into each output. Off: they are left out.\n"
-                     "Half checked: all but the location (no GPS position, no place\n"
-                     "names).")},
+                     "(EXIF, XMP, IPTC) into each output, or all but the location\n"
+                     "(no GPS position, no place names), or none of them.")},
       {.Field = &Choices::StripLocation,
        .Section = "Photo",
        .Key = "StripLocation",

@@ -143,6 +143,7 @@ std::string PresetNameRefusal(const std::string& name) {
   if (name.size() > kMaxPresetNameLength) return Message(MessageId::PresetNameTooLong, kMaxPresetNameLength);
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
     return Message(MessageId::PresetNameControl);
+  if (name.find('"') != std::string::npos) return Message(MessageId::PresetNameQuote);
   if (FindPreset(BuiltInPresets(), name) != nullptr) return Message(MessageId::PresetNameBuiltIn, name);
   return {};
 }

@@ -141,7 +141,8 @@ int RunRequest(const std::vector<std::string>& arguments, const HeadlessEnvironm
                                           request.Jobs > 0 ? request.Jobs : DefaultWorkerCount(), walk);
   for (const FileFailure& failure : outcome.Failures)
     if (failure.FileName.empty()) Say(err, failure.Message);
-  if (talk) Say(err, ResultText(outcome, outcome.Folders.size() == 1 ? ShownFolder(outcome.Folders.front()) : ""));
+  if (const std::string holding = HoldingFolder(outcome); talk)
+    Say(err, ResultText(outcome, holding.empty() ? "" : ShownFolder(holding)));
   if (outcome.Interrupted) {
     const int signal = stopSignals.Received();
     // The files the batch was to resize: neither skipped names nor earlier outputs.

@@ -95,8 +95,9 @@ void SetFromOption(const ChoiceRow& row, TOptionArgument& option, std::uint64_t&
 
 // --size N, or --size WxH: the box's width and height. A single number is
 // the number of the run's "Resize to" mode (known once every option is
-// read): the percent, the box's width (its height as it was), or the
-// side's pixels; each in the range of its row.
+// read): the percent, a square box N×N (the settings file's box height
+// would be a size nobody typed), or the side's pixels; each in the range
+// of its row.
 void SetSizeFromOption(const std::string& option, const std::string& value, HeadlessRequest& request) {
   const std::size_t cross = value.find('x');
   if (cross != std::string::npos && (cross == 0 || cross + 1 == value.size()))
@@ -112,12 +113,19 @@ void SetSizeFromOption(const std::string& option, const std::string& value, Head
     set(&Choices::BoxHeight, value.substr(cross + 1));
   } else {
     const bool box = mode == ResizeSide::Box || mode == ResizeSide::Fill;
-    set(mode == ResizeSide::Percent ? &Choices::Percent : box ? &Choices::BoxWidth : &Choices::Size, value);
+    if (box) {
+      set(&Choices::BoxWidth, value);
+      set(&Choices::BoxHeight, value);
+    } else {
+      set(mode == ResizeSide::Percent ? &Choices::Percent : &Choices::Size, value);
+    }
   }
 }
 
 // --max-file-size SIZE: the limit on (SIZE in KB of 1000 bytes, or with
-// a K or M suffix), --no-max-file-size: off.
+// a K or M suffix; a decimal point with digits after it, "1.5M" being
+// 1500 KB, rounded down to whole KB so that the limit is never raised),
+// --no-max-file-size: off.
 void SetFileSizeLimitFromOption(TOptionArgument& option, HeadlessRequest& request) {
   const ChoiceRow& row = ChoiceRowOf(&Choices::MaxFileSize);
   request.Given.push_back(&Choices::LimitFileSize);
@@ -138,14 +146,31 @@ void SetFileSizeLimitFromOption(TOptionArgument& option, HeadlessRequest& reques
   } else if (digits.size() != value.size()) {
     digits = value;  // a "B" alone is no unit
   }
+  std::string fraction;
+  if (const std::size_t point = digits.find('.'); point != std::string::npos) {
+    fraction = digits.substr(point + 1);
+    digits.resize(point);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos)
+      throw EHeadlessUsage(Message(MessageId::NotANumber, option.Name(), value));
+  }
   std::int64_t number = 0;
   const char* end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, number);
   if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) || stop != end)
     throw EHeadlessUsage(Message(MessageId::NotANumber, option.Name(), value));
-  if (error != std::errc() || number < row.Min || number > row.Max / unit)
-    throw EHeadlessUsage(Message(MessageId::NumberOutOfRange, option.Name(), value, row.Min, row.Max));
-  request.Choices.MaxFileSize = static_cast<int>(number * unit);
+  const auto outOfRange = [&] {
+    return EHeadlessUsage(Message(MessageId::NumberOutOfRange, option.Name(), value, row.Min, row.Max));
+  };
+  if (error != std::errc() || number < 0 || number > row.Max / unit) throw outOfRange();
+  // The fraction's KB: past three digits none changes a whole KB.
+  std::int64_t fractionKilobytes = 0, scale = 1;
+  for (std::size_t i = 0; i < std::min<std::size_t>(fraction.size(), 3); ++i) {
+    fractionKilobytes = fractionKilobytes * 10 + (fraction[i] - '0');
+    scale *= 10;
+  }
+  const std::int64_t kilobytes = number * unit + fractionKilobytes * unit / scale;
+  if (kilobytes < row.Min || kilobytes > row.Max) throw outOfRange();
+  request.Choices.MaxFileSize = static_cast<int>(kilobytes);
   request.Choices.LimitFileSize = true;
   request.Given.push_back(&Choices::MaxFileSize);
 }

@@ -7,7 +7,7 @@
 #include "photo/OutputSegments.h"
 
 // The colour profile with "Keep colour profile"; the photo information with
-// "Keep photo information", where the photo was taken only when it is not
+// "Photo information:" kept, where the photo was taken only when it is not
 // "all but the location".
 inline TCarried CarriedBy(const Choices& choices) {
   return {choices.KeepProfile, choices.KeepMetadata, !choices.StripLocation};

@@ -32,9 +32,10 @@ QString BatchResultLine(const BatchOutcome& outcome, const QFontMetrics& metrics
   };
   // With one folder, the line without it says how much room the folder has.
   const QString withoutFolder = led(ResultText(outcome, {}));
-  if (outcome.Folders.size() != 1) return withoutFolder;
+  const std::string holding = HoldingFolder(outcome);
+  if (holding.empty()) return withoutFolder;
   const int room = std::max(0, width - metrics.horizontalAdvance(withoutFolder));
-  const QString folder = metrics.elidedText(ShownFolder(outcome.Folders.front()), Qt::ElideMiddle, room);
+  const QString folder = metrics.elidedText(ShownFolder(holding), Qt::ElideMiddle, room);
   return led(ResultText(outcome, folder.toStdString()));
 }
 

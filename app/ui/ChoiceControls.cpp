@@ -27,14 +27,15 @@ void TChoiceControls::Bind(QCheckBox* box, bool Choices::*field) {
   Bind<bool>(field, [box](bool value) { box->setChecked(value); }, [box] { return box->isChecked(); });
 }
 
-void TChoiceControls::BindHalfChecked(QCheckBox* box, bool Choices::*field) {
-  box->setTristate(true);
-  Bind<bool>(
-      field,
-      [box](bool value) {
-        if (box->isChecked()) box->setCheckState(value ? Qt::PartiallyChecked : Qt::Checked);
-      },
-      [box] { return box->checkState() == Qt::PartiallyChecked; });
+void TChoiceControls::BindPhotoInformation(QComboBox* box, bool Choices::*keep, bool Choices::*stripLocation) {
+  enum : int { StripAll, AllButTheLocation, KeepAll };
+  show_.push_back([=](const Choices& choices) {
+    box->setCurrentIndex(!(choices.*keep) ? StripAll : choices.*stripLocation ? AllButTheLocation : KeepAll);
+  });
+  read_.push_back([=](Choices& choices) {
+    choices.*keep = box->currentIndex() != StripAll;
+    choices.*stripLocation = box->currentIndex() == AllButTheLocation;
+  });
 }
 
 void TChoiceControls::Bind(QLineEdit* edit, std::string Choices::*field) {

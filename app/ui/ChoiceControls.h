@@ -36,9 +36,10 @@ class TChoiceControls {
   void Bind(QSpinBox* box, int Choices::*field);
   void Bind(QSlider* slider, int Choices::*field);
   void Bind(QCheckBox* box, bool Choices::*field);
-  // A box's third state (Qt's tristate box, bound to its own field first):
-  // the field is on while the box is half checked.
-  void BindHalfChecked(QCheckBox* box, bool Choices::*field);
+  // What the outputs carry of the photo information, in three named
+  // items: "strip all" (keep off), "keep all but the location" (keep and
+  // strip on), "keep all" (keep on, strip off).
+  void BindPhotoInformation(QComboBox* box, bool Choices::*keep, bool Choices::*stripLocation);
   // File names are bytes; the edit shows them as the system decodes them.
   void Bind(QLineEdit* edit, std::string Choices::*field);
   // Any other control (the page control): how it shows a value, how it

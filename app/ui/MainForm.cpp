@@ -184,11 +184,10 @@ void TMainForm::MakeWindow() {
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   // Margins, spacings and the column's width are drawn for an 8-point font
   // and grow with the desktop's, and as the longest check box texts need
-  // (the longest of the pages, the longest and the right one of the
-  // " Photo " frame, in the room each had); the layouts place everything,
-  // and a longer text widens its row.
+  // (the longest of the pages, the right one of the " Photo " frame, in
+  // the room each had); the layouts place everything, and a longer text
+  // widens its row.
   scale_.FitText(font(), CoreText(ChoiceRowOf(&Choices::DontUpsample).Text), 183, 24);
-  scale_.FitText(font(), CoreText(ChoiceRowOf(&Choices::KeepMetadata).Text), 209, 24);
   scale_.FitText(font(), CoreText(ChoiceRowOf(&Choices::NeverEnlarge).Text), 113, 24);
 
   auto* client = Named(new QWidget(this), "Client");
@@ -425,14 +424,20 @@ QWidget* TMainForm::MakePhotoFrame() {
   autoOrientBox_ = MakeCheckBox("AutoOrientBox", &Choices::AutoOrient);
   neverEnlargeBox_ = MakeCheckBox("NeverEnlargeBox", &Choices::NeverEnlarge);
   keepProfileBox_ = MakeCheckBox("KeepProfileBox", &Choices::KeepProfile);
-  keepMetadataBox_ = MakeCheckBox("KeepMetadataBox", &Choices::KeepMetadata);
-  controls_.BindHalfChecked(keepMetadataBox_, &Choices::StripLocation);  // "all but the location"
+  keepMetadataLabel_ = Named(new QLabel(tr("Photo information:")), "KeepMetadataLabel");
+  keepMetadataBox_ = Named(new QComboBox, "KeepMetadataBox");
+  keepMetadataBox_->addItems({tr("strip all"), tr("keep all but the location"), tr("keep all")});
+  keepMetadataBox_->setToolTip(CoreText(ChoiceRowOf(&Choices::KeepMetadata).ToolTip));
+  controls_.BindPhotoInformation(keepMetadataBox_, &Choices::KeepMetadata, &Choices::StripLocation);
   linearLightBox_ = MakeCheckBox("LinearLightBox", &Choices::LinearLight);
   auto* grid = LayOutFrame(new QGridLayout, photoFrame_);
   grid->addWidget(autoOrientBox_, 0, 0);
   grid->addWidget(neverEnlargeBox_, 0, 1);
   grid->addWidget(keepProfileBox_, 1, 0, 1, 2);
-  grid->addWidget(keepMetadataBox_, 2, 0, 1, 2);
+  auto* photoInformation = new QHBoxLayout;
+  photoInformation->addWidget(keepMetadataLabel_);
+  photoInformation->addWidget(keepMetadataBox_, 1);
+  grid->addLayout(photoInformation, 2, 0, 1, 2);
   grid->addWidget(linearLightBox_, 3, 0, 1, 2);
   return photoFrame_;
 }
@@ -559,10 +564,12 @@ void TMainForm::NameTheFields() {
   saveInLabel_->setBuddy(outputFolderEdit_);
   scaleLabel_->setBuddy(scaleBox_);
   subsamplingLabel_->setBuddy(subsamplingBox_);
+  keepMetadataLabel_->setBuddy(keepMetadataBox_);
   for (auto [label, field] : {std::pair<QLabel*, QWidget*>{additionLabel_, additionEdit_},
                               {saveInLabel_, outputFolderEdit_},
                               {scaleLabel_, scaleBox_},
-                              {subsamplingLabel_, subsamplingBox_}})
+                              {subsamplingLabel_, subsamplingBox_},
+                              {keepMetadataLabel_, keepMetadataBox_}})
     field->setAccessibleName(label->text().chopped(label->text().endsWith(':') ? 1 : 0));
   filterBox_->setAccessibleName(NameOf(filterFrame_->title()));
   qualitySlider_->setAccessibleName(NameOf(qualityFrame_->title()));
@@ -577,7 +584,7 @@ void TMainForm::NameTheFields() {
   const QSet<QChar> firm = GiveMnemonics(first);
   const QSet<QChar> taken =
       GiveMnemonics({additionInFrontButton_, additionAtEndButton_, chooseOutputFolderButton_, besideOriginalsButton_,
-                     keepDateBox_, autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataBox_, linearLightBox_,
+                     keepDateBox_, autoOrientBox_, neverEnlargeBox_, keepProfileBox_, keepMetadataLabel_, linearLightBox_,
                      limitFileSizeBox_, openOutputFolderButton_, askAgainButton_},
                     firm, firm);
   std::vector<QWidget*> resizeModes;

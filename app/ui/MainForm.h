@@ -256,7 +256,8 @@ class TMainForm : public QMainWindow {
   QCheckBox* autoOrientBox_ = nullptr;
   QCheckBox* neverEnlargeBox_ = nullptr;
   QCheckBox* keepProfileBox_ = nullptr;
-  QCheckBox* keepMetadataBox_ = nullptr;
+  QLabel* keepMetadataLabel_ = nullptr;
+  QComboBox* keepMetadataBox_ = nullptr;  // "strip all", "keep all but the location", "keep all"
   QCheckBox* linearLightBox_ = nullptr;
 
   // " JPEG-Quality ", its title rewritten by the band of the quality; the

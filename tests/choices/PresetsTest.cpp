@@ -127,6 +127,7 @@ TEST(Presets, NewNamesRefusedOnlyWhenEmptyTooLongControlOrBuiltIn) {
   EXPECT_NE(PresetNameRefusal(std::string(kMaxPresetNameLength + 1, 'a')), "");
   EXPECT_EQ(PresetNameRefusal(std::string(kMaxPresetNameLength, 'a')), "");
   EXPECT_NE(PresetNameRefusal("a\nb"), "");
+  EXPECT_NE(PresetNameRefusal("Say \"hi\""), "") << "--list-presets quotes names in double quotes";
   EXPECT_NE(PresetNameRefusal("full hd"), "");
   EXPECT_NE(PresetNameRefusal("THUMBNAIL"), "");
 }

@@ -103,11 +103,15 @@ TEST(HeadlessArgumentsTest, BoxAndPercent) {
   EXPECT_TRUE(percent.WasGiven(&Choices::Percent));
   EXPECT_FALSE(percent.WasGiven(&Choices::BoxHeight));
 
-  stored.ResizeTo = ResizeSide::Box;
-  const auto width = ParseHeadlessArguments({"--size", "800", "a.jpg"}, stored);
-  EXPECT_EQ(width.Choices.BoxWidth, 800);
-  EXPECT_EQ(width.Choices.BoxHeight, 700);
-  EXPECT_EQ(width.Choices.Size, 1200);
+  // One number for a box is a square box, whatever box height is stored.
+  for (const ResizeSide mode : {ResizeSide::Box, ResizeSide::Fill}) {
+    stored.ResizeTo = mode;
+    const auto square = ParseHeadlessArguments({"--size", "800", "a.jpg"}, stored);
+    EXPECT_EQ(square.Choices.BoxWidth, 800);
+    EXPECT_EQ(square.Choices.BoxHeight, 800);
+    EXPECT_EQ(square.Choices.Size, 1200);
+    EXPECT_TRUE(square.WasGiven(&Choices::BoxWidth) && square.WasGiven(&Choices::BoxHeight));
+  }
 
   // 600 percent is refused, 600 pixels are not.
   EXPECT_THROW(ParseHeadlessArguments({"--resize-to", "percent", "--size", "600", "a.jpg"}, Choices{}), EHeadlessUsage);
@@ -126,7 +130,9 @@ TEST(HeadlessArgumentsTest, MaxFileSizeTakesKilobytesOrMegabytes) {
     const char* value;
     int kilobytes;
   } sizes[] = {{"500", 500}, {"500K", 500}, {"500k", 500}, {"500KB", 500}, {"500kB", 500},
-               {"2M", 2000}, {"2MB", 2000}, {"1", 1},     {"1000000", 1000000}, {"1000M", 1000000}};
+               {"2M", 2000}, {"2MB", 2000}, {"1", 1},     {"1000000", 1000000}, {"1000M", 1000000},
+               {"1.5M", 1500}, {"0.25MB", 250}, {"1.0005M", 1000}, {"999.9999M", 999999}, {"1.9", 1},
+               {"2.5k", 2}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.value);
     const HeadlessRequest request = ParseHeadlessArguments({"--max-file-size", size.value, "a.jpg"}, Choices{});
@@ -143,7 +149,12 @@ TEST(HeadlessArgumentsTest, MaxFileSizeTakesKilobytesOrMegabytes) {
                  {"-5", "--max-file-size: -5 is out of range (1 to 1000000)"},
                  {"5B", "--max-file-size: \"5B\" is not a number"},
                  {"K", "--max-file-size: \"K\" is not a number"},
-                 {"1.5M", "--max-file-size: \"1.5M\" is not a number"},
+                 {"1.M", "--max-file-size: \"1.M\" is not a number"},
+                 {".5M", "--max-file-size: \".5M\" is not a number"},
+                 {"1.5.0M", "--max-file-size: \"1.5.0M\" is not a number"},
+                 {"1,5M", "--max-file-size: \"1,5M\" is not a number"},
+                 {"0.5", "--max-file-size: 0.5 is out of range (1 to 1000000)"},
+                 {"1000.001M", "--max-file-size: 1000.001M is out of range (1 to 1000000)"},
                  {"", "--max-file-size: \"\" is not a number"}};
   for (const auto& r : refused) {
     try {

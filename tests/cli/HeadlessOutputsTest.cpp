@@ -124,6 +124,24 @@ TEST_F(HeadlessOutputsTest, EveryResizeToModeEndToEnd) {
   }
 }
 
+// "--resize-to fill --size 1080" once wrote 1080 × 600: the height came
+// from the settings file's box. One number is a square box.
+TEST_F(HeadlessOutputsTest, OneNumberIsASquareBoxWhateverTheSettingsFileHolds) {
+  const std::string wide = Photo("square/wide.jpg", 400, 300);
+  WriteAll(environment.SettingsPath, "[Settings]\nBox width=300\nBox height=60\n");
+  const struct {
+    const char* mode;
+    int width, height;
+  } cases[] = {{"box", 120, 90}, {"fill", 120, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(Run({"--resize-to", c.mode, "--size", "120", "--suffix", std::string("-") + c.mode, wide}), 0) << err.str();
+    const auto out = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir.Path(std::string("square/wide-") + c.mode + ".jpg")));
+    EXPECT_EQ(out.width, c.width);
+    EXPECT_EQ(out.height, c.height);
+  }
+}
+
 // The window left on "Fixed Ratio" (ActivePage=1) once made
 // "--resize-to box --size 1920x1080" write a quarter-size file, silently:
 // a size option now runs the Resample page. A run on the settings file's
@@ -183,6 +201,12 @@ TEST_F(HeadlessOutputsTest, TheLastLineCountsTheFilesAndQuietLeavesOnlyFailures)
   environment.ProgressOnTerminal = false;
   EXPECT_EQ(Run({"--verbose", inputs[0], other}), 0);
   EXPECT_EQ(err.str(), "skalora-resize: 2 written — in 2 folders\n");
+  // Several folders under a chosen output folder: that folder is named.
+  Photo("tree/c.jpg", 40, 30);
+  Photo("tree/day1/d.jpg", 40, 30);
+  EXPECT_EQ(Run({"--verbose", "--output-dir", dir.Path("web"), dir.Path("tree")}), 0);
+  EXPECT_EQ(Snapshot("web").size(), 3u);
+  EXPECT_EQ(err.str(), "skalora-resize: 2 written — in " + dir.Path("web") + "\n");
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path(""));
   EXPECT_EQ(Run({"--verbose", "--output-dir", "web/./small/", inputs[0]}), 0);

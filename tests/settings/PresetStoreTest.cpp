@@ -90,6 +90,15 @@ TEST(PresetStore, OldFilesHoldNoneAndBadSectionsAreLeftOutWithANote) {
   EXPECT_EQ(notes[0], path + ": [Preset 1] is left out: \"Full HD\" is the name of a built-in preset");
   EXPECT_NE(notes[1].find("Jpeg-Quality"), std::string::npos);
   EXPECT_EQ(notes[3], path + ": [Preset 3] is left out: a preset of that name comes earlier");
+
+  // A double quote would end the name where --list-presets quotes it.
+  WriteAll(path, "[Preset 1]\nName=Say \"hi\"\n[Preset 2]\nName=Say hi\n");
+  notes.clear();
+  const std::vector<Preset> quoted = ReadUserPresets(path, notes);
+  ASSERT_EQ(quoted.size(), 1u);
+  EXPECT_EQ(quoted[0].Name, "Say hi");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], path + ": [Preset 1] is left out: a preset's name cannot hold a double quote (\")");
 }
 
 }  // namespace

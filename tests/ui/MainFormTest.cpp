@@ -683,7 +683,7 @@ class MainFormTest : public QObject {
         Control<QCheckBox>(form, "KeepDateBox"),    Control<QTabWidget>(form, "PageControl")->findChild<QTabBar*>(),
         Control<QSpinBox>(form, "SizeEdit"),        Control<QComboBox>(form, "FilterBox"),
         Control<QCheckBox>(form, "AutoOrientBox"),  Control<QCheckBox>(form, "NeverEnlargeBox"),
-        Control<QCheckBox>(form, "KeepProfileBox"), Control<QCheckBox>(form, "KeepMetadataBox"),
+        Control<QCheckBox>(form, "KeepProfileBox"), Control<QComboBox>(form, "KeepMetadataBox"),
         Control<QCheckBox>(form, "LinearLightBox"), Control<QSlider>(form, "JPEGQualSlider"),
         Control<QPushButton>(form, "Button1"),      Control<QPushButton>(form, "OpenBtn"),
         Control<QPushButton>(form, "QuitBtn")};
@@ -890,7 +890,6 @@ class MainFormTest : public QObject {
         {Control<QCheckBox>(form, "AutoOrientBox"), "Turn upright"},
         {Control<QCheckBox>(form, "NeverEnlargeBox"), "Never enlarge"},
         {Control<QCheckBox>(form, "KeepProfileBox"), "Keep colour profile"},
-        {Control<QCheckBox>(form, "KeepMetadataBox"), "Keep photo information"},
         {Control<QCheckBox>(form, "LinearLightBox"), "Resize in linear light"}};
     QCOMPARE(Control<QGroupBox>(form, "PhotoBevel")->title(), QStringLiteral(" Photo "));
     const QRect frame = Control<QGroupBox>(form, "PhotoBevel")->geometry();
@@ -913,8 +912,8 @@ class MainFormTest : public QObject {
     }
     QVERIFY(Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
             Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
-    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked() &&
-            !Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+    QCOMPARE(Control<QComboBox>(form, "KeepMetadataBox")->currentText(), QStringLiteral("strip all"));
   }
 
   // The boxes show the settings file's [Photo] section and go back into it.
@@ -924,7 +923,6 @@ class MainFormTest : public QObject {
       TMainForm form(Options());
       QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked());
       QVERIFY(Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
-      QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked());
       QVERIFY(!Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
       Control<QCheckBox>(form, "KeepProfileBox")->setChecked(false);
       Control<QCheckBox>(form, "NeverEnlargeBox")->setChecked(true);
@@ -936,35 +934,49 @@ class MainFormTest : public QObject {
     TMainForm form(Options());
     QVERIFY(!Control<QCheckBox>(form, "AutoOrientBox")->isChecked() &&
             !Control<QCheckBox>(form, "KeepProfileBox")->isChecked());
-    QVERIFY(Control<QCheckBox>(form, "KeepMetadataBox")->isChecked() &&
-            Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "NeverEnlargeBox")->isChecked());
   }
 
-  // "Keep photo information" half checked: all but the location. Its three
-  // states come from the settings file and go back into it.
-  void photoInformationHasAThirdState() {
+  // "Photo information:" names its three states; each comes from the
+  // settings file and goes back into it, and the label's letter reaches it.
+  void photoInformationHasThreeNamedStates() {
     const struct {
       const char* stored;
-      Qt::CheckState state;
-    } cases[] = {{"KeepMetadata=0\nStripLocation=1\n", Qt::Unchecked},
-                 {"KeepMetadata=1\nStripLocation=0\n", Qt::Checked},
-                 {"KeepMetadata=1\nStripLocation=1\n", Qt::PartiallyChecked}};
+      const char* shown;
+      bool keep, stripLocation;
+    } cases[] = {{"KeepMetadata=0\nStripLocation=1\n", "strip all", false, false},
+                 {"KeepMetadata=1\nStripLocation=0\n", "keep all", true, false},
+                 {"KeepMetadata=1\nStripLocation=1\n", "keep all but the location", true, true}};
     for (const auto& c : cases) {
       WriteAll(Ini(), std::string("[Photo]\n") + c.stored);
       TMainForm form(Options());
-      QCOMPARE(Control<QCheckBox>(form, "KeepMetadataBox")->checkState(), c.state);
+      QCOMPARE(Control<QComboBox>(form, "KeepMetadataBox")->currentText(), QLatin1String(c.shown));
     }
     for (const auto& c : cases) {
       {
         TMainForm form(Options());
-        Control<QCheckBox>(form, "KeepMetadataBox")->setCheckState(c.state);
+        auto* box = Control<QComboBox>(form, "KeepMetadataBox");
+        box->setCurrentIndex(box->findText(QLatin1String(c.shown)));
         form.show();
         QVERIFY(form.close());
       }
       const StoredSettings s = ReadSettings(Ini());
-      QCOMPARE(s.KeepMetadata, c.state != Qt::Unchecked);
-      QCOMPARE(s.StripLocation, c.state == Qt::PartiallyChecked);
+      QCOMPARE(s.KeepMetadata, c.keep);
+      QCOMPARE(s.StripLocation, c.stripLocation);
     }
+    TMainForm form(Options());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* label = Control<QLabel>(form, "KeepMetadataLabel");
+    auto* box = Control<QComboBox>(form, "KeepMetadataBox");
+    QCOMPARE(WithoutMnemonic(label->text()), QStringLiteral("Photo information:"));
+    QCOMPARE(label->buddy(), box);
+    QCOMPARE(box->accessibleName(), QStringLiteral("Photo information"));
+    QVERIFY(!box->toolTip().isEmpty());
+    QVERIFY(box->isVisible() && Control<QGroupBox>(form, "PhotoBevel")->isAncestorOf(box));
+    QVERIFY(!box->geometry().intersects(Control<QCheckBox>(form, "KeepProfileBox")->geometry()) &&
+            !box->geometry().intersects(Control<QCheckBox>(form, "LinearLightBox")->geometry()));
+    QVERIFY(box->sizeHint().width() <= box->width());
   }
 
   // "At most [500] KB" and the subsampling stand in the quality frame,
@@ -1390,7 +1402,10 @@ class MainFormTest : public QObject {
     std::sort(written.begin(), written.end());
     QCOMPARE(written, (std::vector<std::string>{"/# a.jpg", "/2024", "/2024/# e.jpg", "/2024/day1",
                                                 "/2024/day1/# c.jpg"}));
-    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in 3 folders"),
+    // Three folders, all under the output folder chosen: that one is named.
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().startsWith("3 written — in /"),
+             qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
+    QVERIFY2(Control<QLabel>(form, "StatusLabel")->text().endsWith("/web"),
              qPrintable(Control<QLabel>(form, "StatusLabel")->text()));
   }
 
