@@ -246,6 +246,42 @@ TEST_F(OtherPhotoJobTest, ProfilesAndColourNumbersFollowTheJpegRule) {
             std::vector<std::string>{"its HDR colours (PQ or HLG) were written as coded, without tone mapping"});
 }
 
+// A monochrome HEIF or AVIF, which the library decodes to three equal
+// channels, is written as one gray component: the bytes of its gray
+// resized and encoded gray, with alpha on a gray background too; with
+// colour numbers of other primaries converted to sRGB it stays gray.
+TEST_F(OtherPhotoJobTest, AMonochromeHeifOrAvifIsWrittenGray) {
+  // The library's decode as gray samples: its red, and its alpha.
+  const auto grayOf = [](const Samples& rgb) {
+    Samples gray{rgb.Width, rgb.Height, rgb.Channels == 4 ? 2 : 1, 8, {}};
+    for (int y = 0; y < rgb.Height; ++y)
+      for (int x = 0; x < rgb.Width; ++x) {
+        EXPECT_TRUE(rgb.At(x, y, 0) == rgb.At(x, y, 1) && rgb.At(x, y, 1) == rgb.At(x, y, 2));
+        gray.Values.push_back(rgb.At(x, y, 0));
+        if (gray.Channels == 2) gray.Values.push_back(rgb.At(x, y, 3));
+      }
+    return gray;
+  };
+  const Samples gray = PhotoSamples(96, 64, 1, 8);
+  const Bytes avif = otherphotos::EncodeAvif(gray);
+  ASSERT_FALSE(avif.empty()) << "avifenc";
+  const std::pair<const char*, Bytes> cases[] = {
+      {"gray.heic", otherphotos::EncodeHeic(gray)},
+      {"gray-alpha.heic", otherphotos::EncodeHeic(PhotoSamples(96, 64, 2, 8))},
+      {"gray.avif", avif},
+  };
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    const Bytes output = Run(name, file);
+    EXPECT_EQ(jpegtest::InspectJpeg(output).components, 1);
+    EXPECT_TRUE(SameBytes(Expected(Flattened(grayOf(otherphotos::HeifDecode(file))), output), output));
+  }
+  choices.KeepProfile = false;
+  const Bytes p3 = Run("p3.heic", otherphotos::EncodeHeic(gray, {}, {.Primaries = 12, .Transfer = 13}));
+  EXPECT_EQ(jpegtest::InspectJpeg(p3).components, 1);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(OtherPhotoJobTest, AlphaGoesOntoTheChosenBackground) {
   const Samples rgba = PhotoSamples(64, 48, 4, 8);
   choices.Background = "#102030";
