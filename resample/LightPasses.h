@@ -23,10 +23,11 @@
 #include "resample/Passes.h"
 
 // What the filtered stretch mixes: the sRGB values as they stand, or the
-// light they stand for.
+// light they stand for, of bytes or (LinearFrom16Bits) of 16-bit samples.
 enum class StretchLight {
   SrgbValues,
   Linear,
+  LinearFrom16Bits,
 };
 
 using LightOutputPlane = PlaneView<float>;
