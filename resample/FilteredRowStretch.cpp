@@ -94,14 +94,14 @@ void FilteredRowStretch::PrepareLists(bool mayUseThread) {
   if (Empty()) return;
   BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, weights_,
              mayUseThread);
-  TracePasses(vector_, light_, *columns_, width_);
+  TracePasses(vector_, light_, *columns_, width_, deep_);
   RowsReady();
 }
 
 void FilteredRowStretch::PrepareColumns() {
   if (Empty()) return;
   columns_->Prepare(width_, target_.Width(), kernel_, radius_, weights_);
-  TracePasses(vector_, light_, *columns_, width_);
+  TracePasses(vector_, light_, *columns_, width_, deep_);
   if (rows_ == columns_) RowsReady();
 }
 

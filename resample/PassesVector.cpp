@@ -332,10 +332,11 @@ bool Avx512Horizontal(const ContributorTable& columns, int sourceWidth) {
 
 }  // namespace
 
-const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight) {
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight, bool sixteenBits) {
   static const bool lightAvx512 = Avx512LightPassesAvailable();
-  const bool horizontal = linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
-                                      : Avx512Horizontal(columns, sourceWidth);
+  const bool horizontal = sixteenBits   ? false
+                          : linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
+                                        : Avx512Horizontal(columns, sourceWidth);
   const bool vertical = Avx512Vertical();
   if (horizontal && vertical) return "AVX-512";
   if (horizontal) return "AVX-512 horizontal, AVX2 vertical";

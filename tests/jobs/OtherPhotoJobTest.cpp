@@ -23,6 +23,7 @@
 #include "app/jobs/ResampleJob.h"
 #include "image/TurnUpright.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 
 namespace {
 
@@ -279,6 +280,74 @@ TEST_F(OtherPhotoJobTest, AMonochromeHeifOrAvifIsWrittenGray) {
   choices.KeepProfile = false;
   const Bytes p3 = Run("p3.heic", otherphotos::EncodeHeic(gray, {}, {.Primaries = 12, .Transfer = 13}));
   EXPECT_EQ(jpegtest::InspectJpeg(p3).components, 1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// What the program writes for these 16-bit samples (without alpha) resized
+// in linear light: each sample's own light, by the plain passes.
+Bytes ExpectedInLinearLight(const Samples& picture, const Bytes& output, FilterKernel kernel) {
+  std::vector<std::uint16_t> deep;
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x)
+      for (const int channel : {2, 1, 0}) deep.push_back(picture.At(x, y, picture.Channels == 1 ? 0 : channel));
+  const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(output);
+  TBitmap target;
+  target.SetSize(facts.width, facts.height);
+  StretchMemory memory;
+  LinearLightStretch(DeepInputPlane{deep.data(), 3 * picture.Width, picture.Width, picture.Height}, target, kernel,
+                     3.0f, memory, StretchPath::Reference, 1);
+  return jpegtest::ReferenceEncode(jpegtest::ToRgb(target),
+                                   {.quality = 80, .optimize = true, .gray = picture.Channels == 1});
+}
+
+// The samples as 16 bits: each 8-bit value v as v × 257.
+Samples As16Bits(Samples picture) {
+  for (std::uint16_t& value : picture.Values) value = static_cast<std::uint16_t>(value * 257);
+  picture.Bits = 16;
+  return picture;
+}
+
+// In linear light 16-bit samples keep their precision: a 16-bit PNG's and
+// TIFF's output is the plain passes' resize of each sample's own light (not
+// that of its nearest byte), gray too; and an 8-bit picture stored as 16
+// bits gives the bytes of its 8-bit file, turned upright, cut by "Fill
+// box", with either filter.
+TEST_F(OtherPhotoJobTest, SixteenBitSamplesKeepTheirPrecisionInLinearLight) {
+  choices.LinearLight = true;
+  const Samples rgb16 = PhotoSamples(97, 61, 3, 16), gray16 = PhotoSamples(97, 61, 1, 16);
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {{ResizeFilter::Sharp, Lanczos3Kernel},
+                                                           {ResizeFilter::Normal, MitchellKernel}};
+  for (const auto& [filter, kernel] : filters) {
+    choices.Filter = filter;
+    SCOPED_TRACE(static_cast<int>(filter));
+    const Bytes png = Run("rgb16.png", otherphotos::EncodePng(rgb16));
+    EXPECT_TRUE(SameBytes(ExpectedInLinearLight(rgb16, png, kernel), png));
+    const Bytes tiff = Run("rgb16.tif", otherphotos::EncodeTiff({rgb16}));
+    EXPECT_TRUE(SameBytes(png, tiff));
+    const Bytes gray = Run("gray16.png", otherphotos::EncodePng(gray16));
+    EXPECT_EQ(jpegtest::InspectJpeg(gray).components, 1);
+    EXPECT_TRUE(SameBytes(ExpectedInLinearLight(gray16, gray, kernel), gray));
+  }
+  // The nearest bytes' light gives other bytes.
+  Samples rounded = rgb16;
+  for (std::uint16_t& value : rounded.Values) value = static_cast<std::uint16_t>((2 * value + 257) / 514);
+  rounded.Bits = 8;
+  EXPECT_FALSE(
+      SameBytes(Run("rgb16.png", otherphotos::EncodePng(rgb16)), Run("rounded.png", otherphotos::EncodePng(rounded))));
+
+  const Samples rgb8 = PhotoSamples(97, 61, 3, 8), gray8 = PhotoSamples(97, 61, 1, 8);
+  for (const ResizeSide side : {ResizeSide::LongestSide, ResizeSide::Fill}) {
+    choices.ResizeTo = side;
+    choices.BoxWidth = 30;
+    choices.BoxHeight = 40;
+    SCOPED_TRACE(static_cast<int>(side));
+    EXPECT_TRUE(SameBytes(Run("rgb8.png", otherphotos::EncodePng(rgb8)),
+                          Run("rgb16.png", otherphotos::EncodePng(As16Bits(rgb8)))));
+    EXPECT_TRUE(SameBytes(Run("gray8.png", otherphotos::EncodePng(gray8)),
+                          Run("gray16.png", otherphotos::EncodePng(As16Bits(gray8)))));
+    EXPECT_TRUE(SameBytes(Run("turned8.tif", otherphotos::EncodeTiff({rgb8}, {}, {.Orientation = 6})),
+                          Run("turned16.tif", otherphotos::EncodeTiff({As16Bits(rgb8)}, {}, {.Orientation = 6}))));
+  }
   EXPECT_TRUE(warnings.empty());
 }
 
