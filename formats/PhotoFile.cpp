@@ -56,6 +56,27 @@ class TBitmapSink final : public TSampleSink {
   bool grayOut_ = false;
 };
 
+// The rows of a reader as 16-bit samples.
+class TDeepSink final : public TSampleSink {
+ public:
+  TDeepSink(TDeepPicture& picture, const TPhotoHeader& header, const TBackground& background)
+      : picture_(picture), header_(header), background_(background) {}
+
+  void Start(const TSampleLayout& layout) override {
+    layout_ = layout;
+    picture_.SetSize(header_.Width, header_.Height);
+  }
+  void Row(int row, const void* samples) override {
+    SamplesToDeepRow(samples, layout_, header_.Width, background_, picture_.Row(row));
+  }
+
+ private:
+  TDeepPicture& picture_;
+  const TPhotoHeader& header_;
+  TBackground background_;
+  TSampleLayout layout_;
+};
+
 }  // namespace
 
 TPhotoFile::TPhotoFile() = default;
@@ -108,8 +129,17 @@ void TPhotoFile::ReleaseHeldData() {
 }
 
 void TPhotoFile::Decode(TBitmap& bitmap, const TBackground& background, int threads) {
-  if (!reader_) throw std::logic_error("TPhotoFile::Decode before a successful Read");
   TBitmapSink sink(bitmap, header_, background);
+  DecodeInto(sink, threads);
+}
+
+void TPhotoFile::Decode(TDeepPicture& picture, const TBackground& background, int threads) {
+  TDeepSink sink(picture, header_, background);
+  DecodeInto(sink, threads);
+}
+
+void TPhotoFile::DecodeInto(TSampleSink& sink, int threads) {
+  if (!reader_) throw std::logic_error("TPhotoFile::Decode before a successful Read");
   TPhotoFound found{header_, std::move(segments_), colour_, std::move(warnings_)};
   try {
     reader_->Decode(sink, found, threads);

@@ -24,6 +24,7 @@
 #include "formats/ColourDescription.h"
 #include "formats/Samples.h"
 #include "image/Bitmap.h"
+#include "image/DeepPicture.h"
 #include "image/JpegLimits.h"
 #include "image/JpegSegment.h"
 #include "image/Orientation.h"
@@ -31,6 +32,7 @@
 #include "image/WholeFile.h"
 
 class TFormatReader;
+class TSampleSink;
 
 // What a photo's header says, before any pixel is decoded.
 struct TPhotoHeader {
@@ -105,6 +107,10 @@ class TPhotoFile {
   // library fails, ENotEnoughMemory. A threads count of 1 keeps the
   // library's decoding on the calling thread.
   void Decode(TBitmap& bitmap, const TBackground& background, int threads = 0);
+  // The same into 16-bit samples (blue, green, red; gray in all three),
+  // each round(v × 65535 / max), for the resize in linear light of a photo
+  // of more than 8 bits, which then keeps their precision.
+  void Decode(TDeepPicture& picture, const TBackground& background, int threads = 0);
 
   // What the library said of damaged data it decoded all the same, each
   // text once, at most kMaxJpegWarnings.
@@ -119,4 +125,6 @@ class TPhotoFile {
   std::vector<std::string> warnings_;
   int inputMode_ = -1;
   std::unique_ptr<TFormatReader> reader_;
+
+  void DecodeInto(TSampleSink& sink, int threads);
 };

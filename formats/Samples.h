@@ -42,3 +42,7 @@ struct TSampleLayout {
 // when `grayOut` (only for gray samples), else blue, green, red.
 void SamplesToRow(const void* samples, const TSampleLayout& layout, int width, const TBackground& background,
                   bool grayOut, std::uint8_t* row);
+// The same as 16-bit samples, blue, green, red (gray in all three), each
+// round(v × 65535 / max), alpha flattened in the same one rounding.
+void SamplesToDeepRow(const void* samples, const TSampleLayout& layout, int width, const TBackground& background,
+                      std::uint16_t* row);

@@ -19,10 +19,12 @@ template <int Bytes>
 void CopyPixel(std::uint8_t* to, const std::uint8_t* from) {
   if constexpr (Bytes == 1) {
     *to = *from;
-  } else {
+  } else if constexpr (Bytes == 3) {
     to[0] = from[0];
     to[1] = from[1];
     to[2] = from[2];
+  } else {
+    std::memcpy(to, from, Bytes);
   }
 }
 
@@ -110,6 +112,8 @@ void Turn(const TPixelRows& stored, const TPixelRows& upright, TOrientation orie
 void TurnPixels(const TPixelRows& stored, const TPixelRows& upright, TOrientation orientation) {
   if (stored.BytesPerPixel == 1)
     Turn<1>(stored, upright, orientation);
+  else if (stored.BytesPerPixel == 6)
+    Turn<6>(stored, upright, orientation);
   else
     Turn<3>(stored, upright, orientation);
 }

@@ -10,8 +10,8 @@
 #include "image/Bitmap.h"
 #include "image/Orientation.h"
 
-// Pixels in memory: Height rows of Width pixels of BytesPerPixel (1 or 3)
-// bytes each, the rows Stride bytes apart.
+// Pixels in memory: Height rows of Width pixels of BytesPerPixel (1, 3, or
+// 6 for three 16-bit samples) bytes each, the rows Stride bytes apart.
 struct TPixelRows {
   std::uint8_t* Data = nullptr;
   int Width = 0;

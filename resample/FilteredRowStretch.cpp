@@ -28,10 +28,11 @@ FilteredRowStretch::FilteredRowStretch(TBitmap& target, FilterKernel kernel, flo
       // Light is mixed with weights that add up to 1, whatever the choice
       // of weights for sRGB values: linear light has no earlier outputs to
       // make again.
-      weights_(light == StretchLight::Linear ? WeightNorm::DividedBySum : weights),
+      weights_(light != StretchLight::SrgbValues ? WeightNorm::DividedBySum : weights),
       memory_(memory),
       vector_(UseVectorPasses(path)),
-      light_(light == StretchLight::Linear) {}
+      light_(light != StretchLight::SrgbValues),
+      deep_(light == StretchLight::LinearFrom16Bits) {}
 
 FilteredRowStretch::~FilteredRowStretch() { memory_.TrimAfterUse(); }
 
@@ -71,7 +72,7 @@ bool FilteredRowStretch::InWindow(TRowBand& band, int& first, int& count) const 
   const int begin = std::max(first, windowY_);
   const int end = std::min(first + count, windowY_ + height_);
   if (begin >= end) return false;
-  band.Row0 = band.Row(begin - first) + 3 * static_cast<std::ptrdiff_t>(windowX_);
+  band.Row0 = band.Row(begin - first) + SourcePixelBytes() * static_cast<std::ptrdiff_t>(windowX_);
   band.Rows = end - begin;
   first = begin - windowY_;
   count = end - begin;
@@ -93,14 +94,14 @@ void FilteredRowStretch::PrepareLists(bool mayUseThread) {
   if (Empty()) return;
   BuildLists({*columns_, *rows_}, width_, height_, target_.Width(), target_.Height(), kernel_, radius_, weights_,
              mayUseThread);
-  TracePasses(vector_, light_, *columns_, width_);
+  TracePasses(vector_, light_, *columns_, width_, deep_);
   RowsReady();
 }
 
 void FilteredRowStretch::PrepareColumns() {
   if (Empty()) return;
   columns_->Prepare(width_, target_.Width(), kernel_, radius_, weights_);
-  TracePasses(vector_, light_, *columns_, width_);
+  TracePasses(vector_, light_, *columns_, width_, deep_);
   if (rows_ == columns_) RowsReady();
 }
 
@@ -127,7 +128,16 @@ void FilteredRowStretch::TakeHorizontal(const TRowBand& band, int count, TWorkRo
   const InputPlane source{band.Row0, band.Stride, width_, count};
   const OutputPlane workOut = rows.Append(count, keepFrom);
   float* const scratch = vector_ ? memory_.Scratch[static_cast<std::size_t>(lane)].data() : nullptr;
-  if (light_) {
+  if (deep_) {
+    const DeepInputPlane samples{reinterpret_cast<const std::uint16_t*>(band.Row0),
+                                 band.Stride / static_cast<std::ptrdiff_t>(sizeof(std::uint16_t)), width_, count};
+    const LightOutputPlane lightOut = AsLight<float>(workOut);
+    if (vector_) {
+      HorizontalLightPassVector(samples, lightOut, *columns_, 0, count, scratch);
+    } else {
+      HorizontalLightPassReference(samples, lightOut, *columns_, 0, count);
+    }
+  } else if (light_) {
     const LightOutputPlane lightOut = AsLight<float>(workOut);
     if (vector_) {
       HorizontalLightPassVector(source, lightOut, *columns_, 0, count, scratch);

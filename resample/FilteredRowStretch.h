@@ -11,7 +11,9 @@
 // rows still to be made read them (TWorkRows). The passes,
 // lists and arithmetic are those of FilteredStretch, and so are the target's
 // bytes; or, in linear light, those of LightPasses.h, the work rows holding
-// light as floats and the lists' weights always divided by their sum.
+// light as floats and the lists' weights always divided by their sum. A
+// source of 16-bit samples (StretchLight::LinearFrom16Bits) comes in bands
+// whose Row0 and Stride are those of its samples in bytes.
 #pragma once
 
 #include <atomic>
@@ -94,6 +96,8 @@ class FilteredRowStretch {
   bool Empty() const { return target_.Width() < 1 || target_.Height() < 1; }
   // Bytes of a work pixel: three values or three floats of light.
   int WorkPixelBytes() const { return light_ ? 3 * static_cast<int>(sizeof(float)) : 3; }
+  // Bytes of a source pixel: three bytes or three 16-bit samples.
+  int SourcePixelBytes() const { return deep_ ? 3 * static_cast<int>(sizeof(std::uint16_t)) : 3; }
   // The first and one past the last work row that target row `row` reads.
   int FirstRowFor(int row) const;
   int RowsNeededFor(int row) const;
@@ -135,6 +139,7 @@ class FilteredRowStretch {
   StretchMemory& memory_;
   bool vector_;
   bool light_;
+  bool deep_;  // the source's bands hold 16-bit samples
   // The window's size: the source as the passes see it.
   int width_ = 0;
   int height_ = 0;

@@ -23,22 +23,31 @@
 #include "resample/Passes.h"
 
 // What the filtered stretch mixes: the sRGB values as they stand, or the
-// light they stand for.
+// light they stand for, of bytes or (LinearFrom16Bits) of 16-bit samples.
 enum class StretchLight {
   SrgbValues,
   Linear,
+  LinearFrom16Bits,
 };
 
 using LightOutputPlane = PlaneView<float>;
 using LightInputPlane = PlaneView<const float>;
 
+// Source rows of 16-bit samples (blue, green, red, one std::uint16_t each,
+// Step counted in samples), whose light is LightOfSample16's: the same
+// passes, the same arithmetic, only the table differs.
+using DeepInputPlane = PlaneView<const std::uint16_t>;
+
 // One work pixel the reference way: the light of the source pixels at
 // `row` + 3 × SourceIndex, summed into `out`'s three floats.
 void ReferenceLightPixel(const ContributorList& list, const std::uint8_t* row, float* out);
+void ReferenceLightPixel(const ContributorList& list, const std::uint16_t* row, float* out);
 
 // Source rows [rowBegin, rowEnd) into the same rows of `work`, one list per
 // work column.
 void HorizontalLightPassReference(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                                  int rowBegin, int rowEnd);
+void HorizontalLightPassReference(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
                                   int rowBegin, int rowEnd);
 // Target rows [rowBegin, rowEnd), every column, from the work rows.
 void VerticalLightPassReference(LightInputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
@@ -58,6 +67,12 @@ void HorizontalLightPassVector(InputPlane source, LightOutputPlane work, const C
 void HorizontalLightPassAvx2(InputPlane source, LightOutputPlane work, const ContributorTable& columns, int rowBegin,
                              int rowEnd, float* scratch);
 void HorizontalLightPassAvx512(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                               int rowBegin, int rowEnd, float* scratch);
+// 16-bit samples on the AVX2 lanes (on every processor with vector passes),
+// each sample's light gathered from its table.
+void HorizontalLightPassAvx2(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                             int rowBegin, int rowEnd, float* scratch);
+void HorizontalLightPassVector(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
                                int rowBegin, int rowEnd, float* scratch);
 void VerticalLightPassVector(LightInputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,
                              int rowEnd);

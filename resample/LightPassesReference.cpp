@@ -7,23 +7,46 @@
 #include "resample/LightPasses.h"
 #include "resample/SrgbLight.h"
 
-void ReferenceLightPixel(const ContributorList& list, const std::uint8_t* row, float* out) {
-  const SrgbLightTables& tables = LightTables();
+namespace {
+
+template <typename Sample>
+void LightPixel(const ContributorList& list, const Sample* row, const float* light, float* out) {
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int e = 0; e < list.Count; ++e) {
-    const std::uint8_t* pixel = row + 3 * list.Entries[e].SourceIndex;
-    for (int c = 0; c < 3; ++c) sum[c] = std::fma(tables.LightOfByte[pixel[c]], list.Entries[e].Weight, sum[c]);
+    const Sample* pixel = row + 3 * list.Entries[e].SourceIndex;
+    for (int c = 0; c < 3; ++c) sum[c] = std::fma(light[pixel[c]], list.Entries[e].Weight, sum[c]);
   }
   for (int c = 0; c < 3; ++c) out[c] = sum[c];
 }
 
-void HorizontalLightPassReference(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
-                                  int rowBegin, int rowEnd) {
+template <typename Sample>
+void HorizontalPass(PlaneView<const Sample> source, LightOutputPlane work, const ContributorTable& columns,
+                    int rowBegin, int rowEnd) {
   for (int r = rowBegin; r < rowEnd; ++r) {
-    const std::uint8_t* from = source.Row(r);
+    const Sample* from = source.Row(r);
     float* to = work.Row(r);
     for (int i = 0; i < work.Width; ++i) ReferenceLightPixel(columns[i], from, to + 3 * i);
   }
+}
+
+}  // namespace
+
+void ReferenceLightPixel(const ContributorList& list, const std::uint8_t* row, float* out) {
+  LightPixel(list, row, LightTables().LightOfByte, out);
+}
+
+void ReferenceLightPixel(const ContributorList& list, const std::uint16_t* row, float* out) {
+  LightPixel(list, row, LightOfSample16(), out);
+}
+
+void HorizontalLightPassReference(InputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                                  int rowBegin, int rowEnd) {
+  HorizontalPass(source, work, columns, rowBegin, rowEnd);
+}
+
+void HorizontalLightPassReference(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                                  int rowBegin, int rowEnd) {
+  HorizontalPass(source, work, columns, rowBegin, rowEnd);
 }
 
 void VerticalLightPassReference(LightInputPlane work, OutputPlane target, const ContributorTable& rows, int rowBegin,

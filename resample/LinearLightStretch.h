@@ -15,6 +15,7 @@
 
 #include "image/Bitmap.h"
 #include "resample/FilterKernel.h"
+#include "resample/LightPasses.h"
 #include "resample/Passes.h"
 #include "resample/SrgbLight.h"
 #include "resample/StretchMemory.h"
@@ -27,6 +28,11 @@
 // the picture is large enough to pay for it; 2 always does (as far as the
 // system gives the thread). The bytes are the same either way.
 void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,
+                        StretchMemory& memory, StretchPath path = StretchPath::Automatic, int threads = 0);
+// The same for a source of 16-bit samples (blue, green, red), each
+// sample's light its own (LightOfSample16): a picture whose samples are
+// its bytes × 257 gives the bytes of the picture of bytes.
+void LinearLightStretch(DeepInputPlane source, TBitmap& target, FilterKernel kernel, float radius,
                         StretchMemory& memory, StretchPath path = StretchPath::Automatic, int threads = 0);
 // The same with fresh memory.
 void LinearLightStretch(const TBitmap& source, TBitmap& target, FilterKernel kernel, float radius,

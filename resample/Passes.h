@@ -119,5 +119,7 @@ void VerticalPassAvx512(InputPlane work, OutputPlane target, const ContributorTa
                         int rowEnd);
 // The forms that HorizontalPassVector and VerticalPassVector (or their
 // linear-light twins) take for these lists, in words (for the trace):
-// "AVX-512", "AVX2", or "AVX2 horizontal, AVX-512 vertical".
-const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight);
+// "AVX-512", "AVX2", or "AVX2 horizontal, AVX-512 vertical". `sixteenBits`:
+// the horizontal pass in light reads 16-bit samples (AVX2 only).
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight,
+                            bool sixteenBits = false);

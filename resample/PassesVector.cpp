@@ -70,6 +70,7 @@ struct ColumnSums {
 // Store: writes pixel i of the eight rows; rows without a destination (past
 // the end of the range) are dropped.
 struct ValueLanes {
+  using In = std::uint8_t;
   using Out = std::uint8_t;
   SKALORA_AVX2 __m256 Floats(__m128i bytes) const { return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)); }
   float Float(std::uint8_t byte) const { return byte; }
@@ -79,6 +80,7 @@ struct ValueLanes {
 };
 
 struct LightLanes {
+  using In = std::uint8_t;
   using Out = float;
   const float* light;  // of each byte
   SKALORA_AVX2 __m256 Floats(__m128i bytes) const {
@@ -88,6 +90,18 @@ struct LightLanes {
   static bool OnLanes(const ContributorList&) { return true; }
   void Plain(const ContributorList& list, const std::uint8_t* in, Out* out) const { ReferenceLightPixel(list, in, out); }
   SKALORA_AVX2 void Store(const ColumnSums& sums, Out* const out[kGroupRows], int i) const;
+};
+
+// Light from 16-bit samples: LightLanes with a table of every sample.
+struct DeepLightLanes : LightLanes {
+  using In = std::uint16_t;
+  SKALORA_AVX2 __m256 Floats(__m128i samples) const {
+    return _mm256_i32gather_ps(light, _mm256_cvtepu16_epi32(samples), 4);
+  }
+  float Float(std::uint16_t sample) const { return light[sample]; }
+  void Plain(const ContributorList& list, const std::uint16_t* in, Out* out) const {
+    ReferenceLightPixel(list, in, out);
+  }
 };
 
 // Transposes eight rows of bytes into floats, one vector per byte position:
@@ -124,6 +138,37 @@ SKALORA_AVX2 void TransposeRows(const std::uint8_t* const rows[kGroupRows], int 
   }
   // The last few positions of the rows one by one, so nothing past a row is read.
   for (; k < bytes; ++k) {
+    for (int q = 0; q < kGroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = lanes.Float(rows[q][k]);
+  }
+}
+
+// The same for eight rows of 16-bit samples: scratch[8k + q] = the light
+// of row q's sample k.
+SKALORA_AVX2 void TransposeRows(const std::uint16_t* const rows[kGroupRows], int samples, float* scratch,
+                                const DeepLightLanes& lanes) {
+  int k = 0;
+  for (; k + 8 <= samples; k += 8) {
+    // An 8 x 8 block of samples: rows q, positions k .. k+7.
+    __m128i r[kGroupRows];
+    for (int q = 0; q < kGroupRows; ++q) r[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[q] + k));
+    __m128i a[8];  // pairs of rows interleaved by sample: positions 0-3, then 4-7
+    for (int pair = 0; pair < 4; ++pair) {
+      a[pair] = _mm_unpacklo_epi16(r[2 * pair], r[2 * pair + 1]);
+      a[4 + pair] = _mm_unpackhi_epi16(r[2 * pair], r[2 * pair + 1]);
+    }
+    float* to = scratch + 8 * static_cast<std::ptrdiff_t>(k);
+    for (int half = 0; half < 2; ++half) {
+      const __m128i* h = a + 4 * half;
+      const __m128i b0 = _mm_unpacklo_epi32(h[0], h[1]);  // positions 0, 1 of rows 0-3
+      const __m128i b1 = _mm_unpackhi_epi32(h[0], h[1]);  // positions 2, 3 of rows 0-3
+      const __m128i b2 = _mm_unpacklo_epi32(h[2], h[3]);  // positions 0, 1 of rows 4-7
+      const __m128i b3 = _mm_unpackhi_epi32(h[2], h[3]);  // positions 2, 3 of rows 4-7
+      const __m128i columns[4] = {_mm_unpacklo_epi64(b0, b2), _mm_unpackhi_epi64(b0, b2), _mm_unpacklo_epi64(b1, b3),
+                                  _mm_unpackhi_epi64(b1, b3)};
+      for (int c = 0; c < 4; ++c) _mm256_storeu_ps(to + 8 * (4 * half + c), lanes.Floats(columns[c]));
+    }
+  }
+  for (; k < samples; ++k) {
     for (int q = 0; q < kGroupRows; ++q) scratch[8 * static_cast<std::ptrdiff_t>(k) + q] = lanes.Float(rows[q][k]);
   }
 }
@@ -187,8 +232,9 @@ SKALORA_AVX2 inline void LightLanes::Store(const ColumnSums& sums, Out* const ou
 // Target column i of the eight rows: on the lanes, or where the list's sums
 // may need long double to come out right, the reference way, row by row.
 template <typename Lanes>
-SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch, const std::uint8_t* const in[kGroupRows],
-                            typename Lanes::Out* const out[kGroupRows], int rows, int i, const Lanes& lanes) {
+SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch,
+                            const typename Lanes::In* const in[kGroupRows], typename Lanes::Out* const out[kGroupRows],
+                            int rows, int i, const Lanes& lanes) {
   if (!Lanes::OnLanes(list)) {
     for (int q = 0; q < rows; ++q) lanes.Plain(list, in[q], out[q] + 3 * i);
     return;
@@ -199,7 +245,7 @@ SKALORA_AVX2 void OneColumn(const ContributorList& list, const float* scratch, c
 }
 
 template <typename Lanes>
-SKALORA_AVX2 void HorizontalLanesAvx2(InputPlane source, PlaneView<typename Lanes::Out> work,
+SKALORA_AVX2 void HorizontalLanesAvx2(PlaneView<const typename Lanes::In> source, PlaneView<typename Lanes::Out> work,
                                       const ContributorTable& columns, int rowBegin, int rowEnd, float* scratch,
                                       const Lanes& lanes) {
   const int width = work.Width;
@@ -208,7 +254,7 @@ SKALORA_AVX2 void HorizontalLanesAvx2(InputPlane source, PlaneView<typename Lane
   // the extra results.
   for (int r = rowBegin; r < rowEnd; r += kGroupRows) {
     const int rows = std::min(kGroupRows, rowEnd - r);
-    const std::uint8_t* in[kGroupRows];
+    const typename Lanes::In* in[kGroupRows];
     typename Lanes::Out* out[kGroupRows];
     for (int q = 0; q < kGroupRows; ++q) {
       in[q] = source.Row(r + std::min(q, rows - 1));
@@ -286,10 +332,11 @@ bool Avx512Horizontal(const ContributorTable& columns, int sourceWidth) {
 
 }  // namespace
 
-const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight) {
+const char* VectorPassForms(const ContributorTable& columns, int sourceWidth, bool linearLight, bool sixteenBits) {
   static const bool lightAvx512 = Avx512LightPassesAvailable();
-  const bool horizontal = linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
-                                      : Avx512Horizontal(columns, sourceWidth);
+  const bool horizontal = sixteenBits   ? false
+                          : linearLight ? lightAvx512 && Avx512HorizontalPassFits(columns, sourceWidth)
+                                        : Avx512Horizontal(columns, sourceWidth);
   const bool vertical = Avx512Vertical();
   if (horizontal && vertical) return "AVX-512";
   if (horizontal) return "AVX-512 horizontal, AVX2 vertical";
@@ -313,6 +360,16 @@ void HorizontalPassAvx2(InputPlane source, OutputPlane work, const ContributorTa
 void HorizontalLightPassAvx2(InputPlane source, LightOutputPlane work, const ContributorTable& columns, int rowBegin,
                              int rowEnd, float* scratch) {
   HorizontalLanesAvx2(source, work, columns, rowBegin, rowEnd, scratch, LightLanes{LightTables().LightOfByte});
+}
+
+void HorizontalLightPassAvx2(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                             int rowBegin, int rowEnd, float* scratch) {
+  HorizontalLanesAvx2(source, work, columns, rowBegin, rowEnd, scratch, DeepLightLanes{{LightOfSample16()}});
+}
+
+void HorizontalLightPassVector(DeepInputPlane source, LightOutputPlane work, const ContributorTable& columns,
+                               int rowBegin, int rowEnd, float* scratch) {
+  HorizontalLightPassAvx2(source, work, columns, rowBegin, rowEnd, scratch);
 }
 
 void HorizontalLightPassVector(InputPlane source, LightOutputPlane work, const ContributorTable& columns,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,17 @@ SrgbLightTables BuildTables() {
 const SrgbLightTables& LightTables() {
   static const SrgbLightTables tables = BuildTables();
   return tables;
+}
+
+const float* LightOfSample16() {
+  // b / 255 and b × 257 / 65535 are the same number, and each division is
+  // rounded once: the same long double, the same light.
+  static const std::vector<float> light = [] {
+    std::vector<float> table(65536);
+    for (std::size_t v = 0; v < table.size(); ++v) table[v] = static_cast<float>(Decode(v / 65535.0L));
+    return table;
+  }();
+  return light.data();
 }
 
 std::uint8_t LinearToSrgb(float light) { return LinearToSrgb(light, LightTables()); }

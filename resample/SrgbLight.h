@@ -46,6 +46,15 @@ const SrgbLightTables& LightTables();
 // The light that an sRGB byte stands for, 0 to 1.
 inline float SrgbToLinear(std::uint8_t value) { return LightTables().LightOfByte[value]; }
 
+// The light of each 16-bit sRGB sample (0 to 65535), by the curve and the
+// arithmetic of LightOfByte's entries, so that the sample b × 257 has
+// exactly the light of byte b: 65536 floats (256 KiB), built once, on first
+// use, apart from the byte tables.
+const float* LightOfSample16();
+inline float SrgbToLinear16(std::uint16_t value) {
+  return LightOfSample16()[value];
+}
+
 // The sRGB byte of `light`: light below the first bound is 0, at or above
 // the last one 255. SrgbToLinear's light comes back to its own byte.
 std::uint8_t LinearToSrgb(float light);

@@ -27,10 +27,12 @@ bool UseVectorPasses(StretchPath path) {
   return false;
 }
 
-void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth) {
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth, bool sixteenBits) {
   if (!TraceOn()) return;
-  Trace("passes", vector ? VectorPassForms(columns, sourceWidth, linearLight) : "reference",
-        linearLight ? ", in linear light" : "");
+  Trace("passes", vector ? VectorPassForms(columns, sourceWidth, linearLight, sixteenBits) : "reference",
+        sixteenBits   ? ", in linear light from 16-bit samples"
+        : linearLight ? ", in linear light"
+                      : "");
 }
 
 AxisLists ClaimLists(ContributorCache& cache, int width, int height, int targetWidth, int targetHeight,

@@ -17,8 +17,9 @@ bool UseVectorPasses(StretchPath path);
 
 // Says in the trace which passes a stretch over these columns' lists runs:
 // the vector passes' forms (VectorPassForms) or the reference passes, in
-// linear light or not.
-void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth);
+// linear light (from 16-bit samples) or not.
+void TracePasses(bool vector, bool linearLight, const ContributorTable& columns, int sourceWidth,
+                 bool sixteenBits = false);
 
 // The tables of both axes' lists.
 struct AxisLists {

@@ -26,6 +26,7 @@
 #include "files/FileNames.h"
 #include "formats/FormatErrors.h"
 #include "formats/PhotoKind.h"
+#include "image/DeepPicture.h"
 #include "image/Errors.h"
 #include "image/TurnUpright.h"
 #include "messages/Messages.h"
@@ -367,6 +368,23 @@ std::vector<std::string> ResampleFile(WorkingState& state, const TFileOrder& ord
   return warnings;
 }
 
+// ResampleAndSave for a picture of 16-bit samples, in linear light: the
+// same size, window ("Fill box") and steps, each sample's own light.
+std::vector<std::string> ResampleDeepAndSave(WorkingState& state, const TFileOrder& order, TFileWork& work,
+                                             const TDeepPicture& source, bool turnedUpright) {
+  const Choices& choices = order.FileChoices;
+  TBitmap& target = state.TargetBitmap;
+  SizeTarget(target, choices, source.Width(), source.Height());
+  const TSourceWindow window = SourceWindowFor(choices, {source.Width(), source.Height()});
+  work.Step();
+  const DeepInputPlane cut{source.Row(window.Y) + 3 * static_cast<std::ptrdiff_t>(window.X), source.Stride(),
+                           window.Width, window.Height};
+  LinearLightStretch(cut, target, state.SelectedKernel, kStretchRadius, state.ResizeScratch.Stretch,
+                     StretchPath::Automatic, state.ResizeThreads);
+  work.Step();
+  return WriteTarget(state, order, work, turnedUpright);
+}
+
 std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrder& order, TFileWork& work,
                                             TPhotoType type) {
   const std::string& fileName = order.Input;
@@ -381,6 +399,7 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
   // decoded whole, turned upright if it is stored otherwise, and resized.
   TOtherOrientation orientation;
   bool turn = false;
+  bool deep = false;
   const auto needed = [&]() -> std::uint64_t {
     const TPhotoHeader& header = photo.Header();
     if (!background && header.HasAlpha)
@@ -393,22 +412,33 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
     CheckOutputSize(output, choices);
     const TJPEGImage::THeader asDecoded{header.Width, header.Height, header.Components, false, 0};
     const bool linear = choices.LinearLight && !state.UsePlaneStretcher;
+    // Samples of more than 8 bits keep their precision into linear light:
+    // decoded as 16-bit samples, twice the bytes of the bitmap.
+    deep = linear && header.BitsPerSample > 8;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height);
     const TOutputEncoding encoding{choices.Optimize || WritesProgressive(choices.Progressive, false),
                                    WritesFullChroma(choices.Subsampling, EncoderQuality(choices.Quality)),
                                    DecodedComponents(header, onto) == 1};
     // A picture turned upright is there twice.
     return ResampleMemory(asDecoded, photo.FileBytes() + header.DecodeBytes, /*decodedWhole=*/true, output, linear,
                           encoding) +
-           (turn ? static_cast<std::uint64_t>(header.Width) * static_cast<std::uint64_t>(header.Height) * 3 : 0);
+           (turn ? pixels * 3 : 0) + (deep ? pixels * 3 * (turn ? 2 : 1) : 0);
   };
   std::optional<TMemoryReservation> memory;
   TrimAfterFile trim{state};
   ReadWithinBudget(photo, fileName, type, choices.MaxPixels, order.InputNamed, work, needed, memory);
   trim.trim = work.MemoryTotal() != 0 && memory && memory->Bytes() > kKeptBetweenFiles;
   const TPhotoHeader& header = photo.Header();
+  TDeepPicture deepSource;
   try {
-    photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, onto, state.ResizeThreads);
-    if (turn) TurnUpright(state.StoredBitmap, state.SourceBitmap, orientation.Stored);
+    if (deep) {
+      TDeepPicture stored;
+      photo.Decode(turn ? stored : deepSource, onto, state.ResizeThreads);
+      if (turn) TurnUpright(stored, deepSource, orientation.Stored);
+    } else {
+      photo.Decode(turn ? state.StoredBitmap : state.SourceBitmap, onto, state.ResizeThreads);
+      if (turn) TurnUpright(state.StoredBitmap, state.SourceBitmap, orientation.Stored);
+    }
   } catch (const std::bad_alloc&) {
     throw ENotEnoughMemory(static_cast<std::uint64_t>(header.Width), static_cast<std::uint64_t>(header.Height));
   }
@@ -419,9 +449,12 @@ std::vector<std::string> ResampleOtherPhoto(WorkingState& state, const TFileOrde
   bool hdr = false;
   TPhotoSegments segments = CarriedSegments(photo, choices, hdr);
   const std::string leftOut = segments.IccProfileLeftOut;
-  state.JpegImage.NoteOtherPhoto(state.SourceBitmap.Width(), state.SourceBitmap.Height(),
+  state.JpegImage.NoteOtherPhoto(deep ? deepSource.Width() : state.SourceBitmap.Width(),
+                                 deep ? deepSource.Height() : state.SourceBitmap.Height(),
                                  DecodedComponents(header, onto), std::move(segments), photo.InputMode());
-  std::vector<std::string> warnings = ResampleAndSave(state, order, work, /*turnedUpright=*/orientation.ExifReset);
+  std::vector<std::string> warnings =
+      deep ? ResampleDeepAndSave(state, order, work, deepSource, /*turnedUpright=*/orientation.ExifReset)
+           : ResampleAndSave(state, order, work, /*turnedUpright=*/orientation.ExifReset);
   warnings.insert(warnings.end(), damage.begin(), damage.end());
   if (header.Pictures > 1) warnings.push_back(Message(MessageId::FirstPictureOnly, header.Pictures - 1));
   if (hdr) warnings.push_back(Message(MessageId::HdrWrittenAsCoded));

@@ -550,14 +550,18 @@ TEST_F(HeadlessOutputsTest, OtherPhotosEndToEndAndTheirNamesMeet) {
   jpegtest::WriteBytes(dir.Path("phone/scan.png"), otherphotos::EncodePng(picture));
   jpegtest::WriteBytes(dir.Path("phone/web.webp"), otherphotos::EncodeWebp(picture));
   jpegtest::WriteBytes(dir.Path("phone/pages.tif"), otherphotos::EncodeTiff({picture, picture}));
+  const std::vector<std::uint8_t> avif = otherphotos::EncodeAvif(picture);
+  ASSERT_FALSE(avif.empty()) << "avifenc";
+  jpegtest::WriteBytes(dir.Path("phone/photo.avif"), avif);
   for (const char* jobs : {"1", "2"}) {
     SCOPED_TRACE(jobs);
     for (const std::string& name : Entries("phone"))
       if (name.starts_with("# ")) std::filesystem::remove(dir.Path("phone/" + name));
     EXPECT_EQ(Run({"--jobs", jobs, "--size", "48", dir.Path("phone")}), 1);
-    EXPECT_EQ(Entries("phone"), (Names{"# IMG_0001.jpg", "# pages.jpg", "# scan.jpg", "# web.jpg", "IMG_0001.HEIC",
-                                       "IMG_0001.JPG", "pages.tif", "scan.png", "web.webp"}));
-    for (const char* output : {"# IMG_0001.jpg", "# pages.jpg", "# scan.jpg", "# web.jpg"})
+    EXPECT_EQ(Entries("phone"),
+              (Names{"# IMG_0001.jpg", "# pages.jpg", "# photo.jpg", "# scan.jpg", "# web.jpg", "IMG_0001.HEIC",
+                     "IMG_0001.JPG", "pages.tif", "photo.avif", "scan.png", "web.webp"}));
+    for (const char* output : {"# IMG_0001.jpg", "# pages.jpg", "# photo.jpg", "# scan.jpg", "# web.jpg"})
       EXPECT_EQ(Width(dir.Path("phone/") + output), 48) << output;
     EXPECT_EQ(err.str(), dir.Path("phone/IMG_0001.JPG") + ": its output " + dir.Path("phone/# IMG_0001.jpg") +
                              " is already the output of " + dir.Path("phone/IMG_0001.HEIC") +
@@ -571,7 +575,8 @@ TEST_F(HeadlessOutputsTest, OtherPhotosEndToEndAndTheirNamesMeet) {
   EXPECT_EQ(Entries("phone").front(), "# IMG_0001.JPG");
   const std::string skipped = ": skipped (the Fixed Ratio page reads JPEG files only)\n";
   EXPECT_EQ(err.str(), dir.Path("phone/IMG_0001.HEIC") + skipped + dir.Path("phone/pages.tif") + skipped +
-                           dir.Path("phone/scan.png") + skipped + dir.Path("phone/web.webp") + skipped);
+                           dir.Path("phone/photo.avif") + skipped + dir.Path("phone/scan.png") + skipped +
+                           dir.Path("phone/web.webp") + skipped);
 }
 
 // The outputs of other photos are recorded as a JPEG's are ("# IMG_0001.jpg"

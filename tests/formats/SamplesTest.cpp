@@ -71,6 +71,50 @@ TEST(SamplesToRow, GrayWithAlphaOnGrayStaysGray) {
   EXPECT_EQ(out[2], std::lround((32768.0L / 65535 * 32768.0L / 65535 + 128.0L / 255 * (1 - 32768.0L / 65535)) * 255));
 }
 
+// As 16-bit samples: every value of each depth to round(v × 65535 / max)
+// in all three, 16-bit ones as they are; alpha of 16 bits laid on the
+// background in one rounding, straight and premultiplied, as long double
+// works it out.
+TEST(SamplesToDeepRow, EveryValueAndAlphaRoundedOnceToSixteenBits) {
+  for (const std::uint32_t max : {1023u, 4095u, 65535u}) {
+    SCOPED_TRACE(max);
+    std::vector<std::uint16_t> gray(max + 1);
+    for (std::uint32_t v = 0; v <= max; ++v) gray[v] = static_cast<std::uint16_t>(v);
+    std::vector<std::uint16_t> out(3 * gray.size());
+    SamplesToDeepRow(gray.data(), {1, max, false}, static_cast<int>(gray.size()), {}, out.data());
+    int wrong = 0;
+    for (std::uint32_t v = 0; v <= max; ++v)
+      for (int c = 0; c < 3; ++c) wrong += out[3 * v + c] != std::lround(v * 65535.0L / max);
+    EXPECT_EQ(wrong, 0);
+  }
+  const TBackground background{10, 128, 250};
+  for (const bool premultiplied : {false, true}) {
+    SCOPED_TRACE(premultiplied);
+    std::vector<std::uint16_t> rgba;
+    for (std::uint32_t a = 0; a <= 65535; a += 257 * 3 + 1)
+      for (std::uint32_t c = 0; c <= 65535; c += 991) {
+        if (premultiplied && c > a) continue;
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(premultiplied ? a - c : 65535 - c),
+                     static_cast<std::uint16_t>(c / 2), static_cast<std::uint16_t>(a)});
+      }
+    const int width = static_cast<int>(rgba.size() / 4);
+    std::vector<std::uint16_t> out(3 * static_cast<std::size_t>(width));
+    SamplesToDeepRow(rgba.data(), {4, 65535, premultiplied}, width, background, out.data());
+    int wrong = 0;
+    for (int i = 0; i < width; ++i) {
+      const long double alpha = rgba[i * 4 + 3] / 65535.0L;
+      const std::uint8_t backgroundOf[3] = {background.Red, background.Green, background.Blue};
+      for (int c = 0; c < 3; ++c) {
+        const long double colour = rgba[i * 4 + c] / 65535.0L;
+        const long double value = (premultiplied ? colour : colour * alpha) + backgroundOf[c] / 255.0L * (1 - alpha);
+        wrong += out[i * 3 + (2 - c)] != std::lround(value * 65535.0L);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(ParseBackground, SixHexDigitsWithOrWithoutTheirHash) {
   EXPECT_EQ(ParseBackground("#FFFFFF"), (TBackground{255, 255, 255}));
   EXPECT_EQ(ParseBackground("0a80fF"), (TBackground{10, 128, 255}));

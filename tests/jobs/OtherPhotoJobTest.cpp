@@ -25,6 +25,7 @@
 #include "app/jobs/ResampleJob.h"
 #include "image/TurnUpright.h"
 #include "resample/Kernels.h"
+#include "resample/LinearLightStretch.h"
 
 namespace {
 
@@ -251,6 +252,110 @@ TEST_F(OtherPhotoJobTest, ProfilesAndColourNumbersFollowTheJpegRule) {
   Run("pq.heic", otherphotos::EncodeHeic(picture, {}, {.Primaries = 9, .Transfer = 16}));
   EXPECT_EQ(warnings,
             std::vector<std::string>{"its HDR colours (PQ or HLG) were written as coded, without tone mapping"});
+}
+
+// A monochrome HEIF or AVIF, which the library decodes to three equal
+// channels, is written as one gray component: the bytes of its gray
+// resized and encoded gray, with alpha on a gray background too; with
+// colour numbers of other primaries converted to sRGB it stays gray.
+TEST_F(OtherPhotoJobTest, AMonochromeHeifOrAvifIsWrittenGray) {
+  // The library's decode as gray samples: its red, and its alpha.
+  const auto grayOf = [](const Samples& rgb) {
+    Samples gray{rgb.Width, rgb.Height, rgb.Channels == 4 ? 2 : 1, 8, {}};
+    for (int y = 0; y < rgb.Height; ++y)
+      for (int x = 0; x < rgb.Width; ++x) {
+        EXPECT_TRUE(rgb.At(x, y, 0) == rgb.At(x, y, 1) && rgb.At(x, y, 1) == rgb.At(x, y, 2));
+        gray.Values.push_back(rgb.At(x, y, 0));
+        if (gray.Channels == 2) gray.Values.push_back(rgb.At(x, y, 3));
+      }
+    return gray;
+  };
+  const Samples gray = PhotoSamples(96, 64, 1, 8);
+  const Bytes avif = otherphotos::EncodeAvif(gray);
+  ASSERT_FALSE(avif.empty()) << "avifenc";
+  const std::pair<const char*, Bytes> cases[] = {
+      {"gray.heic", otherphotos::EncodeHeic(gray)},
+      {"gray-alpha.heic", otherphotos::EncodeHeic(PhotoSamples(96, 64, 2, 8))},
+      {"gray.avif", avif},
+  };
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    const Bytes output = Run(name, file);
+    EXPECT_EQ(jpegtest::InspectJpeg(output).components, 1);
+    EXPECT_TRUE(SameBytes(Expected(Flattened(grayOf(otherphotos::HeifDecode(file))), output), output));
+  }
+  choices.KeepProfile = false;
+  const Bytes p3 = Run("p3.heic", otherphotos::EncodeHeic(gray, {}, {.Primaries = 12, .Transfer = 13}));
+  EXPECT_EQ(jpegtest::InspectJpeg(p3).components, 1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// What the program writes for these 16-bit samples (without alpha) resized
+// in linear light: each sample's own light, by the plain passes.
+Bytes ExpectedInLinearLight(const Samples& picture, const Bytes& output, FilterKernel kernel) {
+  std::vector<std::uint16_t> deep;
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x)
+      for (const int channel : {2, 1, 0}) deep.push_back(picture.At(x, y, picture.Channels == 1 ? 0 : channel));
+  const jpegtest::JpegFacts facts = jpegtest::InspectJpeg(output);
+  TBitmap target;
+  target.SetSize(facts.width, facts.height);
+  StretchMemory memory;
+  LinearLightStretch(DeepInputPlane{deep.data(), 3 * picture.Width, picture.Width, picture.Height}, target, kernel,
+                     3.0f, memory, StretchPath::Reference, 1);
+  return jpegtest::ReferenceEncode(jpegtest::ToRgb(target),
+                                   {.quality = 80, .optimize = true, .gray = picture.Channels == 1});
+}
+
+// The samples as 16 bits: each 8-bit value v as v × 257.
+Samples As16Bits(Samples picture) {
+  for (std::uint16_t& value : picture.Values) value = static_cast<std::uint16_t>(value * 257);
+  picture.Bits = 16;
+  return picture;
+}
+
+// In linear light 16-bit samples keep their precision: a 16-bit PNG's and
+// TIFF's output is the plain passes' resize of each sample's own light (not
+// that of its nearest byte), gray too; and an 8-bit picture stored as 16
+// bits gives the bytes of its 8-bit file, turned upright, cut by "Fill
+// box", with either filter.
+TEST_F(OtherPhotoJobTest, SixteenBitSamplesKeepTheirPrecisionInLinearLight) {
+  choices.LinearLight = true;
+  const Samples rgb16 = PhotoSamples(97, 61, 3, 16), gray16 = PhotoSamples(97, 61, 1, 16);
+  const std::pair<ResizeFilter, FilterKernel> filters[] = {{ResizeFilter::Sharp, Lanczos3Kernel},
+                                                           {ResizeFilter::Normal, MitchellKernel}};
+  for (const auto& [filter, kernel] : filters) {
+    choices.Filter = filter;
+    SCOPED_TRACE(static_cast<int>(filter));
+    const Bytes png = Run("rgb16.png", otherphotos::EncodePng(rgb16));
+    EXPECT_TRUE(SameBytes(ExpectedInLinearLight(rgb16, png, kernel), png));
+    const Bytes tiff = Run("rgb16.tif", otherphotos::EncodeTiff({rgb16}));
+    EXPECT_TRUE(SameBytes(png, tiff));
+    const Bytes gray = Run("gray16.png", otherphotos::EncodePng(gray16));
+    EXPECT_EQ(jpegtest::InspectJpeg(gray).components, 1);
+    EXPECT_TRUE(SameBytes(ExpectedInLinearLight(gray16, gray, kernel), gray));
+  }
+  // The nearest bytes' light gives other bytes.
+  Samples rounded = rgb16;
+  for (std::uint16_t& value : rounded.Values) value = static_cast<std::uint16_t>((2 * value + 257) / 514);
+  rounded.Bits = 8;
+  EXPECT_FALSE(
+      SameBytes(Run("rgb16.png", otherphotos::EncodePng(rgb16)), Run("rounded.png", otherphotos::EncodePng(rounded))));
+
+  const Samples rgb8 = PhotoSamples(97, 61, 3, 8), gray8 = PhotoSamples(97, 61, 1, 8);
+  for (const ResizeSide side : {ResizeSide::LongestSide, ResizeSide::Fill}) {
+    choices.ResizeTo = side;
+    choices.BoxWidth = 30;
+    choices.BoxHeight = 40;
+    SCOPED_TRACE(static_cast<int>(side));
+    EXPECT_TRUE(SameBytes(Run("rgb8.png", otherphotos::EncodePng(rgb8)),
+                          Run("rgb16.png", otherphotos::EncodePng(As16Bits(rgb8)))));
+    EXPECT_TRUE(SameBytes(Run("gray8.png", otherphotos::EncodePng(gray8)),
+                          Run("gray16.png", otherphotos::EncodePng(As16Bits(gray8)))));
+    EXPECT_TRUE(SameBytes(Run("turned8.tif", otherphotos::EncodeTiff({rgb8}, {}, {.Orientation = 6})),
+                          Run("turned16.tif", otherphotos::EncodeTiff({As16Bits(rgb8)}, {}, {.Orientation = 6}))));
+  }
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(OtherPhotoJobTest, AlphaGoesOntoTheChosenBackground) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -354,6 +355,127 @@ TEST_P(HorizontalLightPassesTest, GiveTheReferenceFloatsOfTheirRowsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, HorizontalLightPassesTest,
                          testing::Values(PassForm::Avx2, PassForm::Avx512, PassForm::Automatic), FormName);
+
+// Rows of 16-bit samples (blue, green, red) and a padding of samples after
+// each row, which no pass may read as a pixel.
+struct DeepRows {
+  int width, height, stride;
+  std::vector<std::uint16_t> samples;
+  DeepRows(int width, int height)
+      : width(width), height(height), stride(3 * width + 5), samples(static_cast<std::size_t>(stride) * height) {}
+  std::uint16_t& At(int y, int i) { return samples[static_cast<std::size_t>(y) * stride + i]; }
+  DeepInputPlane In() const { return {samples.data(), stride, width, height}; }
+};
+
+// The horizontal pass in linear light of 16-bit rows, as HorizontalLightPass
+// does it of bytes; the reference form without `form`.
+LightRows HorizontalDeepLightPass(std::optional<PassForm> form, const DeepRows& source, const ContributorTable& columns,
+                                  int first, int end) {
+  LightRows work(columns.Size(), source.height, 77.0f, -99.0f);
+  std::vector<float> scratch(HorizontalScratchFloats(source.width));
+  if (!form)
+    HorizontalLightPassReference(source.In(), work.Out(), columns, first, end);
+  else if (*form == PassForm::Avx2)
+    HorizontalLightPassAvx2(source.In(), work.Out(), columns, first, end, scratch.data());
+  else
+    HorizontalLightPassVector(source.In(), work.Out(), columns, first, end, scratch.data());
+  return work;
+}
+
+// Each form of the horizontal pass in linear light from 16-bit samples
+// against the reference, bit for bit, padding included: random samples
+// over the whole range (padding too), the cases of the pass from bytes.
+using HorizontalDeepLightPasses = PassFormTest;
+TEST_P(HorizontalDeepLightPasses, GiveTheReferenceFloatsOfTheirRowsAlone) {
+  std::mt19937 random(20270103);
+  const struct {
+    int width, targetWidth, height, first, end;
+  } cases[] = {
+      {2000, 600, 40, 0, 40}, {2000, 600, 40, 3, 37},  {1333, 200, 17, 16, 17}, {4000, 12, 20, 0, 20},
+      {257, 256, 33, 1, 33},  {96, 300, 9, 0, 9},      {7, 3, 5, 0, 5},         {1, 4, 3, 0, 3},
+      {640, 1, 18, 2, 18},    {300, 1920, 32, 16, 32},
+  };
+  for (int round = 0; round < 40; ++round) {
+    const auto& fixed = cases[round % std::size(cases)];
+    int width = fixed.width, targetWidth = fixed.targetWidth, height = fixed.height, first = fixed.first,
+        end = fixed.end;
+    if (round >= static_cast<int>(std::size(cases))) {
+      width = 1 + static_cast<int>(random() % 900);
+      targetWidth = 1 + static_cast<int>(random() % (round % 3 == 0 ? 2 * width + 2 : width / 4 + 2));
+      height = 1 + static_cast<int>(random() % 40);
+      first = static_cast<int>(random() % static_cast<unsigned>(height));
+      end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(height - first));
+    }
+    const FilterEntry& filter = FilterTable[round % kFilterCount];
+    const float radius = round % 2 == 0 ? 3.0f : filter.Radius;
+    DeepRows source(width, height);
+    for (std::uint16_t& sample : source.samples) sample = static_cast<std::uint16_t>(random());
+    ContributorTable columns;
+    columns.Build(width, targetWidth, filter.Kernel, radius);
+    SCOPED_TRACE(testing::Message() << filter.Name << " radius " << radius << ", " << width << " -> " << targetWidth
+                                    << ", rows " << first << ".." << end << " of " << height);
+    ASSERT_TRUE(SameFloats(HorizontalDeepLightPass(std::nullopt, source, columns, first, end),
+                           HorizontalDeepLightPass(GetParam(), source, columns, first, end)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HorizontalDeepLightPasses, testing::Values(PassForm::Avx2, PassForm::Automatic),
+                         FormName);
+
+// A picture of bytes stored as 16 bits (each byte b as b × 257) gives the
+// light of the bytes bit for bit, in the reference form and on the lanes.
+TEST(DeepLightPasses, BytesStoredAs16BitsGiveTheLightOfTheBytes) {
+  std::mt19937 random(7);
+  for (int b = 0; b < 256; ++b)
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(SrgbToLinear16(static_cast<std::uint16_t>(b * 257))),
+              std::bit_cast<std::uint32_t>(SrgbToLinear(static_cast<std::uint8_t>(b))))
+        << b;
+  const std::pair<int, int> sizes[] = {{333, 100}, {96, 250}, {17, 5}};
+  for (const auto& [width, targetWidth] : sizes) {
+    TBitmap bytes = TestPicture(width, 19, random);
+    DeepRows deep(width, 19);
+    for (int y = 0; y < 19; ++y)
+      for (int i = 0; i < 3 * width; ++i) deep.At(y, i) = static_cast<std::uint16_t>(bytes.ScanLine(y)[i] * 257);
+    ContributorTable columns;
+    columns.Build(width, targetWidth, MitchellKernel, 2.0f);
+    SCOPED_TRACE(testing::Message() << width << " -> " << targetWidth);
+    EXPECT_TRUE(SameFloats(HorizontalLightPass(std::nullopt, bytes, columns, 0, 19),
+                           HorizontalDeepLightPass(std::nullopt, deep, columns, 0, 19)));
+    if (VectorPassesAvailable())
+      EXPECT_TRUE(SameFloats(HorizontalLightPass(PassForm::Avx2, bytes, columns, 0, 19),
+                             HorizontalDeepLightPass(PassForm::Avx2, deep, columns, 0, 19)));
+  }
+}
+
+// Flat stays flat: every 16-bit level, a flat picture of it reduced and
+// enlarged in linear light with both kernels, comes out as the byte nearest
+// to it (round(v × 255 / 65535)) at every pixel.
+TEST(DeepLightPasses, EveryFlatLevelGivesItsNearestByte) {
+  struct Axis {
+    int from, to;
+    FilterKernel kernel;
+    float radius;
+  };
+  const Axis axes[] = {{11, 4, Lanczos3Kernel, 3.0f}, {3, 8, Lanczos3Kernel, 3.0f}, {10, 3, MitchellKernel, 2.0f}};
+  for (const Axis& axis : axes) {
+    ContributorTable columns, rows;
+    columns.Build(axis.from, axis.to, axis.kernel, axis.radius);
+    rows.Build(axis.from, axis.to, axis.kernel, axis.radius);
+    DeepRows flat(axis.from, axis.from);
+    LightRows work(axis.to, axis.from, 0.0f, 0.0f);
+    TBitmap target = Canvas(axis.to, axis.to, 0, 0);
+    const OutputPlane out = ViewOf<std::uint8_t>(target);
+    for (int v = 0; v < 65536; ++v) {
+      std::fill(flat.samples.begin(), flat.samples.end(), static_cast<std::uint16_t>(v));
+      HorizontalLightPassReference(flat.In(), work.Out(), columns, 0, axis.from);
+      VerticalLightPassReference(work.In(), out, rows, 0, axis.to);
+      const auto nearest = static_cast<std::uint8_t>((2 * v + 257) / 514);
+      for (int y = 0; y < axis.to; ++y)
+        for (int i = 0; i < 3 * axis.to; ++i)
+          ASSERT_EQ(target.ScanLine(y)[i], nearest) << "level " << v << ", " << axis.from << " -> " << axis.to;
+    }
+  }
+}
 
 // The vertical pass in linear light of target rows [first, end) from `work`
 // (seen from row `fromRow` on, as a window of rows) into a target whose

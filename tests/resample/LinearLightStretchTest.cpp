@@ -12,6 +12,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Differences.h"
 #include "TestPicture.h"
@@ -143,6 +144,65 @@ TEST_P(LinearLightPathsTest, TwoStripesGiveTheBytesOfOne) {
     LinearLightStretch(source, one, Lanczos3Kernel, 3.0f, StretchPath::Reference, 1);
     LinearLightStretch(source, two, Lanczos3Kernel, 3.0f, GetParam(), 2);
     EXPECT_TRUE(testsupport::SamePixels(one, two));
+  }
+}
+
+// A picture of bytes stored as 16-bit samples (each byte b as b × 257)
+// gives the bytes of the picture of bytes, whole, in a window of it (its
+// rows a longer step apart, as "Fill box" cuts it), on one thread and in
+// two stripes; and a 16-bit picture that is not one of bytes does not.
+TEST_P(LinearLightPathsTest, BytesStoredAs16BitsGiveTheBytesOfTheBytes) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> byte(0, 255);
+  TBitmap source;
+  source.SetSize(90, 700);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < 3 * source.Width(); ++x) source.ScanLine(y)[x] = static_cast<std::uint8_t>(byte(random));
+  std::vector<std::uint16_t> deep;
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < 3 * source.Width(); ++x)
+      deep.push_back(static_cast<std::uint16_t>(source.ScanLine(y)[x] * 257));
+  const DeepInputPlane whole{deep.data(), 3 * source.Width(), source.Width(), source.Height()};
+  // Columns 10 .. 69, rows 50 .. 649.
+  const DeepInputPlane window{deep.data() + 50 * whole.Step + 3 * 10, whole.Step, 60, 600};
+  TBitmap cut;
+  cut.SetSize(60, 600);
+  for (int y = 0; y < 600; ++y) std::copy_n(source.ScanLine(50 + y) + 3 * 10, 3 * 60, cut.ScanLine(y));
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    TBitmap expected, actual;
+    expected.SetSize(31, 250);
+    actual.SetSize(31, 250);
+    LinearLightStretch(source, expected, Lanczos3Kernel, 3.0f, StretchPath::Reference, 1);
+    StretchMemory memory;
+    LinearLightStretch(whole, actual, Lanczos3Kernel, 3.0f, memory, GetParam(), threads);
+    EXPECT_TRUE(testsupport::SamePixels(expected, actual));
+    LinearLightStretch(cut, expected, MitchellKernel, 2.0f, StretchPath::Reference, 1);
+    LinearLightStretch(window, actual, MitchellKernel, 2.0f, memory, GetParam(), threads);
+    EXPECT_TRUE(testsupport::SamePixels(expected, actual));
+    for (std::uint16_t& sample : deep) sample ^= 0x40;  // off the bytes' levels, then back
+    LinearLightStretch(window, actual, MitchellKernel, 2.0f, memory, GetParam(), threads);
+    EXPECT_FALSE(testsupport::SamePixels(expected, actual));
+    for (std::uint16_t& sample : deep) sample ^= 0x40;
+  }
+}
+
+// Flat stays flat from 16-bit samples too: a flat picture of levels between
+// the bytes' comes out as the nearest byte of each, at every size.
+TEST_P(LinearLightPathsTest, Flat16BitPicturesStayFlat) {
+  const std::uint16_t levels[] = {0, 1, 128, 129, 300, 32767, 32896, 50000, 65406, 65535};
+  for (const std::uint16_t level : levels) {
+    const std::vector<std::uint16_t> flat(3 * 40 * 30, level);
+    const DeepInputPlane source{flat.data(), 3 * 40, 40, 30};
+    const auto nearest = static_cast<std::uint8_t>((2 * level + 257) / 514);
+    for (const auto& [width, height] : {std::pair{13, 7}, {40, 30}, {97, 61}, {1, 1}}) {
+      TBitmap target;
+      target.SetSize(width, height);
+      StretchMemory memory;
+      LinearLightStretch(source, target, Lanczos3Kernel, 3.0f, memory, GetParam());
+      EXPECT_TRUE(testsupport::SamePixels(Flat(width, height, nearest, nearest, nearest), target))
+          << level << " to " << width << "x" << height;
+    }
   }
 }
 

@@ -5,11 +5,11 @@
 // Writes a photo-like picture of another kind than JPEG to OUT, for the
 // fuzzers' seeds, scripts and benchmarks. KIND: png, png16, png-gray,
 // png-alpha, png-interlaced, tiff, tiff16, tiff-tiled, tiff-pages, webp,
-// webp-lossy, webp-animated, heic, heic-alpha, avif; or one of png, webp,
-// heic, tiff with "-camera": stored on its side (EXIF Orientation 6 with a
-// camera's EXIF, XMP, a colour profile; HEIC as its own rotation). The
-// same arguments give the same bytes, but for the HEVC and AV1 encoders'
-// own choices.
+// webp-lossy, webp-animated, heic, heic-alpha, heic-gray, avif, avif-gray;
+// or one of png, webp, heic, tiff with "-camera": stored on its side (EXIF
+// Orientation 6 with a camera's EXIF, XMP, a colour profile; HEIC as its
+// own rotation). The same arguments give the same bytes, but for the HEVC
+// and AV1 encoders' own choices.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
   if (kind == "heic") bytes = EncodeHeic(rgb);
   if (kind == "heic-alpha") bytes = EncodeHeic(PhotoSamples(width, height, 4, 8));
   if (kind == "heic-camera") bytes = EncodeHeic(rgb, camera, {.Orientation = 6});
+  if (kind == "heic-gray") bytes = EncodeHeic(PhotoSamples(width, height, 1, 8));
   if (kind == "avif") bytes = EncodeAvif(rgb);
+  if (kind == "avif-gray") bytes = EncodeAvif(PhotoSamples(width, height, 1, 8));
   if (bytes.empty()) {
     std::cerr << "make_other_photo: no picture of kind \"" << kind << "\"\n";
     return 2;

@@ -423,17 +423,32 @@ std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carr
   heif_encoder* encoder = nullptr;
   HeifCheck(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder));
   HeifCheck(heif_encoder_set_lossy_quality(encoder, options.Quality));
-  const bool alpha = picture.Channels == 4;
   heif_image* image = nullptr;
-  HeifCheck(heif_image_create(picture.Width, picture.Height, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image));
-  HeifCheck(heif_image_add_plane(image, heif_channel_interleaved, picture.Width, picture.Height, 8));
-  int stride = 0;
-  std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-  for (int y = 0; y < picture.Height; ++y)
-    for (int x = 0; x < picture.Width * picture.Channels; ++x)
-      plane[static_cast<std::ptrdiff_t>(y) * stride + x] =
-          static_cast<std::uint8_t>(picture.Values[static_cast<std::size_t>(y) * picture.Width * picture.Channels + x]);
+  if (picture.Channels <= 2) {
+    // Gray as a monochrome picture: its Y plane, and its alpha in a plane of its own.
+    HeifCheck(
+        heif_image_create(picture.Width, picture.Height, heif_colorspace_monochrome, heif_chroma_monochrome, &image));
+    const heif_channel channels[] = {heif_channel_Y, heif_channel_Alpha};
+    for (int channel = 0; channel < picture.Channels; ++channel) {
+      HeifCheck(heif_image_add_plane(image, channels[channel], picture.Width, picture.Height, 8));
+      int stride = 0;
+      std::uint8_t* plane = heif_image_get_plane(image, channels[channel], &stride);
+      for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+          plane[static_cast<std::ptrdiff_t>(y) * stride + x] = static_cast<std::uint8_t>(picture.At(x, y, channel));
+    }
+  } else {
+    const bool alpha = picture.Channels == 4;
+    HeifCheck(heif_image_create(picture.Width, picture.Height, heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image));
+    HeifCheck(heif_image_add_plane(image, heif_channel_interleaved, picture.Width, picture.Height, 8));
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < picture.Height; ++y)
+      for (int x = 0; x < picture.Width * picture.Channels; ++x)
+        plane[static_cast<std::ptrdiff_t>(y) * stride + x] = static_cast<std::uint8_t>(
+            picture.Values[static_cast<std::size_t>(y) * picture.Width * picture.Channels + x]);
+  }
   if (!carried.Icc.empty()) {
     HeifCheck(heif_image_set_raw_color_profile(image, "prof", carried.Icc.data(), carried.Icc.size()));
   }
@@ -478,6 +493,7 @@ std::vector<std::uint8_t> EncodeAvif(const Samples& picture, const std::string& 
   std::ofstream(png, std::ios::binary)
       .write(reinterpret_cast<const char*>(pngBytes.data()), static_cast<std::streamsize>(pngBytes.size()));
   std::string command = "avifenc --jobs 1 -s 10 ";
+  if (picture.Channels <= 2) command += "--yuv 400 ";  // monochrome
   if (!grid.empty()) command += "--grid " + grid + " ";
   command += "'" + png + "' '" + avif + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());

@@ -77,12 +77,14 @@ struct HeifOptions {
   int Primaries = 0;  // 0: no nclx
   int Transfer = 13;
 };
-// HEVC (x265) from 8-bit RGB or RGBA samples.
+// HEVC (x265) from 8-bit samples; gray (and gray with alpha) as a
+// monochrome picture.
 std::vector<std::uint8_t> EncodeHeic(const Samples& picture, const Carried& carried = {},
                                      const HeifOptions& options = {});
 
-// AVIF through avifenc from a PNG of the samples; `grid` "8x6" makes a
-// grid of that many tiles. Empty when avifenc is missing or fails.
+// AVIF through avifenc from a PNG of the samples, gray as a monochrome
+// picture (4:0:0); `grid` "8x6" makes a grid of that many tiles. Empty
+// when avifenc is missing or fails.
 std::vector<std::uint8_t> EncodeAvif(const Samples& picture, const std::string& grid = {});
 
 // The libraries' own decodes, red first, 8 bits: libheif's interleaved

@@ -520,27 +520,53 @@ class MainFormTest : public QObject {
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"# cut.jpg", "# fine.jpg", "cut.jpg", "fine.jpg"}));
   }
 
-  // Photos of other kinds dropped: each written as a JPEG named ".jpg", the
-  // pages left out of a TIFF listed at the end.
+  // Photos of other kinds dropped, one of each format, each of its own
+  // shape (so that no output is another's): each written as a JPEG named
+  // ".jpg" at its own size, the pages left out of a TIFF listed at the end;
+  // on one worker and on two.
+  void otherPhotosDroppedAreWrittenAsJpeg_data() {
+    QTest::addColumn<int>("workers");
+    QTest::newRow("1 worker") << 1;
+    QTest::newRow("2 workers") << 2;
+  }
   void otherPhotosDroppedAreWrittenAsJpeg() {
-    TMainForm form(Options());
+    QFETCH(int, workers);
+    TMainForm form(Options({}, workers));
     WaitForStart(form);
-    const otherphotos::Samples picture = otherphotos::PhotoSamples(300, 200, 3, 8);
-    jpegtest::WriteBytes(dir_->Path("IMG_0001.HEIC"), otherphotos::EncodeHeic(picture));
-    jpegtest::WriteBytes(dir_->Path("scan.png"), otherphotos::EncodePng(picture));
-    jpegtest::WriteBytes(dir_->Path("web.webp"), otherphotos::EncodeWebp(picture));
-    jpegtest::WriteBytes(dir_->Path("pages.tif"), otherphotos::EncodeTiff({picture, picture, picture}));
+    using otherphotos::PhotoSamples;
+    const otherphotos::Samples page = PhotoSamples(150, 200, 3, 8);
+    struct Photo {
+      const char* input;
+      std::vector<std::uint8_t> file;
+      const char* output;
+      int width, height;  // the longest side 600, the default
+    };
+    const Photo photos[] = {
+        {"IMG_0001.HEIC", otherphotos::EncodeHeic(PhotoSamples(300, 200, 3, 8)), "# IMG_0001.jpg", 600, 400},
+        {"photo.avif", otherphotos::EncodeAvif(PhotoSamples(200, 300, 3, 8)), "# photo.jpg", 400, 600},
+        {"scan.png", otherphotos::EncodePng(PhotoSamples(240, 240, 3, 16)), "# scan.jpg", 600, 600},
+        {"web.webp", otherphotos::EncodeWebp(PhotoSamples(320, 160, 4, 8)), "# web.jpg", 600, 300},
+        {"pages.tif", otherphotos::EncodeTiff({page, page, page}), "# pages.jpg", 450, 600},
+    };
+    std::vector<std::string> dropped;
+    for (const Photo& photo : photos) {
+      QVERIFY2(!photo.file.empty(), photo.input);
+      jpegtest::WriteBytes(dir_->Path(photo.input), photo.file);
+      dropped.push_back(dir_->Path(photo.input));
+    }
     QSignalSpy done(&form, &TMainForm::BatchCompleted);
     QString report;
     AnswerNextBox(QMessageBox::Ok, &report);
-    Drop(form, {dir_->Path("IMG_0001.HEIC"), dir_->Path("scan.png"), dir_->Path("web.webp"), dir_->Path("pages.tif")});
-    QVERIFY(done.wait(10000));
-    QVERIFY2(report.startsWith("4 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
+    Drop(form, dropped);
+    QVERIFY(done.wait(20000));
+    QVERIFY2(report.startsWith("5 written; 1 written with a warning\nIn " + QString::fromStdString(dir_->Path()) +
                                "\nWritten with a warning: 1\n  pages.tif: only its first picture was written; 2 more "
                                "were left out"),
              qPrintable(report));
-    for (const char* output : {"# IMG_0001.jpg", "# scan.jpg", "# web.jpg", "# pages.jpg"})
-      QCOMPARE(jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path(output))).width, 600);  // the longest side
+    for (const Photo& photo : photos) {
+      const auto written = jpegtest::InspectJpeg(jpegtest::ReadBytes(dir_->Path(photo.output)));
+      QCOMPARE(std::pair(written.width, written.height), std::pair(photo.width, photo.height));
+    }
   }
 
   // A name's line breaks and escape sequences are shown written out in the
