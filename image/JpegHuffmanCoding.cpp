@@ -12,7 +12,7 @@ void THuffmanTable::Build(const long (&counts)[257], j_compress_ptr cinfo) {
   long freq[257];
   std::memcpy(freq, counts, sizeof freq);
   freq[256] = 0;
-  if (!MakeOptimalTable(cinfo, &Spec, freq))
+  if (!MakeOptimalTable(cinfo, &Lengths, freq))
     ThrowLibraryError(*reinterpret_cast<const ErrorManager*>(cinfo->err), cinfo->image_width, cinfo->image_height);
   // The codes of the symbols, in the order of the JPEG standard.
   Code.fill(0);
@@ -20,9 +20,9 @@ void THuffmanTable::Build(const long (&counts)[257], j_compress_ptr cinfo) {
   std::uint32_t next = 0;
   int symbol = 0;
   for (int length = 1; length <= 16; ++length) {
-    for (int i = 0; i < Spec.bits[length]; ++i, ++symbol) {
-      Code[Spec.huffval[symbol]] = next++;
-      Size[Spec.huffval[symbol]] = static_cast<std::uint8_t>(length);
+    for (int i = 0; i < Lengths.bits[length]; ++i, ++symbol) {
+      Code[Lengths.huffval[symbol]] = next++;
+      Size[Lengths.huffval[symbol]] = static_cast<std::uint8_t>(length);
     }
     next <<= 1;
   }
@@ -77,20 +77,20 @@ void WriteFileStart(TByteWriter& w, const EncodeSettings& settings, const FrameL
   }
 }
 
-std::size_t HuffmanTableBytes(const JHUFF_TBL& spec) {
+std::size_t HuffmanTableBytes(const JHUFF_TBL& lengths) {
   std::size_t count = 0;
-  for (int length = 1; length <= 16; ++length) count += spec.bits[length];
+  for (int length = 1; length <= 16; ++length) count += lengths.bits[length];
   return count + 2 + 2 + 1 + 16;
 }
 
-void WriteHuffmanTable(TByteWriter& w, const JHUFF_TBL& spec, int index) {
+void WriteHuffmanTable(TByteWriter& w, const JHUFF_TBL& lengths, int index) {
   int count = 0;
-  for (int length = 1; length <= 16; ++length) count += spec.bits[length];
+  for (int length = 1; length <= 16; ++length) count += lengths.bits[length];
   w.Marker(0xC4);
   w.TwoBytes(count + 2 + 1 + 16);
   w.Byte(index);
-  for (int length = 1; length <= 16; ++length) w.Byte(spec.bits[length]);
-  for (int i = 0; i < count; ++i) w.Byte(spec.huffval[i]);
+  for (int length = 1; length <= 16; ++length) w.Byte(lengths.bits[length]);
+  for (int i = 0; i < count; ++i) w.Byte(lengths.huffval[i]);
 }
 
 void WriteScanHeader(TByteWriter& w, const FrameLayout& layout, const ScanHeader& scan) {

@@ -16,7 +16,7 @@
 
 // One Huffman table as the library builds it, and its codes.
 struct THuffmanTable {
-  JHUFF_TBL Spec{};
+  JHUFF_TBL Lengths{};  // how many codes of each length, and the symbols in their order
   std::array<std::uint32_t, 256> Code{};
   std::array<std::uint8_t, 256> Size{};
 
@@ -131,9 +131,9 @@ inline constexpr unsigned kMaxMarkerData = 65533;
 void WriteFileStart(TByteWriter& w, const EncodeSettings& settings, const FrameLayout& layout, bool progressive);
 
 // A DHT segment for the table at `index` (DC 0 to 3, AC 0x10 to 0x13).
-void WriteHuffmanTable(TByteWriter& w, const JHUFF_TBL& spec, int index);
+void WriteHuffmanTable(TByteWriter& w, const JHUFF_TBL& lengths, int index);
 // The bytes a DHT segment of this table takes.
-std::size_t HuffmanTableBytes(const JHUFF_TBL& spec);
+std::size_t HuffmanTableBytes(const JHUFF_TBL& lengths);
 
 // An SOS segment: the scan's components (indexes into the layout's), the
 // DC and AC table each gives, the spectral selection and approximation.

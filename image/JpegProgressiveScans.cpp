@@ -250,7 +250,7 @@ void CodeProgressiveScan(std::vector<std::uint8_t>& out, const FrameLayout& layo
     if ((dc && scan.Ah != 0) || built[table]) continue;
     tables[table].Build(counting.counts[table], cinfo);
     built[table] = true;
-    WriteHuffmanTable(w, tables[table].Spec, dc ? table : 0x10 + table);
+    WriteHuffmanTable(w, tables[table].Lengths, dc ? table : 0x10 + table);
   }
   WriteScanHeader(w, layout, sos);
   out.insert(out.end(), header, w.Next());

@@ -267,9 +267,9 @@ void EncodeSequential(PixelBuffer& out, JSAMPROW* rows, const EncodeSettings& se
     sos.Component[c] = c;
     sos.DcTable[c] = layout.DcTable[c];
     sos.AcTable[c] = layout.AcTable[c];
-    if (!dcSent[layout.DcTable[c]]) WriteHuffmanTable(w, dc[layout.DcTable[c]].Spec, layout.DcTable[c]);
+    if (!dcSent[layout.DcTable[c]]) WriteHuffmanTable(w, dc[layout.DcTable[c]].Lengths, layout.DcTable[c]);
     dcSent[layout.DcTable[c]] = true;
-    if (!acSent[layout.AcTable[c]]) WriteHuffmanTable(w, ac[layout.AcTable[c]].Spec, 0x10 + layout.AcTable[c]);
+    if (!acSent[layout.AcTable[c]]) WriteHuffmanTable(w, ac[layout.AcTable[c]].Lengths, 0x10 + layout.AcTable[c]);
     acSent[layout.AcTable[c]] = true;
   }
   WriteScanHeader(w, layout, sos);

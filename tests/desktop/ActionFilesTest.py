@@ -205,9 +205,9 @@ try:
                                                    Menu=Menu)
     sys.modules.update({"gi": gi, "gi.repository": gi.repository})
     os.environ["PATH"] = environment["PATH"]
-    spec = importlib.util.spec_from_file_location("skalora_nautilus", nautilus)
-    extension = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(extension)
+    found = importlib.util.spec_from_file_location("skalora_nautilus", nautilus)
+    extension = importlib.util.module_from_spec(found)
+    found.loader.exec_module(extension)
     provider = extension.SkaloraResizeMenu()
     if provider.get_file_items([FileInfo("/x.txt", "text/plain")]):
         fail(f"{nautilus}: a menu for a text file")
